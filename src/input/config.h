@@ -1,0 +1,61 @@
+// The run's settings, read from the positional configuration file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quorveld {
+
+// A path or text equal to this switches its item off. Only upper case counts.
+inline constexpr const char* kNone = "NONE";
+
+// One colour of the screens: an attribute (0 normal, 1 bright) and an ANSI
+// colour code (30 to 37 foreground, 40 to 47 background).
+struct ColourPair {
+  std::int16_t attribute = 0;
+  std::int16_t code = 0;
+};
+
+// The 36 colour values as configured; value 2k is the attribute and value
+// 2k + 1 the code of pair k.
+struct ColourTable {
+  static constexpr int kValues = 36;
+  static constexpr int kPairs = kValues / 2;
+
+  std::array<std::int16_t, kValues> values{};
+
+  ColourPair pair(int k) const { return ColourPair{values[2 * k], values[2 * k + 1]}; }
+};
+
+// The roles of the 18 colour pairs.
+enum PairRole : int {
+  kBand = 0,
+  kBox = 1,
+  kOuterFrameTopLeft = 2,
+  kOuterFrameBottomRight = 3,
+  kUpperFrameTopLeft = 4,
+  kUpperFrameBottomRight = 5,
+  kLowerFrameTopLeft = 6,
+  kLowerFrameBottomRight = 7,
+  kTitle1Text = 8,
+  kTitle2Text = 9,
+  kPeriodText = 10,
+  kInboundText = 11,  // the seven totals follow in the order of LogStats
+};
+
+struct Config {
+  static constexpr std::size_t kTitleLimit = 57;
+
+  std::string title1;
+  std::string title2;
+  std::string log_path;
+  std::string ansi_path;
+  std::string ascii_path;
+  std::string rip_path;
+  ColourTable colours;
+  std::string top_text;
+  std::string bottom_text;
+};
+
+}  // namespace quorveld

@@ -1,0 +1,32 @@
+// What the scan of the mail processor's log found.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quorveld {
+
+struct LogStats {
+  static constexpr std::size_t kDateLimit = 7;
+  static constexpr std::size_t kTimeLimit = 8;
+
+  // The seven totals, summed over every run in the log. They stay at the
+  // 64-bit limit rather than wrap.
+  std::int64_t inbound = 0;
+  std::int64_t outbound = 0;
+  std::int64_t echomail_imported = 0;
+  std::int64_t echomail_exported = 0;
+  std::int64_t netmail_imported = 0;
+  std::int64_t netmail_exported = 0;
+  std::int64_t dumped = 0;
+
+  // The period: the first begin line's date and time, the last begin line's
+  // date and the time of the last begin or exit line.
+  std::string start_date;
+  std::string start_time;
+  std::string end_date;
+  std::string end_time;
+  bool begin_seen = false;
+};
+
+}  // namespace quorveld

@@ -1,0 +1,198 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace quorveld {
+
+struct MemoryFileSystem::Entry {
+  std::string bytes;
+  bool directory = false;
+  bool locked = false;
+  bool locked_elsewhere = false;
+  bool fail_writes = false;
+  bool fail_close = false;
+  std::size_t fail_reads_at = std::string::npos;
+};
+
+namespace {
+
+class OpenCount {
+ public:
+  explicit OpenCount(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+  OpenCount(const OpenCount&) = delete;
+  OpenCount& operator=(const OpenCount&) = delete;
+  ~OpenCount() { release(); }
+  void release() {
+    if (count_) {
+      --*count_;
+      count_.reset();
+    }
+  }
+
+ private:
+  std::shared_ptr<int> count_;
+};
+
+class MemoryInputFile final : public InputFile {
+ public:
+  MemoryInputFile(std::shared_ptr<MemoryFileSystem::Entry> entry, std::size_t read_limit,
+                  std::shared_ptr<int> open_count)
+      : entry_(std::move(entry)), read_limit_(read_limit), open_(std::move(open_count)) {}
+
+  Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
+    *count = 0;
+    if (position_ >= entry_->fail_reads_at) {
+      return Status::error("read: input/output error");
+    }
+    std::size_t left = std::min(entry_->bytes.size() - std::min(position_, entry_->bytes.size()),
+                                entry_->fail_reads_at - position_);
+    std::size_t n = std::min(capacity, left);
+    if (read_limit_ > 0) {
+      n = std::min(n, read_limit_);
+    }
+    if (n > 0) {
+      std::memcpy(buffer, entry_->bytes.data() + position_, n);
+    }
+    position_ += n;
+    *count = n;
+    return Status::success();
+  }
+
+ private:
+  std::shared_ptr<MemoryFileSystem::Entry> entry_;
+  std::size_t read_limit_;
+  std::size_t position_ = 0;
+  OpenCount open_;
+};
+
+class MemoryOutputFile final : public OutputFile {
+ public:
+  MemoryOutputFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry,
+                   std::vector<std::string>* events, std::shared_ptr<int> open_count)
+      : path_(std::move(path)), entry_(std::move(entry)), events_(events),
+        open_(std::move(open_count)) {}
+  ~MemoryOutputFile() override { entry_->locked = false; }
+
+  Status write(std::string_view bytes) override {
+    if (entry_->fail_writes) {
+      return Status::error("write " + path_ + ": no space left on device");
+    }
+    entry_->bytes.append(bytes);
+    return Status::success();
+  }
+
+  Status close() override {
+    entry_->locked = false;
+    open_.release();
+    events_->push_back("close " + path_);
+    if (entry_->fail_close) {
+      return Status::error("close " + path_ + ": input/output error");
+    }
+    return Status::success();
+  }
+
+ private:
+  std::string path_;
+  std::shared_ptr<MemoryFileSystem::Entry> entry_;
+  std::vector<std::string>* events_;
+  OpenCount open_;
+};
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem() : open_count_(std::make_shared<int>(0)) {}
+MemoryFileSystem::~MemoryFileSystem() = default;
+
+void MemoryFileSystem::add_file(const std::string& path, std::string contents) {
+  auto entry = std::make_shared<Entry>();
+  entry->bytes = std::move(contents);
+  entries_[path] = std::move(entry);
+}
+
+void MemoryFileSystem::add_directory(const std::string& path) {
+  auto entry = std::make_shared<Entry>();
+  entry->directory = true;
+  entries_[path] = std::move(entry);
+}
+
+void MemoryFileSystem::lock_elsewhere(const std::string& path) {
+  if (!entries_.count(path)) {
+    add_file(path, "");
+  }
+  entries_[path]->locked_elsewhere = true;
+}
+
+void MemoryFileSystem::fail_reads_at(const std::string& path, std::size_t offset) {
+  entries_.at(path)->fail_reads_at = offset;
+}
+
+void MemoryFileSystem::fail_writes(const std::string& path) {
+  if (!entries_.count(path)) {
+    add_file(path, "");
+  }
+  entries_[path]->fail_writes = true;
+}
+
+void MemoryFileSystem::fail_close(const std::string& path) {
+  if (!entries_.count(path)) {
+    add_file(path, "");
+  }
+  entries_[path]->fail_close = true;
+}
+
+void MemoryFileSystem::limit_reads_to(std::size_t bytes) { read_limit_ = bytes; }
+
+bool MemoryFileSystem::exists(const std::string& path) const { return entries_.count(path) > 0; }
+
+std::string MemoryFileSystem::contents(const std::string& path) const {
+  auto found = entries_.find(path);
+  return found == entries_.end() ? std::string() : found->second->bytes;
+}
+
+Status MemoryFileSystem::open_config(const std::string& path, std::unique_ptr<InputFile>* file) {
+  return open_for_reading("config", path, file);
+}
+
+Status MemoryFileSystem::open_log(const std::string& path, std::unique_ptr<InputFile>* file) {
+  return open_for_reading("log", path, file);
+}
+
+Status MemoryFileSystem::open_for_reading(const std::string& kind, const std::string& path,
+                                          std::unique_ptr<InputFile>* file) {
+  events_.push_back(kind + " " + path);
+  auto found = entries_.find(path);
+  if (found == entries_.end()) {
+    return Status::error("open " + path + ": no such file or directory");
+  }
+  if (found->second->directory) {
+    return Status::error("open " + path + ": is a directory");
+  }
+  *file = std::make_unique<MemoryInputFile>(found->second, read_limit_, open_count_);
+  return Status::success();
+}
+
+Status MemoryFileSystem::create_screen(const std::string& path,
+                                       std::unique_ptr<OutputFile>* file) {
+  events_.push_back("screen " + path);
+  if (path.empty()) {
+    return Status::error("open: no such file or directory");
+  }
+  std::shared_ptr<Entry>& entry = entries_[path];
+  if (!entry) {
+    entry = std::make_shared<Entry>();
+  }
+  if (entry->directory) {
+    return Status::error("open " + path + ": is a directory");
+  }
+  if (entry->locked || entry->locked_elsewhere) {
+    return Status::error("lock " + path + ": resource temporarily unavailable");
+  }
+  entry->locked = true;
+  entry->bytes.clear();
+  *file = std::make_unique<MemoryOutputFile>(path, entry, &events_, open_count_);
+  return Status::success();
+}
+
+}  // namespace quorveld

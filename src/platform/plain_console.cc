@@ -1,0 +1,11 @@
+#include "platform/plain_console.h"
+
+#include <utility>
+
+namespace quorveld {
+
+PlainConsole::PlainConsole(Sink sink) : sink_(std::move(sink)) {}
+
+void PlainConsole::finish() { sink_(plain_text()); }
+
+}  // namespace quorveld

@@ -1,0 +1,117 @@
+#include "platform/screen_model.h"
+
+#include <algorithm>
+
+namespace quorveld {
+
+ScreenModel::ScreenModel() {
+  for (auto& row : glyphs_) {
+    row.fill(' ');
+  }
+  for (auto& row : colours_) {
+    row.fill(kDefaultColour);
+  }
+}
+
+void ScreenModel::clear() {
+  for (auto& row : glyphs_) {
+    row.fill(' ');
+  }
+  for (auto& row : colours_) {
+    row.fill(static_cast<std::uint8_t>(colour_));
+  }
+  changes_.fill(Span{});
+  cleared_ = true;
+  cursor_column_ = 0;
+  cursor_row_ = 0;
+}
+
+void ScreenModel::set_colour(int colour) { colour_ = colour & 0x0F; }
+
+void ScreenModel::move_to(int column, int row) {
+  if (column < 1 || column > kColumns || row < 1 || row > kRows) {
+    return;
+  }
+  cursor_column_ = column - 1;
+  cursor_row_ = row - 1;
+}
+
+void ScreenModel::clear_to_end_of_row() {
+  std::fill(glyphs_[cursor_row_].begin() + cursor_column_, glyphs_[cursor_row_].end(), ' ');
+  std::fill(colours_[cursor_row_].begin() + cursor_column_, colours_[cursor_row_].end(),
+            static_cast<std::uint8_t>(colour_));
+  mark_changed(cursor_row_, cursor_column_, kColumns);
+}
+
+void ScreenModel::write(std::string_view text) {
+  int run_start = cursor_column_;
+  for (char c : text) {
+    if (c == '\a') {
+      ++bells_;
+      continue;
+    }
+    glyphs_[cursor_row_][cursor_column_] = c;
+    colours_[cursor_row_][cursor_column_] = static_cast<std::uint8_t>(colour_);
+    if (++cursor_column_ < kColumns) {
+      continue;
+    }
+    mark_changed(cursor_row_, run_start, kColumns);
+    run_start = 0;
+    cursor_column_ = 0;
+    if (++cursor_row_ == kRows) {
+      scroll_up();
+      cursor_row_ = kRows - 1;
+    }
+  }
+  mark_changed(cursor_row_, run_start, cursor_column_);
+}
+
+std::string_view ScreenModel::row_text(int row) const {
+  return std::string_view(glyphs_[row - 1].data(), kColumns);
+}
+
+int ScreenModel::last_used_row() const {
+  for (int row = kRows; row >= 1; --row) {
+    if (row_text(row).find_first_not_of(' ') != std::string_view::npos) {
+      return row;
+    }
+  }
+  return 0;
+}
+
+std::string ScreenModel::plain_text() const {
+  std::string text;
+  for (int row = 1; row <= last_used_row(); ++row) {
+    std::string_view cells = row_text(row);
+    text.append(cells.substr(0, cells.find_last_not_of(' ') + 1));
+    text.push_back('\n');
+  }
+  return text;
+}
+
+void ScreenModel::forget_changes() {
+  changes_.fill(Span{});
+  cleared_ = false;
+  bells_forgotten_ = bells_;
+}
+
+void ScreenModel::mark_changed(int row, int first, int end) {
+  if (first >= end) {
+    return;
+  }
+  Span& span = changes_[row];
+  span.first = std::min(span.first, first);
+  span.end = std::max(span.end, end);
+}
+
+void ScreenModel::scroll_up() {
+  std::move(glyphs_.begin() + 1, glyphs_.end(), glyphs_.begin());
+  std::move(colours_.begin() + 1, colours_.end(), colours_.begin());
+  glyphs_.back().fill(' ');
+  colours_.back().fill(static_cast<std::uint8_t>(colour_));
+  for (auto& span : changes_) {
+    span = Span{0, kColumns};
+  }
+}
+
+}  // namespace quorveld

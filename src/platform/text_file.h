@@ -1,0 +1,70 @@
+// DOS text files. Reading drops every carriage return, stops for good at the
+// first Ctrl-Z, and hands the text out in pieces: the characters up to and
+// including the next line feed, but never more than kPieceLimit of them, so a
+// longer line comes out as several pieces. Writing turns every line feed into
+// carriage return and line feed. No other byte is changed.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+#include "platform/status.h"
+
+namespace quorveld {
+
+class TextReader {
+ public:
+  static constexpr std::size_t kPieceLimit = 256;
+  // The reader's whole buffer, allocated once: memory does not grow with the
+  // size of the file.
+  static constexpr std::size_t kBufferSize = 256 * 1024;
+
+  explicit TextReader(InputFile& file);
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Sets *piece to the next piece, which stays valid until the next call.
+  // Returns false at the end of the data or on a read error; status() tells
+  // which. After a read error no further piece is handed out: the piece
+  // being read when it happened is lost.
+  bool next(std::string_view* piece);
+  const Status& status() const { return status_; }
+
+ private:
+  // Moves the unread rest to the front and reads more behind it.
+  void refill();
+  // Applies Ctrl-Z and drops carriage returns in newly read bytes.
+  std::size_t clean(char* bytes, std::size_t count);
+
+  InputFile& file_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool no_more_input_ = false;
+  Status status_;
+};
+
+// Buffers a screen file and writes it in text mode. The first failure sticks:
+// later writes are dropped and status() keeps reporting it.
+class TextWriter {
+ public:
+  explicit TextWriter(OutputFile& file);
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  void write(std::string_view text);
+  // Hands everything buffered to the file and returns the first failure so
+  // far, if any.
+  Status flush();
+  const Status& status() const { return status_; }
+
+ private:
+  OutputFile& file_;
+  std::string buffer_;
+  Status status_;
+};
+
+}  // namespace quorveld

@@ -1,0 +1,77 @@
+// The fixed texts of the status screen and the command line, and where they
+// stand. Columns and rows count from 1.
+#pragma once
+
+#include <string_view>
+
+namespace quorveld {
+
+inline constexpr std::string_view kVersion = "1.60";
+inline constexpr std::string_view kDefaultConfigPath = "QUORVELD.CFG";
+inline constexpr std::string_view kAuthorNode = "1:3801/38";
+
+inline constexpr int kBannerColour = 12;  // light red
+inline constexpr int kStatusColour = 9;   // light blue
+
+struct PlacedText {
+  int column;
+  int row;
+  std::string_view text;
+};
+
+// The banner; the version line has kVersion appended to it.
+inline constexpr PlacedText kBanner[] = {
+    {29, 1, "Zentrik Software Presents!"},
+    {10, 2, "QUORVELD"},
+    {10, 3, "----------------------------------------------------------"},
+    {34, 4, "Version "},
+};
+
+inline constexpr int kStatusRow = 9;
+inline constexpr int kMessageRow = 8;
+inline constexpr int kProgressColumn = 53;
+inline constexpr int kSecondClosingRow = 10;
+
+inline constexpr std::string_view kOpeningConfig =
+    "Opening and Reading Configuration File..........";
+inline constexpr std::string_view kOpeningFiles =
+    "Opening Necassary Screen File To Write..........";
+// Followed by the line number.
+inline constexpr std::string_view kReadingLog =
+    "Reading Alexi/Mail Log...Currently Processing Line #";
+inline constexpr std::string_view kWritingAnsi = "Writing Out ANSI File";
+inline constexpr std::string_view kWritingAscii = "Writing Out ASCII File";
+inline constexpr std::string_view kWritingRip = "Writing Out RIP File";
+inline constexpr std::string_view kClosingFiles = " Closing All Files ";
+// Around kAuthorNode.
+inline constexpr std::string_view kClosingBefore = "DONE!  If you like this program, Send ";
+inline constexpr std::string_view kClosingAfter = " a message!";
+inline constexpr std::string_view kClosingSecond = "QUORVELD 1.60 - Alexi/Mail statistics bulletins";
+
+// The failure message is "\aError <verb> <path> file for <kind> ...... Aborting!\a",
+// centred on the message row by the length of its text without the BELs.
+inline constexpr std::string_view kVerbOpening = "Opening";
+inline constexpr std::string_view kVerbReading = "Reading";
+inline constexpr std::string_view kVerbWriting = "Writing";
+inline constexpr std::string_view kKindInput = "Input";
+inline constexpr std::string_view kKindOutput = "Output";
+
+// The message without its two BELs, as it is measured for centring.
+std::string failure_text(std::string_view verb, std::string_view path, std::string_view kind);
+
+// What --help prints.
+inline constexpr std::string_view kUsage =
+    "Usage: quorveld [CONFIG]\n"
+    "\n"
+    "Reads the Alexi/Mail log named in the configuration file CONFIG (by\n"
+    "default QUORVELD.CFG in the current folder), adds up its message counts\n"
+    "and writes the ANSI, ASCII and RIP bulletin screens the file names.\n"
+    "\n"
+    "  -h, --help   show this help and exit\n"
+    "  --version    show the version and exit\n"
+    "\n"
+    "Exit status: 0 after a complete run; 1 when a file could not be opened,\n"
+    "read or written, or when the configuration switches off the log or every\n"
+    "screen file.\n";
+
+}  // namespace quorveld
