@@ -52,6 +52,13 @@ void TerminalConsole::finish() {
 }
 
 void TerminalConsole::repaint() {
+  bool anything = cleared() || bells_since_forget() > 0;
+  for (int row = 1; row <= kRows; ++row) {
+    anything = anything || !changed(row).empty();
+  }
+  if (!anything) {
+    return;
+  }
   if (cleared()) {
     if (colour_enabled_) {
       out_ += "\x1b[0m";

@@ -142,8 +142,7 @@ const std::string* open_screens(RunState& run) {
 }
 
 Status scan(RunState& run) {
-  write_at(run.console, 1, kStatusRow, kReadingLog);
-  show_number(run.console, 1);
+  write_at(run.console, 1, kStatusRow, std::string(kReadingLog) + "1");
   Console& console = run.console;
   ProgressHook progress = [&console](std::int64_t line_number) {
     console.move_to(kProgressColumn, kStatusRow);

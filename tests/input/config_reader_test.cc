@@ -1,1 +1,151 @@
+#include "input/config_reader.h"
+
 #include <gtest/gtest.h>
+
+#include "platform/memory_file_system.h"
+#include "support/config_file.h"
+
+namespace quorveld {
+namespace {
+
+using namespace testing_support;  // NOLINT: test helpers only
+
+struct ReadConfig {
+  Config config;
+  Status status;
+};
+
+ReadConfig read(const std::string& bytes, std::size_t fail_at = std::string::npos) {
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG", bytes);
+  if (fail_at != std::string::npos) {
+    files.fail_reads_at("QUORVELD.CFG", fail_at);
+  }
+  std::unique_ptr<InputFile> file;
+  EXPECT_TRUE(files.open_config("QUORVELD.CFG", &file).ok());
+  TextReader reader(*file);
+  ReadConfig result;
+  result.status = read_config(reader, &result.config);
+  return result;
+}
+
+// The 44 value lines with no comments at all.
+std::string bare(std::map<int, std::string> values = {}) {
+  std::string text;
+  for (int line = 0; line < 44; ++line) {
+    text += (values.count(line) ? values[line] : default_value(line)) + "\r\n";
+  }
+  return text;
+}
+
+TEST(ReadConfig, FillsEveryFieldByPosition) {
+  ReadConfig read_back = read(config_file({{kTitle1Line, "The BBS"},
+                                           {kLogLine, "C:\\AM\\MAIL.LOG"},
+                                           {kRipLine, "NONE"},
+                                           {kFirstColourLine + 35, "37"},
+                                           {kTopLine, "\x1b[2J"},
+                                           {kBottomLine, "Press a key"}}));
+  ASSERT_TRUE(read_back.status.ok());
+  const Config& config = read_back.config;
+  EXPECT_EQ(config.title1, "The BBS");
+  EXPECT_EQ(config.title2, "Alexi/Mail");
+  EXPECT_EQ(config.log_path, "C:\\AM\\MAIL.LOG");
+  EXPECT_EQ(config.ansi_path, "OUT.ANS");
+  EXPECT_EQ(config.ascii_path, "OUT.ASC");
+  EXPECT_EQ(config.rip_path, "NONE");
+  EXPECT_EQ(config.colours.pair(0).attribute, 1);
+  EXPECT_EQ(config.colours.pair(0).code, 44);
+  EXPECT_EQ(config.colours.pair(1).code, 46);
+  EXPECT_EQ(config.colours.values[35], 37);
+  EXPECT_EQ(config.top_text, "\x1b[2J");
+  EXPECT_EQ(config.bottom_text, "Press a key");
+}
+
+TEST(ReadConfig, ValuesAreTakenAsTheyStand) {
+  struct Case {
+    const char* name;
+    int line;
+    std::string value;
+    std::string title1;
+    std::int16_t colour;  // value 0 of the colour table
+  };
+  const std::string t57(57, 't');
+  const Case cases[] = {
+      {"title of 57 kept whole", kTitle1Line, t57, t57, 1},
+      {"title of 60 cut to 57", kTitle1Line, t57 + "xyz", t57, 1},
+      {"empty title", kTitle1Line, "", "", 1},
+      {"title blanks kept", kTitle1Line, "  A B  ", "  A B  ", 1},
+      {"a % is only a character", kTitle1Line, "100% %s%d", "100% %s%d", 1},
+      {"colour after a blank", kFirstColourLine, " 44", "Mail Report", 44},
+      {"colour digit then letter", kFirstColourLine, "1a", "Mail Report", 1},
+      {"colour of letters", kFirstColourLine, "bright", "Mail Report", 0},
+      {"colour keeps its low 16 bits", kFirstColourLine, "70000", "Mail Report", 4464},
+      {"negative colour", kFirstColourLine, "-3", "Mail Report", -3},
+      {"empty colour", kFirstColourLine, "", "Mail Report", 0},
+  };
+  for (const Case& c : cases) {
+    ReadConfig read_back = read(config_file({{c.line, c.value}}));
+    EXPECT_EQ(read_back.config.title1, c.title1) << c.name;
+    EXPECT_EQ(read_back.config.colours.values[0], c.colour) << c.name;
+  }
+}
+
+TEST(ReadConfig, CommentsStandAnywhereAndOnlyAtTheFirstCharacter) {
+  std::string text = bare();
+  // A comment between two colour values, and one before everything.
+  std::size_t seventh = 0;
+  for (int line = 0; line < 7; ++line) {
+    seventh = text.find('\n', seventh) + 1;
+  }
+  text.insert(seventh, ";between the colours\r\n");
+  ReadConfig read_back = read(";first\n" + text);
+  EXPECT_EQ(read_back.config.colours.values[1], 44);
+  EXPECT_EQ(read_back.config.bottom_text, "NONE");
+
+  // A blank before ";" makes a value line, which shifts everything after it.
+  read_back = read(" ;not a comment\r\n" + bare());
+  EXPECT_EQ(read_back.config.title1, " ;not a comment");
+  EXPECT_EQ(read_back.config.title2, "Mail Report");
+}
+
+TEST(ReadConfig, AnEmptyLineIsAValue) {
+  ReadConfig read_back = read(bare({{kLogLine, ""}}));
+  EXPECT_EQ(read_back.config.log_path, "");
+  EXPECT_EQ(read_back.config.ansi_path, "OUT.ANS");
+}
+
+TEST(ReadConfig, LongLinesFillOnePositionPer256Characters) {
+  // A log path of exactly 256 characters: its line feed alone becomes the
+  // ANSI path, and everything after moves down one place.
+  const std::string path(256, 'p');
+  ReadConfig read_back = read(bare({{kLogLine, path}}));
+  EXPECT_EQ(read_back.config.log_path, path);
+  EXPECT_EQ(read_back.config.ansi_path, "");
+  EXPECT_EQ(read_back.config.ascii_path, "OUT.ANS");
+
+  read_back = read(bare({{kTitle1Line, std::string(256, 'a') + "rest"}}));
+  EXPECT_EQ(read_back.config.title1, std::string(57, 'a'));
+  EXPECT_EQ(read_back.config.title2, "rest");
+}
+
+TEST(ReadConfig, StopsAfterThe44thValue) {
+  ReadConfig read_back = read(bare() + "extra\r\n" + std::string(1000, 'x'), bare().size() + 3);
+  EXPECT_TRUE(read_back.status.ok()) << "the reader must not have read past the 44th line";
+  EXPECT_EQ(read_back.config.bottom_text, "NONE");
+}
+
+TEST(ReadConfig, AShortFileLeavesTheRestEmpty) {
+  ReadConfig read_back = read("Only a title\r\nSecond\r\nMAIL.LOG\r\n");
+  ASSERT_TRUE(read_back.status.ok());
+  EXPECT_EQ(read_back.config.log_path, "MAIL.LOG");
+  EXPECT_EQ(read_back.config.ansi_path, "");
+  EXPECT_EQ(read_back.config.colours.values[0], 0);
+  EXPECT_EQ(read_back.config.top_text, "");
+}
+
+TEST(ReadConfig, ReportsAReadError) {
+  EXPECT_FALSE(read(bare(), 100).status.ok());
+}
+
+}  // namespace
+}  // namespace quorveld

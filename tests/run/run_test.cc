@@ -1,1 +1,183 @@
+// The run sequence, in memory: which files it touches in which order, what
+// its status screen shows and which exit code it ends with.
+#include "run/run.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/memory_file_system.h"
+#include "platform/screen_model.h"
+#include "support/config_file.h"
+#include "support/screens.h"
+
+namespace quorveld {
+namespace {
+
+using namespace testing_support;  // NOLINT: test helpers only
+using Events = std::vector<std::string>;
+
+// A screen that also remembers every text written at the progress position.
+class RecordingScreen final : public ScreenModel {
+ public:
+  void write(std::string_view text) override {
+    if (cursor_column() == 53 && cursor_row() == 9) {
+      numbers.emplace_back(text);
+    }
+    ScreenModel::write(text);
+  }
+  std::vector<std::string> numbers;
+};
+
+const std::string kLog =
+    "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
+    "  03:15:11  Total inbound messages processed: 142\r\n"
+    "+ 03:15:17  Exiting with errorlevel 0\r\n";
+
+class Run : public testing::Test {
+ protected:
+  void SetUp() override {
+    files.add_file("QUORVELD.CFG", config_file());
+    files.add_file("MAIL.LOG", kLog);
+  }
+
+  int run_with(std::vector<std::string> arguments = {}) {
+    int code = run(screen, files, arguments);
+    EXPECT_EQ(files.open_count(), 0) << "every file is closed at the end";
+    return code;
+  }
+
+  MemoryFileSystem files;
+  RecordingScreen screen;
+};
+
+TEST_F(Run, CompleteRunOpensEverythingInOrderAndEndsWithZero) {
+  EXPECT_EQ(run_with(), 0);
+  EXPECT_EQ(files.events(),
+            (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC",
+                    "screen OUT.RIP", "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"}));
+  EXPECT_EQ(screen.plain_text(), closing_screen());
+  EXPECT_EQ(screen.colour_at(29, 1), 12);
+  EXPECT_EQ(screen.colour_at(1, 9), 9);
+  EXPECT_EQ(screen.bells(), 0);
+}
+
+TEST_F(Run, ShowsTheNumberOfEveryLine) {
+  run_with();
+  EXPECT_EQ(screen.numbers, (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(Run, AnEmptyLogLeavesTheFirstNumber) {
+  files.add_file("MAIL.LOG", "");
+  EXPECT_EQ(run_with(), 0);
+  EXPECT_TRUE(screen.numbers.empty());
+  EXPECT_TRUE(files.exists("OUT.ANS"));
+}
+
+TEST_F(Run, TheArgumentNamesTheConfiguration) {
+  files.add_file("other.cfg", config_file({{kLogLine, "none"}}));
+  EXPECT_EQ(run_with({"other.cfg"}), 1);
+  EXPECT_EQ(files.events(), (Events{"config other.cfg", "log none"}))
+      << "lower-case none is a file name";
+  files = MemoryFileSystem();
+  files.add_file("QUORVELD.CFG", config_file());
+  files.add_file("MAIL.LOG", kLog);
+  EXPECT_EQ(run_with({"other.cfg", "second"}), 0);
+  EXPECT_EQ(files.events().front(), "config QUORVELD.CFG");
+}
+
+struct Failure {
+  const char* name;
+  std::map<int, std::string> config;    // value lines replaced
+  std::function<void(MemoryFileSystem&)> arrange;
+  Events events;                         // opens and closes, in order
+  std::string message_row;               // row 8, empty when there is no message
+};
+
+TEST_F(Run, EveryFailureEndsWithItsMessageAndOne) {
+  const Failure failures[] = {
+      {"configuration does not open",
+       {},
+       [](MemoryFileSystem& f) { f = MemoryFileSystem(); },
+       {"config QUORVELD.CFG"},
+       std::string(10, ' ') + "Error Opening QUORVELD.CFG file for Input ...... Aborting!"},
+      {"configuration cannot be read",
+       {},
+       [](MemoryFileSystem& f) { f.fail_reads_at("QUORVELD.CFG", 10); },
+       {"config QUORVELD.CFG"},
+       std::string(10, ' ') + "Error Reading QUORVELD.CFG file for Input ...... Aborting!"},
+      {"log path NONE", {{kLogLine, "NONE"}}, nullptr, {"config QUORVELD.CFG"}, ""},
+      {"log does not open",
+       {{kLogLine, "C:\\AM\\MAIL.LOG"}},
+       nullptr,
+       {"config QUORVELD.CFG", "log C:\\AM\\MAIL.LOG"},
+       std::string(9, ' ') + "Error Opening C:\\AM\\MAIL.LOG file for Input ...... Aborting!"},
+      {"empty log path",
+       {{kLogLine, ""}},
+       nullptr,
+       {"config QUORVELD.CFG", "log "},
+       std::string(16, ' ') + "Error Opening  file for Input ...... Aborting!"},
+      {"a screen file does not open",
+       {},
+       [](MemoryFileSystem& f) { f.lock_elsewhere("OUT.ASC"); },
+       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC",
+        "close OUT.ANS"},
+       std::string(12, ' ') + "Error Opening OUT.ASC file for Output ...... Aborting!"},
+      {"all screen files NONE",
+       {{kAnsiLine, "NONE"}, {kAsciiLine, "NONE"}, {kRipLine, "NONE"}},
+       nullptr,
+       {"config QUORVELD.CFG", "log MAIL.LOG"},
+       ""},
+      {"log cannot be read",
+       {},
+       [](MemoryFileSystem& f) { f.fail_reads_at("MAIL.LOG", 50); },
+       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC",
+        "screen OUT.RIP", "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"},
+       std::string(12, ' ') + "Error Reading MAIL.LOG file for Input ...... Aborting!"},
+      {"a screen file fails to close",
+       {},
+       [](MemoryFileSystem& f) { f.fail_close("OUT.ASC"); },
+       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC",
+        "screen OUT.RIP", "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"},
+       std::string(12, ' ') + "Error Writing OUT.ASC file for Output ...... Aborting!"},
+  };
+  for (const Failure& failure : failures) {
+    MemoryFileSystem fresh;
+    files = std::move(fresh);
+    files.add_file("QUORVELD.CFG", config_file(failure.config));
+    files.add_file("MAIL.LOG", kLog);
+    if (failure.arrange) {
+      failure.arrange(files);
+    }
+    screen = RecordingScreen();
+    EXPECT_EQ(run_with(), 1) << failure.name;
+    EXPECT_EQ(files.events(), failure.events) << failure.name;
+    std::map<int, std::string> extra;
+    if (!failure.message_row.empty()) {
+      extra[8] = failure.message_row;
+    }
+    EXPECT_EQ(screen.plain_text(), closing_screen(extra)) << failure.name;
+    EXPECT_EQ(screen.bells(), failure.message_row.empty() ? 0 : 2) << failure.name;
+  }
+}
+
+TEST_F(Run, ScreenFilesOpenedBeforeAFailureStayEmpty) {
+  files.add_file("OUT.ANS", "yesterday's bulletin");
+  files.add_file("OUT.RIP", "yesterday's RIP");
+  files.lock_elsewhere("OUT.ASC");
+  EXPECT_EQ(run_with(), 1);
+  EXPECT_EQ(files.contents("OUT.ANS"), "");
+  EXPECT_EQ(files.contents("OUT.RIP"), "yesterday's RIP");
+}
+
+TEST_F(Run, AMessageTooLongForItsRowStartsAtColumnOne) {
+  const std::string path(60, 'p');
+  files.add_file("QUORVELD.CFG", config_file({{kLogLine, path}}));
+  EXPECT_EQ(run_with(), 1);
+  std::string message = "Error Opening " + path + " file for Input ...... Aborting!";
+  // What runs over into row 9 is wiped by the shut-down.
+  EXPECT_EQ(screen.plain_text(), closing_screen({{8, message.substr(0, 79)}}));
+}
+
+}  // namespace
+}  // namespace quorveld
