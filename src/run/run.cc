@@ -11,6 +11,10 @@
 #include "input/log_stats.h"
 #include "platform/text_file.h"
 #include "run/console_texts.h"
+#include "screens/ansi_screen.h"
+#include "screens/ascii_screen.h"
+#include "screens/centred_fields.h"
+#include "screens/rip_screen.h"
 
 namespace quorveld {
 namespace {
@@ -32,6 +36,7 @@ struct RunState {
   std::string config_path;
   Config config;
   LogStats stats;
+  CentredFields fields;
   std::unique_ptr<InputFile> log;
   ScreenFile ansi;
   ScreenFile ascii;
@@ -152,6 +157,40 @@ Status scan(RunState& run) {
   return scan_log(reader, progress, &run.stats);
 }
 
+// Writes one bulletin into its open file and hands it all to the file.
+template <typename Writer>
+Status write_screen(RunState& run, ScreenFile& screen, std::string_view status,
+                    const Writer& writer) {
+  show_status(run.console, status);
+  TextWriter file(*screen.file);
+  writer(file);
+  return file.flush();
+}
+
+// Writes the bulletins that are switched on, in the order ANSI, ASCII, RIP.
+// Returns the path that failed to be written, or nullptr.
+const std::string* write_screens(RunState& run) {
+  if (run.ansi.open() || run.ascii.open()) {
+    run.fields = centre_fields(run.config, run.stats);
+  }
+  if (run.ansi.open() && !write_screen(run, run.ansi, kWritingAnsi, [&](TextWriter& file) {
+                           write_ansi_screen(file, run.config, run.stats, run.fields);
+                         }).ok()) {
+    return run.ansi.path;
+  }
+  if (run.ascii.open() && !write_screen(run, run.ascii, kWritingAscii, [&](TextWriter& file) {
+                            write_ascii_screen(file, run.config, run.stats, run.fields);
+                          }).ok()) {
+    return run.ascii.path;
+  }
+  if (run.rip.open() && !write_screen(run, run.rip, kWritingRip, [&](TextWriter& file) {
+                          write_rip_screen(file, run.config, run.stats);
+                        }).ok()) {
+    return run.rip.path;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments) {
@@ -182,6 +221,9 @@ int run(Console& console, FileSystem& files, const std::vector<std::string>& arg
 
   if (!scan(run).ok()) {
     return fail(run, kVerbReading, run.config.log_path, kKindInput);
+  }
+  if (const std::string* failed = write_screens(run)) {
+    return fail(run, kVerbWriting, *failed, kKindOutput);
   }
   return shut_down(run, 0);
 }

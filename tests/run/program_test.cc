@@ -31,6 +31,39 @@ TEST(Program, RunsTheBundledExample) {
   EXPECT_EQ(result.output, closing_screen());
   EXPECT_EQ(folder.names(),
             (Names{"MAIL.LOG", "MAILSTAT.ANS", "MAILSTAT.ASC", "MAILSTAT.RIP", "QUORVELD.CFG"}));
+  // The bulletins as they were checked by eye (rendered at 80 columns) when
+  // they were recorded.
+  for (const char* name : {"MAILSTAT.ANS", "MAILSTAT.ASC", "MAILSTAT.RIP"}) {
+    std::ifstream golden(std::string(QUORVELD_GOLDEN) + "/" + name, std::ios::binary);
+    std::stringstream expected;
+    expected << golden.rdbuf();
+    EXPECT_EQ(folder.get(name), expected.str()) << name;
+  }
+}
+
+TEST(Program, WritesOnlyTheRipBulletinWhenOnlyThatIsOn) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file({{kAnsiLine, "NONE"}, {kAsciiLine, "NONE"}}));
+  folder.put("MAIL.LOG", kLog);
+  ProgramResult result = folder.run();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output, closing_screen());
+  EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "OUT.RIP", "QUORVELD.CFG"}));
+  EXPECT_TRUE(folder.get("OUT.RIP").starts_with("!|1K|*|w0010271610|W00|=00000001|S0101|"));
+}
+
+TEST(Program, AFullDiskEndsTheRunWithTheWriteMessage) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file({{kAsciiLine, "/dev/full"}}));
+  folder.put("MAIL.LOG", kLog);
+  ProgramResult result = folder.run();
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output,
+            closing_screen({{8, message_at(12, "Error Writing /dev/full file for Output ...... "
+                                               "Aborting!")}}));
+  EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "OUT.ANS", "OUT.RIP", "QUORVELD.CFG"}));
+  EXPECT_FALSE(folder.get("OUT.ANS").empty());
+  EXPECT_EQ(folder.get("OUT.RIP"), "");
 }
 
 TEST(Program, FindsTheDefaultConfigurationWithNoneOrTwoArguments) {

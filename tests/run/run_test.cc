@@ -17,16 +17,21 @@ namespace {
 using namespace testing_support;  // NOLINT: test helpers only
 using Events = std::vector<std::string>;
 
-// A screen that also remembers every text written at the progress position.
+// A screen that also remembers every text written at the progress position
+// and every status text, which later ones overwrite.
 class RecordingScreen final : public ScreenModel {
  public:
   void write(std::string_view text) override {
     if (cursor_column() == 53 && cursor_row() == 9) {
       numbers.emplace_back(text);
     }
+    if (cursor_column() == 1 && cursor_row() == 9) {
+      statuses.emplace_back(text);
+    }
     ScreenModel::write(text);
   }
   std::vector<std::string> numbers;
+  std::vector<std::string> statuses;
 };
 
 const std::string kLog =
@@ -60,6 +65,39 @@ TEST_F(Run, CompleteRunOpensEverythingInOrderAndEndsWithZero) {
   EXPECT_EQ(screen.colour_at(29, 1), 12);
   EXPECT_EQ(screen.colour_at(1, 9), 9);
   EXPECT_EQ(screen.bells(), 0);
+}
+
+TEST_F(Run, ShowsEachStepOnTheStatusRow) {
+  run_with();
+  EXPECT_EQ(screen.statuses,
+            (std::vector<std::string>{
+                "Opening and Reading Configuration File..........",
+                "Opening Necassary Screen File To Write..........",
+                "Reading Alexi/Mail Log...Currently Processing Line #1", "Writing Out ANSI File",
+                "Writing Out ASCII File", "Writing Out RIP File", " Closing All Files ",
+                "DONE!  If you like this program, Send "}));
+}
+
+TEST_F(Run, WithOnlyTheRipFileItWritesOnlyThat) {
+  files.add_file("QUORVELD.CFG", config_file({{kAnsiLine, "NONE"}, {kAsciiLine, "NONE"}}));
+  EXPECT_EQ(run_with(), 0);
+  EXPECT_EQ(screen.statuses[3], "Writing Out RIP File");
+  EXPECT_EQ(screen.statuses[4], " Closing All Files ");
+  EXPECT_EQ(files.events(), (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.RIP",
+                                    "close OUT.RIP"}));
+  EXPECT_TRUE(files.contents("OUT.RIP").starts_with("!|1K|*|"));
+}
+
+TEST_F(Run, AFailedWriteEndsTheRun) {
+  files.fail_writes("OUT.ASC");
+  EXPECT_EQ(run_with(), 1);
+  EXPECT_EQ(screen.plain_text(),
+            closing_screen(
+                {{8, std::string(12, ' ') + "Error Writing OUT.ASC file for Output ...... Aborting!"}}));
+  EXPECT_EQ(screen.bells(), 2);
+  EXPECT_FALSE(files.contents("OUT.ANS").empty()) << "written before the failure";
+  EXPECT_EQ(files.contents("OUT.RIP"), "") << "not written after it";
+  EXPECT_EQ(files.events().back(), "close OUT.RIP");
 }
 
 TEST_F(Run, ShowsTheNumberOfEveryLine) {

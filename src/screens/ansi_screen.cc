@@ -1,0 +1,124 @@
+#include "screens/ansi_screen.h"
+
+#include <string>
+
+#include "screens/bulletin.h"
+
+namespace quorveld {
+namespace {
+
+constexpr std::string_view kReset = "\x1b[0m";
+constexpr std::string_view kBlackBackground = "\x1b[40m";
+constexpr std::string_view kSkipTwo = "\x1b[2C";
+constexpr std::string_view kSkipSixtyThree = "\x1b[63C";
+
+std::string spaces(std::size_t count) { return std::string(count, ' '); }
+std::string lines(std::size_t count) { return std::string(count, kHorizontal); }
+
+// Writes the rows; every colour sequence starts with "0;" so that it resets
+// whatever came before.
+class AnsiRows {
+ public:
+  explicit AnsiRows(const ColourTable& colours) : colours_(colours) {}
+
+  // Pair k alone: used for the band and the box.
+  std::string pair_alone(int k) const {
+    ColourPair pair = colours_.pair(k);
+    return "\x1b[0;" + std::to_string(pair.attribute) + ";" + std::to_string(pair.code) + "m";
+  }
+
+  // Pair k on the box's background.
+  std::string on_box(int k) const {
+    ColourPair pair = colours_.pair(k);
+    return "\x1b[0;" + std::to_string(pair.attribute) + ";" + std::to_string(pair.code) + ";" +
+           std::to_string(colours_.pair(kBox).code) + "m";
+  }
+
+  // A full-width row of band.
+  std::string band_row() const {
+    return spaces(3) + pair_alone(kBand) + spaces(72) + std::string(kBlackBackground) + "\n";
+  }
+
+  // Rows 3 to 16: the outer frame's sides around a row of an inner box.
+  std::string framed(const std::string& inner) const {
+    return left_end() + on_box(kOuterFrameTopLeft) + kVertical + ' ' + inner +
+           on_box(kOuterFrameBottomRight) + kVertical + ' ' + right_end();
+  }
+
+  // The top, a text row and the bottom of an inner box drawn with pairs
+  // `top_left` and `bottom_right`.
+  std::string inner_top(int top_left, int bottom_right) const {
+    return on_box(top_left) + kCornerTopLeft + lines(57) + on_box(bottom_right) +
+           kCornerTopRight + ' ';
+  }
+  std::string inner_text(int top_left, int bottom_right, std::string_view lead, int text_pair,
+                         const std::string& text) const {
+    return on_box(top_left) + kVertical + std::string(lead) + on_box(text_pair) + text +
+           on_box(bottom_right) + kVertical + ' ';
+  }
+  std::string inner_bottom(int top_left, int bottom_right) const {
+    return on_box(top_left) + kCornerBottomLeft + on_box(bottom_right) + lines(57) +
+           kCornerBottomRight + ' ';
+  }
+
+  std::string left_end() const {
+    return spaces(3) + pair_alone(kBand) + spaces(3) + pair_alone(kBox) + ' ';
+  }
+  std::string right_end() const {
+    return std::string(kSkipTwo) + pair_alone(kBand) + spaces(2) + std::string(kBlackBackground) +
+           "\n";
+  }
+
+ private:
+  const ColourTable& colours_;
+};
+
+}  // namespace
+
+void write_ansi_screen(TextWriter& file, const Config& config, const LogStats& stats,
+                       const CentredFields& fields) {
+  const AnsiRows rows(config.colours);
+  if (config.top_text != kNone) {
+    file.write(kReset);
+    file.write(config.top_text);
+    file.write("\n");
+  }
+  file.write(rows.band_row());
+  file.write(rows.left_end() + rows.on_box(kOuterFrameTopLeft) + kCornerTopLeft + lines(61) +
+             rows.on_box(kOuterFrameBottomRight) + kCornerTopRight + ' ' +
+             rows.pair_alone(kBand) + spaces(4) + std::string(kBlackBackground) + "\n");
+
+  constexpr int kUpperTL = kUpperFrameTopLeft, kUpperBR = kUpperFrameBottomRight;
+  file.write(rows.framed(rows.inner_top(kUpperTL, kUpperBR)));
+  file.write(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "", kTitle1Text,
+                                         centred_text(fields.title1, config.title1))));
+  file.write(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "", kTitle2Text,
+                                         centred_text(fields.title2, config.title2))));
+  file.write(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "     ", kPeriodText,
+                                         period_text(stats) + "     ")));
+  file.write(rows.framed(rows.inner_bottom(kUpperTL, kUpperBR)));
+
+  constexpr int kLowerTL = kLowerFrameTopLeft, kLowerBR = kLowerFrameBottomRight;
+  file.write(rows.framed(rows.inner_top(kLowerTL, kLowerBR)));
+  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
+    const TotalRow& total = kTotalRows[row];
+    std::string text = total_number(stats.*total.total) + std::string(total.label);
+    file.write(rows.framed(rows.inner_text(kLowerTL, kLowerBR, "",
+                                           kInboundText + static_cast<int>(row),
+                                           centred_text(fields.totals[row], text))));
+  }
+  file.write(rows.framed(rows.inner_bottom(kLowerTL, kLowerBR)));
+
+  file.write(rows.left_end() + rows.on_box(kOuterFrameTopLeft) + kCornerBottomLeft +
+             rows.on_box(kOuterFrameBottomRight) + lines(61) + kCornerBottomRight + ' ' +
+             rows.right_end());
+  file.write(spaces(3) + rows.pair_alone(kBand) + spaces(7) + std::string(kSkipSixtyThree) +
+             spaces(2) + std::string(kBlackBackground) + "\n");
+  file.write(rows.band_row());
+  if (config.bottom_text != kNone) {
+    file.write(kReset);
+    file.write(config.bottom_text);
+  }
+}
+
+}  // namespace quorveld

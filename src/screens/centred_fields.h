@@ -1,0 +1,42 @@
+// Centring of the titles and totals in the 57 columns of the box's rows.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "input/config.h"
+#include "input/log_stats.h"
+
+namespace quorveld {
+
+// The spaces before and after one text centred in the field; the odd space,
+// when there is one, goes after.
+struct CentredField {
+  int left = 0;
+  int right = 0;
+};
+
+struct CentredFields {
+  CentredField title1;
+  CentredField title2;
+  // In the order of kTotalRows.
+  std::array<CentredField, 7> totals;
+};
+
+// The number of decimal digits of a value.
+int digit_count(std::uint64_t value);
+
+// Centres a text of `width` characters; a width beyond the field gives no
+// spaces at all.
+CentredField centre(std::size_t width);
+
+// The text with the field's spaces before and after it.
+std::string centred_text(const CentredField& field, std::string_view text);
+
+// Centres the two titles and the seven total rows (each its total as printed,
+// minus sign included, followed by its label).
+CentredFields centre_fields(const Config& config, const LogStats& stats);
+
+}  // namespace quorveld

@@ -1,0 +1,118 @@
+#include "screens/rip_screen.h"
+
+#include "screens/bulletin.h"
+
+namespace quorveld {
+namespace {
+
+// Palette numbers of the foregrounds 30 to 37, normal and bright, and of the
+// backgrounds 40 to 47.
+constexpr std::int16_t kNormal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+constexpr std::int16_t kBright[8] = {8, 12, 10, 14, 9, 13, 11, 15};
+
+constexpr std::string_view kScreenStart =
+    "!|1K|*|w0010271610|W00|=00000001|S01%02X|B0A08HI80|S0100|B1E14GY7K|S01%02X|B0U0OGE74|"
+    "Y00000100\n";
+constexpr std::string_view kFrameLines =
+    "!|c%02X|L140W142G|L140WG40W|c%02X|L142GG42G|LG42GG40W|c%02X|L142O146W|L142OG42O|c%02X|"
+    "L146WG46W|LG46WG42O\n";
+// One text button: the text's colour, the box's colour, where it stands, the text.
+constexpr std::string_view kButton =
+    "!|1B000002007403%02X000F08%02X00000F07000000|1U1E%s0000<>%s<>\n";
+constexpr std::string_view kContinueButton =
+    "!|1B0000020Q9U03%02X00%02X08%02X00000F07000000|1U6E68AU6O0020<>Enter to Continue<>^M\n";
+constexpr std::string_view kScreenEnd = "!|1K|*|#|#|#";
+
+// Where the buttons stand: the title lines, the period and the seven totals.
+constexpr std::string_view kTitle1Place = "14FU1C";
+constexpr std::string_view kTitle2Place = "1KFU1S";
+constexpr std::string_view kPeriodPlace = "20FU28";
+constexpr std::array<std::string_view, 7> kTotalPlaces = {"34FU3C", "3KFU3S", "40FU48", "4GFU4O",
+                                                          "4WFU54", "5CFU5K", "5SFU60"};
+
+// "%02X": at least two upper-case hexadecimal digits of the 16-bit value.
+std::string hex(int value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  unsigned bits = static_cast<std::uint16_t>(value);
+  std::string text;
+  do {
+    text.insert(text.begin(), kDigits[bits % 16]);
+    bits /= 16;
+  } while (bits != 0);
+  if (text.size() < 2) {
+    text.insert(text.begin(), '0');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::int16_t rip_colour(std::int16_t attribute, std::int16_t code) {
+  if (code >= 30 && code <= 37) {
+    return (attribute == 1 ? kBright : kNormal)[code - 30];
+  }
+  if (code >= 40 && code <= 47) {
+    return kNormal[code - 40];
+  }
+  return code;
+}
+
+std::array<std::int16_t, ColourTable::kValues> rip_palette(const ColourTable& colours) {
+  std::array<std::int16_t, ColourTable::kValues> values = colours.values;
+  std::size_t i = 0;
+  while (i < values.size()) {
+    bool attribute = values[i] == 0 || values[i] == 1;
+    if (attribute && i + 1 < values.size()) {
+      values[i + 1] = rip_colour(values[i], values[i + 1]);
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return values;
+}
+
+std::string rip_button_text(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '!' || c == '|' || c == '\\') {
+      escaped.push_back('\\');
+    }
+    escaped.push_back(c);
+  }
+  return escaped;
+}
+
+void write_rip_screen(TextWriter& file, const Config& config, const LogStats& stats) {
+  const auto palette = rip_palette(config.colours);
+  // The translated colour code of pair k.
+  auto p = [&palette](int k) { return hex(palette[2 * k + 1]); };
+  auto button = [&](int text_pair, std::string_view place, std::string_view text) {
+    file.write(fill_template(kButton, {p(text_pair), p(kBox), place, rip_button_text(text)}));
+  };
+
+  if (config.top_text != kNone) {
+    file.write(config.top_text);
+    file.write("\n");
+  }
+  file.write(fill_template(kScreenStart, {p(kBand), p(kBox)}));
+  file.write(fill_template(kFrameLines, {p(kUpperFrameTopLeft), p(kUpperFrameBottomRight),
+                                         p(kLowerFrameTopLeft), p(kLowerFrameBottomRight)}));
+  button(kTitle1Text, kTitle1Place, config.title1);
+  button(kTitle2Text, kTitle2Place, config.title2);
+  button(kPeriodText, kPeriodPlace, period_text(stats));
+  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
+    const TotalRow& total = kTotalRows[row];
+    button(kInboundText + static_cast<int>(row), kTotalPlaces[row],
+           total_number(stats.*total.total) + std::string(total.label));
+  }
+  file.write(fill_template(kContinueButton,
+                           {p(kTitle1Text), hex(palette[2 * kBox + 1] + 8), p(kBox)}));
+  if (config.bottom_text != kNone) {
+    file.write(config.bottom_text);
+    file.write("\n");
+    file.write(kScreenEnd);
+  }
+}
+
+}  // namespace quorveld
