@@ -1,8 +1,12 @@
 #include "input/log_scanner.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "input/decimal.h"
+#include "platform/byte_masks.h"
 
 namespace quorveld {
 namespace {
@@ -67,34 +71,95 @@ constexpr std::size_t kAbsent = std::string_view::npos;
 constexpr std::size_t kDerivTimeColumn = 9;
 constexpr std::size_t kPlainTimeColumn = 2;
 
-bool is_upper(char c) { return c >= 'A' && c <= 'Z'; }
+// The first 16 bytes of each pattern from its anchor, as two machine words
+// with masks for the bytes that count (" DERIV " has only 7). A candidate
+// place is compared with every pattern's words, which rules out nearly every
+// non-match without a branch; a match of the words is checked in full.
+constexpr std::uint64_t word_of(std::string_view text, std::size_t from, bool mask) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    std::uint64_t byte = from + i >= text.size() ? 0
+                         : mask                  ? 0xFF
+                                                 : static_cast<unsigned char>(text[from + i]);
+    std::size_t shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+    word |= byte << shift;
+  }
+  return word;
+}
 
-// Where each pattern first occurs in `text`, or kAbsent.
-using Occurrences = std::array<std::size_t, kPatternCount>;
+struct PatternWords {
+  std::uint64_t low, high, low_mask, high_mask;
+};
 
-void match_at(std::string_view text, std::size_t space, Occurrences& first) {
+constexpr std::array<PatternWords, kPatternCount> make_pattern_words() {
+  std::array<PatternWords, kPatternCount> words{};
   for (int k = 0; k < kPatternCount; ++k) {
-    std::string_view pattern = kPatternText[k];
-    if (first[k] != kAbsent || pattern[kAnchor[k] + 1] != text[space + 1] ||
-        space < kAnchor[k]) {
+    std::size_t from = kAnchor[k];
+    words[k] = {word_of(kPatternText[k], from, false), word_of(kPatternText[k], from + 8, false),
+                word_of(kPatternText[k], from, true), word_of(kPatternText[k], from + 8, true)};
+  }
+  return words;
+}
+constexpr std::array<PatternWords, kPatternCount> kPatternWords = make_pattern_words();
+
+std::uint64_t load_word(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Which patterns a line holds, and where each statistics keyword first
+// starts.
+struct Found {
+  std::uint32_t patterns = 0;
+  std::array<std::size_t, kStatisticsCount> keyword_at;
+
+  bool has(int k) const { return (patterns >> k) & 1; }
+};
+
+// Compares the patterns that may have their anchor at `space`. The 16 bytes
+// read from there may run past the text into the reader's buffer; only the
+// full comparison, which stays inside the text, decides.
+void match_at(std::string_view text, std::size_t space, Found& found) {
+  std::uint64_t low = load_word(text.data() + space);
+  std::uint64_t high = load_word(text.data() + space + 8);
+  std::uint32_t alike = 0;
+  for (int k = 0; k < kPatternCount; ++k) {
+    const PatternWords& words = kPatternWords[k];
+    bool same = (((low & words.low_mask) ^ words.low) | ((high & words.high_mask) ^ words.high)) == 0;
+    alike |= std::uint32_t{same} << k;
+  }
+  for (alike &= ~found.patterns; alike != 0; alike &= alike - 1) {
+    int k = std::countr_zero(alike);
+    if (space < kAnchor[k]) {
       continue;
     }
     std::size_t start = space - kAnchor[k];
-    if (text.substr(start, pattern.size()) == pattern) {
-      first[k] = start;
+    if (text.substr(start, kPatternText[k].size()) == kPatternText[k]) {
+      found.patterns |= std::uint32_t{1} << k;
+      if (k < kStatisticsCount) {
+        found.keyword_at[k] = start;
+      }
     }
   }
 }
 
-Occurrences find_patterns(std::string_view text) {
-  Occurrences first;
-  first.fill(kAbsent);
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == ' ' && is_upper(text[i + 1])) {
-      match_at(text, i, first);
+// Looks at every place of the text where a space stands before an upper-case
+// letter, 64 places a step. The reader keeps enough of its buffer readable
+// behind each line for the last step and for the words of match_at.
+Found find_patterns(std::string_view text) {
+  Found found;
+  for (std::size_t chunk = 0; chunk + 1 < text.size(); chunk += kMaskBytes) {
+    std::uint64_t places = keyword_mask(text.data() + chunk);
+    std::size_t usable = text.size() - 1 - chunk;  // the letter must be in the text
+    if (usable < kMaskBytes) {
+      places &= (std::uint64_t{1} << usable) - 1;
+    }
+    for (; places != 0; places &= places - 1) {
+      match_at(text, chunk + static_cast<std::size_t>(std::countr_zero(places)), found);
     }
   }
-  return first;
+  return found;
 }
 
 // Up to `limit` characters from `column`, fewer when the text ends sooner.
@@ -109,12 +174,12 @@ std::string_view date_field(std::string_view text) {
 
 void add_count(std::string_view text, std::size_t value_start, std::int64_t& total) {
   std::string_view value = field_at(text, value_start, kAbsent);
-  value = value.substr(0, value.find(' '));
+  value = value.substr(0, static_cast<std::size_t>(
+                              std::find(value.begin(), value.end(), ' ') - value.begin()));
   total = saturating_add(total, parse_decimal_64(value));
 }
 
-}  // namespace
-
+// Adds one line, with its line feed if it has one, to *stats.
 void scan_line(std::string_view line, LogStats* stats) {
   std::string_view text = line;
   if (!text.empty() && text.back() == '\n') {
@@ -123,10 +188,13 @@ void scan_line(std::string_view line, LogStats* stats) {
   if (text.empty()) {
     return;
   }
-  Occurrences first = find_patterns(text);
-  std::size_t time_column = first[kDerivMarker] != kAbsent ? kDerivTimeColumn : kPlainTimeColumn;
+  Found found = find_patterns(text);
+  if (found.patterns == 0) {
+    return;
+  }
+  std::size_t time_column = found.has(kDerivMarker) ? kDerivTimeColumn : kPlainTimeColumn;
   std::string_view time = field_at(text, time_column, LogStats::kTimeLimit);
-  if (first[kBeginMarker] != kAbsent) {
+  if (found.has(kBeginMarker)) {
     if (!stats->begin_seen) {
       stats->start_time.assign(time);
       stats->start_date.assign(date_field(text));
@@ -135,18 +203,20 @@ void scan_line(std::string_view line, LogStats* stats) {
     stats->end_time.assign(time);
     stats->end_date.assign(date_field(text));
   }
-  if (first[kExitMarker] != kAbsent) {
+  if (found.has(kExitMarker)) {
     if (stats->end_date.empty()) {
       stats->end_date = stats->start_date;
     }
     stats->end_time.assign(time);
   }
   for (int k = 0; k < kStatisticsCount; ++k) {
-    if (first[k] != kAbsent) {
-      add_count(text, first[k] + kPatternText[k].size(), stats->*kTotalOf[k]);
+    if (found.has(k)) {
+      add_count(text, found.keyword_at[k] + kPatternText[k].size(), stats->*kTotalOf[k]);
     }
   }
 }
+
+}  // namespace
 
 Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats) {
   std::int64_t line_number = 0;

@@ -14,19 +14,17 @@ namespace quorveld {
 // Told the number of every line, counted from 1, before the line is examined.
 using ProgressHook = std::function<void(std::int64_t line_number)>;
 
-// Adds one line (a piece of the reader, with its line feed if it has one) to
-// *stats. Every keyword is looked for anywhere in the line:
+// Reads the whole log into *stats (which starts out empty), calling `progress`
+// for every line (every piece of the reader) before it is examined. Every
+// keyword is looked for anywhere in a line:
 // - "  Begin Alexi/Mail " marks a begin line, " Exiting with errorlevel " an
 //   exit line. The time is the 8 characters from column 9 when the line holds
 //   " DERIV ", else from column 2; the date is the 7 characters after the
 //   first ", ". Both stop at the end of the line's text.
 // - After the first occurrence of each statistics keyword the characters up
 //   to a space or the end of the text are a count, added to its total.
-void scan_line(std::string_view line, LogStats* stats);
-
-// Reads the whole log into *stats (which starts out empty), calling `progress`
-// for every line. Fails when the log cannot be read to its end; the totals
-// gathered until then are left in *stats.
+// Fails when the log cannot be read to its end; what was gathered until then
+// is left in *stats.
 Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats);
 
 }  // namespace quorveld

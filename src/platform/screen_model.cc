@@ -44,6 +44,21 @@ void ScreenModel::clear_to_end_of_row() {
 }
 
 void ScreenModel::write(std::string_view text) {
+  // The common case, a short text that fits in the rest of its row, is one
+  // copy: the progress number is written this way once per log line.
+  std::size_t room = static_cast<std::size_t>(kColumns - cursor_column_);
+  if (text.size() < room && std::find(text.begin(), text.end(), '\a') == text.end()) {
+    char* glyphs = glyphs_[cursor_row_].data() + cursor_column_;
+    std::uint8_t* colours = colours_[cursor_row_].data() + cursor_column_;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      glyphs[i] = text[i];
+      colours[i] = static_cast<std::uint8_t>(colour_);
+    }
+    int end = cursor_column_ + static_cast<int>(text.size());
+    mark_changed(cursor_row_, cursor_column_, end);
+    cursor_column_ = end;
+    return;
+  }
   int run_start = cursor_column_;
   for (char c : text) {
     if (c == '\a') {

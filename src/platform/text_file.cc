@@ -1,7 +1,10 @@
 #include "platform/text_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "platform/byte_masks.h"
 
 namespace quorveld {
 namespace {
@@ -12,29 +15,68 @@ constexpr std::size_t kWriteChunk = 16 * 1024;
 }  // namespace
 
 TextReader::TextReader(InputFile& file)
-    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize)) {}
+    // Zeroed once, so that what is read past the data is always defined.
+    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize + kReadableAfterPiece)) {}
 
+// A carriage return is dropped wherever it stands. The usual one, right
+// before a line feed, costs nothing: the line feed is written over it and
+// the piece ends there, so no bytes move.
 bool TextReader::next(std::string_view* piece) {
   for (;;) {
-    const char* start = buffer_.get() + begin_;
+    char* start = buffer_.get() + begin_;
     std::size_t available = end_ - begin_;
     std::size_t window = std::min(available, kPieceLimit);
-    if (const void* line_feed = std::memchr(start, '\n', window)) {
-      std::size_t length = static_cast<const char*>(line_feed) - start + 1;
-      *piece = std::string_view(start, length);
-      begin_ += length;
+    std::size_t at = find_line_end(window);
+    if (at < window && start[at] == '\n') {
+      *piece = std::string_view(start, at + 1);
+      begin_ += at + 1;
       return true;
     }
-    if (available >= kPieceLimit || (no_more_input_ && available > 0 && status_.ok())) {
-      *piece = std::string_view(start, window);
-      begin_ += window;
+    if (at < window && at + 1 < available) {
+      if (start[at + 1] != '\n') {
+        drop_carriage_return(at);
+        continue;
+      }
+      start[at] = '\n';
+      *piece = std::string_view(start, at + 1);
+      begin_ += at + 2;
+      return true;
+    }
+    if (at < window && no_more_input_) {
+      drop_carriage_return(at);  // the last byte of the data
+      continue;
+    }
+    if (at == window && available >= kPieceLimit) {
+      *piece = std::string_view(start, kPieceLimit);
+      begin_ += kPieceLimit;
       return true;
     }
     if (no_more_input_) {
-      return false;
+      if (available == 0 || !status_.ok()) {
+        return false;
+      }
+      *piece = std::string_view(start, available);
+      begin_ = end_;
+      return true;
     }
     refill();
   }
+}
+
+std::size_t TextReader::find_line_end(std::size_t window) const {
+  const char* start = buffer_.get() + begin_;
+  for (std::size_t chunk = 0; chunk < window; chunk += kMaskBytes) {
+    if (std::uint64_t ends = line_end_mask(start + chunk)) {
+      return std::min(window, chunk + static_cast<std::size_t>(std::countr_zero(ends)));
+    }
+  }
+  return window;
+}
+
+void TextReader::drop_carriage_return(std::size_t offset) {
+  char* start = buffer_.get() + begin_;
+  std::memmove(start + 1, start, offset);
+  ++begin_;
 }
 
 void TextReader::refill() {
@@ -47,28 +89,11 @@ void TextReader::refill() {
     no_more_input_ = true;
     return;
   }
-  end_ += clean(buffer_.get() + end_, count);
-}
-
-std::size_t TextReader::clean(char* bytes, std::size_t count) {
-  if (const void* ctrl_z = std::memchr(bytes, kCtrlZ, count)) {
-    count = static_cast<const char*>(ctrl_z) - bytes;
+  if (const void* ctrl_z = std::memchr(buffer_.get() + end_, kCtrlZ, count)) {
+    count = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - (buffer_.get() + end_));
     no_more_input_ = true;
   }
-  char* out = static_cast<char*>(std::memchr(bytes, '\r', count));
-  if (out == nullptr) {
-    return count;
-  }
-  const char* in = out + 1;
-  const char* stop = bytes + count;
-  while (in < stop) {
-    const char* cr = static_cast<const char*>(std::memchr(in, '\r', stop - in));
-    const char* run_end = cr ? cr : stop;
-    std::memmove(out, in, run_end - in);
-    out += run_end - in;
-    in = run_end + 1;
-  }
-  return out - bytes;
+  end_ += count;
 }
 
 TextWriter::TextWriter(OutputFile& file) : file_(file) {}

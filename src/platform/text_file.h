@@ -21,6 +21,10 @@ class TextReader {
   // The reader's whole buffer, allocated once: memory does not grow with the
   // size of the file.
   static constexpr std::size_t kBufferSize = 256 * 1024;
+  // At least this many bytes behind the end of every piece may be read (they
+  // belong to the reader's buffer), so that a piece can be examined in whole
+  // 64-byte steps.
+  static constexpr std::size_t kReadableAfterPiece = 72;
 
   explicit TextReader(InputFile& file);
   TextReader(const TextReader&) = delete;
@@ -34,10 +38,15 @@ class TextReader {
   const Status& status() const { return status_; }
 
  private:
-  // Moves the unread rest to the front and reads more behind it.
+  // Moves the unread rest to the front and reads more behind it; a Ctrl-Z
+  // among the new bytes ends the data there.
   void refill();
-  // Applies Ctrl-Z and drops carriage returns in newly read bytes.
-  std::size_t clean(char* bytes, std::size_t count);
+  // Where the first carriage return or line feed stands among the next
+  // `window` bytes, or `window` when there is none.
+  std::size_t find_line_end(std::size_t window) const;
+  // Drops the carriage return `offset` bytes ahead of the unread start by
+  // moving the bytes before it up by one.
+  void drop_carriage_return(std::size_t offset);
 
   InputFile& file_;
   std::unique_ptr<char[]> buffer_;

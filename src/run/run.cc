@@ -54,12 +54,6 @@ void show_status(Console& console, std::string_view text) {
   console.write(text);
 }
 
-void show_number(Console& console, std::int64_t number) {
-  char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  console.write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-}
-
 void paint_banner(Console& console) {
   console.clear();
   console.set_colour(kBannerColour);
@@ -146,12 +140,56 @@ const std::string* open_screens(RunState& run) {
   return nullptr;
 }
 
+// The decimal text of the line number. The number rises by one for every
+// line, so the text is counted on in place rather than formatted anew.
+class LineNumberText {
+ public:
+  LineNumberText() { digits_[sizeof digits_ - 1] = '0'; }
+
+  std::string_view text_of(std::int64_t number) {
+    if (number != value_ + 1 || value_ < 0 || !count_on()) {
+      format(number);
+    }
+    value_ = number;
+    return std::string_view(digits_ + first_, sizeof digits_ - first_);
+  }
+
+ private:
+  bool count_on() {
+    for (std::size_t at = sizeof digits_; at-- > first_;) {
+      if (digits_[at] != '9') {
+        ++digits_[at];
+        return true;
+      }
+      digits_[at] = '0';
+    }
+    if (first_ == 0) {
+      return false;
+    }
+    digits_[--first_] = '1';
+    return true;
+  }
+
+  void format(std::int64_t number) {
+    char text[sizeof digits_];
+    auto end = std::to_chars(text, text + sizeof text, number).ptr;
+    std::size_t length = static_cast<std::size_t>(end - text);
+    first_ = sizeof digits_ - length;
+    std::copy(text, end, digits_ + first_);
+  }
+
+  char digits_[24];  // right-aligned; room for every 64-bit number
+  std::size_t first_ = sizeof digits_ - 1;  // the text starts as "0"
+  std::int64_t value_ = 0;
+};
+
 Status scan(RunState& run) {
   write_at(run.console, 1, kStatusRow, std::string(kReadingLog) + "1");
   Console& console = run.console;
-  ProgressHook progress = [&console](std::int64_t line_number) {
+  LineNumberText number;
+  ProgressHook progress = [&console, &number](std::int64_t line_number) {
     console.move_to(kProgressColumn, kStatusRow);
-    show_number(console, line_number);
+    console.write(number.text_of(line_number));
   };
   TextReader reader(*run.log);
   return scan_log(reader, progress, &run.stats);
