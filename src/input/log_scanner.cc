@@ -67,40 +67,67 @@ constexpr std::array<std::size_t, kPatternCount> make_anchors() {
 }
 constexpr std::array<std::size_t, kPatternCount> kAnchor = make_anchors();
 
+
 constexpr std::size_t kAbsent = std::string_view::npos;
 constexpr std::size_t kDerivTimeColumn = 9;
 constexpr std::size_t kPlainTimeColumn = 2;
 
-// The first 16 bytes of each pattern from its anchor, as two machine words
-// with masks for the bytes that count (" DERIV " has only 7). A candidate
-// place is compared with every pattern's words, which rules out nearly every
-// non-match without a branch; a match of the words is checked in full.
-constexpr std::uint64_t word_of(std::string_view text, std::size_t from, bool mask) {
+// The 7 bytes of a pattern from its anchor identify it, but for the pairs
+// that start alike (" Total i..."/" Total o...", the echomail and the netmail
+// pairs). They are read as a machine word with its eighth byte cleared, and a
+// multiplicative hash sends each of the seven distinct words to a slot of its
+// own, so one look-up rules out nearly every other place.
+constexpr std::uint64_t word_of(std::string_view text, std::size_t from) {
   std::uint64_t word = 0;
-  for (std::size_t i = 0; i < 8; ++i) {
-    std::uint64_t byte = from + i >= text.size() ? 0
-                         : mask                  ? 0xFF
-                                                 : static_cast<unsigned char>(text[from + i]);
+  for (std::size_t i = 0; i < 8 && from + i < text.size(); ++i) {
     std::size_t shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
-    word |= byte << shift;
+    word |= std::uint64_t{static_cast<unsigned char>(text[from + i])} << shift;
   }
   return word;
 }
+constexpr std::uint64_t kSevenBytes =
+    std::endian::native == std::endian::little ? 0x00FFFFFFFFFFFFFF : 0xFFFFFFFFFFFFFF00;
+constexpr std::uint64_t key_of(int k) { return word_of(kPatternText[k], kAnchor[k]) & kSevenBytes; }
 
-struct PatternWords {
-  std::uint64_t low, high, low_mask, high_mask;
-};
-
-constexpr std::array<PatternWords, kPatternCount> make_pattern_words() {
-  std::array<PatternWords, kPatternCount> words{};
-  for (int k = 0; k < kPatternCount; ++k) {
-    std::size_t from = kAnchor[k];
-    words[k] = {word_of(kPatternText[k], from, false), word_of(kPatternText[k], from + 8, false),
-                word_of(kPatternText[k], from, true), word_of(kPatternText[k], from + 8, true)};
-  }
-  return words;
+constexpr int kSlotBits = 4;
+constexpr std::size_t slot_of(std::uint64_t key, std::uint64_t multiplier) {
+  return static_cast<std::size_t>((key * multiplier) >> (64 - kSlotBits));
 }
-constexpr std::array<PatternWords, kPatternCount> kPatternWords = make_pattern_words();
+
+constexpr bool separates(std::uint64_t multiplier) {
+  for (int a = 0; a < kPatternCount; ++a) {
+    for (int b = 0; b < kPatternCount; ++b) {
+      if (key_of(a) != key_of(b) && slot_of(key_of(a), multiplier) == slot_of(key_of(b), multiplier)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+constexpr std::uint64_t find_multiplier() {
+  std::uint64_t multiplier = 0x9E3779B97F4A7C15;
+  while (!separates(multiplier)) {
+    multiplier += 0x9E3779B97F4A7C16;
+  }
+  return multiplier;
+}
+constexpr std::uint64_t kMultiplier = find_multiplier();
+
+struct Slot {
+  std::uint64_t key = 0;
+  std::uint32_t patterns = 0;  // one bit per pattern with this key
+};
+constexpr std::array<Slot, std::size_t{1} << kSlotBits> make_slots() {
+  std::array<Slot, std::size_t{1} << kSlotBits> slots{};
+  for (int k = 0; k < kPatternCount; ++k) {
+    Slot& slot = slots[slot_of(key_of(k), kMultiplier)];
+    slot.key = key_of(k);
+    slot.patterns |= std::uint32_t{1} << k;
+  }
+  return slots;
+}
+constexpr std::array<Slot, std::size_t{1} << kSlotBits> kSlots = make_slots();
 
 std::uint64_t load_word(const char* bytes) {
   std::uint64_t word;
@@ -117,20 +144,17 @@ struct Found {
   bool has(int k) const { return (patterns >> k) & 1; }
 };
 
-// Compares the patterns that may have their anchor at `space`. The 16 bytes
-// read from there may run past the text into the reader's buffer; only the
-// full comparison, which stays inside the text, decides.
+// Compares the patterns that may have their anchor at `space`. The word read
+// from there may run past the text into the reader's buffer; only the full
+// comparison, which stays inside the text, decides.
 void match_at(std::string_view text, std::size_t space, Found& found) {
-  std::uint64_t low = load_word(text.data() + space);
-  std::uint64_t high = load_word(text.data() + space + 8);
-  std::uint32_t alike = 0;
-  for (int k = 0; k < kPatternCount; ++k) {
-    const PatternWords& words = kPatternWords[k];
-    bool same = (((low & words.low_mask) ^ words.low) | ((high & words.high_mask) ^ words.high)) == 0;
-    alike |= std::uint32_t{same} << k;
+  std::uint64_t key = load_word(text.data() + space) & kSevenBytes;
+  const Slot& slot = kSlots[slot_of(key, kMultiplier)];
+  if (slot.key != key) {
+    return;
   }
-  for (alike &= ~found.patterns; alike != 0; alike &= alike - 1) {
-    int k = std::countr_zero(alike);
+  for (std::uint32_t left = slot.patterns & ~found.patterns; left != 0; left &= left - 1) {
+    int k = std::countr_zero(left);
     if (space < kAnchor[k]) {
       continue;
     }
@@ -145,15 +169,15 @@ void match_at(std::string_view text, std::size_t space, Found& found) {
 }
 
 // Looks at every place of the text where a space stands before an upper-case
-// letter, 64 places a step. The reader keeps enough of its buffer readable
+// letter, 16 places a step. The reader keeps enough of its buffer readable
 // behind each line for the last step and for the words of match_at.
 Found find_patterns(std::string_view text) {
   Found found;
   for (std::size_t chunk = 0; chunk + 1 < text.size(); chunk += kMaskBytes) {
-    std::uint64_t places = keyword_mask(text.data() + chunk);
+    std::uint32_t places = keyword_mask(text.data() + chunk);
     std::size_t usable = text.size() - 1 - chunk;  // the letter must be in the text
     if (usable < kMaskBytes) {
-      places &= (std::uint64_t{1} << usable) - 1;
+      places &= (std::uint32_t{1} << usable) - 1;
     }
     for (; places != 0; places &= places - 1) {
       match_at(text, chunk + static_cast<std::size_t>(std::countr_zero(places)), found);

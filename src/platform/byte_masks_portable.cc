@@ -3,21 +3,21 @@
 
 namespace quorveld {
 
-std::uint64_t line_end_mask(const char* bytes) {
-  std::uint64_t mask = 0;
+std::uint32_t line_end_mask(const char* bytes) {
+  std::uint32_t mask = 0;
   for (int i = 0; i < kMaskBytes; ++i) {
     if (bytes[i] == '\r' || bytes[i] == '\n') {
-      mask |= std::uint64_t{1} << i;
+      mask |= std::uint32_t{1} << i;
     }
   }
   return mask;
 }
 
-std::uint64_t keyword_mask(const char* bytes) {
-  std::uint64_t mask = 0;
+std::uint32_t keyword_mask(const char* bytes) {
+  std::uint32_t mask = 0;
   for (int i = 0; i < kMaskBytes; ++i) {
     if (bytes[i] == ' ' && bytes[i + 1] >= 'A' && bytes[i + 1] <= 'Z') {
-      mask |= std::uint64_t{1} << i;
+      mask |= std::uint32_t{1} << i;
     }
   }
   return mask;

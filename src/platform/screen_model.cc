@@ -1,6 +1,7 @@
 #include "platform/screen_model.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorveld {
 
@@ -47,13 +48,9 @@ void ScreenModel::write(std::string_view text) {
   // The common case, a short text that fits in the rest of its row, is one
   // copy: the progress number is written this way once per log line.
   std::size_t room = static_cast<std::size_t>(kColumns - cursor_column_);
-  if (text.size() < room && std::find(text.begin(), text.end(), '\a') == text.end()) {
-    char* glyphs = glyphs_[cursor_row_].data() + cursor_column_;
-    std::uint8_t* colours = colours_[cursor_row_].data() + cursor_column_;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      glyphs[i] = text[i];
-      colours[i] = static_cast<std::uint8_t>(colour_);
-    }
+  if (text.size() < room && std::memchr(text.data(), '\a', text.size()) == nullptr) {
+    std::memcpy(glyphs_[cursor_row_].data() + cursor_column_, text.data(), text.size());
+    std::memset(colours_[cursor_row_].data() + cursor_column_, colour_, text.size());
     int end = cursor_column_ + static_cast<int>(text.size());
     mark_changed(cursor_row_, cursor_column_, end);
     cursor_column_ = end;

@@ -66,7 +66,7 @@ bool TextReader::next(std::string_view* piece) {
 std::size_t TextReader::find_line_end(std::size_t window) const {
   const char* start = buffer_.get() + begin_;
   for (std::size_t chunk = 0; chunk < window; chunk += kMaskBytes) {
-    if (std::uint64_t ends = line_end_mask(start + chunk)) {
+    if (std::uint32_t ends = line_end_mask(start + chunk)) {
       return std::min(window, chunk + static_cast<std::size_t>(std::countr_zero(ends)));
     }
   }
