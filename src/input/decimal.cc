@@ -1,5 +1,6 @@
 #include "input/decimal.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace quorveld {
@@ -42,11 +43,21 @@ std::int16_t parse_decimal_16(std::string_view text) {
 std::int64_t parse_decimal_64(std::string_view text) {
   constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  // Eighteen digits always fit; only a longer number needs the limit checks.
+  constexpr std::size_t kSafeDigits = 18;
   bool negative = take_sign(text);
-  // Accumulated towards the sign, so that the most negative value fits too.
+  std::size_t safe = std::min(text.size(), kSafeDigits);
+  std::size_t at = 0;
   std::int64_t value = 0;
-  for (; !text.empty() && is_digit(text.front()); text.remove_prefix(1)) {
-    int digit = text.front() - '0';
+  for (; at < safe && is_digit(text[at]); ++at) {
+    value = value * 10 + (text[at] - '0');
+  }
+  if (negative) {
+    value = -value;
+  }
+  // Accumulated towards the sign, so that the most negative value fits too.
+  for (; at < text.size() && is_digit(text[at]); ++at) {
+    int digit = text[at] - '0';
     if (negative) {
       value = value < (kMin + digit) / 10 ? kMin : value * 10 - digit;
     } else {

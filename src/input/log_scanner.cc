@@ -233,10 +233,10 @@ void scan_line(std::string_view line, LogStats* stats) {
     }
     stats->end_time.assign(time);
   }
-  for (int k = 0; k < kStatisticsCount; ++k) {
-    if (found.has(k)) {
-      add_count(text, found.keyword_at[k] + kPatternText[k].size(), stats->*kTotalOf[k]);
-    }
+  constexpr std::uint32_t kStatistics = (std::uint32_t{1} << kStatisticsCount) - 1;
+  for (std::uint32_t left = found.patterns & kStatistics; left != 0; left &= left - 1) {
+    int k = std::countr_zero(left);
+    add_count(text, found.keyword_at[k] + kPatternText[k].size(), stats->*kTotalOf[k]);
   }
 }
 

@@ -1,7 +1,6 @@
 #include "platform/screen_model.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace quorveld {
 
@@ -45,16 +44,27 @@ void ScreenModel::clear_to_end_of_row() {
 }
 
 void ScreenModel::write(std::string_view text) {
-  // The common case, a short text that fits in the rest of its row, is one
-  // copy: the progress number is written this way once per log line.
+  // The common case, a text that fits in the rest of its row, is copied in
+  // one loop: the progress number is written this way once per log line. A
+  // BEL sends it to the general loop below, which starts over at the cursor.
   std::size_t room = static_cast<std::size_t>(kColumns - cursor_column_);
-  if (text.size() < room && std::memchr(text.data(), '\a', text.size()) == nullptr) {
-    std::memcpy(glyphs_[cursor_row_].data() + cursor_column_, text.data(), text.size());
-    std::memset(colours_[cursor_row_].data() + cursor_column_, colour_, text.size());
-    int end = cursor_column_ + static_cast<int>(text.size());
-    mark_changed(cursor_row_, cursor_column_, end);
-    cursor_column_ = end;
-    return;
+  if (text.size() < room) {
+    char* glyphs = glyphs_[cursor_row_].data() + cursor_column_;
+    std::uint8_t* colours = colours_[cursor_row_].data() + cursor_column_;
+    const char* bytes = text.data();
+    const std::size_t count = text.size();
+    const auto colour = static_cast<std::uint8_t>(colour_);
+    std::size_t i = 0;
+    for (; i < count && bytes[i] != '\a'; ++i) {
+      glyphs[i] = bytes[i];
+      colours[i] = colour;
+    }
+    if (i == count) {
+      int end = cursor_column_ + static_cast<int>(text.size());
+      mark_changed(cursor_row_, cursor_column_, end);
+      cursor_column_ = end;
+      return;
+    }
   }
   int run_start = cursor_column_;
   for (char c : text) {

@@ -1,5 +1,6 @@
 #include "platform/terminal_console.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quorveld {
@@ -28,12 +29,19 @@ void TerminalConsole::clear_to_end_of_row() {
 }
 
 void TerminalConsole::write(std::string_view text) {
-  bool same_place = cursor_column() == last_write_column_ && cursor_row() == last_write_row_;
-  last_write_column_ = cursor_column();
-  last_write_row_ = cursor_row();
+  int row = cursor_row();
+  int first = cursor_column();
+  bool rewrite = row == rewrite_row_ && first >= rewrite_first_ && first <= rewrite_end_;
   ScreenModel::write(text);
-  if (same_place && bells_since_forget() == 0 &&
-      clock_() - last_repaint_ < kRepaintInterval) {
+  int end = cursor_row() == row ? cursor_column() : kColumns + 1;
+  if (rewrite) {
+    rewrite_end_ = std::max(rewrite_end_, end);
+  } else {
+    rewrite_row_ = row;
+    rewrite_first_ = first;
+    rewrite_end_ = end;
+  }
+  if (rewrite && bells_since_forget() == 0 && clock_() - last_repaint_ < kRepaintInterval) {
     return;
   }
   repaint();

@@ -2,10 +2,10 @@
 // to the screen model first; the terminal is then repainted from the cells
 // that changed, so it always ends up showing exactly what the model holds.
 //
-// The progress number of a long scan rewrites the same cells once per log
-// line. A write that starts where the previous write started is therefore
-// held back while the last repaint is younger than kRepaintInterval; the next
-// other operation, or finish(), paints it.
+// The progress number of a long scan rewrites its own cells once per log
+// line. A write that starts inside the cells of the writes just before it on
+// the same row is therefore held back while the last repaint is younger than
+// kRepaintInterval; the next other operation, or finish(), paints it.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +47,10 @@ class TerminalConsole final : public ScreenModel {
   bool colour_enabled_;
   std::string out_;
   int painted_colour_ = -1;  // the terminal's colour; -1 when unknown
-  int last_write_column_ = 0;
-  int last_write_row_ = 0;
+  // The cells covered by the latest run of writes over each other.
+  int rewrite_row_ = 0;
+  int rewrite_first_ = 0;
+  int rewrite_end_ = 0;
   std::int64_t last_repaint_ = 0;
 };
 

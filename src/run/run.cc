@@ -141,33 +141,45 @@ const std::string* open_screens(RunState& run) {
 }
 
 // The decimal text of the line number. The number rises by one for every
-// line, so the text is counted on in place rather than formatted anew.
+// line, so the text is counted on in place rather than formatted anew, and
+// usually only its last digit changes: only the changed digits need to be
+// written over the number on the screen.
 class LineNumberText {
  public:
   LineNumberText() { digits_[sizeof digits_ - 1] = '0'; }
 
-  std::string_view text_of(std::int64_t number) {
-    if (number != value_ + 1 || value_ < 0 || !count_on()) {
+  // Makes the text that of `number` and returns how many of its last
+  // characters changed.
+  std::size_t advance_to(std::int64_t number) {
+    std::size_t changed = number == value_ + 1 && value_ >= 0 ? count_on() : 0;
+    if (changed == 0) {
       format(number);
+      changed = text().size();
     }
     value_ = number;
+    return changed;
+  }
+
+  std::string_view text() const {
     return std::string_view(digits_ + first_, sizeof digits_ - first_);
   }
 
  private:
-  bool count_on() {
+  // Adds one; returns the number of characters that changed, or 0 when the
+  // text is full.
+  std::size_t count_on() {
     for (std::size_t at = sizeof digits_; at-- > first_;) {
       if (digits_[at] != '9') {
         ++digits_[at];
-        return true;
+        return sizeof digits_ - at;
       }
       digits_[at] = '0';
     }
     if (first_ == 0) {
-      return false;
+      return 0;
     }
     digits_[--first_] = '1';
-    return true;
+    return text().size();
   }
 
   void format(std::int64_t number) {
@@ -188,8 +200,10 @@ Status scan(RunState& run) {
   Console& console = run.console;
   LineNumberText number;
   ProgressHook progress = [&console, &number](std::int64_t line_number) {
-    console.move_to(kProgressColumn, kStatusRow);
-    console.write(number.text_of(line_number));
+    std::size_t changed = number.advance_to(line_number);
+    std::string_view text = number.text();
+    console.move_to(kProgressColumn + static_cast<int>(text.size() - changed), kStatusRow);
+    console.write(text.substr(text.size() - changed));
   };
   TextReader reader(*run.log);
   return scan_log(reader, progress, &run.stats);

@@ -70,6 +70,25 @@ TEST(TerminalConsole, RepaintsARepeatedNumberAtMostOncePerInterval) {
       << terminal.received;
 }
 
+TEST(TerminalConsole, HoldsBackDigitsWrittenOverTheNumberToo) {
+  FakeTerminal terminal;
+  TerminalConsole console = terminal.make(false);
+  console.move_to(53, 9);
+  console.write("99");
+  int sends = terminal.sends;
+  // 99 -> 100 -> 101: the whole number, then only its last digit.
+  console.move_to(53, 9);
+  console.write("100");
+  console.move_to(55, 9);
+  console.write("1");
+  EXPECT_EQ(terminal.sends, sends);
+  EXPECT_EQ(console.row_text(9).substr(52, 4), "101 ");
+  // Text elsewhere on the row is not a rewrite and is painted at once.
+  console.move_to(1, 9);
+  console.write("Writing Out ANSI File");
+  EXPECT_EQ(terminal.sends, sends + 1);
+}
+
 TEST(TerminalConsole, FinishPaintsWhatIsPendingAndLeavesTheCursorBelow) {
   FakeTerminal terminal;
   TerminalConsole console = terminal.make();

@@ -17,18 +17,20 @@ namespace {
 using namespace testing_support;  // NOLINT: test helpers only
 using Events = std::vector<std::string>;
 
-// A screen that also remembers every text written at the progress position
-// and every status text, which later ones overwrite.
+// A screen that also remembers the progress number it shows after every
+// write there, and every status text, which later ones overwrite.
 class RecordingScreen final : public ScreenModel {
  public:
   void write(std::string_view text) override {
-    if (cursor_column() == 53 && cursor_row() == 9) {
-      numbers.emplace_back(text);
-    }
+    bool progress = cursor_column() >= 53 && cursor_row() == 9;
     if (cursor_column() == 1 && cursor_row() == 9) {
       statuses.emplace_back(text);
     }
     ScreenModel::write(text);
+    if (progress) {
+      std::string_view shown = row_text(9).substr(52);
+      numbers.emplace_back(shown.substr(0, shown.find(' ')));
+    }
   }
   std::vector<std::string> numbers;
   std::vector<std::string> statuses;
@@ -103,6 +105,18 @@ TEST_F(Run, AFailedWriteEndsTheRun) {
 TEST_F(Run, ShowsTheNumberOfEveryLine) {
   run_with();
   EXPECT_EQ(screen.numbers, (std::vector<std::string>{"1", "2", "3"}));
+
+  std::string log;
+  for (int line = 0; line < 1234; ++line) {
+    log += "chatter\r\n";
+  }
+  files.add_file("MAIL.LOG", log);
+  screen = RecordingScreen();
+  run_with();
+  ASSERT_EQ(screen.numbers.size(), 1234u);
+  for (std::size_t line = 1; line <= 1234; ++line) {
+    ASSERT_EQ(screen.numbers[line - 1], std::to_string(line)) << "line " << line;
+  }
 }
 
 TEST_F(Run, AnEmptyLogLeavesTheFirstNumber) {
