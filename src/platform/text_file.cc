@@ -14,9 +14,11 @@ constexpr std::size_t kWriteChunk = 16 * 1024;
 
 }  // namespace
 
-TextReader::TextReader(InputFile& file)
-    // Zeroed once, so that what is read past the data is always defined.
-    : file_(file), buffer_(std::make_unique<char[]>(kBufferSize + kReadableAfterPiece)) {}
+TextReader::TextReader(InputFile& file, std::size_t buffer_size)
+    : file_(file),
+      capacity_(std::max(buffer_size, 2 * kPieceLimit)),
+      // Zeroed once, so that what is read past the data is always defined.
+      buffer_(std::make_unique<char[]>(capacity_ + kReadableAfterPiece)) {}
 
 // A carriage return is dropped wherever it stands. The usual one, right
 // before a line feed, costs nothing: the line feed is written over it and
@@ -84,7 +86,7 @@ void TextReader::refill() {
   end_ -= begin_;
   begin_ = 0;
   std::size_t count = 0;
-  status_ = file_.read(buffer_.get() + end_, kBufferSize - end_, &count);
+  status_ = file_.read(buffer_.get() + end_, capacity_ - end_, &count);
   if (!status_.ok() || count == 0) {
     no_more_input_ = true;
     return;

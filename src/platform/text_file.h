@@ -26,7 +26,9 @@ class TextReader {
   // 64-byte steps.
   static constexpr std::size_t kReadableAfterPiece = 72;
 
-  explicit TextReader(InputFile& file);
+  // A small file (the configuration) needs only a small buffer; it must
+  // hold at least two pieces.
+  explicit TextReader(InputFile& file, std::size_t buffer_size = kBufferSize);
   TextReader(const TextReader&) = delete;
   TextReader& operator=(const TextReader&) = delete;
 
@@ -49,6 +51,7 @@ class TextReader {
   void drop_carriage_return(std::size_t offset);
 
   InputFile& file_;
+  std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;

@@ -112,6 +112,9 @@ int report_open_failure(RunState& run, std::string_view path, bool for_reading) 
   return fail(run, kVerbOpening, path, for_reading ? kKindInput : kKindOutput);
 }
 
+// The configuration is a few kilobytes at most.
+constexpr std::size_t kConfigBufferSize = 4096;
+
 // Reads the configuration; the file is closed again before this returns.
 Status load_config(RunState& run, bool* opened) {
   std::unique_ptr<InputFile> file;
@@ -119,7 +122,7 @@ Status load_config(RunState& run, bool* opened) {
   if (!*opened) {
     return Status::error("open " + run.config_path);
   }
-  TextReader reader(*file);
+  TextReader reader(*file, kConfigBufferSize);
   return read_config(reader, &run.config);
 }
 

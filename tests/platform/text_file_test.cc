@@ -18,7 +18,8 @@ struct Read {
 // Reads all of `bytes` through a TextReader, delivering at most `chunk`
 // bytes per read when chunk is not 0.
 Read read_pieces(const std::string& bytes, std::size_t chunk = 0,
-                 std::size_t fail_at = std::string::npos) {
+                 std::size_t fail_at = std::string::npos,
+                 std::size_t buffer = TextReader::kBufferSize) {
   MemoryFileSystem files;
   files.add_file("f", bytes);
   if (fail_at != std::string::npos) {
@@ -27,7 +28,7 @@ Read read_pieces(const std::string& bytes, std::size_t chunk = 0,
   files.limit_reads_to(chunk);
   std::unique_ptr<InputFile> file;
   EXPECT_TRUE(files.open_log("f", &file).ok());
-  TextReader reader(*file);
+  TextReader reader(*file, buffer);
   Read read;
   std::string_view piece;
   while (reader.next(&piece)) {
@@ -87,6 +88,7 @@ TEST(TextReader, KeepsPiecesWholeAcrossItsBuffer) {
   ASSERT_GT(bytes.size(), 2 * TextReader::kBufferSize);
   EXPECT_EQ(read_pieces(bytes).pieces, expected);
   EXPECT_EQ(read_pieces(bytes, 4093).pieces, expected);
+  EXPECT_EQ(read_pieces(bytes, 0, std::string::npos, 600).pieces, expected) << "a small buffer";
 }
 
 TEST(TextReader, AReadErrorLosesThePieceBeingReadAndIsReported) {
