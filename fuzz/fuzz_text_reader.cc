@@ -1,13 +1,15 @@
-// The DOS text reader on any bytes, delivered in reads of a fuzzed size.
-// Every piece must be at most 256 characters, hold no carriage return and no
-// Ctrl-Z, end with its only line feed if it has one, and all pieces together
-// must be the cleaned text exactly.
+// The DOS text reader on any bytes, delivered in reads of a fuzzed size and
+// through a buffer of 512 or 4096 bytes: it must hand out exactly the pieces of
+// the plain reference (carriage returns dropped, cut at the first Ctrl-Z, at
+// most 256 characters up to and including a line feed).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/memory_file_system.h"
 #include "platform/text_file.h"
+#include "support/reference_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorveld;  // NOLINT: a fuzz target of one function
@@ -25,31 +27,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.open_log("f", &file);
   TextReader reader(*file, buffer_size);
 
-  std::string expected;
-  for (char c : bytes) {
-    if (c == '\x1A') {
-      break;
-    }
-    if (c != '\r') {
-      expected.push_back(c);
-    }
-  }
-  std::string joined;
+  // The pieces must be those of the plain reference, one by one, whatever
+  // the buffer and the sizes of the reads.
+  std::vector<std::string> expected = testing_support::reference_pieces(bytes);
+  std::size_t count = 0;
   std::string_view piece;
   while (reader.next(&piece)) {
-    std::size_t line_feed = piece.find('\n');
-    bool well_formed = !piece.empty() && piece.size() <= TextReader::kPieceLimit &&
-                       piece.find('\r') == std::string_view::npos &&
-                       piece.find('\x1A') == std::string_view::npos &&
-                       (line_feed == std::string_view::npos || line_feed == piece.size() - 1);
-    bool full = line_feed != std::string_view::npos || piece.size() == TextReader::kPieceLimit ||
-                joined.size() + piece.size() == expected.size();
-    if (!well_formed || !full) {
+    if (count >= expected.size() || piece != expected[count]) {
       std::abort();
     }
-    joined.append(piece);
+    ++count;
   }
-  if (!reader.status().ok() || joined != expected) {
+  if (!reader.status().ok() || count != expected.size()) {
     std::abort();
   }
   return 0;

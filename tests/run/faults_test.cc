@@ -27,12 +27,6 @@ const std::string kLog =
     "  03:15:11  Netmail imported: 4\r\n"
     "+ 03:15:17  Exiting with errorlevel 0\r\n";
 
-std::string at_column(int column, const std::string& text) {
-  std::string row(static_cast<std::size_t>(column - 1), ' ');
-  row += text;
-  return row;
-}
-
 // The number on the netmail imported row (row 12) of an ASCII bulletin.
 long long netmail_imported(const std::string& ascii) {
   std::size_t at = 0;

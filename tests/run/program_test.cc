@@ -16,12 +16,6 @@ const std::string kLog =
     "  03:15:11  Echomail imported: 131\r\n"
     "+ 03:15:17  Exiting with errorlevel 0\r\n";
 
-std::string message_at(int column, const std::string& text) {
-  std::string row(static_cast<std::size_t>(column - 1), ' ');
-  row += text;
-  return row;
-}
-
 TEST(Program, RunsTheBundledExample) {
   ScratchFolder folder;
   std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(),
@@ -59,7 +53,7 @@ TEST(Program, AFullDiskEndsTheRunWithTheWriteMessage) {
   ProgramResult result = folder.run();
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.output,
-            closing_screen({{8, message_at(12, "Error Writing /dev/full file for Output ...... "
+            closing_screen({{8, at_column(12, "Error Writing /dev/full file for Output ...... "
                                                "Aborting!")}}));
   EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "OUT.ANS", "OUT.RIP", "QUORVELD.CFG"}));
   EXPECT_FALSE(folder.get("OUT.ANS").empty());
@@ -92,23 +86,23 @@ TEST(Program, EveryFailureEndsAsTheSysopExpects) {
        {},
        {missing30},
        {"MAIL.LOG", "QUORVELD.CFG"},
-       message_at(2, "Error Opening " + missing30 + " file for Input ...... Aborting!")},
+       at_column(2, "Error Opening " + missing30 + " file for Input ...... Aborting!")},
       {"log path NONE", {{kLogLine, "NONE"}}, {}, {"MAIL.LOG", "QUORVELD.CFG"}, ""},
       {"log does not open",
        {{kLogLine, "NOLOG.LOG"}},
        {},
        {"MAIL.LOG", "QUORVELD.CFG"},
-       message_at(13, "Error Opening NOLOG.LOG file for Input ...... Aborting!")},
+       at_column(13, "Error Opening NOLOG.LOG file for Input ...... Aborting!")},
       {"log is a directory",
        {{kLogLine, "."}},
        {},
        {"MAIL.LOG", "QUORVELD.CFG"},
-       message_at(17, "Error Opening . file for Input ...... Aborting!")},
+       at_column(17, "Error Opening . file for Input ...... Aborting!")},
       {"screen file in a missing folder",
        {{kAsciiLine, "gone/OUT.ASC"}},
        {},
        {"MAIL.LOG", "OUT.ANS", "QUORVELD.CFG"},
-       message_at(11, "Error Opening gone/OUT.ASC file for Output ...... Aborting!")},
+       at_column(11, "Error Opening gone/OUT.ASC file for Output ...... Aborting!")},
       {"all screen files NONE",
        {{kAnsiLine, "NONE"}, {kAsciiLine, "NONE"}, {kRipLine, "NONE"}},
        {},

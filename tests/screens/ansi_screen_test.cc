@@ -9,26 +9,12 @@ namespace {
 
 using namespace testing_support;  // NOLINT: test helpers only
 
-const std::string kDA = "\xDA", kBF = "\xBF", kC0 = "\xC0", kD9 = "\xD9", kB3 = "\xB3";
-const std::string kEnd = "\r\n";
 const std::string kEsc = "\x1b";
 const std::string kBlack = kEsc + "[40m";
 
-Config titled(std::string title1, std::string title2) {
-  Config config;
-  config.title1 = std::move(title1);
-  config.title2 = std::move(title2);
-  config.top_text = "NONE";
-  config.bottom_text = "NONE";
-  return config;
-}
-
-LogStats period_stats() {
-  LogStats stats;
-  stats.start_date = "21Dec26";
-  stats.start_time = "03:15:02";
-  stats.end_date = "24Dec26";
-  stats.end_time = "03:15:16";
+// The period, with a three-digit and a negative total among the zeros.
+LogStats ansi_stats() {
+  LogStats stats = period_stats();
   stats.inbound = 142;
   stats.netmail_exported = -3;
   return stats;
@@ -99,7 +85,7 @@ const std::vector<std::string> kTotals = {
 
 TEST(AnsiScreen, AllColoursZero) {
   Config config = titled("A", "B");
-  std::string file = ansi_of(config, period_stats());
+  std::string file = ansi_of(config, ansi_stats());
   Expected expected(config.colours);
   EXPECT_EQ(expected.s2(5), "\x1b[0;0;0m");
   EXPECT_EQ(expected.s3(5), "\x1b[0;0;0;0m");
@@ -120,7 +106,7 @@ TEST(AnsiScreen, CarriesTheColoursAsConfigured) {
   config.colours.values[2] = 0;
   config.colours.values[3] = 46;
   config.colours.values[35] = -7;
-  std::string file = ansi_of(config, period_stats());
+  std::string file = ansi_of(config, ansi_stats());
   Expected expected(config.colours);
   EXPECT_TRUE(file.starts_with(sp(3) + "\x1b[0;1;44m" + sp(72) + "\x1b[40m\r\n"));
   EXPECT_EQ(expected.s3(17), "\x1b[0;1;-7;46m");
@@ -154,7 +140,7 @@ TEST(AnsiScreen, TopAndBottomTexts) {
       rows.push_back(row);
     }
     rows.insert(rows.end(), c.after.begin(), c.after.end());
-    EXPECT_TRUE(same_rows(ansi_of(config, period_stats()), rows)) << c.name;
+    EXPECT_TRUE(same_rows(ansi_of(config, ansi_stats()), rows)) << c.name;
   }
 }
 

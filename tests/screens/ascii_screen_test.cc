@@ -9,27 +9,6 @@ namespace {
 
 using namespace testing_support;  // NOLINT: test helpers only
 
-const std::string kDA = "\xDA", kBF = "\xBF", kC0 = "\xC0", kD9 = "\xD9", kB3 = "\xB3";
-const std::string kEnd = "\r\n";
-
-LogStats period_stats() {
-  LogStats stats;
-  stats.start_date = "21Dec26";
-  stats.start_time = "03:15:02";
-  stats.end_date = "24Dec26";
-  stats.end_time = "03:15:16";
-  return stats;
-}
-
-Config titled(std::string title1, std::string title2) {
-  Config config;
-  config.title1 = std::move(title1);
-  config.title2 = std::move(title2);
-  config.top_text = "NONE";
-  config.bottom_text = "NONE";
-  return config;
-}
-
 std::string ascii_of(const Config& config, const LogStats& stats) {
   return render([&](TextWriter& file) {
     write_ascii_screen(file, config, stats, centre_fields(config, stats));

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "input/config.h"
+#include "input/log_stats.h"
 #include "platform/memory_file_system.h"
 #include "platform/text_file.h"
 
@@ -53,6 +55,31 @@ inline std::string render(const std::function<void(TextWriter&)>& writer) {
 }
 
 inline std::string sp(std::size_t count) { return std::string(count, ' '); }
+
+// The code-page-437 line bytes of the boxes, and the line end of a screen
+// file.
+inline const std::string kDA = "\xDA", kBF = "\xBF", kC0 = "\xC0", kD9 = "\xD9", kB3 = "\xB3";
+inline const std::string kEnd = "\r\n";
+
+// A configuration with two titles, all colours 0 and no top or bottom text.
+inline Config titled(std::string title1, std::string title2) {
+  Config config;
+  config.title1 = std::move(title1);
+  config.title2 = std::move(title2);
+  config.top_text = "NONE";
+  config.bottom_text = "NONE";
+  return config;
+}
+
+// Totals of 0 over a period whose dates have 7 and whose times 8 characters.
+inline LogStats period_stats() {
+  LogStats stats;
+  stats.start_date = "21Dec26";
+  stats.start_time = "03:15:02";
+  stats.end_date = "24Dec26";
+  stats.end_time = "03:15:16";
+  return stats;
+}
 inline std::string repeat(std::size_t count, char c) { return std::string(count, c); }
 
 }  // namespace quorveld::testing_support

@@ -21,6 +21,13 @@ inline std::string screen_text(const std::map<int, std::string>& rows) {
   return text;
 }
 
+// A row holding `text` from `column` on.
+inline std::string at_column(int column, const std::string& text) {
+  std::string row(static_cast<std::size_t>(column - 1), ' ');
+  row += text;
+  return row;
+}
+
 inline const std::string kClosingLine =
     "DONE!  If you like this program, Send 1:3801/38 a message!";
 inline const std::string kClosingSecondLine = "QUORVELD 1.60 - Alexi/Mail statistics bulletins";
