@@ -65,16 +65,15 @@ void paint_banner(Console& console) {
 }
 
 // Puts the failure message on the message row, centred by the length of its
-// text; when that would start left of column 1 it starts at column 1.
+// text. A column left of 1 is ignored by the console, so a long message
+// starts at column 1, where the cursor already is.
 void show_failure(Console& console, std::string_view verb, std::string_view path,
                   std::string_view kind) {
-  std::string text = failure_text(verb, path, kind);
-  std::int64_t column = 40 - static_cast<std::int64_t>(text.size()) / 2;
+  std::string text = failure_text(verb, path, kind);  // a path has at most 256 characters
+  int column = 40 - static_cast<int>(text.size()) / 2;
   console.move_to(1, kMessageRow);
   console.clear_to_end_of_row();
-  if (column >= 1) {
-    console.move_to(static_cast<int>(column), kMessageRow);
-  }
+  console.move_to(column, kMessageRow);
   console.write("\a" + text + "\a");
 }
 
