@@ -159,7 +159,9 @@ void match_at(std::string_view text, std::size_t space, Found& found) {
       continue;
     }
     std::size_t start = space - kAnchor[k];
-    if (text.substr(start, kPatternText[k].size()) == kPatternText[k]) {
+    std::string_view pattern = kPatternText[k];
+    if (start + pattern.size() <= text.size() &&
+        std::memcmp(text.data() + start, pattern.data(), pattern.size()) == 0) {
       found.patterns |= std::uint32_t{1} << k;
       if (k < kStatisticsCount) {
         found.keyword_at[k] = start;
@@ -168,16 +170,25 @@ void match_at(std::string_view text, std::size_t space, Found& found) {
   }
 }
 
+// The keyword places of 64 bytes, from four masks of 16: most log lines are
+// shorter than that, so one step without a loop covers them.
+std::uint64_t keyword_places(const char* bytes) {
+  return std::uint64_t{keyword_mask(bytes)} | std::uint64_t{keyword_mask(bytes + 16)} << 16 |
+         std::uint64_t{keyword_mask(bytes + 32)} << 32 |
+         std::uint64_t{keyword_mask(bytes + 48)} << 48;
+}
+
 // Looks at every place of the text where a space stands before an upper-case
-// letter, 16 places a step. The reader keeps enough of its buffer readable
-// behind each line for the last step and for the words of match_at.
+// letter, 64 places a step. The reader keeps enough of its buffer readable
+// behind each line for the last step and for the word of match_at.
 Found find_patterns(std::string_view text) {
+  constexpr std::size_t kStep = 64;
   Found found;
-  for (std::size_t chunk = 0; chunk + 1 < text.size(); chunk += kMaskBytes) {
-    std::uint32_t places = keyword_mask(text.data() + chunk);
+  for (std::size_t chunk = 0; chunk + 1 < text.size(); chunk += kStep) {
+    std::uint64_t places = keyword_places(text.data() + chunk);
     std::size_t usable = text.size() - 1 - chunk;  // the letter must be in the text
-    if (usable < kMaskBytes) {
-      places &= (std::uint32_t{1} << usable) - 1;
+    if (usable < kStep) {
+      places &= (std::uint64_t{1} << usable) - 1;
     }
     for (; places != 0; places &= places - 1) {
       match_at(text, chunk + static_cast<std::size_t>(std::countr_zero(places)), found);
@@ -188,7 +199,10 @@ Found find_patterns(std::string_view text) {
 
 // Up to `limit` characters from `column`, fewer when the text ends sooner.
 std::string_view field_at(std::string_view text, std::size_t column, std::size_t limit) {
-  return column < text.size() ? text.substr(column, limit) : std::string_view();
+  if (column >= text.size()) {
+    return std::string_view();
+  }
+  return std::string_view(text.data() + column, std::min(limit, text.size() - column));
 }
 
 std::string_view date_field(std::string_view text) {
@@ -197,9 +211,11 @@ std::string_view date_field(std::string_view text) {
 }
 
 void add_count(std::string_view text, std::size_t value_start, std::int64_t& total) {
-  std::string_view value = field_at(text, value_start, kAbsent);
-  value = value.substr(0, static_cast<std::size_t>(
-                              std::find(value.begin(), value.end(), ' ') - value.begin()));
+  std::size_t value_end = value_start;
+  while (value_end < text.size() && text[value_end] != ' ') {
+    ++value_end;
+  }
+  std::string_view value = field_at(text, value_start, value_end - value_start);
   total = saturating_add(total, parse_decimal_64(value));
 }
 

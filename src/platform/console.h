@@ -2,6 +2,7 @@
 // screen on. Columns and rows count from 1.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace quorveld {
@@ -26,6 +27,8 @@ class Console {
   // next row when a row is full and scrolling up when the last row is full.
   // A BEL byte sounds the bell and takes no cell.
   virtual void write(std::string_view text) = 0;
+  // Writes a number in decimal ("%d") at the cursor, as write() would.
+  virtual void write_number(std::int64_t value) = 0;
   // Brings whatever shows the console up to date for the end of the run.
   virtual void finish() = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/screen_model.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace quorveld {
 
@@ -24,6 +25,7 @@ void ScreenModel::clear() {
   cleared_ = true;
   cursor_column_ = 0;
   cursor_row_ = 0;
+  counted_.valid = false;
 }
 
 void ScreenModel::set_colour(int colour) { colour_ = colour & 0x0F; }
@@ -37,6 +39,7 @@ void ScreenModel::move_to(int column, int row) {
 }
 
 void ScreenModel::clear_to_end_of_row() {
+  counted_.valid = false;
   std::fill(glyphs_[cursor_row_].begin() + cursor_column_, glyphs_[cursor_row_].end(), ' ');
   std::fill(colours_[cursor_row_].begin() + cursor_column_, colours_[cursor_row_].end(),
             static_cast<std::uint8_t>(colour_));
@@ -44,6 +47,7 @@ void ScreenModel::clear_to_end_of_row() {
 }
 
 void ScreenModel::write(std::string_view text) {
+  counted_.valid = false;
   // The common case, a text that fits in the rest of its row, is copied in
   // one loop: the progress number is written this way once per log line. A
   // BEL sends it to the general loop below, which starts over at the cursor.
@@ -88,6 +92,47 @@ void ScreenModel::write(std::string_view text) {
   mark_changed(cursor_row_, run_start, cursor_column_);
 }
 
+void ScreenModel::write_number(std::int64_t value) {
+  bool same_place = counted_.valid && counted_.row == cursor_row_ &&
+                    counted_.column == cursor_column_ && counted_.colour == colour_;
+  if (same_place && counted_.value >= 0 && value == counted_.value + 1 && count_on()) {
+    counted_.value = value;
+    cursor_column_ += counted_.length;
+    return;
+  }
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  int row = cursor_row_;
+  int column = cursor_column_;
+  write(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+  int length = static_cast<int>(end - digits);
+  // Only a number that fits in its row is counted on in place.
+  if (cursor_row_ == row && cursor_column_ == column + length) {
+    counted_ = CountedNumber{true, row, column, length, colour_, value};
+  }
+}
+
+bool ScreenModel::count_on() {
+  // Locals, since stores through char pointers could alias every member.
+  const int row = counted_.row;
+  const int column = counted_.column;
+  const int length = counted_.length;
+  char* digits = glyphs_[row].data() + column;
+  // The cells already have the colour: the number was written in it, and
+  // anything else written since would have ended the counting.
+  for (int at = length - 1; at >= 0; --at) {
+    if (digits[at] != '9') {
+      ++digits[at];
+      mark_changed(row, column + at, column + length);
+      return true;
+    }
+    digits[at] = '0';
+  }
+  // All nines: put them back, the number needs a digit more.
+  std::fill(digits, digits + length, '9');
+  return false;
+}
+
 std::string_view ScreenModel::row_text(int row) const {
   return std::string_view(glyphs_[row - 1].data(), kColumns);
 }
@@ -127,6 +172,7 @@ void ScreenModel::mark_changed(int row, int first, int end) {
 }
 
 void ScreenModel::scroll_up() {
+  counted_.valid = false;
   std::move(glyphs_.begin() + 1, glyphs_.end(), glyphs_.begin());
   std::move(colours_.begin() + 1, colours_.end(), colours_.begin());
   glyphs_.back().fill(' ');

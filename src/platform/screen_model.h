@@ -23,6 +23,10 @@ class ScreenModel : public Console {
   void move_to(int column, int row) override;
   void clear_to_end_of_row() override;
   void write(std::string_view text) override;
+  // A number one more than the number last written at the same place in the
+  // same colour is counted on in its cells, usually by changing one digit,
+  // which is what the progress number of a long scan does on every line.
+  void write_number(std::int64_t value) override;
   void finish() override {}
 
   // The byte and the colour of one cell.
@@ -57,6 +61,19 @@ class ScreenModel : public Console {
  private:
   void mark_changed(int row, int first, int end);
   void scroll_up();
+  // Adds one to the number in the cells of counted_; false when a digit
+  // more is needed.
+  bool count_on();
+
+  // The number last written by write_number, while its cells still hold it.
+  struct CountedNumber {
+    bool valid = false;
+    int row = 0;
+    int column = 0;
+    int length = 0;
+    int colour = 0;
+    std::int64_t value = 0;
+  };
 
   std::array<std::array<char, kColumns>, kRows> glyphs_;
   std::array<std::array<std::uint8_t, kColumns>, kRows> colours_;
@@ -67,6 +84,7 @@ class ScreenModel : public Console {
   int colour_ = kDefaultColour;
   int bells_ = 0;
   int bells_forgotten_ = 0;
+  CountedNumber counted_;
 };
 
 }  // namespace quorveld

@@ -31,8 +31,19 @@ void TerminalConsole::clear_to_end_of_row() {
 void TerminalConsole::write(std::string_view text) {
   int row = cursor_row();
   int first = cursor_column();
-  bool rewrite = row == rewrite_row_ && first >= rewrite_first_ && first <= rewrite_end_;
   ScreenModel::write(text);
+  repaint_after_write(row, first);
+}
+
+void TerminalConsole::write_number(std::int64_t value) {
+  int row = cursor_row();
+  int first = cursor_column();
+  ScreenModel::write_number(value);
+  repaint_after_write(row, first);
+}
+
+void TerminalConsole::repaint_after_write(int row, int first) {
+  bool rewrite = row == rewrite_row_ && first >= rewrite_first_ && first <= rewrite_end_;
   int end = cursor_row() == row ? cursor_column() : kColumns + 1;
   if (rewrite) {
     rewrite_end_ = std::max(rewrite_end_, end);

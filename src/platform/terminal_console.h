@@ -33,11 +33,15 @@ class TerminalConsole final : public ScreenModel {
   void set_colour(int colour) override { ScreenModel::set_colour(colour); }
   void clear_to_end_of_row() override;
   void write(std::string_view text) override;
+  void write_number(std::int64_t value) override;
   // Paints what is pending, resets the attributes and leaves the cursor on
   // the row below the last used one, where the shell's prompt can go.
   void finish() override;
 
  private:
+  // Paints now, unless the last write went inside the cells of the writes
+  // just before it and the last repaint is recent.
+  void repaint_after_write(int row, int first);
   void repaint();
   void paint_row(int row, int first, int end);
   void select_colour(int colour);

@@ -1,6 +1,5 @@
 #include "run/run.h"
 
-#include <charconv>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -142,70 +141,12 @@ const std::string* open_screens(RunState& run) {
   return nullptr;
 }
 
-// The decimal text of the line number. The number rises by one for every
-// line, so the text is counted on in place rather than formatted anew, and
-// usually only its last digit changes: only the changed digits need to be
-// written over the number on the screen.
-class LineNumberText {
- public:
-  LineNumberText() { digits_[sizeof digits_ - 1] = '0'; }
-
-  // Makes the text that of `number` and returns how many of its last
-  // characters changed.
-  std::size_t advance_to(std::int64_t number) {
-    std::size_t changed = number == value_ + 1 && value_ >= 0 ? count_on() : 0;
-    if (changed == 0) {
-      format(number);
-      changed = text().size();
-    }
-    value_ = number;
-    return changed;
-  }
-
-  std::string_view text() const {
-    return std::string_view(digits_ + first_, sizeof digits_ - first_);
-  }
-
- private:
-  // Adds one; returns the number of characters that changed, or 0 when the
-  // text is full.
-  std::size_t count_on() {
-    for (std::size_t at = sizeof digits_; at-- > first_;) {
-      if (digits_[at] != '9') {
-        ++digits_[at];
-        return sizeof digits_ - at;
-      }
-      digits_[at] = '0';
-    }
-    if (first_ == 0) {
-      return 0;
-    }
-    digits_[--first_] = '1';
-    return text().size();
-  }
-
-  void format(std::int64_t number) {
-    char text[sizeof digits_];
-    auto end = std::to_chars(text, text + sizeof text, number).ptr;
-    std::size_t length = static_cast<std::size_t>(end - text);
-    first_ = sizeof digits_ - length;
-    std::copy(text, end, digits_ + first_);
-  }
-
-  char digits_[24];  // right-aligned; room for every 64-bit number
-  std::size_t first_ = sizeof digits_ - 1;  // the text starts as "0"
-  std::int64_t value_ = 0;
-};
-
 Status scan(RunState& run) {
   write_at(run.console, 1, kStatusRow, std::string(kReadingLog) + "1");
   Console& console = run.console;
-  LineNumberText number;
-  ProgressHook progress = [&console, &number](std::int64_t line_number) {
-    std::size_t changed = number.advance_to(line_number);
-    std::string_view text = number.text();
-    console.move_to(kProgressColumn + static_cast<int>(text.size() - changed), kStatusRow);
-    console.write(text.substr(text.size() - changed));
+  ProgressHook progress = [&console](std::int64_t line_number) {
+    console.move_to(kProgressColumn, kStatusRow);
+    console.write_number(line_number);
   };
   TextReader reader(*run.log);
   return scan_log(reader, progress, &run.stats);

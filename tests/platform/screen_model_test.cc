@@ -97,6 +97,60 @@ TEST(ScreenModel, ClearBlanksEverythingAndHomesTheCursor) {
   EXPECT_EQ(screen.cursor_row(), 1);
 }
 
+// write_number counts on in place; the cells must end up exactly as if the
+// number had been written out as text every time.
+TEST(ScreenModel, WriteNumberLeavesTheCellsOfAWrittenOutNumber) {
+  ScreenModel counted;
+  ScreenModel written;
+  auto both = [&](auto&& operation) {
+    operation(counted);
+    operation(written);
+  };
+  auto number_at = [&](int column, int row, std::int64_t value) {
+    counted.move_to(column, row);
+    counted.write_number(value);
+    written.move_to(column, row);
+    written.write(std::to_string(value));
+  };
+  auto same = [&](const std::string& step) {
+    for (int row = 1; row <= Console::kRows; ++row) {
+      ASSERT_EQ(counted.row_text(row), written.row_text(row)) << step << ", row " << row;
+      for (int column = 1; column <= Console::kColumns; ++column) {
+        ASSERT_EQ(counted.colour_at(column, row), written.colour_at(column, row)) << step;
+      }
+    }
+    ASSERT_EQ(counted.cursor_column(), written.cursor_column()) << step;
+    ASSERT_EQ(counted.cursor_row(), written.cursor_row()) << step;
+  };
+  for (std::int64_t value = 1; value <= 1205; ++value) {
+    number_at(53, 9, value);
+    same("line " + std::to_string(value));
+    if (value == 300) {
+      both([](ScreenModel& s) { s.set_colour(12); });
+    }
+    if (value == 500) {
+      both([](ScreenModel& s) {
+        s.move_to(55, 9);
+        s.write("X");
+      });
+    }
+    if (value == 700) {
+      both([](ScreenModel& s) {
+        s.move_to(53, 9);
+        s.clear_to_end_of_row();
+      });
+    }
+  }
+  number_at(53, 9, 7);  // not one more: written anew
+  same("a smaller number");
+  number_at(53, 9, -1);
+  number_at(53, 9, 0);
+  same("through zero");
+  number_at(78, 25, 99);  // runs over the last row and scrolls
+  number_at(78, 25, 100);
+  same("at the bottom right");
+}
+
 TEST(ScreenModel, PlainTextStopsAtTheLastUsedRowWithoutTrailingBlanks) {
   ScreenModel screen;
   screen.move_to(3, 2);

@@ -22,11 +22,14 @@ using Events = std::vector<std::string>;
 class RecordingScreen final : public ScreenModel {
  public:
   void write(std::string_view text) override {
-    bool progress = cursor_column() >= 53 && cursor_row() == 9;
     if (cursor_column() == 1 && cursor_row() == 9) {
       statuses.emplace_back(text);
     }
     ScreenModel::write(text);
+  }
+  void write_number(std::int64_t value) override {
+    bool progress = cursor_column() == 53 && cursor_row() == 9;
+    ScreenModel::write_number(value);
     if (progress) {
       std::string_view shown = row_text(9).substr(52);
       numbers.emplace_back(shown.substr(0, shown.find(' ')));
