@@ -18,9 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read_config(reader, &config).ok()) {
     std::abort();
   }
-  const std::string* texts[] = {&config.title1,     &config.title2,   &config.log_path,
-                                &config.ansi_path,  &config.ascii_path, &config.rip_path,
-                                &config.top_text,   &config.bottom_text};
+  const std::string* texts[] = {&config.title1,    &config.title2,     &config.log_path,
+                                &config.ansi_path, &config.ascii_path, &config.rip_path,
+                                &config.top_text,  &config.bottom_text};
   for (const std::string* text : texts) {
     if (text->size() > TextReader::kPieceLimit ||
         text->find_first_of("\r\n\x1A") != std::string::npos) {

@@ -107,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Titles first, then the fixed paths, then whatever else was given.
   std::size_t second_line = values.find('\n');
-  second_line = second_line == std::string::npos ? values.size() : values.find('\n', second_line + 1);
+  second_line =
+      second_line == std::string::npos ? values.size() : values.find('\n', second_line + 1);
   std::string config_text = values.substr(0, second_line);
   config_text += "\nMAIL.LOG\nOUT.ANS\nOUT.ASC\nOUT.RIP\n";
   if (second_line < values.size()) {

@@ -67,7 +67,6 @@ constexpr std::array<std::size_t, kPatternCount> make_anchors() {
 }
 constexpr std::array<std::size_t, kPatternCount> kAnchor = make_anchors();
 
-
 constexpr std::size_t kAbsent = std::string_view::npos;
 constexpr std::size_t kDerivTimeColumn = 9;
 constexpr std::size_t kPlainTimeColumn = 2;
@@ -87,7 +86,9 @@ constexpr std::uint64_t word_of(std::string_view text, std::size_t from) {
 }
 constexpr std::uint64_t kSevenBytes =
     std::endian::native == std::endian::little ? 0x00FFFFFFFFFFFFFF : 0xFFFFFFFFFFFFFF00;
-constexpr std::uint64_t key_of(int k) { return word_of(kPatternText[k], kAnchor[k]) & kSevenBytes; }
+constexpr std::uint64_t key_of(int k) {
+  return word_of(kPatternText[k], kAnchor[k]) & kSevenBytes;
+}
 
 constexpr int kSlotBits = 4;
 constexpr std::size_t slot_of(std::uint64_t key, std::uint64_t multiplier) {
@@ -97,7 +98,8 @@ constexpr std::size_t slot_of(std::uint64_t key, std::uint64_t multiplier) {
 constexpr bool separates(std::uint64_t multiplier) {
   for (int a = 0; a < kPatternCount; ++a) {
     for (int b = 0; b < kPatternCount; ++b) {
-      if (key_of(a) != key_of(b) && slot_of(key_of(a), multiplier) == slot_of(key_of(b), multiplier)) {
+      if (key_of(a) != key_of(b) &&
+          slot_of(key_of(a), multiplier) == slot_of(key_of(b), multiplier)) {
         return false;
       }
     }

@@ -7,8 +7,8 @@ namespace quorveld {
 
 std::uint32_t line_end_mask(const char* bytes) {
   __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-  __m128i ends = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
-                              _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  __m128i ends =
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
   return static_cast<std::uint32_t>(_mm_movemask_epi8(ends));
 }
 

@@ -139,6 +139,8 @@ class PosixFileSystem final : public FileSystem {
 
 }  // namespace
 
-std::unique_ptr<FileSystem> open_native_file_system() { return std::make_unique<PosixFileSystem>(); }
+std::unique_ptr<FileSystem> open_native_file_system() {
+  return std::make_unique<PosixFileSystem>();
+}
 
 }  // namespace quorveld

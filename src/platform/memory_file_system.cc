@@ -71,7 +71,9 @@ class MemoryOutputFile final : public OutputFile {
  public:
   MemoryOutputFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry,
                    std::vector<std::string>* events, std::shared_ptr<int> open_count)
-      : path_(std::move(path)), entry_(std::move(entry)), events_(events),
+      : path_(std::move(path)),
+        entry_(std::move(entry)),
+        events_(events),
         open_(std::move(open_count)) {}
   ~MemoryOutputFile() override { entry_->locked = false; }
 
@@ -142,9 +144,13 @@ void MemoryFileSystem::fail_close(const std::string& path) {
   entries_[path]->fail_close = true;
 }
 
-void MemoryFileSystem::limit_reads_to(std::size_t bytes) { read_limit_ = bytes; }
+void MemoryFileSystem::limit_reads_to(std::size_t bytes) {
+  read_limit_ = bytes;
+}
 
-bool MemoryFileSystem::exists(const std::string& path) const { return entries_.count(path) > 0; }
+bool MemoryFileSystem::exists(const std::string& path) const {
+  return entries_.count(path) > 0;
+}
 
 std::string MemoryFileSystem::contents(const std::string& path) const {
   auto found = entries_.find(path);
@@ -173,8 +179,7 @@ Status MemoryFileSystem::open_for_reading(const std::string& kind, const std::st
   return Status::success();
 }
 
-Status MemoryFileSystem::create_screen(const std::string& path,
-                                       std::unique_ptr<OutputFile>* file) {
+Status MemoryFileSystem::create_screen(const std::string& path, std::unique_ptr<OutputFile>* file) {
   events_.push_back("screen " + path);
   if (path.empty()) {
     return Status::error("open: no such file or directory");

@@ -6,6 +6,8 @@ namespace quorveld {
 
 PlainConsole::PlainConsole(Sink sink) : sink_(std::move(sink)) {}
 
-void PlainConsole::finish() { sink_(plain_text()); }
+void PlainConsole::finish() {
+  sink_(plain_text());
+}
 
 }  // namespace quorveld

@@ -28,7 +28,9 @@ void ScreenModel::clear() {
   counted_.valid = false;
 }
 
-void ScreenModel::set_colour(int colour) { colour_ = colour & 0x0F; }
+void ScreenModel::set_colour(int colour) {
+  colour_ = colour & 0x0F;
+}
 
 void ScreenModel::move_to(int column, int row) {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) {

@@ -8,10 +8,11 @@ namespace {
 
 // The terminal's colour number for each of the 16 PC text colours: the PC
 // palette puts blue at 1 and red at 4, ANSI the other way round.
-constexpr int kAnsiColour[16] = {30, 34, 32, 36, 31, 35, 33, 37,
-                                 90, 94, 92, 96, 91, 95, 93, 97};
+constexpr int kAnsiColour[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 
-void append_number(std::string& out, int value) { out += std::to_string(value); }
+void append_number(std::string& out, int value) {
+  out += std::to_string(value);
+}
 
 }  // namespace
 

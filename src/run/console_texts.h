@@ -46,7 +46,8 @@ inline constexpr std::string_view kClosingFiles = " Closing All Files ";
 // Around kAuthorNode.
 inline constexpr std::string_view kClosingBefore = "DONE!  If you like this program, Send ";
 inline constexpr std::string_view kClosingAfter = " a message!";
-inline constexpr std::string_view kClosingSecond = "QUORVELD 1.60 - Alexi/Mail statistics bulletins";
+inline constexpr std::string_view kClosingSecond =
+    "QUORVELD 1.60 - Alexi/Mail statistics bulletins";
 
 // The failure message is "\aError <verb> <path> file for <kind> ...... Aborting!\a",
 // centred on the message row by the length of its text without the BELs.

@@ -169,18 +169,18 @@ const std::string* write_screens(RunState& run) {
     run.fields = centre_fields(run.config, run.stats);
   }
   if (run.ansi.open() && !write_screen(run, run.ansi, kWritingAnsi, [&](TextWriter& file) {
-                           write_ansi_screen(file, run.config, run.stats, run.fields);
-                         }).ok()) {
+                            write_ansi_screen(file, run.config, run.stats, run.fields);
+                          }).ok()) {
     return run.ansi.path;
   }
   if (run.ascii.open() && !write_screen(run, run.ascii, kWritingAscii, [&](TextWriter& file) {
-                            write_ascii_screen(file, run.config, run.stats, run.fields);
-                          }).ok()) {
+                             write_ascii_screen(file, run.config, run.stats, run.fields);
+                           }).ok()) {
     return run.ascii.path;
   }
   if (run.rip.open() && !write_screen(run, run.rip, kWritingRip, [&](TextWriter& file) {
-                          write_rip_screen(file, run.config, run.stats);
-                        }).ok()) {
+                           write_rip_screen(file, run.config, run.stats);
+                         }).ok()) {
     return run.rip.path;
   }
   return nullptr;

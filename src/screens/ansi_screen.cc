@@ -12,8 +12,12 @@ constexpr std::string_view kBlackBackground = "\x1b[40m";
 constexpr std::string_view kSkipTwo = "\x1b[2C";
 constexpr std::string_view kSkipSixtyThree = "\x1b[63C";
 
-std::string spaces(std::size_t count) { return std::string(count, ' '); }
-std::string lines(std::size_t count) { return std::string(count, kHorizontal); }
+std::string spaces(std::size_t count) {
+  return std::string(count, ' ');
+}
+std::string lines(std::size_t count) {
+  return std::string(count, kHorizontal);
+}
 
 // Writes the rows; every colour sequence starts with "0;" so that it resets
 // whatever came before.
@@ -48,8 +52,8 @@ class AnsiRows {
   // The top, a text row and the bottom of an inner box drawn with pairs
   // `top_left` and `bottom_right`.
   std::string inner_top(int top_left, int bottom_right) const {
-    return on_box(top_left) + kCornerTopLeft + lines(57) + on_box(bottom_right) +
-           kCornerTopRight + ' ';
+    return on_box(top_left) + kCornerTopLeft + lines(57) + on_box(bottom_right) + kCornerTopRight +
+           ' ';
   }
   std::string inner_text(int top_left, int bottom_right, std::string_view lead, int text_pair,
                          const std::string& text) const {
@@ -85,8 +89,8 @@ void write_ansi_screen(TextWriter& file, const Config& config, const LogStats& s
   }
   file.write(rows.band_row());
   file.write(rows.left_end() + rows.on_box(kOuterFrameTopLeft) + kCornerTopLeft + lines(61) +
-             rows.on_box(kOuterFrameBottomRight) + kCornerTopRight + ' ' +
-             rows.pair_alone(kBand) + spaces(4) + std::string(kBlackBackground) + "\n");
+             rows.on_box(kOuterFrameBottomRight) + kCornerTopRight + ' ' + rows.pair_alone(kBand) +
+             spaces(4) + std::string(kBlackBackground) + "\n");
 
   constexpr int kUpperTL = kUpperFrameTopLeft, kUpperBR = kUpperFrameBottomRight;
   file.write(rows.framed(rows.inner_top(kUpperTL, kUpperBR)));
@@ -94,8 +98,8 @@ void write_ansi_screen(TextWriter& file, const Config& config, const LogStats& s
                                          centred_text(fields.title1, config.title1))));
   file.write(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "", kTitle2Text,
                                          centred_text(fields.title2, config.title2))));
-  file.write(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "     ", kPeriodText,
-                                         period_text(stats) + "     ")));
+  file.write(rows.framed(
+      rows.inner_text(kUpperTL, kUpperBR, "     ", kPeriodText, period_text(stats) + "     ")));
   file.write(rows.framed(rows.inner_bottom(kUpperTL, kUpperBR)));
 
   constexpr int kLowerTL = kLowerFrameTopLeft, kLowerBR = kLowerFrameBottomRight;
@@ -103,9 +107,9 @@ void write_ansi_screen(TextWriter& file, const Config& config, const LogStats& s
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
     const TotalRow& total = kTotalRows[row];
     std::string text = total_number(stats.*total.total) + std::string(total.label);
-    file.write(rows.framed(rows.inner_text(kLowerTL, kLowerBR, "",
-                                           kInboundText + static_cast<int>(row),
-                                           centred_text(fields.totals[row], text))));
+    file.write(
+        rows.framed(rows.inner_text(kLowerTL, kLowerBR, "", kInboundText + static_cast<int>(row),
+                                    centred_text(fields.totals[row], text))));
   }
   file.write(rows.framed(rows.inner_bottom(kLowerTL, kLowerBR)));
 

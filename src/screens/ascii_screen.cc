@@ -42,8 +42,8 @@ void write_ascii_screen(TextWriter& file, const Config& config, const LogStats& 
   file.write(kInnerTop);
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
     const TotalRow& total = kTotalRows[row];
-    file.write(inner_row(
-        centred_text(fields.totals[row], total_number(stats.*total.total) + std::string(total.label))));
+    file.write(inner_row(centred_text(
+        fields.totals[row], total_number(stats.*total.total) + std::string(total.label))));
   }
   file.write(kInnerBottom);
   file.write(kOuterBottom);

@@ -106,8 +106,8 @@ void write_rip_screen(TextWriter& file, const Config& config, const LogStats& st
     button(kInboundText + static_cast<int>(row), kTotalPlaces[row],
            total_number(stats.*total.total) + std::string(total.label));
   }
-  file.write(fill_template(kContinueButton,
-                           {p(kTitle1Text), hex(palette[2 * kBox + 1] + 8), p(kBox)}));
+  file.write(
+      fill_template(kContinueButton, {p(kTitle1Text), hex(palette[2 * kBox + 1] + 8), p(kBox)}));
   if (config.bottom_text != kNone) {
     file.write(config.bottom_text);
     file.write("\n");

@@ -26,8 +26,8 @@ Scan scan(const std::string& log, std::size_t fail_at = std::string::npos) {
   EXPECT_TRUE(files.open_log("MAIL.LOG", &file).ok());
   TextReader reader(*file);
   Scan result;
-  result.status =
-      scan_log(reader, [&](std::int64_t line) { result.progress.push_back(line); }, &result.stats);
+  result.status = scan_log(
+      reader, [&](std::int64_t line) { result.progress.push_back(line); }, &result.stats);
   return result;
 }
 
@@ -37,8 +37,8 @@ struct Period {
 };
 
 std::ostream& operator<<(std::ostream& out, const Period& p) {
-  return out << '[' << p.start_date << "|" << p.start_time << "|" << p.end_date << "|"
-             << p.end_time << ']';
+  return out << '[' << p.start_date << "|" << p.start_time << "|" << p.end_date << "|" << p.end_time
+             << ']';
 }
 
 Period period_of(const LogStats& stats) {
@@ -61,27 +61,35 @@ TEST(ScanLog, FindsThePeriod) {
       {"date stops at the end of the text, never the line feed",
        "+ 03:15:02  Begin Alexi/Mail 2.10, Dec 2\r\n",
        {"Dec 2", "03:15:02", "Dec 2", "03:15:02"}},
-      {"date of a last line without line feed", "+ 03:15:02  Begin Alexi/Mail 2, 12",
+      {"date of a last line without line feed",
+       "+ 03:15:02  Begin Alexi/Mail 2, 12",
        {"12", "03:15:02", "12", "03:15:02"}},
-      {"the first ', ' gives the date", "+ 01:02:03  Begin Alexi/Mail 2.10, 1234567890, x\n",
+      {"the first ', ' gives the date",
+       "+ 01:02:03  Begin Alexi/Mail 2.10, 1234567890, x\n",
        {"1234567", "01:02:03", "1234567", "01:02:03"}},
-      {"no ', ' gives no date", "+ 01:02:03  Begin Alexi/Mail 2.10\n",
+      {"no ', ' gives no date",
+       "+ 01:02:03  Begin Alexi/Mail 2.10\n",
        {"", "01:02:03", "", "01:02:03"}},
-      {"the time is whatever stands in its columns", "+ 01:02  Begin Alexi/Mail \n",
+      {"the time is whatever stands in its columns",
+       "+ 01:02  Begin Alexi/Mail \n",
        {"", "01:02  B", "", "01:02  B"}},
-      {"line shorter than the time column", "  Begin Alexi/Mail \n", {"", "Begin Al", "", "Begin Al"}},
+      {"line shorter than the time column",
+       "  Begin Alexi/Mail \n",
+       {"", "Begin Al", "", "Begin Al"}},
       {"two runs",
        "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
        "+ 03:15:17  Exiting with errorlevel 0\r\n"
        "+ DERIV  04:00:00  Begin Alexi/Mail 2.10, 22Dec26\r\n"
        "+ DERIV  04:00:09  Exiting with errorlevel 3\r\n",
        {"21Dec26", "03:15:02", "22Dec26", "04:00:09"}},
-      {"exit line before any begin line", "+ 09:09:09  Exiting with errorlevel 1\n",
+      {"exit line before any begin line",
+       "+ 09:09:09  Exiting with errorlevel 1\n",
        {"", "", "", "09:09:09"}},
       {"exit line takes the start date when the end date is empty",
        "+ 01:00:00  Begin Alexi/Mail 2.10\n+ 02:00:00  Exiting with errorlevel 0\n",
        {"", "01:00:00", "", "02:00:00"}},
-      {"one begin marker needs two spaces", "+ 01:00:00 Begin Alexi/Mail, 21Dec26\n",
+      {"one begin marker needs two spaces",
+       "+ 01:00:00 Begin Alexi/Mail, 21Dec26\n",
        {"", "", "", ""}},
       {"keywords are case-sensitive", "+ 01:00:00  begin alexi/mail, 21Dec26\n", {"", "", "", ""}},
       {"a begin marker past a 256-character piece boundary is not seen",
@@ -105,8 +113,7 @@ TEST(ScanLog, AddsTheCounts) {
   const Case cases[] = {
       {"inbound", "  Total inbound messages processed: 142\r\n", &LogStats::inbound, 142},
       {"outbound", "  Total outbound messages written: 61\r\n", &LogStats::outbound, 61},
-      {"echomail imported", "  Echomail imported: 12 of 13\r\n", &LogStats::echomail_imported,
-       12},
+      {"echomail imported", "  Echomail imported: 12 of 13\r\n", &LogStats::echomail_imported, 12},
       {"echomail exported", "x Echomail exported: 58\n", &LogStats::echomail_exported, 58},
       {"netmail imported", " Netmail imported: 4", &LogStats::netmail_imported, 4},
       {"netmail exported", " Netmail exported: 3\n", &LogStats::netmail_exported, 3},
@@ -130,8 +137,8 @@ TEST(ScanLog, AddsTheCounts) {
        &LogStats::echomail_exported, kMax},
       {"a keyword split by a piece boundary is not seen",
        std::string(240, '.') + " Netmail imported: 5\n", &LogStats::netmail_imported, 0},
-      {"a keyword inside the next piece is seen",
-       std::string(256, '.') + " Netmail imported: 5\n", &LogStats::netmail_imported, 5},
+      {"a keyword inside the next piece is seen", std::string(256, '.') + " Netmail imported: 5\n",
+       &LogStats::netmail_imported, 5},
       {"a count cut by a piece boundary", std::string(236, '.') + " Netmail imported: 12\n",
        &LogStats::netmail_imported, 1},
   };
@@ -141,10 +148,10 @@ TEST(ScanLog, AddsTheCounts) {
 }
 
 TEST(ScanLog, OneLineMayBeBeginExitAndCountsAtOnce) {
-  LogStats stats =
-      scan("+ 05:06:07  Begin Alexi/Mail 2, 1Jan27  Exiting with errorlevel 0 "
-           "Netmail exported: 6 Echomail imported: 8\n")
-          .stats;
+  LogStats stats = scan(
+                       "+ 05:06:07  Begin Alexi/Mail 2, 1Jan27  Exiting with errorlevel 0 "
+                       "Netmail exported: 6 Echomail imported: 8\n")
+                       .stats;
   EXPECT_EQ(period_of(stats), (Period{"1Jan27 ", "05:06:07", "1Jan27 ", "05:06:07"}));
   EXPECT_EQ(stats.netmail_exported, 6);
   EXPECT_EQ(stats.echomail_imported, 8);

@@ -54,13 +54,18 @@ TEST(TextReader, SplitsIntoPiecesTheDosWay) {
       {"every CR dropped, even alone", "a\rb\r\r\nc\r", {"ab\n", "c"}},
       {"blank lines", "\n\r\n\n", {"\n", "\n", "\n"}},
       {"Ctrl-Z ends the data", "one\r\ntw\x1Ao\r\nthree\r\n", {"one\n", "tw"}},
-      {"Ctrl-Z first", "\x1A" "one\n", {}},
+      {"Ctrl-Z first",
+       "\x1A"
+       "one\n",
+       {}},
       {"line of 255", std::string(255, 'b') + "\n", {std::string(255, 'b') + "\n"}},
       {"line of exactly 256", a256 + "\n", {a256, "\n"}},
       {"line of 256 without line end", a256, {a256}},
       {"line of 600", a256 + a256 + "xyz\n", {a256, a256, "xyz\n"}},
       {"CRs do not count towards the limit", std::string(300, '\r') + "c\n", {"c\n"}},
-      {"other bytes untouched", std::string("\xDA\xC4\x00\xB3\x1B[0m\n", 9), {std::string("\xDA\xC4\x00\xB3\x1B[0m\n", 9)}},
+      {"other bytes untouched",
+       std::string("\xDA\xC4\x00\xB3\x1B[0m\n", 9),
+       {std::string("\xDA\xC4\x00\xB3\x1B[0m\n", 9)}},
   };
   for (const Case& c : cases) {
     for (std::size_t chunk : {0, 1, 7}) {

@@ -65,10 +65,14 @@ TEST(Faults, FoldersWhereFilesShouldBe) {
     Names names_after;
   };
   const Case cases[] = {
-      {"the configuration is a folder", {}, {"CFGDIR"},
+      {"the configuration is a folder",
+       {},
+       {"CFGDIR"},
        at_column(14, "Error Opening CFGDIR file for Input ...... Aborting!"),
        {"CFGDIR", "MAIL.LOG", "QUORVELD.CFG"}},
-      {"a screen path is a folder", {{kRipLine, "CFGDIR"}}, {},
+      {"a screen path is a folder",
+       {{kRipLine, "CFGDIR"}},
+       {},
        at_column(14, "Error Opening CFGDIR file for Output ...... Aborting!"),
        {"CFGDIR", "MAIL.LOG", "OUT.ANS", "OUT.ASC", "QUORVELD.CFG"}},
   };

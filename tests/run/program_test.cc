@@ -18,8 +18,7 @@ const std::string kLog =
 
 TEST(Program, RunsTheBundledExample) {
   ScratchFolder folder;
-  std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(),
-                        std::filesystem::copy_options::recursive);
+  std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(), std::filesystem::copy_options::recursive);
   ProgramResult result = folder.run({"QUORVELD.CFG"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, closing_screen());
@@ -53,8 +52,9 @@ TEST(Program, AFullDiskEndsTheRunWithTheWriteMessage) {
   ProgramResult result = folder.run();
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.output,
-            closing_screen({{8, at_column(12, "Error Writing /dev/full file for Output ...... "
-                                               "Aborting!")}}));
+            closing_screen({{8, at_column(12,
+                                          "Error Writing /dev/full file for Output ...... "
+                                          "Aborting!")}}));
   EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "OUT.ANS", "OUT.RIP", "QUORVELD.CFG"}));
   EXPECT_FALSE(folder.get("OUT.ANS").empty());
   EXPECT_EQ(folder.get("OUT.RIP"), "");

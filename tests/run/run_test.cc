@@ -75,12 +75,12 @@ TEST_F(Run, CompleteRunOpensEverythingInOrderAndEndsWithZero) {
 TEST_F(Run, ShowsEachStepOnTheStatusRow) {
   run_with();
   EXPECT_EQ(screen.statuses,
-            (std::vector<std::string>{
-                "Opening and Reading Configuration File..........",
-                "Opening Necassary Screen File To Write..........",
-                "Reading Alexi/Mail Log...Currently Processing Line #1", "Writing Out ANSI File",
-                "Writing Out ASCII File", "Writing Out RIP File", " Closing All Files ",
-                "DONE!  If you like this program, Send "}));
+            (std::vector<std::string>{"Opening and Reading Configuration File..........",
+                                      "Opening Necassary Screen File To Write..........",
+                                      "Reading Alexi/Mail Log...Currently Processing Line #1",
+                                      "Writing Out ANSI File", "Writing Out ASCII File",
+                                      "Writing Out RIP File", " Closing All Files ",
+                                      "DONE!  If you like this program, Send "}));
 }
 
 TEST_F(Run, WithOnlyTheRipFileItWritesOnlyThat) {
@@ -88,8 +88,8 @@ TEST_F(Run, WithOnlyTheRipFileItWritesOnlyThat) {
   EXPECT_EQ(run_with(), 0);
   EXPECT_EQ(screen.statuses[3], "Writing Out RIP File");
   EXPECT_EQ(screen.statuses[4], " Closing All Files ");
-  EXPECT_EQ(files.events(), (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.RIP",
-                                    "close OUT.RIP"}));
+  EXPECT_EQ(files.events(),
+            (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.RIP", "close OUT.RIP"}));
   EXPECT_TRUE(files.contents("OUT.RIP").starts_with("!|1K|*|"));
 }
 
@@ -97,8 +97,8 @@ TEST_F(Run, AFailedWriteEndsTheRun) {
   files.fail_writes("OUT.ASC");
   EXPECT_EQ(run_with(), 1);
   EXPECT_EQ(screen.plain_text(),
-            closing_screen(
-                {{8, std::string(12, ' ') + "Error Writing OUT.ASC file for Output ...... Aborting!"}}));
+            closing_screen({{8, std::string(12, ' ') +
+                                    "Error Writing OUT.ASC file for Output ...... Aborting!"}}));
   EXPECT_EQ(screen.bells(), 2);
   EXPECT_FALSE(files.contents("OUT.ANS").empty()) << "written before the failure";
   EXPECT_EQ(files.contents("OUT.RIP"), "") << "not written after it";
@@ -143,10 +143,10 @@ TEST_F(Run, TheArgumentNamesTheConfiguration) {
 
 struct Failure {
   const char* name;
-  std::map<int, std::string> config;    // value lines replaced
+  std::map<int, std::string> config;  // value lines replaced
   std::function<void(MemoryFileSystem&)> arrange;
-  Events events;                         // opens and closes, in order
-  std::string message_row;               // row 8, empty when there is no message
+  Events events;            // opens and closes, in order
+  std::string message_row;  // row 8, empty when there is no message
 };
 
 TEST_F(Run, EveryFailureEndsWithItsMessageAndOne) {
@@ -175,8 +175,7 @@ TEST_F(Run, EveryFailureEndsWithItsMessageAndOne) {
       {"a screen file does not open",
        {},
        [](MemoryFileSystem& f) { f.lock_elsewhere("OUT.ASC"); },
-       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC",
-        "close OUT.ANS"},
+       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC", "close OUT.ANS"},
        std::string(12, ' ') + "Error Opening OUT.ASC file for Output ...... Aborting!"},
       {"all screen files NONE",
        {{kAnsiLine, "NONE"}, {kAsciiLine, "NONE"}, {kRipLine, "NONE"}},
@@ -186,14 +185,14 @@ TEST_F(Run, EveryFailureEndsWithItsMessageAndOne) {
       {"log cannot be read",
        {},
        [](MemoryFileSystem& f) { f.fail_reads_at("MAIL.LOG", 50); },
-       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC",
-        "screen OUT.RIP", "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"},
+       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC", "screen OUT.RIP",
+        "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"},
        std::string(12, ' ') + "Error Reading MAIL.LOG file for Input ...... Aborting!"},
       {"a screen file fails to close",
        {},
        [](MemoryFileSystem& f) { f.fail_close("OUT.ASC"); },
-       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC",
-        "screen OUT.RIP", "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"},
+       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC", "screen OUT.RIP",
+        "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"},
        std::string(12, ' ') + "Error Writing OUT.ASC file for Output ...... Aborting!"},
   };
   for (const Failure& failure : failures) {

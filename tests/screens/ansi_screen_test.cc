@@ -61,8 +61,8 @@ class Expected {
         {"8", outer(s3(6) + kDA + repeat(57, '\xC4') + s3(7) + kBF + " ")},
     };
     for (int i = 0; i < 7; ++i) {
-      rows.push_back({std::to_string(9 + i),
-                      outer(s3(6) + kB3 + s3(11 + i) + totals[i] + s3(7) + kB3 + " ")});
+      rows.push_back(
+          {std::to_string(9 + i), outer(s3(6) + kB3 + s3(11 + i) + totals[i] + s3(7) + kB3 + " ")});
     }
     rows.push_back({"16", outer(s3(6) + kC0 + s3(7) + repeat(57, '\xC4') + kD9 + " ")});
     rows.push_back({"17", l() + s3(2) + kC0 + s3(3) + repeat(61, '\xC4') + kD9 + " " + r()});
@@ -124,9 +124,15 @@ TEST(AnsiScreen, TopAndBottomTexts) {
   const Case cases[] = {
       {"both NONE", "NONE", "NONE", {}, {}},
       {"both empty", "", "", {{"top", "\x1b[0m" + kEnd}}, {{"bottom", "\x1b[0m"}}},
-      {"NONE with a blank is text", "NONE ", "NONE ", {{"top", "\x1b[0mNONE " + kEnd}},
+      {"NONE with a blank is text",
+       "NONE ",
+       "NONE ",
+       {{"top", "\x1b[0mNONE " + kEnd}},
        {{"bottom", "\x1b[0mNONE "}}},
-      {"a % is a character", "100%d", "%s", {{"top", "\x1b[0m100%d" + kEnd}},
+      {"a % is a character",
+       "100%d",
+       "%s",
+       {{"top", "\x1b[0m100%d" + kEnd}},
        {{"bottom", "\x1b[0m%s"}}},
   };
   for (const Case& c : cases) {
@@ -134,9 +140,9 @@ TEST(AnsiScreen, TopAndBottomTexts) {
     config.top_text = c.top;
     config.bottom_text = c.bottom;
     Rows rows = c.before;
-    for (const Row& row : Expected(config.colours)
-                              .rows(sp(28) + "A" + sp(28), sp(28) + "B" + sp(28), kPeriod,
-                                    kTotals)) {
+    for (const Row& row :
+         Expected(config.colours)
+             .rows(sp(28) + "A" + sp(28), sp(28) + "B" + sp(28), kPeriod, kTotals)) {
       rows.push_back(row);
     }
     rows.insert(rows.end(), c.after.begin(), c.after.end());

@@ -9,8 +9,9 @@ namespace {
 
 TEST(CentredFields, DigitCount) {
   const std::pair<std::uint64_t, int> cases[] = {
-      {0, 1},          {9, 1},          {10, 2},          {99, 2},        {100, 3},
-      {999999, 6},     {1000000, 7},    {999999999, 9},   {1000000000, 10},
+      {0, 1},           {9, 1},           {10, 2},
+      {99, 2},          {100, 3},         {999999, 6},
+      {1000000, 7},     {999999999, 9},   {1000000000, 10},
       {4294967295, 10}, {4294967296, 10}, {std::numeric_limits<std::uint64_t>::max(), 20},
   };
   for (auto [value, digits] : cases) {
@@ -33,8 +34,13 @@ TEST(CentredFields, CentresTitlesAndTotals) {
       {"empty title", "", 0, 0, {28, 29}, {16, 17}, {16, 16}},
       {"inbound 1 234 567", "A", 1234567, 9, {28, 28}, {13, 14}, {16, 16}},
       {"a negative total counts its sign", "AB", -5, -1234567, {27, 28}, {16, 16}, {12, 13}},
-      {"the widest total still fits", "A", std::numeric_limits<std::int64_t>::min(), 0,
-       {28, 28}, {7, 7}, {16, 16}},
+      {"the widest total still fits",
+       "A",
+       std::numeric_limits<std::int64_t>::min(),
+       0,
+       {28, 28},
+       {7, 7},
+       {16, 16}},
   };
   for (const Case& c : cases) {
     Config config;

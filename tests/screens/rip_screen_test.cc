@@ -77,13 +77,24 @@ Config rip_config() {
   config.title2 = "";
   config.top_text = "NONE";
   config.bottom_text = "NONE";
-  config.colours.values = table_of({{0, 0},  {1, 44},  // band: palette 1
-                                    {2, 0},  {3, 44},  // box: palette 1
-                                    {8, 1},  {9, 36},  {10, 0}, {11, 36},  // upper frame: 0B, 03
-                                    {12, 1}, {13, 32}, {14, 0}, {15, 32},  // lower frame: 0A, 02
-                                    {16, 1}, {17, 33},                     // title 1: 0E
-                                    {18, 5}, {19, 38},                     // title 2: 26 (walk!)
-                                    {21, 37}, {35, 31}});
+  config.colours.values = table_of({{0, 0},
+                                    {1, 44},  // band: palette 1
+                                    {2, 0},
+                                    {3, 44},  // box: palette 1
+                                    {8, 1},
+                                    {9, 36},
+                                    {10, 0},
+                                    {11, 36},  // upper frame: 0B, 03
+                                    {12, 1},
+                                    {13, 32},
+                                    {14, 0},
+                                    {15, 32},  // lower frame: 0A, 02
+                                    {16, 1},
+                                    {17, 33},  // title 1: 0E
+                                    {18, 5},
+                                    {19, 38},  // title 2: 26 (walk!)
+                                    {21, 37},
+                                    {35, 31}});
   return config;
 }
 
@@ -104,13 +115,12 @@ Rows rip_rows(const std::string& text1, const std::string& text2, const std::str
               const std::string& box = "01", const std::string& box_plus_8 = "09") {
   auto button = [&box](const std::string& colour, const std::string& place,
                        const std::string& text) {
-    return "!|1B000002007403" + colour + "000F08" + box + "00000F07000000|1U1E" + place +
-           "0000<>" + text + "<>\r\n";
+    return "!|1B000002007403" + colour + "000F08" + box + "00000F07000000|1U1E" + place + "0000<>" +
+           text + "<>\r\n";
   };
   return {
-      {"screen start",
-       "!|1K|*|w0010271610|W00|=00000001|S0101|B0A08HI80|S0100|B1E14GY7K|S01" + box +
-           "|B0U0OGE74|Y00000100\r\n"},
+      {"screen start", "!|1K|*|w0010271610|W00|=00000001|S0101|B0A08HI80|S0100|B1E14GY7K|S01" +
+                           box + "|B0U0OGE74|Y00000100\r\n"},
       {"frame lines",
        "!|c0B|L140W142G|L140WG40W|c03|L142GG42G|LG42GG40W|c0A|L142O146W|L142OG42O|c02|"
        "L146WG46W|LG46WG42O\r\n"},
@@ -124,9 +134,8 @@ Rows rip_rows(const std::string& text1, const std::string& text2, const std::str
       {"netmail imported", button("07", "4WFU54", "0 Netmail Imported")},
       {"netmail exported", button("07", "5CFU5K", "0 Netmail Exported")},
       {"dumped", button("04", "5SFU60", "-2 Unknown Messages Dumped")},
-      {"continue",
-       "!|1B0000020Q9U030E00" + box_plus_8 + "08" + box +
-           "00000F07000000|1U6E68AU6O0020<>Enter to Continue<>^M\r\n"},
+      {"continue", "!|1B0000020Q9U030E00" + box_plus_8 + "08" + box +
+                       "00000F07000000|1U6E68AU6O0020<>Enter to Continue<>^M\r\n"},
   };
 }
 
@@ -143,9 +152,10 @@ TEST(RipScreen, WritesTheTemplatesWithTranslatedColoursAndEscapedTexts) {
 TEST(RipScreen, ColoursBeyondTwoDigitsKeepAllTheirDigits) {
   Config config = rip_config();
   config.colours.values[3] = -1;  // box: written FFFF, and -1 + 8 is 07
-  EXPECT_TRUE(same_rows(rip_of(config, rip_stats()),
-                        rip_rows("Mail \\| Stats\\!", "",
-                                 "From 21Dec26 at 03:15:02 to C:\\\\\\|\\! at 03:15:16", "FFFF", "07")));
+  EXPECT_TRUE(
+      same_rows(rip_of(config, rip_stats()),
+                rip_rows("Mail \\| Stats\\!", "",
+                         "From 21Dec26 at 03:15:02 to C:\\\\\\|\\! at 03:15:16", "FFFF", "07")));
 }
 
 TEST(RipScreen, TopAndBottomTextsStayRaw) {
@@ -159,9 +169,15 @@ TEST(RipScreen, TopAndBottomTextsStayRaw) {
   const Case cases[] = {
       {"both NONE", "NONE", "NONE", {}, {}},
       {"both empty", "", "", {{"top", "\r\n"}}, {{"bottom", "\r\n!|1K|*|#|#|#"}}},
-      {"commands pass raw", "!|1K|*", "!|e|#", {{"top", "!|1K|*\r\n"}},
+      {"commands pass raw",
+       "!|1K|*",
+       "!|e|#",
+       {{"top", "!|1K|*\r\n"}},
        {{"bottom", "!|e|#\r\n!|1K|*|#|#|#"}}},
-      {"NONE with a blank is text", "NONE ", "NONE ", {{"top", "NONE \r\n"}},
+      {"NONE with a blank is text",
+       "NONE ",
+       "NONE ",
+       {{"top", "NONE \r\n"}},
        {{"bottom", "NONE \r\n!|1K|*|#|#|#"}}},
   };
   for (const Case& c : cases) {

@@ -59,8 +59,7 @@ class ScratchFolder {
   ProgramResult run(const std::vector<std::string>& arguments = {},
                     const std::string& environment = "") const {
     std::ostringstream words;
-    words << "cd " << quoted(path_) << " && " << environment << " exec "
-          << quoted(QUORVELD_BINARY);
+    words << "cd " << quoted(path_) << " && " << environment << " exec " << quoted(QUORVELD_BINARY);
     for (const std::string& argument : arguments) {
       words << ' ' << quoted(argument);
     }

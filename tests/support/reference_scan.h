@@ -42,7 +42,8 @@ inline std::vector<std::string> reference_pieces(const std::string& bytes) {
 
 inline std::int64_t reference_count(std::string_view value) {
   std::size_t at = 0;
-  while (at < value.size() && std::string_view(" \t\n\v\f\r").find(value[at]) != std::string_view::npos) {
+  while (at < value.size() &&
+         std::string_view(" \t\n\v\f\r").find(value[at]) != std::string_view::npos) {
     ++at;
   }
   bool negative = at < value.size() && value[at] == '-';
@@ -99,7 +100,8 @@ inline Reference reference_scan(const std::string& bytes) {
     std::size_t column = text.find(" DERIV ") != std::string_view::npos ? 9 : 2;
     std::string time = column < text.size() ? std::string(text.substr(column, 8)) : "";
     std::size_t comma = text.find(", ");
-    std::string date = comma == std::string_view::npos ? "" : std::string(text.substr(comma + 2, 7));
+    std::string date =
+        comma == std::string_view::npos ? "" : std::string(text.substr(comma + 2, 7));
     if (text.find("  Begin Alexi/Mail ") != std::string_view::npos) {
       if (!s.begin_seen) {
         s.start_time = time;

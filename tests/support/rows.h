@@ -30,15 +30,15 @@ inline ::testing::AssertionResult same_rows(const std::string& actual, const Row
     std::string got = actual.substr(std::min(at, actual.size()), row.bytes.size());
     if (got != row.bytes) {
       return ::testing::AssertionFailure()
-             << "row " << row.name << " differs\n  expected: " << ::testing::PrintToString(row.bytes)
+             << "row " << row.name
+             << " differs\n  expected: " << ::testing::PrintToString(row.bytes)
              << "\n  actual:   " << ::testing::PrintToString(got);
     }
     at += row.bytes.size();
   }
   if (at != actual.size()) {
-    return ::testing::AssertionFailure()
-           << "the file goes on after the last row: "
-           << ::testing::PrintToString(actual.substr(at));
+    return ::testing::AssertionFailure() << "the file goes on after the last row: "
+                                         << ::testing::PrintToString(actual.substr(at));
   }
   return ::testing::AssertionSuccess();
 }
@@ -54,7 +54,9 @@ inline std::string render(const std::function<void(TextWriter&)>& writer) {
   return files.contents("screen");
 }
 
-inline std::string sp(std::size_t count) { return std::string(count, ' '); }
+inline std::string sp(std::size_t count) {
+  return std::string(count, ' ');
+}
 
 // The code-page-437 line bytes of the boxes, and the line end of a screen
 // file.
@@ -80,6 +82,8 @@ inline LogStats period_stats() {
   stats.end_time = "03:15:16";
   return stats;
 }
-inline std::string repeat(std::size_t count, char c) { return std::string(count, c); }
+inline std::string repeat(std::size_t count, char c) {
+  return std::string(count, c);
+}
 
 }  // namespace quorveld::testing_support
