@@ -22,8 +22,9 @@ TextReader::TextReader(InputFile& file, std::size_t buffer_size)
 
 // A carriage return is dropped wherever it stands. The usual one, right
 // before a line feed, costs nothing: the line feed is written over it and
-// the piece ends there, so no bytes move.
-bool TextReader::next(std::string_view* piece) {
+// the piece ends there, so no bytes move. next() takes the usual pieces
+// itself, exactly as this would.
+bool TextReader::next_from_anywhere(std::string_view* piece) {
   for (;;) {
     char* start = buffer_.get() + begin_;
     std::size_t available = end_ - begin_;
@@ -63,16 +64,6 @@ bool TextReader::next(std::string_view* piece) {
     }
     refill();
   }
-}
-
-std::size_t TextReader::find_line_end(std::size_t window) const {
-  const char* start = buffer_.get() + begin_;
-  for (std::size_t chunk = 0; chunk < window; chunk += kMaskBytes) {
-    if (std::uint32_t ends = line_end_mask(start + chunk)) {
-      return std::min(window, chunk + static_cast<std::size_t>(std::countr_zero(ends)));
-    }
-  }
-  return window;
 }
 
 void TextReader::drop_carriage_return(std::size_t offset) {

@@ -5,11 +5,15 @@
 // carriage return and line feed. No other byte is changed.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "platform/byte_masks.h"
 #include "platform/file_system.h"
 #include "platform/status.h"
 
@@ -40,6 +44,8 @@ class TextReader {
   const Status& status() const { return status_; }
 
  private:
+  // next() for every case, reading more when the buffer runs short.
+  bool next_from_anywhere(std::string_view* piece);
   // Moves the unread rest to the front and reads more behind it; a Ctrl-Z
   // among the new bytes ends the data there.
   void refill();
@@ -58,6 +64,38 @@ class TextReader {
   bool no_more_input_ = false;
   Status status_;
 };
+
+inline std::size_t TextReader::find_line_end(std::size_t window) const {
+  const char* start = buffer_.get() + begin_;
+  for (std::size_t chunk = 0; chunk < window; chunk += kMaskBytes) {
+    if (std::uint32_t ends = line_end_mask(start + chunk)) {
+      return std::min(window, chunk + static_cast<std::size_t>(std::countr_zero(ends)));
+    }
+  }
+  return window;
+}
+
+// The usual case, inline in the scanner's loop: a whole piece and the byte
+// after it are in the buffer and the piece ends with a line feed or a
+// carriage return and line feed. Everything else goes the general way.
+inline bool TextReader::next(std::string_view* piece) {
+  if (end_ - begin_ > kPieceLimit) {
+    char* start = buffer_.get() + begin_;
+    std::size_t at = find_line_end(kPieceLimit);
+    if (at < kPieceLimit && start[at] == '\n') {
+      *piece = std::string_view(start, at + 1);
+      begin_ += at + 1;
+      return true;
+    }
+    if (at < kPieceLimit && start[at + 1] == '\n') {
+      start[at] = '\n';
+      *piece = std::string_view(start, at + 1);
+      begin_ += at + 2;
+      return true;
+    }
+  }
+  return next_from_anywhere(piece);
+}
 
 // Buffers a screen file and writes it in text mode. The first failure sticks:
 // later writes are dropped and status() keeps reporting it.
