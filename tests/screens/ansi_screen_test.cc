@@ -114,14 +114,7 @@ TEST(AnsiScreen, CarriesTheColoursAsConfigured) {
 }
 
 TEST(AnsiScreen, TopAndBottomTexts) {
-  struct Case {
-    const char* name;
-    std::string top;
-    std::string bottom;
-    Rows before;
-    Rows after;
-  };
-  const Case cases[] = {
+  const TextsCase cases[] = {
       {"both NONE", "NONE", "NONE", {}, {}},
       {"both empty", "", "", {{"top", "\x1b[0m" + kEnd}}, {{"bottom", "\x1b[0m"}}},
       {"NONE with a blank is text",
@@ -135,18 +128,13 @@ TEST(AnsiScreen, TopAndBottomTexts) {
        {{"top", "\x1b[0m100%d" + kEnd}},
        {{"bottom", "\x1b[0m%s"}}},
   };
-  for (const Case& c : cases) {
+  for (const TextsCase& c : cases) {
     Config config = titled("A", "B");
     config.top_text = c.top;
     config.bottom_text = c.bottom;
-    Rows rows = c.before;
-    for (const Row& row :
-         Expected(config.colours)
-             .rows(sp(28) + "A" + sp(28), sp(28) + "B" + sp(28), kPeriod, kTotals)) {
-      rows.push_back(row);
-    }
-    rows.insert(rows.end(), c.after.begin(), c.after.end());
-    EXPECT_TRUE(same_rows(ansi_of(config, ansi_stats()), rows)) << c.name;
+    Rows screen = Expected(config.colours)
+                      .rows(sp(28) + "A" + sp(28), sp(28) + "B" + sp(28), kPeriod, kTotals);
+    EXPECT_TRUE(same_rows(ansi_of(config, ansi_stats()), around(c, screen))) << c.name;
   }
 }
 

@@ -94,14 +94,7 @@ TEST(AsciiScreen, TextsAreValuesNotTemplates) {
 }
 
 TEST(AsciiScreen, TopAndBottomTexts) {
-  struct Case {
-    const char* name;
-    std::string top;
-    std::string bottom;
-    Rows before;
-    Rows after;
-  };
-  const Case cases[] = {
+  const TextsCase cases[] = {
       {"both NONE", "NONE", "NONE", {}, {}},
       {"both empty", "", "", {{"top", kEnd}}, {}},
       {"NONE with a blank is text",
@@ -116,16 +109,12 @@ TEST(AsciiScreen, TopAndBottomTexts) {
        {{"bottom", "Press any key"}}},
       {"lower-case none is text", "none", "NONE", {{"top", "none" + kEnd}}, {}},
   };
-  for (const Case& c : cases) {
+  for (const TextsCase& c : cases) {
     Config config = titled("A", "B");
     config.top_text = c.top;
     config.bottom_text = c.bottom;
-    Rows rows = c.before;
-    for (const Row& row : box(sp(28) + "A" + sp(28), sp(28) + "B" + sp(28), kPeriod, kZeroTotals)) {
-      rows.push_back(row);
-    }
-    rows.insert(rows.end(), c.after.begin(), c.after.end());
-    EXPECT_TRUE(same_rows(ascii_of(config, period_stats()), rows)) << c.name;
+    Rows screen = box(sp(28) + "A" + sp(28), sp(28) + "B" + sp(28), kPeriod, kZeroTotals);
+    EXPECT_TRUE(same_rows(ascii_of(config, period_stats()), around(c, screen))) << c.name;
   }
 }
 

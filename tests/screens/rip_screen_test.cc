@@ -159,14 +159,7 @@ TEST(RipScreen, ColoursBeyondTwoDigitsKeepAllTheirDigits) {
 }
 
 TEST(RipScreen, TopAndBottomTextsStayRaw) {
-  struct Case {
-    const char* name;
-    std::string top;
-    std::string bottom;
-    Rows before;
-    Rows after;
-  };
-  const Case cases[] = {
+  const TextsCase cases[] = {
       {"both NONE", "NONE", "NONE", {}, {}},
       {"both empty", "", "", {{"top", "\r\n"}}, {{"bottom", "\r\n!|1K|*|#|#|#"}}},
       {"commands pass raw",
@@ -180,18 +173,13 @@ TEST(RipScreen, TopAndBottomTextsStayRaw) {
        {{"top", "NONE \r\n"}},
        {{"bottom", "NONE \r\n!|1K|*|#|#|#"}}},
   };
-  for (const Case& c : cases) {
+  for (const TextsCase& c : cases) {
     Config config = rip_config();
     config.title1 = "A";
     config.top_text = c.top;
     config.bottom_text = c.bottom;
-    Rows rows = c.before;
-    for (const Row& row :
-         rip_rows("A", "", "From 21Dec26 at 03:15:02 to C:\\\\\\|\\! at 03:15:16")) {
-      rows.push_back(row);
-    }
-    rows.insert(rows.end(), c.after.begin(), c.after.end());
-    EXPECT_TRUE(same_rows(rip_of(config, rip_stats()), rows)) << c.name;
+    Rows screen = rip_rows("A", "", "From 21Dec26 at 03:15:02 to C:\\\\\\|\\! at 03:15:16");
+    EXPECT_TRUE(same_rows(rip_of(config, rip_stats()), around(c, screen))) << c.name;
   }
 }
 

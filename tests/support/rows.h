@@ -43,6 +43,24 @@ inline ::testing::AssertionResult same_rows(const std::string& actual, const Row
   return ::testing::AssertionSuccess();
 }
 
+// A case of the texts above and below a bulletin, with the rows expected
+// before and after the bulletin's own.
+struct TextsCase {
+  const char* name;
+  std::string top;
+  std::string bottom;
+  Rows before;
+  Rows after;
+};
+
+// The case's rows around the bulletin's own.
+inline Rows around(const TextsCase& texts, const Rows& screen) {
+  Rows rows = texts.before;
+  rows.insert(rows.end(), screen.begin(), screen.end());
+  rows.insert(rows.end(), texts.after.begin(), texts.after.end());
+  return rows;
+}
+
 // What a writer puts into a file, as it reaches the disk.
 inline std::string render(const std::function<void(TextWriter&)>& writer) {
   MemoryFileSystem files;
