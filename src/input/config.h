@@ -21,7 +21,6 @@ struct ColourPair {
 // 2k + 1 the code of pair k.
 struct ColourTable {
   static constexpr int kValues = 36;
-  static constexpr int kPairs = kValues / 2;
 
   std::array<std::int16_t, kValues> values{};
 
