@@ -40,7 +40,7 @@ enum PairRole : int {
   kTitle1Text = 8,
   kTitle2Text = 9,
   kPeriodText = 10,
-  kInboundText = 11,  // the seven totals follow in the order of LogStats
+  kInboundText = 11,  // the seven totals follow, in the order of their rows on the screens
 };
 
 struct Config {

@@ -29,6 +29,9 @@ class Console {
   virtual void write(std::string_view text) = 0;
   // Writes a number in decimal ("%d") at the cursor, as write() would.
   virtual void write_number(std::int64_t value) = 0;
+  // Paints anything held back (the progress number); the run calls it before
+  // it may have to wait for input.
+  virtual void flush() {}
   // Brings whatever shows the console up to date for the end of the run.
   virtual void finish() = 0;
 };

@@ -7,6 +7,7 @@
 namespace quorveld {
 
 struct MemoryFileSystem::Entry {
+  FileId id;
   std::string bytes;
   bool directory = false;
   bool locked = false;
@@ -37,14 +38,17 @@ class OpenCount {
 
 class MemoryInputFile final : public InputFile {
  public:
-  MemoryInputFile(std::shared_ptr<MemoryFileSystem::Entry> entry, std::size_t read_limit,
-                  std::shared_ptr<int> open_count)
-      : entry_(std::move(entry)), read_limit_(read_limit), open_(std::move(open_count)) {}
+  MemoryInputFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry,
+                  std::size_t read_limit, std::shared_ptr<int> open_count)
+      : path_(std::move(path)),
+        entry_(std::move(entry)),
+        read_limit_(read_limit),
+        open_(std::move(open_count)) {}
 
   Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
     *count = 0;
     if (position_ >= entry_->fail_reads_at) {
-      return Status::error("read: input/output error");
+      return Status::failure(Operation::kRead, path_, "Input/output error");
     }
     std::size_t left = std::min(entry_->bytes.size() - std::min(position_, entry_->bytes.size()),
                                 entry_->fail_reads_at - position_);
@@ -60,28 +64,35 @@ class MemoryInputFile final : public InputFile {
     return Status::success();
   }
 
+  FileId id() const override { return entry_->id; }
+  std::uint64_t size() const override { return entry_->bytes.size(); }
+
  private:
+  std::string path_;
   std::shared_ptr<MemoryFileSystem::Entry> entry_;
   std::size_t read_limit_;
   std::size_t position_ = 0;
   OpenCount open_;
 };
 
-class MemoryOutputFile final : public OutputFile {
+class MemoryScreenFile final : public ScreenFile {
  public:
-  MemoryOutputFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry,
+  MemoryScreenFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry,
                    std::vector<std::string>* events, std::shared_ptr<int> open_count)
       : path_(std::move(path)),
         entry_(std::move(entry)),
         events_(events),
         open_(std::move(open_count)) {}
-  ~MemoryOutputFile() override { entry_->locked = false; }
+  ~MemoryScreenFile() override { entry_->locked = false; }
 
-  Status write(std::string_view bytes) override {
+  FileId id() const override { return entry_->id; }
+
+  Status replace(std::string_view bytes) override {
+    events_->push_back("replace " + path_);
     if (entry_->fail_writes) {
-      return Status::error("write " + path_ + ": no space left on device");
+      return Status::failure(Operation::kWrite, path_, "No space left on device");
     }
-    entry_->bytes.append(bytes);
+    entry_->bytes.assign(bytes);
     return Status::success();
   }
 
@@ -90,7 +101,7 @@ class MemoryOutputFile final : public OutputFile {
     open_.release();
     events_->push_back("close " + path_);
     if (entry_->fail_close) {
-      return Status::error("close " + path_ + ": input/output error");
+      return Status::failure(Operation::kClose, path_, "Input/output error");
     }
     return Status::success();
   }
@@ -107,23 +118,38 @@ class MemoryOutputFile final : public OutputFile {
 MemoryFileSystem::MemoryFileSystem() : open_count_(std::make_shared<int>(0)) {}
 MemoryFileSystem::~MemoryFileSystem() = default;
 
-void MemoryFileSystem::add_file(const std::string& path, std::string contents) {
+std::shared_ptr<MemoryFileSystem::Entry> MemoryFileSystem::new_entry() {
   auto entry = std::make_shared<Entry>();
+  entry->id = FileId{1, next_index_++};
+  return entry;
+}
+
+std::shared_ptr<MemoryFileSystem::Entry>& MemoryFileSystem::entry_for(const std::string& path) {
+  std::shared_ptr<Entry>& entry = entries_[path];
+  if (!entry) {
+    entry = new_entry();
+  }
+  return entry;
+}
+
+void MemoryFileSystem::add_file(const std::string& path, std::string contents) {
+  auto entry = new_entry();
   entry->bytes = std::move(contents);
   entries_[path] = std::move(entry);
 }
 
 void MemoryFileSystem::add_directory(const std::string& path) {
-  auto entry = std::make_shared<Entry>();
+  auto entry = new_entry();
   entry->directory = true;
   entries_[path] = std::move(entry);
 }
 
+void MemoryFileSystem::add_link(const std::string& alias, const std::string& path) {
+  entries_[alias] = entry_for(path);
+}
+
 void MemoryFileSystem::lock_elsewhere(const std::string& path) {
-  if (!entries_.count(path)) {
-    add_file(path, "");
-  }
-  entries_[path]->locked_elsewhere = true;
+  entry_for(path)->locked_elsewhere = true;
 }
 
 void MemoryFileSystem::fail_reads_at(const std::string& path, std::size_t offset) {
@@ -131,17 +157,11 @@ void MemoryFileSystem::fail_reads_at(const std::string& path, std::size_t offset
 }
 
 void MemoryFileSystem::fail_writes(const std::string& path) {
-  if (!entries_.count(path)) {
-    add_file(path, "");
-  }
-  entries_[path]->fail_writes = true;
+  entry_for(path)->fail_writes = true;
 }
 
 void MemoryFileSystem::fail_close(const std::string& path) {
-  if (!entries_.count(path)) {
-    add_file(path, "");
-  }
-  entries_[path]->fail_close = true;
+  entry_for(path)->fail_close = true;
 }
 
 void MemoryFileSystem::limit_reads_to(std::size_t bytes) {
@@ -170,33 +190,50 @@ Status MemoryFileSystem::open_for_reading(const std::string& kind, const std::st
   events_.push_back(kind + " " + path);
   auto found = entries_.find(path);
   if (found == entries_.end()) {
-    return Status::error("open " + path + ": no such file or directory");
+    return Status::failure(Operation::kOpenForReading, path, "No such file or directory");
   }
   if (found->second->directory) {
-    return Status::error("open " + path + ": is a directory");
+    return Status::failure(Operation::kOpenForReading, path, "Is a directory");
   }
-  *file = std::make_unique<MemoryInputFile>(found->second, read_limit_, open_count_);
+  *file = std::make_unique<MemoryInputFile>(path, found->second, read_limit_, open_count_);
   return Status::success();
 }
 
-Status MemoryFileSystem::create_screen(const std::string& path, std::unique_ptr<OutputFile>* file) {
+Status MemoryFileSystem::open_screen(const std::string& path, std::unique_ptr<ScreenFile>* file) {
   events_.push_back("screen " + path);
   if (path.empty()) {
-    return Status::error("open: no such file or directory");
+    return Status::failure(Operation::kOpenForWriting, path, "No such file or directory");
   }
-  std::shared_ptr<Entry>& entry = entries_[path];
-  if (!entry) {
-    entry = std::make_shared<Entry>();
+  std::size_t slash = path.rfind('/');
+  if (!exists(path) && slash != std::string::npos && slash > 0) {
+    auto folder = entries_.find(path.substr(0, slash));
+    if (folder == entries_.end() || !folder->second->directory) {
+      return Status::failure(Operation::kOpenForWriting, path, "No such file or directory");
+    }
   }
+  std::shared_ptr<Entry>& entry = entry_for(path);
   if (entry->directory) {
-    return Status::error("open " + path + ": is a directory");
+    return Status::failure(Operation::kOpenForWriting, path, "Is a directory");
   }
   if (entry->locked || entry->locked_elsewhere) {
-    return Status::error("lock " + path + ": resource temporarily unavailable");
+    return Status::failure(Operation::kOpenForWriting, path,
+                           "held by another program (Resource temporarily unavailable)");
   }
   entry->locked = true;
-  entry->bytes.clear();
-  *file = std::make_unique<MemoryOutputFile>(path, entry, &events_, open_count_);
+  *file = std::make_unique<MemoryScreenFile>(path, entry, &events_, open_count_);
+  return Status::success();
+}
+
+Status MemoryFileSystem::inspect(const std::string& path, PathInfo* info) {
+  *info = PathInfo();
+  info->folder_exists = true;
+  auto found = entries_.find(path);
+  if (found == entries_.end()) {
+    return Status::success();
+  }
+  info->id = found->second->id;
+  info->kind = found->second->directory ? PathInfo::Kind::kFolder : PathInfo::Kind::kFile;
+  info->size = found->second->bytes.size();
   return Status::success();
 }
 

@@ -1,7 +1,7 @@
-// The result of an operation that can fail: success, or an error with a short
-// description of what went wrong. The program's failures are values of this
-// type; the run turns them into a console message and an exit code in one
-// place.
+// The result of an operation that can fail: success, or what failed (the
+// operation and its file) and why, in the system's words. The program's
+// failures are values of this type; the run turns them into the console
+// message, the line on standard error and the exit code in one place.
 #pragma once
 
 #include <string>
@@ -9,24 +9,46 @@
 
 namespace quorveld {
 
+enum class Operation {
+  kOpenForReading,
+  kOpenForWriting,
+  kRead,
+  kWrite,
+  kClose,
+};
+
 class Status {
  public:
   // Success.
   Status() = default;
 
   static Status success() { return Status(); }
-  static Status error(std::string what) { return Status(std::move(what)); }
-  // An error described by the operating system's error number.
-  static Status from_errno(const std::string& what, int error_number);
+  // `reason` says why in plain words, for example "No such file or directory".
+  static Status failure(Operation operation, std::string path, std::string reason) {
+    return Status(operation, std::move(path), std::move(reason));
+  }
+  // A failure whose reason is the operating system's error number.
+  static Status from_errno(Operation operation, std::string path, int error_number);
 
   bool ok() const { return !failed_; }
-  const std::string& message() const { return message_; }
+  Operation operation() const { return operation_; }
+  const std::string& path() const { return path_; }
+  const std::string& reason() const { return reason_; }
+  // "PATH: cannot open for writing: REASON".
+  std::string message() const;
 
  private:
-  explicit Status(std::string what) : failed_(true), message_(std::move(what)) {}
+  Status(Operation operation, std::string path, std::string reason)
+      : failed_(true), operation_(operation), path_(std::move(path)), reason_(std::move(reason)) {}
 
   bool failed_ = false;
-  std::string message_;
+  Operation operation_ = Operation::kOpenForReading;
+  std::string path_;
+  std::string reason_;
 };
+
+// What failed, as the line on standard error says it: "cannot open for
+// writing", "cannot read", ...
+const char* operation_text(Operation operation);
 
 }  // namespace quorveld

@@ -10,7 +10,6 @@ namespace quorveld {
 namespace {
 
 constexpr char kCtrlZ = 0x1A;
-constexpr std::size_t kWriteChunk = 16 * 1024;
 
 }  // namespace
 
@@ -87,31 +86,6 @@ void TextReader::refill() {
     no_more_input_ = true;
   }
   end_ += count;
-}
-
-TextWriter::TextWriter(OutputFile& file) : file_(file) {}
-
-void TextWriter::write(std::string_view text) {
-  if (!status_.ok()) {
-    return;
-  }
-  for (char c : text) {
-    if (c == '\n') {
-      buffer_.push_back('\r');
-    }
-    buffer_.push_back(c);
-  }
-  if (buffer_.size() >= kWriteChunk) {
-    flush();
-  }
-}
-
-Status TextWriter::flush() {
-  if (status_.ok() && !buffer_.empty()) {
-    status_ = file_.write(buffer_);
-  }
-  buffer_.clear();
-  return status_;
 }
 
 }  // namespace quorveld

@@ -1,8 +1,8 @@
-// DOS text files. Reading drops every carriage return, stops for good at the
-// first Ctrl-Z, and hands the text out in pieces: the characters up to and
-// including the next line feed, but never more than kPieceLimit of them, so a
-// longer line comes out as several pieces. Writing turns every line feed into
-// carriage return and line feed. No other byte is changed.
+// Reading DOS text files. Reading drops every carriage return, stops for good
+// at the first Ctrl-Z, and hands the text out in pieces: the characters up to
+// and including the next line feed, but never more than kPieceLimit of them,
+// so a longer line comes out as several pieces. No other byte is changed.
+// (Writing is the bulletins' own: screens/dos_text.h.)
 #pragma once
 
 #include <algorithm>
@@ -96,25 +96,5 @@ inline bool TextReader::next(std::string_view* piece) {
   }
   return next_from_anywhere(piece);
 }
-
-// Buffers a screen file and writes it in text mode. The first failure sticks:
-// later writes are dropped and status() keeps reporting it.
-class TextWriter {
- public:
-  explicit TextWriter(OutputFile& file);
-  TextWriter(const TextWriter&) = delete;
-  TextWriter& operator=(const TextWriter&) = delete;
-
-  void write(std::string_view text);
-  // Hands everything buffered to the file and returns the first failure so
-  // far, if any.
-  Status flush();
-  const Status& status() const { return status_; }
-
- private:
-  OutputFile& file_;
-  std::string buffer_;
-  Status status_;
-};
 
 }  // namespace quorveld

@@ -6,7 +6,9 @@
 
 namespace quorveld {
 
-inline constexpr std::string_view kVersion = "1.60";
+// The version comes from the project's build description.
+inline constexpr std::string_view kVersion = QUORVELD_VERSION;
+inline constexpr std::string_view kProgramName = "quorveld";
 inline constexpr std::string_view kDefaultConfigPath = "QUORVELD.CFG";
 inline constexpr std::string_view kAuthorNode = "1:3801/38";
 
@@ -47,7 +49,7 @@ inline constexpr std::string_view kClosingFiles = " Closing All Files ";
 inline constexpr std::string_view kClosingBefore = "DONE!  If you like this program, Send ";
 inline constexpr std::string_view kClosingAfter = " a message!";
 inline constexpr std::string_view kClosingSecond =
-    "QUORVELD 1.60 - Alexi/Mail statistics bulletins";
+    "QUORVELD " QUORVELD_VERSION " - Alexi/Mail statistics bulletins";
 
 // The failure message is "\aError <verb> <path> file for <kind> ...... Aborting!\a",
 // centred on the message row by the length of its text without the BELs.
@@ -73,6 +75,7 @@ inline constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 after a complete run; 1 when a file could not be opened,\n"
     "read or written, or when the configuration switches off the log or every\n"
-    "screen file.\n";
+    "screen file. A failed run says why on standard error. Interrupted, it ends\n"
+    "with 128 plus the signal's number and leaves every bulletin as it was.\n";
 
 }  // namespace quorveld

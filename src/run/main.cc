@@ -3,23 +3,35 @@
 #include <string>
 #include <vector>
 
+#include "platform/interrupts.h"
 #include "platform/native_console.h"
 #include "platform/native_file_system.h"
+#include "platform/standard_error.h"
 #include "run/console_texts.h"
 #include "run/run.h"
+
+namespace {
+
+// --help and --version answer on standard output, which is not the console
+// of a run: a plain stream.
+void print(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {
-    std::fwrite(quorveld::kUsage.data(), 1, quorveld::kUsage.size(), stdout);
+    print(quorveld::kUsage);
     return 0;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {
-    std::printf("QUORVELD %.*s\n", static_cast<int>(quorveld::kVersion.size()),
-                quorveld::kVersion.data());
+    print("QUORVELD " + std::string(quorveld::kVersion) + "\n");
     return 0;
   }
+  quorveld::install_interrupt_handlers();
   auto console = quorveld::open_native_console();
   auto files = quorveld::open_native_file_system();
-  return quorveld::run(*console, *files, arguments);
+  return quorveld::run(*console, *files, arguments, quorveld::write_standard_error);
 }

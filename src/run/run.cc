@@ -1,15 +1,16 @@
 #include "run/run.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "input/config.h"
-#include "input/config_reader.h"
-#include "input/log_scanner.h"
 #include "input/log_stats.h"
-#include "platform/text_file.h"
+#include "platform/interrupts.h"
 #include "run/console_texts.h"
+#include "run/run_inputs.h"
 #include "screens/ansi_screen.h"
 #include "screens/ascii_screen.h"
 #include "screens/centred_fields.h"
@@ -18,29 +19,47 @@
 namespace quorveld {
 namespace {
 
-// A screen file the configuration switched on, once it is open.
-struct ScreenFile {
-  const std::string* path = nullptr;
-  std::unique_ptr<OutputFile> file;
-
-  bool open() const { return file != nullptr; }
-};
-
 // Everything one run owns, from the banner to the shut-down.
 struct RunState {
-  RunState(Console& console, FileSystem& files) : console(console), files(files) {}
+  RunState(Console& console, FileSystem& files, const ErrorSink& standard_error)
+      : console(console), files(files), standard_error(standard_error) {}
 
   Console& console;
   FileSystem& files;
-  std::string config_path;
-  Config config;
+  const ErrorSink& standard_error;
+  LoadedConfig config;
   LogStats stats;
   CentredFields fields;
-  std::unique_ptr<InputFile> log;
-  ScreenFile ansi;
-  ScreenFile ascii;
-  ScreenFile rip;
+  OpenLog log;
+  // The bulletins that are switched on and open, in the order ANSI, ASCII,
+  // RIP: null where switched off.
+  std::array<std::unique_ptr<ScreenFile>, 3> screens;
+  // The first failure, told on standard error once the console is finished.
+  std::optional<Status> failure;
 };
+
+// The three bulletins, in the order they are opened and written.
+struct ScreenKind {
+  std::string Config::*path;
+  std::string_view status;
+  std::string (*write)(const RunState& run);
+};
+constexpr std::array<ScreenKind, 3> kScreens = {{
+    {&Config::ansi_path, kWritingAnsi,
+     [](const RunState& run) {
+       return write_ansi_screen(run.config.config, run.stats, run.fields);
+     }},
+    {&Config::ascii_path, kWritingAscii,
+     [](const RunState& run) {
+       return write_ascii_screen(run.config.config, run.stats, run.fields);
+     }},
+    {&Config::rip_path, kWritingRip,
+     [](const RunState& run) { return write_rip_screen(run.config.config, run.stats); }},
+}};
+
+const std::string& path_of(const RunState& run, std::size_t screen) {
+  return run.config.config.*kScreens[screen].path;
+}
 
 void write_at(Console& console, int column, int row, std::string_view text) {
   console.move_to(column, row);
@@ -63,12 +82,32 @@ void paint_banner(Console& console) {
   console.set_colour(kStatusColour);
 }
 
+// The console message's verb and kind for what failed.
+struct MessageWords {
+  std::string_view verb;
+  std::string_view kind;
+};
+MessageWords message_words(Operation operation) {
+  switch (operation) {
+    case Operation::kOpenForReading:
+      return {kVerbOpening, kKindInput};
+    case Operation::kOpenForWriting:
+      return {kVerbOpening, kKindOutput};
+    case Operation::kRead:
+      return {kVerbReading, kKindInput};
+    case Operation::kWrite:
+    case Operation::kClose:
+      break;
+  }
+  return {kVerbWriting, kKindOutput};
+}
+
 // Puts the failure message on the message row, centred by the length of its
 // text. A column left of 1 is ignored by the console, so a long message
 // starts at column 1, where the cursor already is.
-void show_failure(Console& console, std::string_view verb, std::string_view path,
-                  std::string_view kind) {
-  std::string text = failure_text(verb, path, kind);  // a path has at most 256 characters
+void show_failure(Console& console, const Status& failure) {
+  MessageWords words = message_words(failure.operation());
+  std::string text = failure_text(words.verb, failure.path(), words.kind);
   int column = 40 - static_cast<int>(text.size()) / 2;
   console.move_to(1, kMessageRow);
   console.clear_to_end_of_row();
@@ -76,21 +115,27 @@ void show_failure(Console& console, std::string_view verb, std::string_view path
   console.write("\a" + text + "\a");
 }
 
+void record_failure(RunState& run, const Status& failure) {
+  if (!run.failure) {
+    show_failure(run.console, failure);
+    run.failure = failure;
+  }
+}
+
 // Closes every open file, prints the closing notice and returns the exit
-// code. A screen file that fails to close did not reach the disk whole, so
-// that is reported like any other failed write and the run fails.
+// code. A bulletin that fails to close may not have reached the disk whole,
+// so that fails the run like any other failed write. The cause of a failure
+// goes to standard error last, below the finished console.
 int shut_down(RunState& run, int exit_code) {
   show_status(run.console, kClosingFiles);
-  run.log.reset();
-  for (ScreenFile* screen : {&run.ansi, &run.ascii, &run.rip}) {
-    if (!screen->open()) {
-      continue;
-    }
-    Status closed = screen->file->close();
-    screen->file.reset();
-    if (!closed.ok() && exit_code == 0) {
-      show_failure(run.console, kVerbWriting, *screen->path, kKindOutput);
-      exit_code = 1;
+  run.log = OpenLog();
+  for (std::size_t screen = 0; screen < kScreens.size(); ++screen) {
+    if (run.screens[screen]) {
+      Status closed = run.screens[screen]->close();
+      run.screens[screen].reset();
+      if (!closed.ok()) {
+        record_failure(run, closed);
+      }
     }
   }
   write_at(run.console, 1, kStatusRow, kClosingBefore);
@@ -98,47 +143,80 @@ int shut_down(RunState& run, int exit_code) {
   run.console.write(kClosingAfter);
   write_at(run.console, 1, kSecondClosingRow, kClosingSecond);
   run.console.finish();
+  if (run.failure) {
+    run.standard_error(std::string(kProgramName) + ": " + run.failure->message() + "\n");
+    return 1;
+  }
   return exit_code;
 }
 
-int fail(RunState& run, std::string_view verb, std::string_view path, std::string_view kind) {
-  show_failure(run.console, verb, path, kind);
+int fail(RunState& run, const Status& failure) {
+  record_failure(run, failure);
   return shut_down(run, 1);
 }
 
-int report_open_failure(RunState& run, std::string_view path, bool for_reading) {
-  return fail(run, kVerbOpening, path, for_reading ? kKindInput : kKindOutput);
-}
-
-// The configuration is a few kilobytes at most.
-constexpr std::size_t kConfigBufferSize = 4096;
-
-// Reads the configuration; the file is closed again before this returns.
-Status load_config(RunState& run, bool* opened) {
-  std::unique_ptr<InputFile> file;
-  *opened = run.files.open_config(run.config_path, &file).ok();
-  if (!*opened) {
-    return Status::error("open " + run.config_path);
+// Why the file `id` may not become bulletin `screen`: it is a file the run
+// reads, or a bulletin opened before it.
+std::optional<std::string> same_file_reason(const RunState& run, std::size_t screen, FileId id) {
+  if (id == run.config.id) {
+    return "it is the configuration file " + run.config.path;
   }
-  TextReader reader(*file, kConfigBufferSize);
-  return read_config(reader, &run.config);
+  if (id == run.log.id()) {
+    return "it is the log " + run.config.config.log_path;
+  }
+  for (std::size_t earlier = 0; earlier < screen; ++earlier) {
+    if (run.screens[earlier] && run.screens[earlier]->id() == id) {
+      return "it is the same file as the bulletin " + path_of(run, earlier);
+    }
+  }
+  return std::nullopt;
 }
 
-// Opens each screen file that is switched on, in the order ANSI, ASCII, RIP.
-// Returns the path that failed to open, or nullptr.
-const std::string* open_screens(RunState& run) {
-  run.ansi.path = &run.config.ansi_path;
-  run.ascii.path = &run.config.ascii_path;
-  run.rip.path = &run.config.rip_path;
-  for (ScreenFile* screen : {&run.ansi, &run.ascii, &run.rip}) {
-    if (*screen->path == kNone) {
+// Opens bulletin `screen`. A path that names a file the run reads, or an
+// earlier bulletin, is refused before it is opened, so that file is not even
+// locked; the file opened is checked again, for a path that changed meanwhile.
+Status open_screen(RunState& run, std::size_t screen) {
+  const std::string& path = path_of(run, screen);
+  PathInfo info;
+  if (run.files.inspect(path, &info).ok() && info.kind != PathInfo::Kind::kMissing) {
+    if (std::optional<std::string> reason = same_file_reason(run, screen, info.id)) {
+      return Status::failure(Operation::kOpenForWriting, path, *reason);
+    }
+  }
+  Status opened = run.files.open_screen(path, &run.screens[screen]);
+  if (!opened.ok()) {
+    return opened;
+  }
+  if (std::optional<std::string> reason =
+          same_file_reason(run, screen, run.screens[screen]->id())) {
+    run.screens[screen].reset();
+    return Status::failure(Operation::kOpenForWriting, path, *reason);
+  }
+  return Status::success();
+}
+
+// Opens each bulletin that is switched on, in the order ANSI, ASCII, RIP,
+// holding each from now on; none is changed yet.
+Status open_screens(RunState& run) {
+  for (std::size_t screen = 0; screen < kScreens.size(); ++screen) {
+    if (path_of(run, screen) == kNone) {
       continue;
     }
-    if (!run.files.create_screen(*screen->path, &screen->file).ok()) {
-      return screen->path;
+    Status opened = open_screen(run, screen);
+    if (!opened.ok()) {
+      return opened;
     }
   }
-  return nullptr;
+  return Status::success();
+}
+
+bool any_screen_open(const RunState& run) {
+  for (const auto& screen : run.screens) {
+    if (screen) {
+      return true;
+    }
+  }
+  return false;
 }
 
 Status scan(RunState& run) {
@@ -148,77 +226,72 @@ Status scan(RunState& run) {
     console.move_to(kProgressColumn, kStatusRow);
     console.write_number(line_number);
   };
-  TextReader reader(*run.log);
-  return scan_log(reader, progress, &run.stats);
+  return run.log.scan(progress, &run.stats);
 }
 
-// Writes one bulletin into its open file and hands it all to the file.
-template <typename Writer>
-Status write_screen(RunState& run, ScreenFile& screen, std::string_view status,
-                    const Writer& writer) {
-  show_status(run.console, status);
-  TextWriter file(*screen.file);
-  writer(file);
-  return file.flush();
-}
-
-// Writes the bulletins that are switched on, in the order ANSI, ASCII, RIP.
-// Returns the path that failed to be written, or nullptr.
-const std::string* write_screens(RunState& run) {
-  if (run.ansi.open() || run.ascii.open()) {
-    run.fields = centre_fields(run.config, run.stats);
+// Builds every bulletin's content first, so that nothing is changed unless
+// all of them are complete; then replaces each in turn, with interrupts held
+// off so that none is left half written.
+Status write_screens(RunState& run) {
+  if (run.screens[0] || run.screens[1]) {
+    run.fields = centre_fields(run.config.config, run.stats);
   }
-  if (run.ansi.open() && !write_screen(run, run.ansi, kWritingAnsi, [&](TextWriter& file) {
-                            write_ansi_screen(file, run.config, run.stats, run.fields);
-                          }).ok()) {
-    return run.ansi.path;
+  std::array<std::string, kScreens.size()> contents;
+  for (std::size_t screen = 0; screen < kScreens.size(); ++screen) {
+    if (run.screens[screen]) {
+      contents[screen] = kScreens[screen].write(run);
+    }
   }
-  if (run.ascii.open() && !write_screen(run, run.ascii, kWritingAscii, [&](TextWriter& file) {
-                             write_ascii_screen(file, run.config, run.stats, run.fields);
-                           }).ok()) {
-    return run.ascii.path;
+  DeferredInterrupts held;
+  for (std::size_t screen = 0; screen < kScreens.size(); ++screen) {
+    if (run.screens[screen]) {
+      show_status(run.console, kScreens[screen].status);
+      Status written = run.screens[screen]->replace(contents[screen]);
+      if (!written.ok()) {
+        return written;
+      }
+    }
   }
-  if (run.rip.open() && !write_screen(run, run.rip, kWritingRip, [&](TextWriter& file) {
-                           write_rip_screen(file, run.config, run.stats);
-                         }).ok()) {
-    return run.rip.path;
-  }
-  return nullptr;
+  return Status::success();
 }
 
 }  // namespace
 
-int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments) {
-  RunState run(console, files);
-  run.config_path = arguments.size() == 1 ? arguments[0] : std::string(kDefaultConfigPath);
+int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments,
+        const ErrorSink& standard_error) {
+  RunState run(console, files, standard_error);
 
   paint_banner(console);
   write_at(console, 1, kStatusRow, kOpeningConfig);
-  bool config_opened = false;
-  if (!load_config(run, &config_opened).ok()) {
-    return config_opened ? fail(run, kVerbReading, run.config_path, kKindInput)
-                         : report_open_failure(run, run.config_path, true);
+  Status loaded = load_config(files, config_path_for(arguments), &run.config);
+  if (!loaded.ok()) {
+    return fail(run, loaded);
   }
 
   write_at(console, 1, kStatusRow, kOpeningFiles);
-  if (run.config.log_path == kNone) {
+  const Config& config = run.config.config;
+  if (config.log_path == kNone) {
     return shut_down(run, 1);
   }
-  if (!files.open_log(run.config.log_path, &run.log).ok()) {
-    return report_open_failure(run, run.config.log_path, true);
+  Status opened = run.log.open(files, config.log_path, console);
+  if (!opened.ok()) {
+    return fail(run, opened);
   }
-  if (const std::string* failed = open_screens(run)) {
-    return report_open_failure(run, *failed, false);
+  opened = open_screens(run);
+  if (!opened.ok()) {
+    return fail(run, opened);
   }
-  if (!run.ansi.open() && !run.ascii.open() && !run.rip.open()) {
+  if (!any_screen_open(run)) {
     return shut_down(run, 1);
   }
 
-  if (!scan(run).ok()) {
-    return fail(run, kVerbReading, run.config.log_path, kKindInput);
+  Status scanned = scan(run);
+  if (!scanned.ok()) {
+    return fail(run, scanned);
   }
-  if (const std::string* failed = write_screens(run)) {
-    return fail(run, kVerbWriting, *failed, kKindOutput);
+  Status written = write_screens(run);
+  if (!written.ok()) {
+    return fail(run, written);
   }
   return shut_down(run, 0);
 }

@@ -1,10 +1,12 @@
 // One run of the program, start to end: banner, configuration, opening of the
-// files, log scan, screen files and shut-down. Everything the run touches
-// comes in through the console and the file system, so that tests can run it
-// against memory.
+// files, log scan, bulletins and shut-down. Everything the run touches comes
+// in through the console, the file system and the error sink, so that tests
+// can run it against memory.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -12,10 +14,15 @@
 
 namespace quorveld {
 
+// Where the one line that says why a run failed goes: standard error.
+using ErrorSink = std::function<void(std::string_view line)>;
+
 // Runs the program on `arguments` (without the program's name) and returns
 // its exit code: 0 after a complete run, 1 after a failure or when the
-// configuration switches off the log or every screen file. The console is
-// finished before it returns.
-int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments);
+// configuration switches off the log or every bulletin. The console is
+// finished before it returns; a failure is then told to `standard_error` as
+// "quorveld: PATH: what failed: why".
+int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments,
+        const ErrorSink& standard_error);
 
 }  // namespace quorveld

@@ -9,8 +9,11 @@ namespace {
 
 constexpr std::string_view kReset = "\x1b[0m";
 constexpr std::string_view kBlackBackground = "\x1b[40m";
-constexpr std::string_view kSkipTwo = "\x1b[2C";
-constexpr std::string_view kSkipSixtyThree = "\x1b[63C";
+// Cursor moves forward that leave the cells they pass as they are: over the
+// two columns of shadow at the right of the box's rows, and over the box's
+// shadow row below it.
+constexpr std::string_view kSkipShadowColumns = "\x1b[2C";
+constexpr std::string_view kSkipShadowRow = "\x1b[63C";
 
 std::string spaces(std::size_t count) {
   return std::string(count, ' ');
@@ -52,7 +55,7 @@ class AnsiRows {
   // The top, a text row and the bottom of an inner box drawn with pairs
   // `top_left` and `bottom_right`.
   std::string inner_top(int top_left, int bottom_right) const {
-    return on_box(top_left) + kCornerTopLeft + lines(57) + on_box(bottom_right) + kCornerTopRight +
+    return on_box(top_left) + kCornerTopLeft + lines(kFieldWidth) + on_box(bottom_right) + kCornerTopRight +
            ' ';
   }
   std::string inner_text(int top_left, int bottom_right, std::string_view lead, int text_pair,
@@ -61,7 +64,7 @@ class AnsiRows {
            on_box(bottom_right) + kVertical + ' ';
   }
   std::string inner_bottom(int top_left, int bottom_right) const {
-    return on_box(top_left) + kCornerBottomLeft + on_box(bottom_right) + lines(57) +
+    return on_box(top_left) + kCornerBottomLeft + on_box(bottom_right) + lines(kFieldWidth) +
            kCornerBottomRight + ' ';
   }
 
@@ -69,7 +72,7 @@ class AnsiRows {
     return spaces(3) + pair_alone(kBand) + spaces(3) + pair_alone(kBox) + ' ';
   }
   std::string right_end() const {
-    return std::string(kSkipTwo) + pair_alone(kBand) + spaces(2) + std::string(kBlackBackground) +
+    return std::string(kSkipShadowColumns) + pair_alone(kBand) + spaces(2) + std::string(kBlackBackground) +
            "\n";
   }
 
@@ -79,50 +82,43 @@ class AnsiRows {
 
 }  // namespace
 
-void write_ansi_screen(TextWriter& file, const Config& config, const LogStats& stats,
-                       const CentredFields& fields) {
+std::string write_ansi_screen(const Config& config, const LogStats& stats,
+                              const CentredFields& fields) {
   const AnsiRows rows(config.colours);
-  if (config.top_text != kNone) {
-    file.write(kReset);
-    file.write(config.top_text);
-    file.write("\n");
-  }
-  file.write(rows.band_row());
-  file.write(rows.left_end() + rows.on_box(kOuterFrameTopLeft) + kCornerTopLeft + lines(61) +
-             rows.on_box(kOuterFrameBottomRight) + kCornerTopRight + ' ' + rows.pair_alone(kBand) +
-             spaces(4) + std::string(kBlackBackground) + "\n");
+  DosText file;
+  add_top_text(file, config, kReset);
+  file.add(rows.band_row());
+  file.add(rows.left_end() + rows.on_box(kOuterFrameTopLeft) + kCornerTopLeft + lines(kOuterWidth) +
+           rows.on_box(kOuterFrameBottomRight) + kCornerTopRight + ' ' + rows.pair_alone(kBand) +
+           spaces(4) + std::string(kBlackBackground) + "\n");
 
   constexpr int kUpperTL = kUpperFrameTopLeft, kUpperBR = kUpperFrameBottomRight;
-  file.write(rows.framed(rows.inner_top(kUpperTL, kUpperBR)));
-  file.write(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "", kTitle1Text,
-                                         centred_text(fields.title1, config.title1))));
-  file.write(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "", kTitle2Text,
-                                         centred_text(fields.title2, config.title2))));
-  file.write(rows.framed(
-      rows.inner_text(kUpperTL, kUpperBR, "     ", kPeriodText, period_text(stats) + "     ")));
-  file.write(rows.framed(rows.inner_bottom(kUpperTL, kUpperBR)));
+  file.add(rows.framed(rows.inner_top(kUpperTL, kUpperBR)));
+  file.add(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "", kTitle1Text,
+                                       centred_text(fields.title1, config.title1))));
+  file.add(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "", kTitle2Text,
+                                       centred_text(fields.title2, config.title2))));
+  file.add(rows.framed(rows.inner_text(kUpperTL, kUpperBR, kPeriodPadding, kPeriodText,
+                                       period_text(stats) + std::string(kPeriodPadding))));
+  file.add(rows.framed(rows.inner_bottom(kUpperTL, kUpperBR)));
 
   constexpr int kLowerTL = kLowerFrameTopLeft, kLowerBR = kLowerFrameBottomRight;
-  file.write(rows.framed(rows.inner_top(kLowerTL, kLowerBR)));
+  file.add(rows.framed(rows.inner_top(kLowerTL, kLowerBR)));
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
-    const TotalRow& total = kTotalRows[row];
-    std::string text = total_number(stats.*total.total) + std::string(total.label);
-    file.write(
+    file.add(
         rows.framed(rows.inner_text(kLowerTL, kLowerBR, "", kInboundText + static_cast<int>(row),
-                                    centred_text(fields.totals[row], text))));
+                                    centred_text(fields.totals[row], total_text(stats, row)))));
   }
-  file.write(rows.framed(rows.inner_bottom(kLowerTL, kLowerBR)));
+  file.add(rows.framed(rows.inner_bottom(kLowerTL, kLowerBR)));
 
-  file.write(rows.left_end() + rows.on_box(kOuterFrameTopLeft) + kCornerBottomLeft +
-             rows.on_box(kOuterFrameBottomRight) + lines(61) + kCornerBottomRight + ' ' +
-             rows.right_end());
-  file.write(spaces(3) + rows.pair_alone(kBand) + spaces(7) + std::string(kSkipSixtyThree) +
-             spaces(2) + std::string(kBlackBackground) + "\n");
-  file.write(rows.band_row());
-  if (config.bottom_text != kNone) {
-    file.write(kReset);
-    file.write(config.bottom_text);
-  }
+  file.add(rows.left_end() + rows.on_box(kOuterFrameTopLeft) + kCornerBottomLeft +
+           rows.on_box(kOuterFrameBottomRight) + lines(kOuterWidth) + kCornerBottomRight + ' ' +
+           rows.right_end());
+  file.add(spaces(3) + rows.pair_alone(kBand) + spaces(7) + std::string(kSkipShadowRow) +
+           spaces(2) + std::string(kBlackBackground) + "\n");
+  file.add(rows.band_row());
+  add_bottom_text(file, config, kReset, "");
+  return file.take();
 }
 
 }  // namespace quorveld

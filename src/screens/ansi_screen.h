@@ -1,16 +1,20 @@
-// The ANSI bulletin: the boxes of the ASCII bulletin on a coloured band, each
-// piece coloured by one of the configured colour pairs, which are written
-// exactly as configured.
+// The ANSI bulletin: the boxes of the ASCII bulletin, one column further
+// left, on a coloured band with a shadow, 75 columns by 19 rows, each piece
+// coloured by one of the configured colour pairs, which are written exactly
+// as configured. Every row ends on a black background; the top and bottom
+// texts each follow an attribute reset, and the bottom text has no line end.
 #pragma once
+
+#include <string>
 
 #include "input/config.h"
 #include "input/log_stats.h"
-#include "platform/text_file.h"
 #include "screens/centred_fields.h"
 
 namespace quorveld {
 
-void write_ansi_screen(TextWriter& file, const Config& config, const LogStats& stats,
-                       const CentredFields& fields);
+// The whole file's bytes, DOS line ends included.
+std::string write_ansi_screen(const Config& config, const LogStats& stats,
+                              const CentredFields& fields);
 
 }  // namespace quorveld

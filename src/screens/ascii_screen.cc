@@ -10,15 +10,15 @@ namespace {
 // The fixed rows, each with its line end.
 const std::string kIndent(8, ' ');
 const std::string kOuterTop =
-    kIndent + kCornerTopLeft + std::string(61, kHorizontal) + kCornerTopRight + "\n";
+    kIndent + kCornerTopLeft + std::string(kOuterWidth, kHorizontal) + kCornerTopRight + "\n";
 const std::string kInnerTop = kIndent + kVertical + ' ' + kCornerTopLeft +
-                              std::string(57, kHorizontal) + kCornerTopRight + ' ' + kVertical +
-                              "\n";
+                              std::string(kFieldWidth, kHorizontal) + kCornerTopRight + ' ' +
+                              kVertical + "\n";
 const std::string kInnerBottom = kIndent + kVertical + ' ' + kCornerBottomLeft +
-                                 std::string(57, kHorizontal) + kCornerBottomRight + ' ' +
+                                 std::string(kFieldWidth, kHorizontal) + kCornerBottomRight + ' ' +
                                  kVertical + "\n";
-const std::string kOuterBottom =
-    kIndent + kCornerBottomLeft + std::string(61, kHorizontal) + kCornerBottomRight + "\n";
+const std::string kOuterBottom = kIndent + kCornerBottomLeft +
+                                 std::string(kOuterWidth, kHorizontal) + kCornerBottomRight + "\n";
 
 // A row of an inner box around `content`.
 std::string inner_row(const std::string& content) {
@@ -27,29 +27,24 @@ std::string inner_row(const std::string& content) {
 
 }  // namespace
 
-void write_ascii_screen(TextWriter& file, const Config& config, const LogStats& stats,
-                        const CentredFields& fields) {
-  if (config.top_text != kNone) {
-    file.write(config.top_text);
-    file.write("\n");
-  }
-  file.write(kOuterTop);
-  file.write(kInnerTop);
-  file.write(inner_row(centred_text(fields.title1, config.title1)));
-  file.write(inner_row(centred_text(fields.title2, config.title2)));
-  file.write(inner_row("     " + period_text(stats) + "     "));
-  file.write(kInnerBottom);
-  file.write(kInnerTop);
+std::string write_ascii_screen(const Config& config, const LogStats& stats,
+                               const CentredFields& fields) {
+  DosText file;
+  add_top_text(file, config, "");
+  file.add(kOuterTop);
+  file.add(kInnerTop);
+  file.add(inner_row(centred_text(fields.title1, config.title1)));
+  file.add(inner_row(centred_text(fields.title2, config.title2)));
+  file.add(inner_row(std::string(kPeriodPadding) + period_text(stats) + std::string(kPeriodPadding)));
+  file.add(kInnerBottom);
+  file.add(kInnerTop);
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
-    const TotalRow& total = kTotalRows[row];
-    file.write(inner_row(centred_text(
-        fields.totals[row], total_number(stats.*total.total) + std::string(total.label))));
+    file.add(inner_row(centred_text(fields.totals[row], total_text(stats, row))));
   }
-  file.write(kInnerBottom);
-  file.write(kOuterBottom);
-  if (config.bottom_text != kNone) {
-    file.write(config.bottom_text);
-  }
+  file.add(kInnerBottom);
+  file.add(kOuterBottom);
+  add_bottom_text(file, config, "", "");
+  return file.take();
 }
 
 }  // namespace quorveld

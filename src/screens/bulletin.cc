@@ -9,10 +9,30 @@ std::string period_text(const LogStats& stats) {
                        {stats.start_date, stats.start_time, stats.end_date, stats.end_time});
 }
 
-std::string total_number(std::int64_t total) {
+std::string total_text(const LogStats& stats, std::size_t row) {
+  const TotalRow& total = kTotalRows[row];
   char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, total).ptr;
-  return std::string(digits, end);
+  auto end = std::to_chars(digits, digits + sizeof digits, stats.*total.total).ptr;
+  std::string text(digits, end);
+  text += total.label;
+  return text;
+}
+
+void add_top_text(DosText& out, const Config& config, std::string_view lead) {
+  if (config.top_text != kNone) {
+    out.add(lead);
+    out.add(config.top_text);
+    out.add("\n");
+  }
+}
+
+void add_bottom_text(DosText& out, const Config& config, std::string_view lead,
+                     std::string_view after) {
+  if (config.bottom_text != kNone) {
+    out.add(lead);
+    out.add(config.bottom_text);
+    out.add(after);
+  }
 }
 
 std::string fill_template(std::string_view pattern,

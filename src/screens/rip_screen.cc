@@ -21,7 +21,11 @@ constexpr std::string_view kButton =
     "!|1B000002007403%02X000F08%02X00000F07000000|1U1E%s0000<>%s<>\n";
 constexpr std::string_view kContinueButton =
     "!|1B0000020Q9U03%02X00%02X08%02X00000F07000000|1U6E68AU6O0020<>Enter to Continue<>^M\n";
+// Closes the scene; written only after a bottom text.
 constexpr std::string_view kScreenEnd = "!|1K|*|#|#|#";
+// The Continue button's highlight is the box's colour moved into the bright
+// half of the palette.
+constexpr int kBrightHalf = 8;
 
 // Where the buttons stand: the title lines, the period and the seven totals.
 constexpr std::string_view kTitle1Place = "14FU1C";
@@ -83,36 +87,32 @@ std::string rip_button_text(std::string_view text) {
   return escaped;
 }
 
-void write_rip_screen(TextWriter& file, const Config& config, const LogStats& stats) {
+std::string write_rip_screen(const Config& config, const LogStats& stats) {
   const auto palette = rip_palette(config.colours);
-  // The translated colour code of pair k.
-  auto p = [&palette](int k) { return hex(palette[2 * k + 1]); };
+  auto colour_of = [&palette](int pair) { return palette[2 * pair + 1]; };
+  auto hex_colour = [&](int pair) { return hex(colour_of(pair)); };
+  DosText file;
   auto button = [&](int text_pair, std::string_view place, std::string_view text) {
-    file.write(fill_template(kButton, {p(text_pair), p(kBox), place, rip_button_text(text)}));
+    file.add(fill_template(kButton,
+                           {hex_colour(text_pair), hex_colour(kBox), place, rip_button_text(text)}));
   };
 
-  if (config.top_text != kNone) {
-    file.write(config.top_text);
-    file.write("\n");
-  }
-  file.write(fill_template(kScreenStart, {p(kBand), p(kBox)}));
-  file.write(fill_template(kFrameLines, {p(kUpperFrameTopLeft), p(kUpperFrameBottomRight),
-                                         p(kLowerFrameTopLeft), p(kLowerFrameBottomRight)}));
+  add_top_text(file, config, "");
+  file.add(fill_template(kScreenStart, {hex_colour(kBand), hex_colour(kBox)}));
+  file.add(fill_template(kFrameLines,
+                         {hex_colour(kUpperFrameTopLeft), hex_colour(kUpperFrameBottomRight),
+                          hex_colour(kLowerFrameTopLeft), hex_colour(kLowerFrameBottomRight)}));
   button(kTitle1Text, kTitle1Place, config.title1);
   button(kTitle2Text, kTitle2Place, config.title2);
   button(kPeriodText, kPeriodPlace, period_text(stats));
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
-    const TotalRow& total = kTotalRows[row];
-    button(kInboundText + static_cast<int>(row), kTotalPlaces[row],
-           total_number(stats.*total.total) + std::string(total.label));
+    button(kInboundText + static_cast<int>(row), kTotalPlaces[row], total_text(stats, row));
   }
-  file.write(
-      fill_template(kContinueButton, {p(kTitle1Text), hex(palette[2 * kBox + 1] + 8), p(kBox)}));
-  if (config.bottom_text != kNone) {
-    file.write(config.bottom_text);
-    file.write("\n");
-    file.write(kScreenEnd);
-  }
+  file.add(fill_template(kContinueButton,
+                         {hex_colour(kTitle1Text), hex(colour_of(kBox) + kBrightHalf),
+                          hex_colour(kBox)}));
+  add_bottom_text(file, config, "", "\n" + std::string(kScreenEnd));
+  return file.take();
 }
 
 }  // namespace quorveld

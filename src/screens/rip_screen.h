@@ -10,7 +10,6 @@
 
 #include "input/config.h"
 #include "input/log_stats.h"
-#include "platform/text_file.h"
 
 namespace quorveld {
 
@@ -28,6 +27,9 @@ std::array<std::int16_t, ColourTable::kValues> rip_palette(const ColourTable& co
 // so each gets a backslash before it.
 std::string rip_button_text(std::string_view text);
 
-void write_rip_screen(TextWriter& file, const Config& config, const LogStats& stats);
+// The whole file's bytes, DOS line ends included: the top text, the scene and
+// its buttons, ending with the "Enter to Continue" button; the closing command
+// that ends the scene comes only after a bottom text.
+std::string write_rip_screen(const Config& config, const LogStats& stats);
 
 }  // namespace quorveld

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/native_file_system.h"
+#include "platform/status.h"
 
 namespace quorveld {
 namespace {
@@ -57,20 +58,22 @@ TEST_F(NativeFileSystem, ReadsTheLogWhileOthersWriteIt) {
 
 TEST_F(NativeFileSystem, NeverOpensADirectory) {
   std::unique_ptr<InputFile> input;
-  std::unique_ptr<OutputFile> output;
+  std::unique_ptr<ScreenFile> output;
   EXPECT_FALSE(files_->open_config(folder_, &input).ok());
   EXPECT_FALSE(files_->open_log(folder_, &input).ok());
-  EXPECT_FALSE(files_->create_screen(folder_, &output).ok());
-  EXPECT_FALSE(files_->open_log(path("missing"), &input).ok());
-  EXPECT_FALSE(files_->create_screen(path("no/such/folder"), &output).ok());
+  Status screen = files_->open_screen(folder_, &output);
+  EXPECT_EQ(screen.message(), folder_ + ": cannot open for writing: Is a directory");
+  EXPECT_EQ(files_->open_log(path("missing"), &input).message(),
+            path("missing") + ": cannot open for reading: No such file or directory");
+  EXPECT_FALSE(files_->open_screen(path("no/such/folder"), &output).ok());
 }
 
-TEST_F(NativeFileSystem, CreatesAScreenFileWritableByAllLessTheUmask) {
+TEST_F(NativeFileSystem, CreatesABulletinWritableByAllLessTheUmask) {
   mode_t old_mask = ::umask(022);
-  std::unique_ptr<OutputFile> screen;
-  ASSERT_TRUE(files_->create_screen(path("NEW.ANS"), &screen).ok());
+  std::unique_ptr<ScreenFile> screen;
+  ASSERT_TRUE(files_->open_screen(path("NEW.ANS"), &screen).ok());
   ::umask(old_mask);
-  EXPECT_TRUE(screen->write("bulletin").ok());
+  EXPECT_TRUE(screen->replace("bulletin").ok());
   EXPECT_TRUE(screen->close().ok());
   struct stat info;
   ASSERT_EQ(::stat(path("NEW.ANS").c_str(), &info), 0);
@@ -78,26 +81,87 @@ TEST_F(NativeFileSystem, CreatesAScreenFileWritableByAllLessTheUmask) {
   EXPECT_EQ(get("NEW.ANS"), "bulletin");
 }
 
-TEST_F(NativeFileSystem, TruncatesAScreenFileOnlyOnceItsLockIsHeld) {
+TEST_F(NativeFileSystem, KeepsABulletinUntilItIsReplacedWhole) {
+  put("OLD.ANS", "last night's longer bulletin");
+  std::unique_ptr<ScreenFile> screen;
+  ASSERT_TRUE(files_->open_screen(path("OLD.ANS"), &screen).ok());
+  EXPECT_EQ(get("OLD.ANS"), "last night's longer bulletin");
+  ASSERT_TRUE(screen->replace("tonight's").ok());
+  EXPECT_EQ(get("OLD.ANS"), "tonight's") << "cut to the new length";
+  ASSERT_TRUE(screen->replace("").ok());
+  EXPECT_EQ(get("OLD.ANS"), "");
+}
+
+TEST_F(NativeFileSystem, ABulletinHeldElsewhereDoesNotOpenAndKeepsItsContent) {
   put("HELD.ANS", "another run's bulletin");
   int holder = ::open(path("HELD.ANS").c_str(), O_RDONLY);
   ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-  std::unique_ptr<OutputFile> screen;
-  EXPECT_FALSE(files_->create_screen(path("HELD.ANS"), &screen).ok());
+  std::unique_ptr<ScreenFile> screen;
+  EXPECT_EQ(files_->open_screen(path("HELD.ANS"), &screen).reason(),
+            "held by another program (Resource temporarily unavailable)");
   EXPECT_EQ(get("HELD.ANS"), "another run's bulletin");
   ::close(holder);
 
-  ASSERT_TRUE(files_->create_screen(path("HELD.ANS"), &screen).ok());
-  EXPECT_EQ(get("HELD.ANS"), "");
-  std::unique_ptr<OutputFile> second;
-  EXPECT_FALSE(files_->create_screen(path("HELD.ANS"), &second).ok())
+  ASSERT_TRUE(files_->open_screen(path("HELD.ANS"), &screen).ok());
+  std::unique_ptr<ScreenFile> second;
+  EXPECT_FALSE(files_->open_screen(path("HELD.ANS"), &second).ok())
       << "the same file twice in one run";
 }
 
 TEST_F(NativeFileSystem, ReportsAFullDevice) {
-  std::unique_ptr<OutputFile> screen;
-  ASSERT_TRUE(files_->create_screen("/dev/full", &screen).ok());
-  EXPECT_FALSE(screen->write("x").ok());
+  std::unique_ptr<ScreenFile> screen;
+  ASSERT_TRUE(files_->open_screen("/dev/full", &screen).ok());
+  EXPECT_EQ(screen->replace("x").message(), "/dev/full: cannot write: No space left on device");
+}
+
+TEST_F(NativeFileSystem, OneFileUnderEveryNameHasOneId) {
+  put("MAIL.LOG", "log");
+  ASSERT_EQ(::link(path("MAIL.LOG").c_str(), path("HARD.LOG").c_str()), 0);
+  ASSERT_EQ(::symlink("MAIL.LOG", path("SOFT.LOG").c_str()), 0);
+  put("OTHER.LOG", "log");
+  std::unique_ptr<InputFile> log;
+  ASSERT_TRUE(files_->open_log(path("MAIL.LOG"), &log).ok());
+  EXPECT_EQ(log->size(), 3u);
+  for (const char* name : {"MAIL.LOG", "HARD.LOG", "SOFT.LOG", "./MAIL.LOG", "OTHER.LOG"}) {
+    PathInfo info;
+    ASSERT_TRUE(files_->inspect(path(name), &info).ok()) << name;
+    EXPECT_EQ(info.kind, PathInfo::Kind::kFile) << name;
+    EXPECT_EQ(info.id == log->id(), std::string(name) != "OTHER.LOG") << name;
+  }
+  PathInfo missing;
+  ASSERT_TRUE(files_->inspect(path("gone/NEW.ANS"), &missing).ok());
+  EXPECT_EQ(missing.kind, PathInfo::Kind::kMissing);
+  EXPECT_FALSE(missing.folder_exists);
+  ASSERT_TRUE(files_->inspect(path("NEW.ANS"), &missing).ok());
+  EXPECT_TRUE(missing.folder_exists);
+}
+
+// A link in a folder that others may write to is followed only when the user
+// or the folder's owner made it.
+TEST_F(NativeFileSystem, FollowsOnlyTrustedLinksInSharedFolders) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root to make a link owned by another user";
+  }
+  put("TARGET", "precious");
+  std::string shared = path("shared");
+  ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chown(shared.c_str(), 1234, 1234), 0);
+  ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/MINE.ANS").c_str()), 0);
+  ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/OWNERS.ANS").c_str()), 0);
+  ASSERT_EQ(::lchown((shared + "/OWNERS.ANS").c_str(), 1234, 1234), 0);
+  ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/PLANTED.ANS").c_str()), 0);
+  ASSERT_EQ(::lchown((shared + "/PLANTED.ANS").c_str(), 4321, 4321), 0);
+  std::unique_ptr<ScreenFile> screen;
+  EXPECT_TRUE(files_->open_screen(shared + "/MINE.ANS", &screen).ok());
+  screen.reset();
+  EXPECT_TRUE(files_->open_screen(shared + "/OWNERS.ANS", &screen).ok());
+  screen.reset();
+  Status planted = files_->open_screen(shared + "/PLANTED.ANS", &screen);
+  EXPECT_EQ(planted.reason(),
+            "a symbolic link in a folder others may write to, made by neither you nor the "
+            "folder's owner");
+  EXPECT_EQ(get("TARGET"), "precious");
 }
 
 }  // namespace

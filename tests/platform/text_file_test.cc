@@ -102,29 +102,5 @@ TEST(TextReader, AReadErrorLosesThePieceBeingReadAndIsReported) {
   EXPECT_FALSE(read.status.ok());
 }
 
-TEST(TextWriter, WritesLineFeedsAsCrLfAndNothingElseChanged) {
-  MemoryFileSystem files;
-  std::unique_ptr<OutputFile> file;
-  ASSERT_TRUE(files.create_screen("s", &file).ok());
-  TextWriter writer(*file);
-  writer.write("a\nb\xDA%d\r");
-  writer.write(std::string(40000, 'x') + "\n");
-  EXPECT_TRUE(writer.flush().ok());
-  EXPECT_EQ(files.contents("s"), "a\r\nb\xDA%d\r" + std::string(40000, 'x') + "\r\n");
-}
-
-TEST(TextWriter, KeepsTheFirstFailure) {
-  MemoryFileSystem files;
-  files.fail_writes("s");
-  std::unique_ptr<OutputFile> file;
-  ASSERT_TRUE(files.create_screen("s", &file).ok());
-  TextWriter writer(*file);
-  writer.write("row\n");
-  EXPECT_FALSE(writer.flush().ok());
-  writer.write("more\n");
-  EXPECT_FALSE(writer.flush().ok());
-  EXPECT_FALSE(writer.status().ok());
-}
-
 }  // namespace
 }  // namespace quorveld

@@ -37,62 +37,6 @@ long long netmail_imported(const std::string& ascii) {
   return std::stoll(row.substr(11));
 }
 
-TEST(Faults, AScreenFileLockedByAnotherProcessIsLeftAsItWas) {
-  ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
-  folder.put("OUT.ASC", "the other process's bulletin");
-  folder.put("OUT.RIP", "yesterday's RIP");
-  int holder = ::open(folder.path("OUT.ASC").c_str(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-  ProgramResult result = folder.run();
-  ::close(holder);
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.output,
-            closing_screen(
-                {{8, at_column(13, "Error Opening OUT.ASC file for Output ...... Aborting!")}}));
-  EXPECT_EQ(folder.get("OUT.ANS"), "");
-  EXPECT_EQ(folder.get("OUT.ASC"), "the other process's bulletin");
-  EXPECT_EQ(folder.get("OUT.RIP"), "yesterday's RIP");
-}
-
-TEST(Faults, FoldersWhereFilesShouldBe) {
-  struct Case {
-    const char* name;
-    std::map<int, std::string> config;
-    std::vector<std::string> arguments;
-    std::string message_row;
-    Names names_after;
-  };
-  const Case cases[] = {
-      {"the configuration is a folder",
-       {},
-       {"CFGDIR"},
-       at_column(14, "Error Opening CFGDIR file for Input ...... Aborting!"),
-       {"CFGDIR", "MAIL.LOG", "QUORVELD.CFG"}},
-      {"a screen path is a folder",
-       {{kRipLine, "CFGDIR"}},
-       {},
-       at_column(14, "Error Opening CFGDIR file for Output ...... Aborting!"),
-       {"CFGDIR", "MAIL.LOG", "OUT.ANS", "OUT.ASC", "QUORVELD.CFG"}},
-  };
-  for (const Case& c : cases) {
-    ScratchFolder folder;
-    folder.put("QUORVELD.CFG", config_file(c.config));
-    folder.put("MAIL.LOG", kLog);
-    std::filesystem::create_directory(folder.path("CFGDIR"));
-    ProgramResult result = folder.run(c.arguments);
-    EXPECT_EQ(result.exit_code, 1) << c.name;
-    EXPECT_EQ(result.output, closing_screen({{8, c.message_row}})) << c.name;
-    EXPECT_EQ(folder.names(), c.names_after) << c.name;
-    for (const char* screen : {"OUT.ANS", "OUT.ASC"}) {
-      if (folder.exists(screen)) {
-        EXPECT_EQ(folder.get(screen), "") << c.name << ": " << screen;
-      }
-    }
-  }
-}
-
 TEST(Faults, APathTooLongForItsRowRunsOnAndIsPartlyWiped) {
   ScratchFolder folder;
   const std::string path =

@@ -1,7 +1,14 @@
 // The real program, run as a sysop's batch job runs it.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/config_file.h"
+#include "support/failure_cases.h"
 #include "support/program.h"
 #include "support/screens.h"
 
@@ -45,21 +52,6 @@ TEST(Program, WritesOnlyTheRipBulletinWhenOnlyThatIsOn) {
   EXPECT_TRUE(folder.get("OUT.RIP").starts_with("!|1K|*|w0010271610|W00|=00000001|S0101|"));
 }
 
-TEST(Program, AFullDiskEndsTheRunWithTheWriteMessage) {
-  ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file({{kAsciiLine, "/dev/full"}}));
-  folder.put("MAIL.LOG", kLog);
-  ProgramResult result = folder.run();
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.output,
-            closing_screen({{8, at_column(12,
-                                          "Error Writing /dev/full file for Output ...... "
-                                          "Aborting!")}}));
-  EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "OUT.ANS", "OUT.RIP", "QUORVELD.CFG"}));
-  EXPECT_FALSE(folder.get("OUT.ANS").empty());
-  EXPECT_EQ(folder.get("OUT.RIP"), "");
-}
-
 TEST(Program, FindsTheDefaultConfigurationWithNoneOrTwoArguments) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"a.cfg", "b.cfg"}}) {
@@ -72,57 +64,45 @@ TEST(Program, FindsTheDefaultConfigurationWithNoneOrTwoArguments) {
 }
 
 TEST(Program, EveryFailureEndsAsTheSysopExpects) {
-  const std::string missing30 = "missing/configuration-file.cfg";
-  ASSERT_EQ(missing30.size(), 30u);
-  struct Case {
-    const char* name;
-    std::map<int, std::string> config;
-    std::vector<std::string> arguments;
-    Names names_after;
-    std::string message_row;
-  };
-  const Case cases[] = {
-      {"configuration does not open (30 characters: column 2)",
-       {},
-       {missing30},
-       {"MAIL.LOG", "QUORVELD.CFG"},
-       at_column(2, "Error Opening " + missing30 + " file for Input ...... Aborting!")},
-      {"log path NONE", {{kLogLine, "NONE"}}, {}, {"MAIL.LOG", "QUORVELD.CFG"}, ""},
-      {"log does not open",
-       {{kLogLine, "NOLOG.LOG"}},
-       {},
-       {"MAIL.LOG", "QUORVELD.CFG"},
-       at_column(13, "Error Opening NOLOG.LOG file for Input ...... Aborting!")},
-      {"log is a directory",
-       {{kLogLine, "."}},
-       {},
-       {"MAIL.LOG", "QUORVELD.CFG"},
-       at_column(17, "Error Opening . file for Input ...... Aborting!")},
-      {"screen file in a missing folder",
-       {{kAsciiLine, "gone/OUT.ASC"}},
-       {},
-       {"MAIL.LOG", "OUT.ANS", "QUORVELD.CFG"},
-       at_column(11, "Error Opening gone/OUT.ASC file for Output ...... Aborting!")},
-      {"all screen files NONE",
-       {{kAnsiLine, "NONE"}, {kAsciiLine, "NONE"}, {kRipLine, "NONE"}},
-       {},
-       {"MAIL.LOG", "QUORVELD.CFG"},
-       ""},
-  };
-  for (const Case& c : cases) {
+  for (const FailureCase& c : kFailureCases) {
+    if (c.in_memory_only) {
+      continue;
+    }
     ScratchFolder folder;
-    folder.put("QUORVELD.CFG", config_file(c.config));
+    if (c.arrange != Arrange::kNoConfig) {
+      folder.put("QUORVELD.CFG", config_file(c.config));
+    }
     folder.put("MAIL.LOG", kLog);
+    for (const auto& [name, bytes] : kLastNight) {
+      folder.put(name, bytes);
+    }
+    if (c.arrange == Arrange::kFolderCFGDIR) {
+      std::filesystem::create_directory(folder.path("CFGDIR"));
+    }
+    int holder = -1;
+    if (c.arrange == Arrange::kAsciiLocked) {
+      holder = ::open(folder.path("OUT.ASC").c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    }
     ProgramResult result = folder.run(c.arguments);
+    if (holder >= 0) {
+      ::close(holder);
+    }
     EXPECT_EQ(result.exit_code, 1) << c.name;
-    EXPECT_EQ(folder.names(), c.names_after) << c.name;
     std::map<int, std::string> extra;
     if (!c.message_row.empty()) {
       extra[8] = c.message_row;
     }
     EXPECT_EQ(result.output, closing_screen(extra)) << c.name;
-    if (folder.exists("OUT.ANS")) {
-      EXPECT_EQ(folder.get("OUT.ANS"), "") << c.name;
+    EXPECT_EQ(result.errors, c.error_line) << c.name;
+    for (const auto& [name, bytes] : kLastNight) {
+      bool rewritten =
+          std::find(c.rewritten.begin(), c.rewritten.end(), name) != c.rewritten.end();
+      EXPECT_EQ(folder.get(name) == bytes, !rewritten) << c.name << ": " << name;
+    }
+    EXPECT_EQ(folder.get("MAIL.LOG"), kLog) << c.name;
+    if (c.arrange != Arrange::kNoConfig) {
+      EXPECT_EQ(folder.get("QUORVELD.CFG"), config_file(c.config)) << c.name;
     }
   }
 }

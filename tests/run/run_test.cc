@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/memory_file_system.h"
 #include "platform/screen_model.h"
 #include "support/config_file.h"
+#include "support/failure_cases.h"
 #include "support/screens.h"
 
 namespace quorveld {
@@ -52,20 +54,24 @@ class Run : public testing::Test {
   }
 
   int run_with(std::vector<std::string> arguments = {}) {
-    int code = run(screen, files, arguments);
+    errors.clear();
+    int code = run(screen, files, arguments, [this](std::string_view line) { errors += line; });
     EXPECT_EQ(files.open_count(), 0) << "every file is closed at the end";
     return code;
   }
 
   MemoryFileSystem files;
   RecordingScreen screen;
+  std::string errors;  // what went to standard error
 };
 
 TEST_F(Run, CompleteRunOpensEverythingInOrderAndEndsWithZero) {
   EXPECT_EQ(run_with(), 0);
   EXPECT_EQ(files.events(),
             (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC",
-                    "screen OUT.RIP", "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"}));
+                    "screen OUT.RIP", "replace OUT.ANS", "replace OUT.ASC", "replace OUT.RIP",
+                    "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"}));
+  EXPECT_EQ(errors, "");
   EXPECT_EQ(screen.plain_text(), closing_screen());
   EXPECT_EQ(screen.colour_at(29, 1), 12);
   EXPECT_EQ(screen.colour_at(1, 9), 9);
@@ -89,20 +95,19 @@ TEST_F(Run, WithOnlyTheRipFileItWritesOnlyThat) {
   EXPECT_EQ(screen.statuses[3], "Writing Out RIP File");
   EXPECT_EQ(screen.statuses[4], " Closing All Files ");
   EXPECT_EQ(files.events(),
-            (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.RIP", "close OUT.RIP"}));
+            (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.RIP", "replace OUT.RIP",
+                    "close OUT.RIP"}));
   EXPECT_TRUE(files.contents("OUT.RIP").starts_with("!|1K|*|"));
 }
 
-TEST_F(Run, AFailedWriteEndsTheRun) {
+TEST_F(Run, NothingIsReplacedUntilEveryBulletinIsComplete) {
   files.fail_writes("OUT.ASC");
   EXPECT_EQ(run_with(), 1);
-  EXPECT_EQ(screen.plain_text(),
-            closing_screen({{8, std::string(12, ' ') +
-                                    "Error Writing OUT.ASC file for Output ...... Aborting!"}}));
-  EXPECT_EQ(screen.bells(), 2);
-  EXPECT_FALSE(files.contents("OUT.ANS").empty()) << "written before the failure";
-  EXPECT_EQ(files.contents("OUT.RIP"), "") << "not written after it";
-  EXPECT_EQ(files.events().back(), "close OUT.RIP");
+  Events events = files.events();
+  EXPECT_EQ(Events(events.begin() + 2, events.end()),
+            (Events{"screen OUT.ANS", "screen OUT.ASC", "screen OUT.RIP", "replace OUT.ANS",
+                    "replace OUT.ASC", "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"}))
+      << "every bulletin is held before any is replaced, and none after a failure";
 }
 
 TEST_F(Run, ShowsTheNumberOfEveryLine) {
@@ -141,87 +146,72 @@ TEST_F(Run, TheArgumentNamesTheConfiguration) {
   EXPECT_EQ(files.events().front(), "config QUORVELD.CFG");
 }
 
-struct Failure {
-  const char* name;
-  std::map<int, std::string> config;  // value lines replaced
-  std::function<void(MemoryFileSystem&)> arrange;
-  Events events;            // opens and closes, in order
-  std::string message_row;  // row 8, empty when there is no message
-};
+// Sets up a case of the shared failure table in memory.
+void arrange(MemoryFileSystem& files, Arrange what) {
+  switch (what) {
+    case Arrange::kNothing:
+      break;
+    case Arrange::kNoConfig:
+      files.remove("QUORVELD.CFG");
+      break;
+    case Arrange::kFolderCFGDIR:
+      files.add_directory("CFGDIR");
+      break;
+    case Arrange::kAsciiLocked:
+      files.lock_elsewhere("OUT.ASC");
+      break;
+    case Arrange::kLogUnreadable:
+      files.fail_reads_at("MAIL.LOG", 50);
+      break;
+    case Arrange::kAsciiUncloses:
+      files.fail_close("OUT.ASC");
+      break;
+  }
+}
 
-TEST_F(Run, EveryFailureEndsWithItsMessageAndOne) {
-  const Failure failures[] = {
-      {"configuration does not open",
-       {},
-       [](MemoryFileSystem& f) { f = MemoryFileSystem(); },
-       {"config QUORVELD.CFG"},
-       std::string(10, ' ') + "Error Opening QUORVELD.CFG file for Input ...... Aborting!"},
-      {"configuration cannot be read",
-       {},
-       [](MemoryFileSystem& f) { f.fail_reads_at("QUORVELD.CFG", 10); },
-       {"config QUORVELD.CFG"},
-       std::string(10, ' ') + "Error Reading QUORVELD.CFG file for Input ...... Aborting!"},
-      {"log path NONE", {{kLogLine, "NONE"}}, nullptr, {"config QUORVELD.CFG"}, ""},
-      {"log does not open",
-       {{kLogLine, "C:\\AM\\MAIL.LOG"}},
-       nullptr,
-       {"config QUORVELD.CFG", "log C:\\AM\\MAIL.LOG"},
-       std::string(9, ' ') + "Error Opening C:\\AM\\MAIL.LOG file for Input ...... Aborting!"},
-      {"empty log path",
-       {{kLogLine, ""}},
-       nullptr,
-       {"config QUORVELD.CFG", "log "},
-       std::string(16, ' ') + "Error Opening  file for Input ...... Aborting!"},
-      {"a screen file does not open",
-       {},
-       [](MemoryFileSystem& f) { f.lock_elsewhere("OUT.ASC"); },
-       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC", "close OUT.ANS"},
-       std::string(12, ' ') + "Error Opening OUT.ASC file for Output ...... Aborting!"},
-      {"all screen files NONE",
-       {{kAnsiLine, "NONE"}, {kAsciiLine, "NONE"}, {kRipLine, "NONE"}},
-       nullptr,
-       {"config QUORVELD.CFG", "log MAIL.LOG"},
-       ""},
-      {"log cannot be read",
-       {},
-       [](MemoryFileSystem& f) { f.fail_reads_at("MAIL.LOG", 50); },
-       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC", "screen OUT.RIP",
-        "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"},
-       std::string(12, ' ') + "Error Reading MAIL.LOG file for Input ...... Aborting!"},
-      {"a screen file fails to close",
-       {},
-       [](MemoryFileSystem& f) { f.fail_close("OUT.ASC"); },
-       {"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC", "screen OUT.RIP",
-        "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"},
-       std::string(12, ' ') + "Error Writing OUT.ASC file for Output ...... Aborting!"},
-  };
-  for (const Failure& failure : failures) {
-    MemoryFileSystem fresh;
-    files = std::move(fresh);
+TEST_F(Run, EveryFailureEndsWithItsMessageItsCauseAndOne) {
+  for (const FailureCase& failure : kFailureCases) {
+    files = MemoryFileSystem();
     files.add_file("QUORVELD.CFG", config_file(failure.config));
     files.add_file("MAIL.LOG", kLog);
-    if (failure.arrange) {
-      failure.arrange(files);
+    for (const auto& [name, bytes] : kLastNight) {
+      files.add_file(name, bytes);
     }
+    files.fail_writes("/dev/full");
+    arrange(files, failure.arrange);
     screen = RecordingScreen();
-    EXPECT_EQ(run_with(), 1) << failure.name;
-    EXPECT_EQ(files.events(), failure.events) << failure.name;
+    EXPECT_EQ(run_with(failure.arguments), 1) << failure.name;
     std::map<int, std::string> extra;
     if (!failure.message_row.empty()) {
       extra[8] = failure.message_row;
     }
     EXPECT_EQ(screen.plain_text(), closing_screen(extra)) << failure.name;
     EXPECT_EQ(screen.bells(), failure.message_row.empty() ? 0 : 2) << failure.name;
+    EXPECT_EQ(errors, failure.error_line) << failure.name;
+    for (const auto& [name, bytes] : kLastNight) {
+      bool rewritten = std::find(failure.rewritten.begin(), failure.rewritten.end(), name) !=
+                       failure.rewritten.end();
+      EXPECT_EQ(files.contents(name) == bytes, !rewritten) << failure.name << ": " << name;
+    }
+    EXPECT_EQ(files.contents("MAIL.LOG"), kLog) << failure.name;
   }
 }
 
-TEST_F(Run, ScreenFilesOpenedBeforeAFailureStayEmpty) {
-  files.add_file("OUT.ANS", "yesterday's bulletin");
-  files.add_file("OUT.RIP", "yesterday's RIP");
-  files.lock_elsewhere("OUT.ASC");
+TEST_F(Run, ABulletinThatIsTheLogUnderAnotherNameIsRefused) {
+  files.add_link("./MAIL.LOG", "MAIL.LOG");
+  files.add_file("QUORVELD.CFG", config_file({{kAnsiLine, "./MAIL.LOG"}}));
   EXPECT_EQ(run_with(), 1);
+  EXPECT_EQ(errors, "quorveld: ./MAIL.LOG: cannot open for writing: it is the log MAIL.LOG\n");
+  EXPECT_EQ(files.contents("MAIL.LOG"), kLog);
+  EXPECT_EQ(std::count(files.events().begin(), files.events().end(), "screen ./MAIL.LOG"), 0)
+      << "refused before it is even opened";
+}
+
+TEST_F(Run, ANewBulletinIsCreatedWhenItOpensAndStaysEmptyAfterAFailure) {
+  files.lock_elsewhere("OUT.RIP");
+  EXPECT_EQ(run_with(), 1);
+  EXPECT_TRUE(files.exists("OUT.ANS"));
   EXPECT_EQ(files.contents("OUT.ANS"), "");
-  EXPECT_EQ(files.contents("OUT.RIP"), "yesterday's RIP");
 }
 
 TEST_F(Run, AMessageTooLongForItsRowStartsAtColumnOne) {

@@ -21,9 +21,7 @@ LogStats ansi_stats() {
 }
 
 std::string ansi_of(const Config& config, const LogStats& stats) {
-  return render([&](TextWriter& file) {
-    write_ansi_screen(file, config, stats, centre_fields(config, stats));
-  });
+  return write_ansi_screen(config, stats, centre_fields(config, stats));
 }
 
 // The expected rows, built from the colour table the way the bulletin's

@@ -10,9 +10,7 @@ namespace {
 using namespace testing_support;  // NOLINT: test helpers only
 
 std::string ascii_of(const Config& config, const LogStats& stats) {
-  return render([&](TextWriter& file) {
-    write_ascii_screen(file, config, stats, centre_fields(config, stats));
-  });
+  return write_ascii_screen(config, stats, centre_fields(config, stats));
 }
 
 // A row of an inner box: 8 spaces, the outer and the inner frame line, the

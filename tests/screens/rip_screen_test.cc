@@ -140,7 +140,7 @@ Rows rip_rows(const std::string& text1, const std::string& text2, const std::str
 }
 
 std::string rip_of(const Config& config, const LogStats& stats) {
-  return render([&](TextWriter& file) { write_rip_screen(file, config, stats); });
+  return write_rip_screen(config, stats);
 }
 
 TEST(RipScreen, WritesTheTemplatesWithTranslatedColoursAndEscapedTexts) {

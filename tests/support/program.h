@@ -16,7 +16,8 @@ namespace quorveld::testing_support {
 
 struct ProgramResult {
   int exit_code = -1;
-  std::string output;
+  std::string output;  // standard output
+  std::string errors;  // standard error
 };
 
 class ScratchFolder {
@@ -63,7 +64,9 @@ class ScratchFolder {
     for (const std::string& argument : arguments) {
       words << ' ' << quoted(argument);
     }
-    words << " </dev/null 2>&1";
+    // Standard error goes to a file beside the folder, not into it.
+    const std::string errors = path_ + ".stderr";
+    words << " </dev/null 2>" << quoted(errors);
     std::string command = words.str();
     ProgramResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
@@ -77,6 +80,11 @@ class ScratchFolder {
     }
     int status = ::pclose(pipe);
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream error_file(errors, std::ios::binary);
+    std::stringstream error_bytes;
+    error_bytes << error_file.rdbuf();
+    result.errors = error_bytes.str();
+    std::filesystem::remove(errors);
     return result;
   }
 

@@ -10,8 +10,6 @@
 
 #include "input/config.h"
 #include "input/log_stats.h"
-#include "platform/memory_file_system.h"
-#include "platform/text_file.h"
 
 namespace quorveld::testing_support {
 
@@ -61,19 +59,11 @@ inline Rows around(const TextsCase& texts, const Rows& screen) {
   return rows;
 }
 
-// What a writer puts into a file, as it reaches the disk.
-inline std::string render(const std::function<void(TextWriter&)>& writer) {
-  MemoryFileSystem files;
-  std::unique_ptr<OutputFile> file;
-  EXPECT_TRUE(files.create_screen("screen", &file).ok());
-  TextWriter text(*file);
-  writer(text);
-  EXPECT_TRUE(text.flush().ok());
-  return files.contents("screen");
+inline std::string repeat(std::size_t count, char c) {
+  return std::string(count, c);
 }
-
 inline std::string sp(std::size_t count) {
-  return std::string(count, ' ');
+  return repeat(count, ' ');
 }
 
 // The code-page-437 line bytes of the boxes, and the line end of a screen
@@ -99,9 +89,6 @@ inline LogStats period_stats() {
   stats.end_date = "24Dec26";
   stats.end_time = "03:15:16";
   return stats;
-}
-inline std::string repeat(std::size_t count, char c) {
-  return std::string(count, c);
 }
 
 }  // namespace quorveld::testing_support

@@ -1,0 +1,45 @@
+#include "run/run_inputs.h"
+
+#include "input/config_reader.h"
+#include "run/console_texts.h"
+
+namespace quorveld {
+namespace {
+
+// The configuration is a few kilobytes at most.
+constexpr std::size_t kConfigBufferSize = 4096;
+
+}  // namespace
+
+std::string config_path_for(const std::vector<std::string>& arguments) {
+  return arguments.size() == 1 ? arguments[0] : std::string(kDefaultConfigPath);
+}
+
+Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loaded) {
+  loaded->path = path;
+  std::unique_ptr<InputFile> file;
+  Status opened = files.open_config(path, &file);
+  if (!opened.ok()) {
+    return opened;
+  }
+  loaded->id = file->id();
+  TextReader reader(*file, kConfigBufferSize);
+  return read_config(reader, &loaded->config);
+}
+
+Status OpenLog::open(FileSystem& files, const std::string& path, Console& console) {
+  std::unique_ptr<InputFile> file;
+  Status opened = files.open_log(path, &file);
+  if (!opened.ok()) {
+    return opened;
+  }
+  file_ = std::make_unique<ShowingConsoleInput>(std::move(file), console);
+  reader_ = std::make_unique<TextReader>(*file_);
+  return Status::success();
+}
+
+Status OpenLog::scan(const ProgressHook& progress, LogStats* stats) {
+  return scan_log(*reader_, progress, stats);
+}
+
+}  // namespace quorveld

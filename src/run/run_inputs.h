@@ -1,0 +1,68 @@
+// Reading what a run reads, the configuration and the log, exactly as a run
+// does, for the run itself and for the commands that only look (--check,
+// --preview).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "input/config.h"
+#include "input/log_scanner.h"
+#include "input/log_stats.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "platform/status.h"
+#include "platform/text_file.h"
+
+namespace quorveld {
+
+// The configuration path a run takes from its arguments (without the
+// program's name): the one argument, or the default with none or several.
+std::string config_path_for(const std::vector<std::string>& arguments);
+
+struct LoadedConfig {
+  std::string path;
+  Config config;
+  FileId id;
+};
+
+// Opens, reads and closes the configuration file at `path`.
+Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loaded);
+
+// The log, open and ready to be scanned. Its buffer is allocated when it is
+// opened, before any bulletin is, so a run that runs out of memory does so
+// before it holds any bulletin.
+class OpenLog {
+ public:
+  // Opens the log for reading; every read of it first tells `console` to
+  // show what it holds back, since a read may have to wait.
+  Status open(FileSystem& files, const std::string& path, Console& console);
+  FileId id() const { return file_->id(); }
+  std::uint64_t size() const { return file_->size(); }
+  // Reads the whole log into *stats.
+  Status scan(const ProgressHook& progress, LogStats* stats);
+
+ private:
+  // The log file, with the console shown before every read.
+  class ShowingConsoleInput final : public InputFile {
+   public:
+    ShowingConsoleInput(std::unique_ptr<InputFile> file, Console& console)
+        : file_(std::move(file)), console_(console) {}
+    Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
+      console_.flush();
+      return file_->read(buffer, capacity, count);
+    }
+    FileId id() const override { return file_->id(); }
+    std::uint64_t size() const override { return file_->size(); }
+
+   private:
+    std::unique_ptr<InputFile> file_;
+    Console& console_;
+  };
+
+  std::unique_ptr<InputFile> file_;
+  std::unique_ptr<TextReader> reader_;
+};
+
+}  // namespace quorveld
