@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.add_file("QUORVELD.CFG", config_text);
   files.add_file("MAIL.LOG", log);
   quorveld::ScreenModel screen;
-  int code = quorveld::run(screen, files, {});
+  int code = quorveld::run(screen, files, {}, [](std::string_view) {});
   check(code == 0 || code == 1);
   check(files.open_count() == 0);
   if (code == 0) {
