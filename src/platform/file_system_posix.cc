@@ -4,6 +4,7 @@
 // file fails to open it instead of interleaving with the first. Its content
 // is replaced only once the new content is complete.
 #include <fcntl.h>
+#include <linux/falloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,9 +117,12 @@ class PosixScreenFile final : public ScreenFile {
     if (!regular_) {
       return result(write_all(fd_.get(), bytes));
     }
-    // A file system that cannot reserve space says so with EOPNOTSUPP; then
-    // the bytes are written without a reservation.
-    if (!bytes.empty() && ::fallocate(fd_.get(), 0, 0, static_cast<off_t>(bytes.size())) != 0 &&
+    // The space is reserved without changing the file's size or content, so
+    // a reservation that fails half-way leaves the file as it was. A file
+    // system that cannot reserve space says so with EOPNOTSUPP; then the bytes
+    // are written without a reservation.
+    if (!bytes.empty() &&
+        ::fallocate(fd_.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
         errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) {
       return result(errno);
     }

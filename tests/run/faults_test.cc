@@ -1,15 +1,23 @@
 // The real program against the faults a sysop's machine can throw at it:
-// files held by others, folders where files should be, a full disk, a log
-// that grows or comes through a pipe, and a path too long for its row.
+// bulletins that name the files the run reads, a log that cannot be read to
+// its end, a full disk, two runs at once, a log that grows or comes through a
+// pipe, and a path too long for its row.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <set>
 #include <thread>
 
 #include "support/config_file.h"
@@ -35,6 +43,175 @@ long long netmail_imported(const std::string& ascii) {
   }
   std::string row = ascii.substr(at, ascii.find("\r\n", at) - at);
   return std::stoll(row.substr(11));
+}
+
+const std::map<std::string, std::string> kLastNight = {
+    {"OUT.ANS", "last night's ANSI"},
+    {"OUT.ASC", "last night's ASCII"},
+    {"OUT.RIP", "last night's RIP"},
+};
+
+void put_last_night(const ScratchFolder& folder) {
+  for (const auto& [name, bytes] : kLastNight) {
+    folder.put(name, bytes);
+  }
+}
+
+void expect_last_night(const ScratchFolder& folder, const std::string& what) {
+  for (const auto& [name, bytes] : kLastNight) {
+    EXPECT_EQ(folder.get(name), bytes) << what << ": " << name;
+  }
+}
+
+// Every way of naming the log or the configuration as a bulletin is refused
+// before anything is written, and both stay byte for byte as they were.
+TEST(Faults, ABulletinNeverReplacesTheLogOrTheConfiguration) {
+  struct Case {
+    const char* name;
+    const char* bulletin;  // the path given as the ASCII bulletin
+    const char* refusal;   // the reason on standard error
+  };
+  const Case cases[] = {
+      {"the log", "MAIL.LOG", "it is the log MAIL.LOG"},
+      {"the log with ./", "./MAIL.LOG", "it is the log MAIL.LOG"},
+      {"a symbolic link to the log", "SOFT.LOG", "it is the log MAIL.LOG"},
+      {"a hard link to the log", "HARD.LOG", "it is the log MAIL.LOG"},
+      {"the configuration", "QUORVELD.CFG", "it is the configuration file QUORVELD.CFG"},
+      {"the configuration with ./", "./QUORVELD.CFG", "it is the configuration file QUORVELD.CFG"},
+      {"a symbolic link to the configuration", "SOFT.CFG",
+       "it is the configuration file QUORVELD.CFG"},
+      {"a hard link to the configuration", "HARD.CFG", "it is the configuration file QUORVELD.CFG"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    const std::string config = config_file({{kAsciiLine, c.bulletin}});
+    folder.put("QUORVELD.CFG", config);
+    folder.put("MAIL.LOG", kLog);
+    put_last_night(folder);
+    ASSERT_EQ(::symlink("MAIL.LOG", folder.path("SOFT.LOG").c_str()), 0);
+    ASSERT_EQ(::link(folder.path("MAIL.LOG").c_str(), folder.path("HARD.LOG").c_str()), 0);
+    ASSERT_EQ(::symlink("QUORVELD.CFG", folder.path("SOFT.CFG").c_str()), 0);
+    ASSERT_EQ(::link(folder.path("QUORVELD.CFG").c_str(), folder.path("HARD.CFG").c_str()), 0);
+    ProgramResult result = folder.run();
+    EXPECT_EQ(result.exit_code, 1) << c.name;
+    EXPECT_EQ(result.errors, "quorveld: " + std::string(c.bulletin) +
+                                 ": cannot open for writing: " + c.refusal + "\n")
+        << c.name;
+    EXPECT_EQ(folder.get("MAIL.LOG"), kLog) << c.name;
+    EXPECT_EQ(folder.get("QUORVELD.CFG"), config) << c.name;
+    expect_last_night(folder, c.name);
+  }
+}
+
+// A pseudo-terminal whose other end closes gives the run a real read error
+// half-way through its log.
+TEST(Faults, AReadErrorInTheLogLeavesLastNightsBulletins) {
+  int master = -1, slave = -1;
+  char name[64];
+  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  // The run must not hold the other end open itself.
+  ::fcntl(master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(slave, F_SETFD, FD_CLOEXEC);
+  struct termios raw;
+  ASSERT_EQ(::tcgetattr(slave, &raw), 0);
+  ::cfmakeraw(&raw);
+  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
+
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file({{kLogLine, name}}));
+  put_last_night(folder);
+  std::thread feeder([&] {
+    const std::string first = "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\n";
+    ::write(master, first.data(), first.size());
+    // Wait, for a bounded time, until the run has read it, then hang up.
+    int waiting = 1;
+    for (int tries = 0; waiting > 0 && tries < 1000; ++tries) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      ::ioctl(slave, FIONREAD, &waiting);
+    }
+    ::close(master);
+  });
+  ProgramResult result = folder.run();
+  feeder.join();
+  ::close(slave);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.errors,
+            "quorveld: " + std::string(name) + ": cannot read: Input/output error\n");
+  expect_last_night(folder, "read error");
+}
+
+// A disk too full for the new ANSI bulletin, which needs more of it than last
+// night's held: the space is reserved before anything is written, so even
+// that bulletin keeps last night's bytes. A small disk of 1 KiB blocks is
+// needed for that, as every bulletin fits in one page of a tmpfs.
+TEST(Faults, AFullDiskLeavesEvenTheBulletinBeingWrittenAsItWas) {
+  ScratchFolder folder;
+  const std::string image = folder.path("disk.img"), disk = folder.path("disk");
+  ASSERT_EQ(::mkdir(disk.c_str(), 0755), 0);
+  const std::string make =
+      "truncate -s 1M '" + image + "' && mkfs.ext4 -q -b 1024 -O ^has_journal '" + image +
+      "' >/dev/null 2>&1 && mount -o loop '" + image + "' '" + disk + "' >/dev/null 2>&1";
+  if (std::system(make.c_str()) != 0) {
+    GTEST_SKIP() << "cannot make and mount a small disk here (needs root and a loop device)";
+  }
+  folder.put("disk/OUT.ANS", "last night's ANSI");
+  // Fill the disk to the last byte.
+  int filler = ::open(folder.path("disk/FILLER").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const std::string block(512, 'x');
+  while (filler >= 0 && ::write(filler, block.data(), block.size()) > 0) {
+  }
+  while (filler >= 0 && ::write(filler, block.data(), 1) > 0) {
+  }
+  ::close(filler);
+  folder.put("QUORVELD.CFG", config_file({{kAnsiLine, "disk/OUT.ANS"}}));
+  folder.put("MAIL.LOG", kLog);
+  ProgramResult result = folder.run();
+  std::string ansi = folder.get("disk/OUT.ANS");
+  ::umount(disk.c_str());
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.errors, "quorveld: disk/OUT.ANS: cannot write: No space left on device\n");
+  EXPECT_EQ(ansi, "last night's ANSI");
+  EXPECT_EQ(folder.get("OUT.ASC"), "") << "opened, not yet written";
+}
+
+// Two runs at once on the same bulletins, with different titles: every
+// bulletin afterwards is whole, one run's or the other's or last night's.
+TEST(Faults, TwoRunsAtOnceNeverLeaveAnEmptyOrMixedBulletin) {
+  ScratchFolder folder;
+  folder.put("MAIL.LOG", kLog);
+  folder.put("A.CFG", config_file({{kTitle1Line, "Run A"}}));
+  folder.put("B.CFG", config_file({{kTitle1Line, "Run B"}}));
+  std::map<std::string, std::set<std::string>> allowed;
+  for (const char* config : {"A.CFG", "B.CFG"}) {
+    ASSERT_EQ(folder.run({config}).exit_code, 0);
+    for (const auto& [name, bytes] : kLastNight) {
+      allowed[name].insert(folder.get(name));
+    }
+  }
+  for (const auto& [name, bytes] : kLastNight) {
+    allowed[name].insert(bytes);
+  }
+  for (int round = 0; round < 25; ++round) {
+    put_last_night(folder);
+    std::thread other([&] { folder.run({"B.CFG"}); });
+    folder.run({"A.CFG"});
+    other.join();
+    for (const auto& [name, bytes] : kLastNight) {
+      EXPECT_EQ(allowed[name].count(folder.get(name)), 1u) << "round " << round << ": " << name;
+    }
+  }
+}
+
+TEST(Faults, AClosedPipeOnStandardOutputDoesNotChangeTheExitCode) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  std::string command = "cd '" + folder.path() +
+                        "' && bash -c '\"$0\" </dev/null | true; exit ${PIPESTATUS[0]}' '" +
+                        std::string(QUORVELD_BINARY) + "' 2>/dev/null";
+  int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Faults, APathTooLongForItsRowRunsOnAndIsPartlyWiped) {
