@@ -24,75 +24,75 @@ std::string ansi_of(const Config& config, const LogStats& stats) {
   return write_ansi_screen(config, stats, centre_fields(config, stats));
 }
 
-// The expected rows, built from the colour table the way the bulletin's
-// column map lays them out.
-class Expected {
- public:
-  explicit Expected(const ColourTable& colours) : colours_(colours) {}
+// The rows of a file without their line ends.
+std::vector<std::string> rows_of(const std::string& file) {
+  std::vector<std::string> rows;
+  std::size_t at = 0;
+  for (std::size_t end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    rows.push_back(file.substr(at, end - at));
+  }
+  if (at < file.size()) {
+    rows.push_back(file.substr(at));
+  }
+  return rows;
+}
 
-  std::string s2(int k) const {
-    return kEsc + "[0;" + std::to_string(colours_.values[2 * k]) + ";" +
-           std::to_string(colours_.values[2 * k + 1]) + "m";
-  }
-  std::string s3(int k) const {
-    return kEsc + "[0;" + std::to_string(colours_.values[2 * k]) + ";" +
-           std::to_string(colours_.values[2 * k + 1]) + ";" + std::to_string(colours_.values[3]) +
-           "m";
-  }
-  std::string l() const { return sp(3) + s2(0) + sp(3) + s2(1) + " "; }
-  std::string r() const { return kEsc + "[2C" + s2(0) + sp(2) + kBlack + kEnd; }
-  std::string outer(const std::string& inner) const {
-    return l() + s3(2) + kB3 + " " + inner + s3(3) + kB3 + " " + r();
-  }
-
-  Rows rows(const std::string& title1, const std::string& title2, const std::string& period,
-            const std::vector<std::string>& totals) const {
-    Rows rows = {
-        {"1", sp(3) + s2(0) + sp(72) + kBlack + kEnd},
-        {"2", l() + s3(2) + kDA + repeat(61, '\xC4') + s3(3) + kBF + " " + s2(0) + sp(4) + kBlack +
-                  kEnd},
-        {"3", outer(s3(4) + kDA + repeat(57, '\xC4') + s3(5) + kBF + " ")},
-        {"4", outer(s3(4) + kB3 + s3(8) + title1 + s3(5) + kB3 + " ")},
-        {"5", outer(s3(4) + kB3 + s3(9) + title2 + s3(5) + kB3 + " ")},
-        {"6", outer(s3(4) + kB3 + sp(5) + s3(10) + period + sp(5) + s3(5) + kB3 + " ")},
-        {"7", outer(s3(4) + kC0 + s3(5) + repeat(57, '\xC4') + kD9 + " ")},
-        {"8", outer(s3(6) + kDA + repeat(57, '\xC4') + s3(7) + kBF + " ")},
-    };
-    for (int i = 0; i < 7; ++i) {
-      rows.push_back(
-          {std::to_string(9 + i), outer(s3(6) + kB3 + s3(11 + i) + totals[i] + s3(7) + kB3 + " ")});
+// The columns a row spans on an 80-column terminal: every byte but those of
+// an escape sequence takes one, and a cursor move forward takes as many as it
+// passes.
+int columns_of(const std::string& row) {
+  int columns = 0;
+  for (std::size_t at = 0; at < row.size(); ++at) {
+    if (row[at] != '\x1b') {
+      ++columns;
+      continue;
     }
-    rows.push_back({"16", outer(s3(6) + kC0 + s3(7) + repeat(57, '\xC4') + kD9 + " ")});
-    rows.push_back({"17", l() + s3(2) + kC0 + s3(3) + repeat(61, '\xC4') + kD9 + " " + r()});
-    rows.push_back({"18", sp(3) + s2(0) + sp(7) + kEsc + "[63C" + sp(2) + kBlack + kEnd});
-    rows.push_back({"19", sp(3) + s2(0) + sp(72) + kBlack + kEnd});
-    return rows;
+    std::size_t end = row.find_first_of("mC", at);
+    if (row[end] == 'C') {
+      columns += std::stoi(row.substr(at + 2, end - at - 2));
+    }
+    at = end;
   }
+  return columns;
+}
 
- private:
-  const ColourTable& colours_;
-};
+// Every colour sequence of a file, in order.
+std::vector<std::string> sequences_of(const std::string& file) {
+  std::vector<std::string> found;
+  for (std::size_t at = 0; (at = file.find("\x1b[", at)) != std::string::npos; ++at) {
+    std::size_t end = file.find_first_of("mC", at);
+    if (file[end] == 'm') {
+      found.push_back(file.substr(at, end - at + 1));
+    }
+  }
+  return found;
+}
 
 const std::string kPeriod = "From 21Dec26 at 03:15:02 to 24Dec26 at 03:15:16";
-const std::vector<std::string> kTotals = {
-    sp(15) + "142 Total Inbound Messages" + sp(16), sp(16) + "0 Total Outbound Messages" + sp(16),
-    sp(19) + "0 Echomail Imported" + sp(19),        sp(19) + "0 Echomail Exported" + sp(19),
-    sp(19) + "0 Netmail Imported" + sp(20),         sp(19) + "-3 Netmail Exported" + sp(19),
-    sp(16) + "0 Unknown Messages Dumped" + sp(16),
-};
+
+// The bulletin's whole bytes are checked against the golden file of the
+// bundled example (tests/run/program_test.cc); these check what the layout
+// promises whatever the content.
+TEST(AnsiScreen, EveryRowSpans75Columns) {
+  Config config = titled(std::string(57, 'T'), "");
+  std::vector<std::string> rows = rows_of(ansi_of(config, ansi_stats()));
+  ASSERT_EQ(rows.size(), 19u);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    EXPECT_EQ(columns_of(rows[row]), 75) << "row " << row + 1;
+    EXPECT_TRUE(rows[row].ends_with(kBlack)) << "row " << row + 1;
+  }
+}
 
 TEST(AnsiScreen, AllColoursZero) {
   Config config = titled("A", "B");
-  std::string file = ansi_of(config, ansi_stats());
-  Expected expected(config.colours);
-  EXPECT_EQ(expected.s2(5), "\x1b[0;0;0m");
-  EXPECT_EQ(expected.s3(5), "\x1b[0;0;0;0m");
-  EXPECT_TRUE(same_rows(
-      file, expected.rows(sp(28) + "A" + sp(28), sp(28) + "B" + sp(28), kPeriod, kTotals)));
+  for (const std::string& sequence : sequences_of(ansi_of(config, ansi_stats()))) {
+    EXPECT_TRUE(sequence == "\x1b[0;0;0m" || sequence == "\x1b[0;0;0;0m" || sequence == kBlack)
+        << ::testing::PrintToString(sequence);
+  }
 }
 
 TEST(AnsiScreen, CarriesTheColoursAsConfigured) {
-  Config config = titled(std::string(57, 'T'), "");
+  Config config = titled("Mail", "");
   // Band (1, 44), box (0, 46), and the rest distinct, one of them out of
   // range and one negative: the ANSI bulletin never translates.
   for (int k = 2; k < 18; ++k) {
@@ -104,14 +104,26 @@ TEST(AnsiScreen, CarriesTheColoursAsConfigured) {
   config.colours.values[2] = 0;
   config.colours.values[3] = 46;
   config.colours.values[35] = -7;
-  std::string file = ansi_of(config, ansi_stats());
-  Expected expected(config.colours);
-  EXPECT_TRUE(file.starts_with(sp(3) + "\x1b[0;1;44m" + sp(72) + "\x1b[40m\r\n"));
-  EXPECT_EQ(expected.s3(17), "\x1b[0;1;-7;46m");
-  EXPECT_TRUE(same_rows(file, expected.rows(std::string(57, 'T'), sp(57), kPeriod, kTotals)));
+  std::vector<std::string> rows = rows_of(ansi_of(config, ansi_stats()));
+  ASSERT_EQ(rows.size(), 19u);
+  EXPECT_EQ(rows[0], sp(3) + "\x1b[0;1;44m" + sp(72) + kBlack) << "row 1, the band";
+  const std::string left = sp(3) + "\x1b[0;1;44m" + sp(3) + "\x1b[0;0;46m ";
+  const std::string right = "\x1b[2C\x1b[0;1;44m  " + kBlack;
+  EXPECT_EQ(rows[3], left + "\x1b[0;0;32;46m\xB3 \x1b[0;0;34;46m\xB3\x1b[0;0;38;46m" + sp(26) +
+                         "Mail" + sp(27) + "\x1b[0;1;35;46m\xB3 \x1b[0;1;33;46m\xB3 " + right)
+      << "row 4, title 1 in pair 8 inside both frames";
+  EXPECT_EQ(rows[5], left + "\x1b[0;0;32;46m\xB3 \x1b[0;0;34;46m\xB3" + sp(5) +
+                         "\x1b[0;0;40;46m" + kPeriod + sp(5) +
+                         "\x1b[0;1;35;46m\xB3 \x1b[0;1;33;46m\xB3 " + right)
+      << "row 6, the period padded, not centred";
+  EXPECT_NE(rows[14].find("\x1b[0;1;-7;46m" + sp(16) + "0 Unknown Messages Dumped" + sp(16)),
+            std::string::npos)
+      << "row 15, the dumped total in its pair as configured";
+  EXPECT_EQ(rows[17], sp(3) + "\x1b[0;1;44m" + sp(7) + "\x1b[63C" + sp(2) + kBlack)
+      << "row 18, the shadow below the box";
 }
 
-TEST(AnsiScreen, TopAndBottomTexts) {
+TEST(AnsiScreen, TopAndBottomTextsStandAroundTheScreen) {
   const TextsCase cases[] = {
       {"both NONE", "NONE", "NONE", {}, {}},
       {"both empty", "", "", {{"top", "\x1b[0m" + kEnd}}, {{"bottom", "\x1b[0m"}}},
@@ -126,12 +138,12 @@ TEST(AnsiScreen, TopAndBottomTexts) {
        {{"top", "\x1b[0m100%d" + kEnd}},
        {{"bottom", "\x1b[0m%s"}}},
   };
+  const Config plain = titled("A", "B");
+  const Rows screen = {{"screen", ansi_of(plain, ansi_stats())}};
   for (const TextsCase& c : cases) {
-    Config config = titled("A", "B");
+    Config config = plain;
     config.top_text = c.top;
     config.bottom_text = c.bottom;
-    Rows screen = Expected(config.colours)
-                      .rows(sp(28) + "A" + sp(28), sp(28) + "B" + sp(28), kPeriod, kTotals);
     EXPECT_TRUE(same_rows(ansi_of(config, ansi_stats()), around(c, screen))) << c.name;
   }
 }
