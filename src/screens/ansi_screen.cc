@@ -55,8 +55,8 @@ class AnsiRows {
   // The top, a text row and the bottom of an inner box drawn with pairs
   // `top_left` and `bottom_right`.
   std::string inner_top(int top_left, int bottom_right) const {
-    return on_box(top_left) + kCornerTopLeft + lines(kFieldWidth) + on_box(bottom_right) + kCornerTopRight +
-           ' ';
+    return on_box(top_left) + kCornerTopLeft + lines(kFieldWidth) + on_box(bottom_right) +
+           kCornerTopRight + ' ';
   }
   std::string inner_text(int top_left, int bottom_right, std::string_view lead, int text_pair,
                          const std::string& text) const {
@@ -72,8 +72,8 @@ class AnsiRows {
     return spaces(3) + pair_alone(kBand) + spaces(3) + pair_alone(kBox) + ' ';
   }
   std::string right_end() const {
-    return std::string(kSkipShadowColumns) + pair_alone(kBand) + spaces(2) + std::string(kBlackBackground) +
-           "\n";
+    return std::string(kSkipShadowColumns) + pair_alone(kBand) + spaces(2) +
+           std::string(kBlackBackground) + "\n";
   }
 
  private:

@@ -17,8 +17,8 @@ const std::string kInnerTop = kIndent + kVertical + ' ' + kCornerTopLeft +
 const std::string kInnerBottom = kIndent + kVertical + ' ' + kCornerBottomLeft +
                                  std::string(kFieldWidth, kHorizontal) + kCornerBottomRight + ' ' +
                                  kVertical + "\n";
-const std::string kOuterBottom = kIndent + kCornerBottomLeft +
-                                 std::string(kOuterWidth, kHorizontal) + kCornerBottomRight + "\n";
+const std::string kOuterBottom =
+    kIndent + kCornerBottomLeft + std::string(kOuterWidth, kHorizontal) + kCornerBottomRight + "\n";
 
 // A row of an inner box around `content`.
 std::string inner_row(const std::string& content) {
@@ -35,7 +35,8 @@ std::string write_ascii_screen(const Config& config, const LogStats& stats,
   file.add(kInnerTop);
   file.add(inner_row(centred_text(fields.title1, config.title1)));
   file.add(inner_row(centred_text(fields.title2, config.title2)));
-  file.add(inner_row(std::string(kPeriodPadding) + period_text(stats) + std::string(kPeriodPadding)));
+  file.add(
+      inner_row(std::string(kPeriodPadding) + period_text(stats) + std::string(kPeriodPadding)));
   file.add(kInnerBottom);
   file.add(kInnerTop);
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {

@@ -93,8 +93,8 @@ std::string write_rip_screen(const Config& config, const LogStats& stats) {
   auto hex_colour = [&](int pair) { return hex(colour_of(pair)); };
   DosText file;
   auto button = [&](int text_pair, std::string_view place, std::string_view text) {
-    file.add(fill_template(kButton,
-                           {hex_colour(text_pair), hex_colour(kBox), place, rip_button_text(text)}));
+    file.add(fill_template(
+        kButton, {hex_colour(text_pair), hex_colour(kBox), place, rip_button_text(text)}));
   };
 
   add_top_text(file, config, "");
@@ -108,9 +108,8 @@ std::string write_rip_screen(const Config& config, const LogStats& stats) {
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
     button(kInboundText + static_cast<int>(row), kTotalPlaces[row], total_text(stats, row));
   }
-  file.add(fill_template(kContinueButton,
-                         {hex_colour(kTitle1Text), hex(colour_of(kBox) + kBrightHalf),
-                          hex_colour(kBox)}));
+  file.add(fill_template(kContinueButton, {hex_colour(kTitle1Text),
+                                           hex(colour_of(kBox) + kBrightHalf), hex_colour(kBox)}));
   add_bottom_text(file, config, "", "\n" + std::string(kScreenEnd));
   return file.take();
 }

@@ -96,8 +96,7 @@ TEST(Program, EveryFailureEndsAsTheSysopExpects) {
     EXPECT_EQ(result.output, closing_screen(extra)) << c.name;
     EXPECT_EQ(result.errors, c.error_line) << c.name;
     for (const auto& [name, bytes] : kLastNight) {
-      bool rewritten =
-          std::find(c.rewritten.begin(), c.rewritten.end(), name) != c.rewritten.end();
+      bool rewritten = std::find(c.rewritten.begin(), c.rewritten.end(), name) != c.rewritten.end();
       EXPECT_EQ(folder.get(name) == bytes, !rewritten) << c.name << ": " << name;
     }
     EXPECT_EQ(folder.get("MAIL.LOG"), kLog) << c.name;

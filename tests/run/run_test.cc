@@ -94,9 +94,8 @@ TEST_F(Run, WithOnlyTheRipFileItWritesOnlyThat) {
   EXPECT_EQ(run_with(), 0);
   EXPECT_EQ(screen.statuses[3], "Writing Out RIP File");
   EXPECT_EQ(screen.statuses[4], " Closing All Files ");
-  EXPECT_EQ(files.events(),
-            (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.RIP", "replace OUT.RIP",
-                    "close OUT.RIP"}));
+  EXPECT_EQ(files.events(), (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.RIP",
+                                    "replace OUT.RIP", "close OUT.RIP"}));
   EXPECT_TRUE(files.contents("OUT.RIP").starts_with("!|1K|*|"));
 }
 

@@ -112,9 +112,8 @@ TEST(AnsiScreen, CarriesTheColoursAsConfigured) {
   EXPECT_EQ(rows[3], left + "\x1b[0;0;32;46m\xB3 \x1b[0;0;34;46m\xB3\x1b[0;0;38;46m" + sp(26) +
                          "Mail" + sp(27) + "\x1b[0;1;35;46m\xB3 \x1b[0;1;33;46m\xB3 " + right)
       << "row 4, title 1 in pair 8 inside both frames";
-  EXPECT_EQ(rows[5], left + "\x1b[0;0;32;46m\xB3 \x1b[0;0;34;46m\xB3" + sp(5) +
-                         "\x1b[0;0;40;46m" + kPeriod + sp(5) +
-                         "\x1b[0;1;35;46m\xB3 \x1b[0;1;33;46m\xB3 " + right)
+  EXPECT_EQ(rows[5], left + "\x1b[0;0;32;46m\xB3 \x1b[0;0;34;46m\xB3" + sp(5) + "\x1b[0;0;40;46m" +
+                         kPeriod + sp(5) + "\x1b[0;1;35;46m\xB3 \x1b[0;1;33;46m\xB3 " + right)
       << "row 6, the period padded, not centred";
   EXPECT_NE(rows[14].find("\x1b[0;1;-7;46m" + sp(16) + "0 Unknown Messages Dumped" + sp(16)),
             std::string::npos)

@@ -15,11 +15,11 @@ namespace quorveld::testing_support {
 // way (a lock held by another process, a folder, a full device, ...).
 enum class Arrange {
   kNothing,
-  kNoConfig,        // the configuration file is missing
-  kFolderCFGDIR,    // CFGDIR is a folder
-  kAsciiLocked,     // another program holds OUT.ASC
-  kLogUnreadable,   // reading the log fails half-way (in memory only)
-  kAsciiUncloses,   // closing OUT.ASC fails (in memory only)
+  kNoConfig,       // the configuration file is missing
+  kFolderCFGDIR,   // CFGDIR is a folder
+  kAsciiLocked,    // another program holds OUT.ASC
+  kLogUnreadable,  // reading the log fails half-way (in memory only)
+  kAsciiUncloses,  // closing OUT.ASC fails (in memory only)
 };
 
 // Every case starts with these bulletins in place, last night's.
