@@ -27,11 +27,13 @@ class Console {
   // next row when a row is full and scrolling up when the last row is full.
   // A BEL byte sounds the bell and takes no cell.
   virtual void write(std::string_view text) = 0;
-  // Writes a number in decimal ("%d") at the cursor, as write() would.
+  // Writes a number at the cursor in decimal (printf's "%lld" for a 64-bit
+  // value), as write() writes a text. A view may hold back a number that keeps replacing itself
+  // in the same cells (the progress of a scan) for a few milliseconds.
   virtual void write_number(std::int64_t value) = 0;
-  // Paints anything held back (the progress number); the run calls it before
-  // it may have to wait for input.
-  virtual void flush() {}
+  // Paints anything held back; the run calls it before it may have to wait
+  // for input, so the screen never lags behind while the run waits.
+  virtual void flush() = 0;
   // Brings whatever shows the console up to date for the end of the run.
   virtual void finish() = 0;
 };

@@ -1,11 +1,13 @@
 // The console on a POSIX system: standard output, with VT100 sequences when
-// it is a terminal and honouring NO_COLOR.
+// it is a terminal that understands them, and honouring NO_COLOR.
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
+#include "platform/interrupts.h"
 #include "platform/native_console.h"
 #include "platform/plain_console.h"
 #include "platform/terminal_console.h"
@@ -20,7 +22,10 @@ void write_to_standard_output(std::string_view bytes) {
       continue;
     }
     if (put <= 0) {
-      return;  // Nobody is left to tell; the run's result is its exit code.
+      // A closed pipe (EPIPE, with SIGPIPE ignored), a full disk or a
+      // vanished terminal: nobody is left to tell, and the run's result is
+      // its exit code.
+      return;
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
@@ -34,6 +39,13 @@ std::int64_t milliseconds_now() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+// A terminal that names itself "dumb" (an editor's shell buffer, for one)
+// shows escape sequences as text.
+bool terminal_understands_escapes() {
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
+}
+
 bool colour_wanted() {
   const char* no_colour = std::getenv("NO_COLOR");
   return no_colour == nullptr || no_colour[0] == '\0';
@@ -42,9 +54,9 @@ bool colour_wanted() {
 }  // namespace
 
 std::unique_ptr<Console> open_native_console() {
-  if (::isatty(STDOUT_FILENO)) {
+  if (::isatty(STDOUT_FILENO) && terminal_understands_escapes()) {
     return std::make_unique<TerminalConsole>(write_to_standard_output, milliseconds_now,
-                                             colour_wanted());
+                                             set_terminal_restore, colour_wanted());
   }
   return std::make_unique<PlainConsole>(write_to_standard_output);
 }

@@ -1,17 +1,21 @@
 // How the process meets interrupts and the lack of memory.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace quorveld {
 
 // Interrupts (SIGINT, SIGTERM, SIGHUP) put the terminal back and end the
-// process at once with 128 plus the signal's number; a broken pipe on
-// standard output is ignored; running out of memory says so on standard
-// error and ends the process with exit code 1.
-void install_interrupt_handlers();
+// process at once with 128 plus the signal's number (130, 143, 129), as a
+// shell expects; one that was already ignored when the program started (as
+// nohup ignores SIGHUP) stays ignored. A broken pipe on standard output is
+// ignored: its writes fail and are passed over. Running out of memory puts
+// the terminal back, writes "PROGRAM_NAME: out of memory" on standard error
+// and ends the process with exit code 1.
+void install_interrupt_handlers(std::string_view program_name);
 
-// While one lives, interrupts wait; they take effect when it goes.
+// While one lives, interrupts wait; they take effect when the last one goes.
 class DeferredInterrupts {
  public:
   DeferredInterrupts();
@@ -20,7 +24,10 @@ class DeferredInterrupts {
   DeferredInterrupts& operator=(const DeferredInterrupts&) = delete;
 };
 
-// What an interrupt writes to standard output to put the terminal back.
+// What an interrupt writes to standard output to put the terminal back; the
+// first kTerminalRestoreCapacity bytes are kept. It may be called at any
+// time: the handler always sees either the bytes before or the bytes after.
+inline constexpr std::size_t kTerminalRestoreCapacity = 64;
 void set_terminal_restore(std::string_view bytes);
 
 }  // namespace quorveld

@@ -7,7 +7,7 @@ namespace quorveld {
 PlainConsole::PlainConsole(Sink sink) : sink_(std::move(sink)) {}
 
 void PlainConsole::finish() {
-  sink_(plain_text());
+  sink_(screen_.plain_text());
 }
 
 }  // namespace quorveld

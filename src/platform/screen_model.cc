@@ -152,7 +152,9 @@ std::string ScreenModel::plain_text() const {
   std::string text;
   for (int row = 1; row <= last_used_row(); ++row) {
     std::string_view cells = row_text(row);
-    text.append(cells.substr(0, cells.find_last_not_of(' ') + 1));
+    for (char glyph : cells.substr(0, cells.find_last_not_of(' ') + 1)) {
+      text.push_back(visible_glyph(glyph));
+    }
     text.push_back('\n');
   }
   return text;

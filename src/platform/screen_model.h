@@ -1,5 +1,6 @@
 // An in-memory 80 x 25 text console. It is the truth of what the status screen
-// shows: the terminal and plain-text views repaint from it, and tests read it.
+// shows: the terminal and plain-text consoles each own one and show it, and
+// tests read it.
 #pragma once
 
 #include <array>
@@ -11,7 +12,7 @@
 
 namespace quorveld {
 
-class ScreenModel : public Console {
+class ScreenModel final : public Console {
  public:
   // The colour of a fresh console: light grey, as on a PC.
   static constexpr int kDefaultColour = 7;
@@ -27,6 +28,7 @@ class ScreenModel : public Console {
   // same colour is counted on in its cells, usually by changing one digit,
   // which is what the progress number of a long scan does on every line.
   void write_number(std::int64_t value) override;
+  void flush() override {}
   void finish() override {}
 
   // The byte and the colour of one cell.
@@ -36,15 +38,14 @@ class ScreenModel : public Console {
   std::string_view row_text(int row) const;
   int cursor_column() const { return cursor_column_ + 1; }
   int cursor_row() const { return cursor_row_ + 1; }
-  int colour() const { return colour_; }
   // How often a BEL was written since the model was made.
   int bells() const { return bells_; }
   // The last row that holds anything but blanks, or 0 when all are blank.
   int last_used_row() const;
-  // Rows 1 to the last used row, trailing blanks removed, each ended by LF.
+  // Rows 1 to the last used row, trailing blanks removed, each ended by LF,
+  // with each cell's visible_glyph().
   std::string plain_text() const;
 
- protected:
   // The cells changed since the last call of forget_changes(), for views
   // that repaint only what changed: per row, columns [first, end) counted
   // from 0. cleared() says the whole screen was blanked first.
@@ -86,5 +87,15 @@ class ScreenModel : public Console {
   int bells_forgotten_ = 0;
   CountedNumber counted_;
 };
+
+// The byte a view shows for a cell. The cells keep what was written, but a
+// control byte would reach the terminal or a batch job's log as a command:
+// C0 and DEL, and C1 (0x80 to 0x9F), which a terminal that is not set to
+// UTF-8 reads as the start of a control sequence. They show as '?'.
+constexpr char visible_glyph(char glyph) {
+  const auto byte = static_cast<unsigned char>(glyph);
+  bool control = byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+  return control ? '?' : glyph;
+}
 
 }  // namespace quorveld

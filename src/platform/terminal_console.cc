@@ -1,85 +1,91 @@
 #include "platform/terminal_console.h"
 
-#include <algorithm>
 #include <utility>
+
+#include "platform/pc_palette.h"
 
 namespace quorveld {
 namespace {
-
-// The terminal's colour number for each of the 16 PC text colours: the PC
-// palette puts blue at 1 and red at 4, ANSI the other way round.
-constexpr int kAnsiColour[16] = {30, 34, 32, 36, 31, 35, 33, 37, 90, 94, 92, 96, 91, 95, 93, 97};
 
 void append_number(std::string& out, int value) {
   out += std::to_string(value);
 }
 
+// Moves the terminal's cursor; columns and rows count from 1.
+void append_move(std::string& out, int column, int row) {
+  out += "\x1b[";
+  append_number(out, row);
+  out += ';';
+  append_number(out, column);
+  out += 'H';
+}
+
 }  // namespace
 
-TerminalConsole::TerminalConsole(Sink sink, Clock clock, bool colour)
-    : sink_(std::move(sink)), clock_(std::move(clock)), colour_enabled_(colour) {}
+TerminalConsole::TerminalConsole(Sink sink, Clock clock, RestoreSink restore, bool colour)
+    : sink_(std::move(sink)),
+      clock_(std::move(clock)),
+      restore_(std::move(restore)),
+      colour_enabled_(colour) {}
 
 void TerminalConsole::clear() {
-  ScreenModel::clear();
+  number_row_ = 0;
+  screen_.clear();
   repaint();
 }
 
 void TerminalConsole::clear_to_end_of_row() {
-  ScreenModel::clear_to_end_of_row();
+  number_row_ = 0;
+  screen_.clear_to_end_of_row();
   repaint();
 }
 
 void TerminalConsole::write(std::string_view text) {
-  int row = cursor_row();
-  int first = cursor_column();
-  ScreenModel::write(text);
-  repaint_after_write(row, first);
+  number_row_ = 0;
+  screen_.write(text);
+  repaint();
 }
 
 void TerminalConsole::write_number(std::int64_t value) {
-  int row = cursor_row();
-  int first = cursor_column();
-  ScreenModel::write_number(value);
-  repaint_after_write(row, first);
-}
-
-void TerminalConsole::repaint_after_write(int row, int first) {
-  bool rewrite = row == rewrite_row_ && first >= rewrite_first_ && first <= rewrite_end_;
-  int end = cursor_row() == row ? cursor_column() : kColumns + 1;
-  if (rewrite) {
-    rewrite_end_ = std::max(rewrite_end_, end);
-  } else {
-    rewrite_row_ = row;
-    rewrite_first_ = first;
-    rewrite_end_ = end;
-  }
-  if (rewrite && bells_since_forget() == 0 && clock_() - last_repaint_ < kRepaintInterval) {
+  int row = screen_.cursor_row();
+  int column = screen_.cursor_column();
+  bool same_cells = row == number_row_ && column == number_column_;
+  number_row_ = row;
+  number_column_ = column;
+  screen_.write_number(value);
+  std::int64_t now = clock_();
+  if (same_cells && now - last_number_repaint_ < kRepaintInterval) {
+    held_back_ = true;
     return;
   }
   repaint();
+  last_number_repaint_ = now;
+}
+
+void TerminalConsole::flush() {
+  if (held_back_) {
+    repaint();
+  }
 }
 
 void TerminalConsole::finish() {
   repaint();
-  if (colour_enabled_) {
-    out_ += "\x1b[0m";
-  }
-  out_ += "\x1b[";
-  append_number(out_, last_used_row() == 0 ? 1 : last_used_row());
-  out_ += ";1H\r\n";
+  out_ = closing_bytes();
   sink_(out_);
   out_.clear();
+  restore_("");
 }
 
 void TerminalConsole::repaint() {
-  bool anything = cleared() || bells_since_forget() > 0;
+  held_back_ = false;
+  bool anything = screen_.cleared() || screen_.bells_since_forget() > 0;
   for (int row = 1; row <= kRows; ++row) {
-    anything = anything || !changed(row).empty();
+    anything = anything || !screen_.changed(row).empty();
   }
   if (!anything) {
     return;
   }
-  if (cleared()) {
+  if (screen_.cleared()) {
     if (colour_enabled_) {
       out_ += "\x1b[0m";
       painted_colour_ = -1;
@@ -87,33 +93,24 @@ void TerminalConsole::repaint() {
     out_ += "\x1b[H\x1b[2J";
   }
   for (int row = 1; row <= kRows; ++row) {
-    if (!changed(row).empty()) {
-      paint_row(row, changed(row).first, changed(row).end);
+    const ScreenModel::Span& span = screen_.changed(row);
+    if (!span.empty()) {
+      paint_row(row, span.first, span.end);
     }
   }
-  out_.append(static_cast<size_t>(bells_since_forget()), '\a');
-  out_ += "\x1b[";
-  append_number(out_, cursor_row());
-  out_ += ';';
-  append_number(out_, cursor_column());
-  out_ += 'H';
-  forget_changes();
+  out_.append(static_cast<std::size_t>(screen_.bells_since_forget()), '\a');
+  append_move(out_, screen_.cursor_column(), screen_.cursor_row());
+  screen_.forget_changes();
   sink_(out_);
   out_.clear();
-  last_repaint_ = clock_();
+  update_restore();
 }
 
 void TerminalConsole::paint_row(int row, int first, int end) {
-  out_ += "\x1b[";
-  append_number(out_, row);
-  out_ += ';';
-  append_number(out_, first + 1);
-  out_ += 'H';
+  append_move(out_, first + 1, row);
   for (int column = first + 1; column <= end; ++column) {
-    select_colour(colour_at(column, row));
-    unsigned char glyph = static_cast<unsigned char>(this->glyph(column, row));
-    // A control byte from a path would be taken as a terminal command.
-    out_ += (glyph < 0x20 || glyph == 0x7F) ? '?' : static_cast<char>(glyph);
+    select_colour(screen_.colour_at(column, row));
+    out_ += visible_glyph(screen_.glyph(column, row));
   }
 }
 
@@ -121,10 +118,28 @@ void TerminalConsole::select_colour(int colour) {
   if (!colour_enabled_ || colour == painted_colour_) {
     return;
   }
+  AnsiColour ansi = kAnsiOfPcColour[colour];
   out_ += "\x1b[0;";
-  append_number(out_, kAnsiColour[colour]);
+  append_number(out_, (ansi.bright ? 90 : 30) + ansi.index);
   out_ += 'm';
   painted_colour_ = colour;
+}
+
+std::string TerminalConsole::closing_bytes() const {
+  std::string bytes = colour_enabled_ ? "\x1b[0m" : "";
+  append_move(bytes, 1, screen_.last_used_row() == 0 ? 1 : screen_.last_used_row());
+  bytes += "\r\n";
+  return bytes;
+}
+
+// Only a repaint that reaches a new row changes where the cursor must go, so
+// the bytes are made again only then.
+void TerminalConsole::update_restore() {
+  int row = screen_.last_used_row();
+  if (row != restore_row_) {
+    restore_row_ = row;
+    restore_(closing_bytes());
+  }
 }
 
 }  // namespace quorveld

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     print("QUORVELD " + std::string(quorveld::kVersion) + "\n");
     return 0;
   }
-  quorveld::install_interrupt_handlers();
+  quorveld::install_interrupt_handlers(quorveld::kProgramName);
   auto console = quorveld::open_native_console();
   auto files = quorveld::open_native_file_system();
   return quorveld::run(*console, *files, arguments, quorveld::write_standard_error);

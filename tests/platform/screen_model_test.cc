@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/plain_console.h"
+
 namespace quorveld {
 namespace {
 
@@ -159,6 +161,35 @@ TEST(ScreenModel, PlainTextStopsAtTheLastUsedRowWithoutTrailingBlanks) {
   screen.write("\afour\a");
   EXPECT_EQ(screen.plain_text(), "\n  two\n\nfour\n");
   EXPECT_EQ(ScreenModel().plain_text(), "");
+}
+
+// The cells keep what was written; what a plain view shows never holds a
+// byte a terminal or a printer would take as a command.
+TEST(ScreenModel, PlainTextShowsControlBytesAsQuestionMarks) {
+  ScreenModel screen;
+  screen.write("a\x01\x1b[2J\x7f\x80\x9b\x9f\xa0\xdb\xff~");
+  EXPECT_EQ(screen.plain_text(), "a??[2J????\xa0\xdb\xff~\n");
+  EXPECT_EQ(screen.glyph(2, 1), '\x01');
+  EXPECT_EQ(screen.glyph(8, 1), '\x80');
+}
+
+TEST(PlainConsole, SendsThePlainTextOnceAtTheEnd) {
+  std::string sent;
+  int sends = 0;
+  PlainConsole console([&](std::string_view bytes) {
+    sent.append(bytes);
+    ++sends;
+  });
+  console.clear();
+  console.move_to(1, 8);
+  console.write("\aError \x1b\a");
+  console.move_to(1, 9);
+  console.write_number(42);
+  console.flush();
+  EXPECT_EQ(sends, 0);
+  console.finish();
+  EXPECT_EQ(sent, "\n\n\n\n\n\n\nError ?\n42\n");
+  EXPECT_EQ(sends, 1);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/memory_file_system.h"
-#include "platform/screen_model.h"
 #include "support/config_file.h"
 #include "support/failure_cases.h"
+#include "support/recording_console.h"
 #include "support/screens.h"
 
 namespace quorveld {
@@ -18,28 +18,6 @@ namespace {
 
 using namespace testing_support;  // NOLINT: test helpers only
 using Events = std::vector<std::string>;
-
-// A screen that also remembers the progress number it shows after every
-// write there, and every status text, which later ones overwrite.
-class RecordingScreen final : public ScreenModel {
- public:
-  void write(std::string_view text) override {
-    if (cursor_column() == 1 && cursor_row() == 9) {
-      statuses.emplace_back(text);
-    }
-    ScreenModel::write(text);
-  }
-  void write_number(std::int64_t value) override {
-    bool progress = cursor_column() == 53 && cursor_row() == 9;
-    ScreenModel::write_number(value);
-    if (progress) {
-      std::string_view shown = row_text(9).substr(52);
-      numbers.emplace_back(shown.substr(0, shown.find(' ')));
-    }
-  }
-  std::vector<std::string> numbers;
-  std::vector<std::string> statuses;
-};
 
 const std::string kLog =
     "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
@@ -55,13 +33,13 @@ class Run : public testing::Test {
 
   int run_with(std::vector<std::string> arguments = {}) {
     errors.clear();
-    int code = run(screen, files, arguments, [this](std::string_view line) { errors += line; });
+    int code = run(console, files, arguments, [this](std::string_view line) { errors += line; });
     EXPECT_EQ(files.open_count(), 0) << "every file is closed at the end";
     return code;
   }
 
   MemoryFileSystem files;
-  RecordingScreen screen;
+  RecordingConsole console;
   std::string errors;  // what went to standard error
 };
 
@@ -72,15 +50,15 @@ TEST_F(Run, CompleteRunOpensEverythingInOrderAndEndsWithZero) {
                     "screen OUT.RIP", "replace OUT.ANS", "replace OUT.ASC", "replace OUT.RIP",
                     "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"}));
   EXPECT_EQ(errors, "");
-  EXPECT_EQ(screen.plain_text(), closing_screen());
-  EXPECT_EQ(screen.colour_at(29, 1), 12);
-  EXPECT_EQ(screen.colour_at(1, 9), 9);
-  EXPECT_EQ(screen.bells(), 0);
+  EXPECT_EQ(console.screen().plain_text(), closing_screen());
+  EXPECT_EQ(console.screen().colour_at(29, 1), 12);
+  EXPECT_EQ(console.screen().colour_at(1, 9), 9);
+  EXPECT_EQ(console.screen().bells(), 0);
 }
 
 TEST_F(Run, ShowsEachStepOnTheStatusRow) {
   run_with();
-  EXPECT_EQ(screen.statuses,
+  EXPECT_EQ(console.statuses,
             (std::vector<std::string>{"Opening and Reading Configuration File..........",
                                       "Opening Necassary Screen File To Write..........",
                                       "Reading Alexi/Mail Log...Currently Processing Line #1",
@@ -92,8 +70,8 @@ TEST_F(Run, ShowsEachStepOnTheStatusRow) {
 TEST_F(Run, WithOnlyTheRipFileItWritesOnlyThat) {
   files.add_file("QUORVELD.CFG", config_file({{kAnsiLine, "NONE"}, {kAsciiLine, "NONE"}}));
   EXPECT_EQ(run_with(), 0);
-  EXPECT_EQ(screen.statuses[3], "Writing Out RIP File");
-  EXPECT_EQ(screen.statuses[4], " Closing All Files ");
+  EXPECT_EQ(console.statuses[3], "Writing Out RIP File");
+  EXPECT_EQ(console.statuses[4], " Closing All Files ");
   EXPECT_EQ(files.events(), (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.RIP",
                                     "replace OUT.RIP", "close OUT.RIP"}));
   EXPECT_TRUE(files.contents("OUT.RIP").starts_with("!|1K|*|"));
@@ -111,25 +89,25 @@ TEST_F(Run, NothingIsReplacedUntilEveryBulletinIsComplete) {
 
 TEST_F(Run, ShowsTheNumberOfEveryLine) {
   run_with();
-  EXPECT_EQ(screen.numbers, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(console.numbers, (std::vector<std::string>{"1", "2", "3"}));
 
   std::string log;
   for (int line = 0; line < 1234; ++line) {
     log += "chatter\r\n";
   }
   files.add_file("MAIL.LOG", log);
-  screen = RecordingScreen();
+  console = RecordingConsole();
   run_with();
-  ASSERT_EQ(screen.numbers.size(), 1234u);
+  ASSERT_EQ(console.numbers.size(), 1234u);
   for (std::size_t line = 1; line <= 1234; ++line) {
-    ASSERT_EQ(screen.numbers[line - 1], std::to_string(line)) << "line " << line;
+    ASSERT_EQ(console.numbers[line - 1], std::to_string(line)) << "line " << line;
   }
 }
 
 TEST_F(Run, AnEmptyLogLeavesTheFirstNumber) {
   files.add_file("MAIL.LOG", "");
   EXPECT_EQ(run_with(), 0);
-  EXPECT_TRUE(screen.numbers.empty());
+  EXPECT_TRUE(console.numbers.empty());
   EXPECT_TRUE(files.exists("OUT.ANS"));
 }
 
@@ -178,14 +156,14 @@ TEST_F(Run, EveryFailureEndsWithItsMessageItsCauseAndOne) {
     }
     files.fail_writes("/dev/full");
     arrange(files, failure.arrange);
-    screen = RecordingScreen();
+    console = RecordingConsole();
     EXPECT_EQ(run_with(failure.arguments), 1) << failure.name;
     std::map<int, std::string> extra;
     if (!failure.message_row.empty()) {
       extra[8] = failure.message_row;
     }
-    EXPECT_EQ(screen.plain_text(), closing_screen(extra)) << failure.name;
-    EXPECT_EQ(screen.bells(), failure.message_row.empty() ? 0 : 2) << failure.name;
+    EXPECT_EQ(console.screen().plain_text(), closing_screen(extra)) << failure.name;
+    EXPECT_EQ(console.screen().bells(), failure.message_row.empty() ? 0 : 2) << failure.name;
     EXPECT_EQ(errors, failure.error_line) << failure.name;
     for (const auto& [name, bytes] : kLastNight) {
       bool rewritten = std::find(failure.rewritten.begin(), failure.rewritten.end(), name) !=
@@ -219,7 +197,7 @@ TEST_F(Run, AMessageTooLongForItsRowStartsAtColumnOne) {
   EXPECT_EQ(run_with(), 1);
   std::string message = "Error Opening " + path + " file for Input ...... Aborting!";
   // What runs over into row 9 is wiped by the shut-down.
-  EXPECT_EQ(screen.plain_text(), closing_screen({{8, message.substr(0, 79)}}));
+  EXPECT_EQ(console.screen().plain_text(), closing_screen({{8, message.substr(0, 79)}}));
 }
 
 }  // namespace
