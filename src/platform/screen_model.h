@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/visible_text.h"
 
 namespace quorveld {
 
@@ -87,15 +88,5 @@ class ScreenModel final : public Console {
   int bells_forgotten_ = 0;
   CountedNumber counted_;
 };
-
-// The byte a view shows for a cell. The cells keep what was written, but a
-// control byte would reach the terminal or a batch job's log as a command:
-// C0 and DEL, and C1 (0x80 to 0x9F), which a terminal that is not set to
-// UTF-8 reads as the start of a control sequence. They show as '?'.
-constexpr char visible_glyph(char glyph) {
-  const auto byte = static_cast<unsigned char>(glyph);
-  bool control = byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
-  return control ? '?' : glyph;
-}
 
 }  // namespace quorveld
