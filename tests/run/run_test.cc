@@ -104,6 +104,20 @@ TEST_F(Run, ShowsTheNumberOfEveryLine) {
   }
 }
 
+// A read may wait (a stalled share, a pipe): whatever a console holds back
+// must be on the screen before each one.
+TEST_F(Run, FlushesTheConsoleBeforeEveryReadOfTheLog) {
+  std::string log;
+  for (int line = 0; line < 100000; ++line) {
+    log += "chatter\r\n";
+  }
+  files.add_file("MAIL.LOG", log);
+  run_with();
+  ASSERT_GE(console.flushed_numbers.size(), 2u) << "a read of data, then the read of the end";
+  EXPECT_EQ(console.flushed_numbers.front(), "1");
+  EXPECT_EQ(console.flushed_numbers.back(), "100000") << "the end is read after the last line";
+}
+
 TEST_F(Run, AnEmptyLogLeavesTheFirstNumber) {
   files.add_file("MAIL.LOG", "");
   EXPECT_EQ(run_with(), 0);

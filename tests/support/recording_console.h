@@ -1,7 +1,7 @@
 // A console for the run's tests: an in-memory screen that also remembers
 // every status text written at the start of the status row, which later ones
-// overwrite, the progress number it shows after every write_number, and how
-// often the run flushed it.
+// overwrite, and the progress number it shows after every write_number and
+// at every flush.
 #pragma once
 
 #include <string>
@@ -30,20 +30,24 @@ class RecordingConsole final : public Console {
         screen_.cursor_column() == kProgressColumn && screen_.cursor_row() == kStatusRow;
     screen_.write_number(value);
     if (progress) {
-      std::string_view shown = screen_.row_text(kStatusRow).substr(kProgressColumn - 1);
-      numbers.emplace_back(shown.substr(0, shown.find(' ')));
+      numbers.push_back(progress_number());
     }
   }
-  void flush() override { ++flushes; }
+  void flush() override { flushed_numbers.push_back(progress_number()); }
   void finish() override {}
 
   const ScreenModel& screen() const { return screen_; }
 
   std::vector<std::string> numbers;
   std::vector<std::string> statuses;
-  int flushes = 0;
+  std::vector<std::string> flushed_numbers;
 
  private:
+  std::string progress_number() const {
+    std::string_view shown = screen_.row_text(kStatusRow).substr(kProgressColumn - 1);
+    return std::string(shown.substr(0, shown.find(' ')));
+  }
+
   ScreenModel screen_;
 };
 
