@@ -9,6 +9,7 @@
 #include "input/config.h"
 #include "input/log_stats.h"
 #include "platform/interrupts.h"
+#include "platform/visible_text.h"
 #include "run/console_texts.h"
 #include "run/run_inputs.h"
 #include "screens/ansi_screen.h"
@@ -144,7 +145,10 @@ int shut_down(RunState& run, int exit_code) {
   write_at(run.console, 1, kSecondClosingRow, kClosingSecond);
   run.console.finish();
   if (run.failure) {
-    run.standard_error(std::string(kProgramName) + ": " + run.failure->message() + "\n");
+    // The path may hold control bytes, which must not reach a terminal or a
+    // batch log as commands.
+    run.standard_error(std::string(kProgramName) + ": " + visible_text(run.failure->message()) +
+                       "\n");
     return 1;
   }
   return exit_code;

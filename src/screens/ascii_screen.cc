@@ -7,22 +7,30 @@
 namespace quorveld {
 namespace {
 
-// The fixed rows, each with its line end.
-const std::string kIndent(8, ' ');
-const std::string kOuterTop =
-    kIndent + kCornerTopLeft + std::string(kOuterWidth, kHorizontal) + kCornerTopRight + "\n";
-const std::string kInnerTop = kIndent + kVertical + ' ' + kCornerTopLeft +
-                              std::string(kFieldWidth, kHorizontal) + kCornerTopRight + ' ' +
-                              kVertical + "\n";
-const std::string kInnerBottom = kIndent + kVertical + ' ' + kCornerBottomLeft +
-                                 std::string(kFieldWidth, kHorizontal) + kCornerBottomRight + ' ' +
-                                 kVertical + "\n";
-const std::string kOuterBottom =
-    kIndent + kCornerBottomLeft + std::string(kOuterWidth, kHorizontal) + kCornerBottomRight + "\n";
+// The fixed rows, each with its line end. They are made when a bulletin is,
+// not when the program starts, where running out of memory could not be
+// reported.
+constexpr std::string_view kIndent = "        ";
+
+std::string frame_row(char left, std::size_t width, char right) {
+  return std::string(kIndent) + left + std::string(width, kHorizontal) + right + "\n";
+}
+std::string outer_top() {
+  return frame_row(kCornerTopLeft, kOuterWidth, kCornerTopRight);
+}
+std::string outer_bottom() {
+  return frame_row(kCornerBottomLeft, kOuterWidth, kCornerBottomRight);
+}
+// The top and the bottom of an inner box, inside the outer frame's sides.
+std::string inner_edge(char left, char right) {
+  return std::string(kIndent) + kVertical + ' ' + left + std::string(kFieldWidth, kHorizontal) +
+         right + ' ' + kVertical + "\n";
+}
 
 // A row of an inner box around `content`.
 std::string inner_row(const std::string& content) {
-  return kIndent + kVertical + ' ' + kVertical + content + kVertical + ' ' + kVertical + "\n";
+  return std::string(kIndent) + kVertical + ' ' + kVertical + content + kVertical + ' ' +
+         kVertical + "\n";
 }
 
 }  // namespace
@@ -31,19 +39,19 @@ std::string write_ascii_screen(const Config& config, const LogStats& stats,
                                const CentredFields& fields) {
   DosText file;
   add_top_text(file, config, "");
-  file.add(kOuterTop);
-  file.add(kInnerTop);
+  file.add(outer_top());
+  file.add(inner_edge(kCornerTopLeft, kCornerTopRight));
   file.add(inner_row(centred_text(fields.title1, config.title1)));
   file.add(inner_row(centred_text(fields.title2, config.title2)));
   file.add(
       inner_row(std::string(kPeriodPadding) + period_text(stats) + std::string(kPeriodPadding)));
-  file.add(kInnerBottom);
-  file.add(kInnerTop);
+  file.add(inner_edge(kCornerBottomLeft, kCornerBottomRight));
+  file.add(inner_edge(kCornerTopLeft, kCornerTopRight));
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
     file.add(inner_row(centred_text(fields.totals[row], total_text(stats, row))));
   }
-  file.add(kInnerBottom);
-  file.add(kOuterBottom);
+  file.add(inner_edge(kCornerBottomLeft, kCornerBottomRight));
+  file.add(outer_bottom());
   add_bottom_text(file, config, "", "");
   return file.take();
 }

@@ -1,14 +1,10 @@
 #include "screens/rip_screen.h"
 
+#include "platform/pc_palette.h"
 #include "screens/bulletin.h"
 
 namespace quorveld {
 namespace {
-
-// Palette numbers of the foregrounds 30 to 37, normal and bright, and of the
-// backgrounds 40 to 47.
-constexpr std::int16_t kNormal[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-constexpr std::int16_t kBright[8] = {8, 12, 10, 14, 9, 13, 11, 15};
 
 constexpr std::string_view kScreenStart =
     "!|1K|*|w0010271610|W00|=00000001|S01%02X|B0A08HI80|S0100|B1E14GY7K|S01%02X|B0U0OGE74|"
@@ -53,10 +49,10 @@ std::string hex(int value) {
 
 std::int16_t rip_colour(std::int16_t attribute, std::int16_t code) {
   if (code >= 30 && code <= 37) {
-    return (attribute == 1 ? kBright : kNormal)[code - 30];
+    return static_cast<std::int16_t>(pc_colour({code - 30, attribute == 1}));
   }
   if (code >= 40 && code <= 47) {
-    return kNormal[code - 40];
+    return static_cast<std::int16_t>(pc_colour({code - 40, false}));
   }
   return code;
 }

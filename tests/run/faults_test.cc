@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,17 +16,37 @@
 #include <pty.h>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "support/config_file.h"
 #include "support/program.h"
 #include "support/screens.h"
 
+#ifndef QUORVELD_EMULATOR
+#define QUORVELD_EMULATOR ""
+#endif
+
 namespace quorveld {
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderSanitizer = true;
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
+#else
+constexpr bool kUnderSanitizer = false;
+#endif
 
 using namespace testing_support;  // NOLINT: test helpers only
 using Names = std::vector<std::string>;
@@ -212,6 +233,101 @@ TEST(Faults, AClosedPipeOnStandardOutputDoesNotChangeTheExitCode) {
   int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The program started in the background in `folder` through the shell, so
+// that `limits` (shell words such as "ulimit -v 4000;") apply to it alone;
+// its standard output and error go to files beside the folder.
+class Started {
+ public:
+  explicit Started(const ScratchFolder& folder, const std::string& limits = "")
+      : output_(folder.path() + ".out"), errors_(folder.path() + ".err") {
+    const std::string command = "cd '" + folder.path() + "' && " + limits + " exec " +
+                                std::string(QUORVELD_BINARY) + " </dev/null >'" + output_ +
+                                "' 2>'" + errors_ + "'";
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~Started() {
+    std::filesystem::remove(output_);
+    std::filesystem::remove(errors_);
+  }
+
+  pid_t pid() const { return pid_; }
+  // Waits for the program to end and returns its wait status.
+  int wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    return status;
+  }
+  std::string errors() const {
+    std::ifstream in(errors_, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+ private:
+  std::string output_;
+  std::string errors_;
+  pid_t pid_ = -1;
+};
+
+// A run interrupted while it waits for its log (a FIFO whose writer has gone
+// quiet) ends at once with the exit code a shell expects, and changes no
+// bulletin.
+TEST(Faults, AnInterruptedRunLeavesLastNightsBulletins) {
+  const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
+  for (const auto& [signal, exit_code] : cases) {
+    ScratchFolder folder;
+    folder.put("QUORVELD.CFG", config_file());
+    put_last_night(folder);
+    ASSERT_EQ(::mkfifo(folder.path("MAIL.LOG").c_str(), 0600), 0);
+    Started program(folder);
+    // Opening the FIFO for writing waits until the run has opened it.
+    int writer = ::open(folder.path("MAIL.LOG").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, kLog.data(), kLog.size()), static_cast<ssize_t>(kLog.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ::kill(program.pid(), signal);
+    int status = program.wait();
+    ::close(writer);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
+    EXPECT_EQ(WEXITSTATUS(status), exit_code) << "signal " << signal;
+    expect_last_night(folder, "signal " + std::to_string(signal));
+  }
+}
+
+// However little memory the run is given, it either completes or fails
+// cleanly: never a crash, never a bulletin changed by a failed run.
+TEST(Faults, RunningOutOfMemoryFailsCleanly) {
+  if (std::string(QUORVELD_EMULATOR).size() > 0 || kUnderSanitizer) {
+    GTEST_SKIP() << "an address-space limit means nothing under an emulator or a sanitizer";
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  int out_of_memory = 0;
+  for (int kilobytes = 2048; kilobytes <= 6144; kilobytes += 32) {
+    put_last_night(folder);
+    Started program(folder, "ulimit -v " + std::to_string(kilobytes) + ";");
+    int status = program.wait();
+    ASSERT_TRUE(WIFEXITED(status)) << kilobytes << " KiB: killed by signal " << WTERMSIG(status);
+    int code = WEXITSTATUS(status);
+    if (code == 127) {
+      continue;  // too little even to load the program
+    }
+    ASSERT_TRUE(code == 0 || code == 1) << kilobytes << " KiB: exit code " << code;
+    if (code == 1) {
+      ++out_of_memory;
+      EXPECT_EQ(program.errors(), "quorveld: out of memory\n") << kilobytes << " KiB";
+      expect_last_night(folder, std::to_string(kilobytes) + " KiB");
+    }
+  }
+  EXPECT_GT(out_of_memory, 0) << "no limit between 2 and 6 MiB ran out of memory";
 }
 
 TEST(Faults, APathTooLongForItsRowRunsOnAndIsPartlyWiped) {
