@@ -1,4 +1,4 @@
-// The console on a POSIX system: standard output, with VT100 sequences when
+// The console on a POSIX system, and standard error: standard output, with VT100 sequences when
 // it is a terminal that understands them, and honouring NO_COLOR.
 #include <time.h>
 #include <unistd.h>
@@ -10,14 +10,16 @@
 #include "platform/interrupts.h"
 #include "platform/native_console.h"
 #include "platform/plain_console.h"
+#include "platform/standard_error.h"
 #include "platform/terminal_console.h"
 
 namespace quorveld {
 namespace {
 
-void write_to_standard_output(std::string_view bytes) {
+// Writes all of `bytes` to standard output or standard error.
+void write_to(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) {
       continue;
     }
@@ -29,6 +31,10 @@ void write_to_standard_output(std::string_view bytes) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
+}
+
+void write_to_standard_output(std::string_view bytes) {
+  write_to(STDOUT_FILENO, bytes);
 }
 
 // The coarse clock costs a memory read, and its few milliseconds of
@@ -52,6 +58,10 @@ bool colour_wanted() {
 }
 
 }  // namespace
+
+void write_standard_error(std::string_view bytes) {
+  write_to(STDERR_FILENO, bytes);
+}
 
 std::unique_ptr<Console> open_native_console() {
   if (::isatty(STDOUT_FILENO) && terminal_understands_escapes()) {
