@@ -10,27 +10,17 @@
 #include "platform/interrupts.h"
 #include "platform/native_console.h"
 #include "platform/plain_console.h"
+#include "platform/posix_write.h"
 #include "platform/standard_error.h"
 #include "platform/terminal_console.h"
 
 namespace quorveld {
 namespace {
 
-// Writes all of `bytes` to standard output or standard error.
+// A closed pipe (EPIPE, with SIGPIPE ignored), a full disk or a vanished
+// terminal: nobody is left to tell, and the run's result is its exit code.
 void write_to(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) {
-      continue;
-    }
-    if (put <= 0) {
-      // A closed pipe (EPIPE, with SIGPIPE ignored), a full disk or a
-      // vanished terminal: nobody is left to tell, and the run's result is
-      // its exit code.
-      return;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
+  write_all(fd, bytes);
 }
 
 void write_to_standard_output(std::string_view bytes) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "platform/native_file_system.h"
+#include "platform/posix_write.h"
 
 namespace quorveld {
 namespace {
@@ -87,21 +88,6 @@ int write_all_at(int fd, std::string_view bytes, off_t offset) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
     offset += put;
-  }
-  return 0;
-}
-
-// Writes all of `bytes` where the file stands (a device or a pipe).
-int write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) {
-      continue;
-    }
-    if (put <= 0) {
-      return put < 0 ? errno : EIO;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
   }
   return 0;
 }
