@@ -7,55 +7,39 @@
 namespace quorveld {
 namespace {
 
-constexpr int kFirstColourLine = 6;
-
-std::string* text_field(Config& config, int index) {
-  switch (index) {
-    case 0:
-      return &config.title1;
-    case 1:
-      return &config.title2;
-    case 2:
-      return &config.log_path;
-    case 3:
-      return &config.ansi_path;
-    case 4:
-      return &config.ascii_path;
-    case 5:
-      return &config.rip_path;
-    case 42:
-      return &config.top_text;
-    case 43:
-      return &config.bottom_text;
-    default:
-      return nullptr;
-  }
-}
-
-void store(Config& config, int index, std::string_view value) {
-  if (std::string* field = text_field(config, index)) {
-    if (index <= 1 && value.size() > Config::kTitleLimit) {
-      value = value.substr(0, Config::kTitleLimit);
-    }
-    field->assign(value);
+void store(Config& config, const ConfigPosition& position, std::string_view value) {
+  if (position.text == nullptr) {
+    config.colours.values[position.number - kFirstColourValue] = parse_decimal_16(value);
     return;
   }
-  config.colours.values[index - kFirstColourLine] = parse_decimal_16(value);
+  if (position.kind == ValueKind::kTitle && value.size() > Config::kTitleLimit) {
+    value = value.substr(0, Config::kTitleLimit);
+  }
+  (config.*position.text).assign(value);
 }
 
 }  // namespace
 
-Status read_config(TextReader& file, Config* config) {
+Status read_config(TextReader& file, Config* config, ConfigSources* sources) {
   int taken = 0;
+  LineCounter counter;
   std::string_view line;
-  while (taken < kConfigValueLines && file.next(&line)) {
+  while (taken < kConfigValueCount && file.next(&line)) {
+    if (sources != nullptr) {
+      counter.count(line);
+    }
     if (!line.empty() && line.back() == '\n') {
       line.remove_suffix(1);
     }
     if (!line.empty() && line.front() == ';') {
       continue;
     }
-    store(*config, taken, line);
+    store(*config, kConfigPositions[static_cast<std::size_t>(taken)], line);
+    if (sources != nullptr) {
+      sources->values[static_cast<std::size_t>(taken)] = {counter.line(), counter.piece(),
+                                                          std::string(line)};
+      sources->taken = taken + 1;
+    }
     ++taken;
   }
   return file.status();

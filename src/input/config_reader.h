@@ -1,21 +1,58 @@
 // Reads the positional configuration file.
 #pragma once
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "input/config.h"
+#include "input/config_positions.h"
 #include "platform/status.h"
 #include "platform/text_file.h"
 
 namespace quorveld {
 
-// The number of value lines the file holds; the rest of the file is never read.
-inline constexpr int kConfigValueLines = 44;
+// Where one value of the file came from, for a caller that explains the file.
+struct ValueSource {
+  int line = 0;         // the line of the file, counted from 1
+  int piece = 1;        // which piece of that line, counted from 1: 2 and on only for long lines
+  std::string as_read;  // the value before a title is cut or a number converted
+};
+
+struct ConfigSources {
+  int taken = 0;  // how many values the file held, at most kConfigValueCount
+  std::array<ValueSource, kConfigValueCount> values;
+};
+
+// Counts lines and pieces as the reader hands them out: a piece that does not
+// end with a line feed is followed by the next piece of the same line.
+class LineCounter {
+ public:
+  void count(std::string_view piece) {
+    line_ = next_line_;
+    piece_ = next_piece_;
+    bool line_ends = !piece.empty() && piece.back() == '\n';
+    next_line_ += line_ends ? 1 : 0;
+    next_piece_ = line_ends ? 1 : next_piece_ + 1;
+  }
+  int line() const { return line_; }
+  int piece() const { return piece_; }
+
+ private:
+  int line_ = 0;
+  int piece_ = 0;
+  int next_line_ = 1;
+  int next_piece_ = 1;
+};
 
 // Fills *config from the value lines of the file: every line that does not
 // begin with ";" (an empty one included), in order, values taken as they
-// stand without their line feed. Lines come in the reader's pieces, so a line
-// of 256 characters or more fills more than one position. A file that ends
-// before the 44th value leaves the remaining fields as they were. Fails only
-// when the file cannot be read.
-Status read_config(TextReader& file, Config* config);
+// stand without their line feed, each stored as kConfigPositions says. Lines
+// come in the reader's pieces, so a line of 256 characters or more fills more
+// than one position. A file that ends before the 44th value leaves the
+// remaining fields as they were; the rest of the file after the 44th is never
+// read. When `sources` is given, it is told where each value stood. Fails
+// only when the file cannot be read.
+Status read_config(TextReader& file, Config* config, ConfigSources* sources = nullptr);
 
 }  // namespace quorveld

@@ -32,19 +32,19 @@ ReadConfig read(const std::string& bytes, std::size_t fail_at = std::string::npo
 // The 44 value lines with no comments at all.
 std::string bare(std::map<int, std::string> values = {}) {
   std::string text;
-  for (int line = 0; line < 44; ++line) {
+  for (int line = 0; line < kConfigValueCount; ++line) {
     text += (values.count(line) ? values[line] : default_value(line)) + "\r\n";
   }
   return text;
 }
 
 TEST(ReadConfig, FillsEveryFieldByPosition) {
-  ReadConfig read_back = read(config_file({{kTitle1Line, "The BBS"},
-                                           {kLogLine, "C:\\AM\\MAIL.LOG"},
-                                           {kRipLine, "NONE"},
-                                           {kFirstColourLine + 35, "37"},
-                                           {kTopLine, "\x1b[2J"},
-                                           {kBottomLine, "Press a key"}}));
+  ReadConfig read_back = read(config_file({{kTitle1Value, "The BBS"},
+                                           {kLogPathValue, "C:\\AM\\MAIL.LOG"},
+                                           {kRipPathValue, "NONE"},
+                                           {kFirstColourValue + 35, "37"},
+                                           {kTopTextValue, "\x1b[2J"},
+                                           {kBottomTextValue, "Press a key"}}));
   ASSERT_TRUE(read_back.status.ok());
   const Config& config = read_back.config;
   EXPECT_EQ(config.title1, "The BBS");
@@ -71,17 +71,17 @@ TEST(ReadConfig, ValuesAreTakenAsTheyStand) {
   };
   const std::string t57(57, 't');
   const Case cases[] = {
-      {"title of 57 kept whole", kTitle1Line, t57, t57, 1},
-      {"title of 60 cut to 57", kTitle1Line, t57 + "xyz", t57, 1},
-      {"empty title", kTitle1Line, "", "", 1},
-      {"title blanks kept", kTitle1Line, "  A B  ", "  A B  ", 1},
-      {"a % is only a character", kTitle1Line, "100% %s%d", "100% %s%d", 1},
-      {"colour after a blank", kFirstColourLine, " 44", "Mail Report", 44},
-      {"colour digit then letter", kFirstColourLine, "1a", "Mail Report", 1},
-      {"colour of letters", kFirstColourLine, "bright", "Mail Report", 0},
-      {"colour keeps its low 16 bits", kFirstColourLine, "70000", "Mail Report", 4464},
-      {"negative colour", kFirstColourLine, "-3", "Mail Report", -3},
-      {"empty colour", kFirstColourLine, "", "Mail Report", 0},
+      {"title of 57 kept whole", kTitle1Value, t57, t57, 1},
+      {"title of 60 cut to 57", kTitle1Value, t57 + "xyz", t57, 1},
+      {"empty title", kTitle1Value, "", "", 1},
+      {"title blanks kept", kTitle1Value, "  A B  ", "  A B  ", 1},
+      {"a % is only a character", kTitle1Value, "100% %s%d", "100% %s%d", 1},
+      {"colour after a blank", kFirstColourValue, " 44", "Mail Report", 44},
+      {"colour digit then letter", kFirstColourValue, "1a", "Mail Report", 1},
+      {"colour of letters", kFirstColourValue, "bright", "Mail Report", 0},
+      {"colour keeps its low 16 bits", kFirstColourValue, "70000", "Mail Report", 4464},
+      {"negative colour", kFirstColourValue, "-3", "Mail Report", -3},
+      {"empty colour", kFirstColourValue, "", "Mail Report", 0},
   };
   for (const Case& c : cases) {
     ReadConfig read_back = read(config_file({{c.line, c.value}}));
@@ -109,7 +109,7 @@ TEST(ReadConfig, CommentsStandAnywhereAndOnlyAtTheFirstCharacter) {
 }
 
 TEST(ReadConfig, AnEmptyLineIsAValue) {
-  ReadConfig read_back = read(bare({{kLogLine, ""}}));
+  ReadConfig read_back = read(bare({{kLogPathValue, ""}}));
   EXPECT_EQ(read_back.config.log_path, "");
   EXPECT_EQ(read_back.config.ansi_path, "OUT.ANS");
 }
@@ -118,12 +118,12 @@ TEST(ReadConfig, LongLinesFillOnePositionPer256Characters) {
   // A log path of exactly 256 characters: its line feed alone becomes the
   // ANSI path, and everything after moves down one place.
   const std::string path(256, 'p');
-  ReadConfig read_back = read(bare({{kLogLine, path}}));
+  ReadConfig read_back = read(bare({{kLogPathValue, path}}));
   EXPECT_EQ(read_back.config.log_path, path);
   EXPECT_EQ(read_back.config.ansi_path, "");
   EXPECT_EQ(read_back.config.ascii_path, "OUT.ANS");
 
-  read_back = read(bare({{kTitle1Line, std::string(256, 'a') + "rest"}}));
+  read_back = read(bare({{kTitle1Value, std::string(256, 'a') + "rest"}}));
   EXPECT_EQ(read_back.config.title1, std::string(57, 'a'));
   EXPECT_EQ(read_back.config.title2, "rest");
 }
@@ -141,6 +141,70 @@ TEST(ReadConfig, AShortFileLeavesTheRestEmpty) {
   EXPECT_EQ(read_back.config.ansi_path, "");
   EXPECT_EQ(read_back.config.colours.values[0], 0);
   EXPECT_EQ(read_back.config.top_text, "");
+}
+
+TEST(ReadConfig, TellsWhereEachValueStood) {
+  // Line 1 a comment, line 2 a title of 300 characters (pieces 1 and 2),
+  // line 3 a comment of 260 whose rest is a value, then the remaining 41.
+  std::string text = ";c\r\n" + std::string(300, 't') + "\r\n;" + std::string(259, 'c') + "\n";
+  std::string rest = bare();
+  for (int skip = 0; skip < 3; ++skip) {
+    rest.erase(0, rest.find('\n') + 1);
+  }
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG", text + rest + "extra\r\n");
+  std::unique_ptr<InputFile> file;
+  ASSERT_TRUE(files.open_config("QUORVELD.CFG", &file).ok());
+  TextReader reader(*file);
+  Config config;
+  ConfigSources sources;
+  ASSERT_TRUE(read_config(reader, &config, &sources).ok());
+  EXPECT_EQ(sources.taken, kConfigValueCount);
+  struct Expected {
+    int value;
+    int line;
+    int piece;
+    std::string as_read;
+  };
+  const Expected expected[] = {
+      {kTitle1Value, 2, 1, std::string(256, 't')},
+      {kTitle2Value, 2, 2, std::string(44, 't')},
+      {kLogPathValue, 3, 2, std::string(4, 'c')},
+      {kAnsiPathValue, 4, 1, "OUT.ANS"},
+      {kBottomTextValue, 44, 1, "NONE"},
+  };
+  for (const Expected& e : expected) {
+    const ValueSource& source = sources.values[static_cast<std::size_t>(e.value)];
+    EXPECT_EQ(source.line, e.line) << "value " << e.value;
+    EXPECT_EQ(source.piece, e.piece) << "value " << e.value;
+    EXPECT_EQ(source.as_read, e.as_read) << "value " << e.value;
+  }
+  EXPECT_EQ(config.title1, std::string(57, 't'));
+
+  // Asking for the sources changes nothing that is read.
+  std::unique_ptr<InputFile> again;
+  ASSERT_TRUE(files.open_config("QUORVELD.CFG", &again).ok());
+  TextReader plain(*again);
+  Config without;
+  ASSERT_TRUE(read_config(plain, &without).ok());
+  EXPECT_EQ(without.title2, config.title2);
+  EXPECT_EQ(without.log_path, config.log_path);
+  EXPECT_EQ(without.colours.values, config.colours.values);
+  EXPECT_EQ(without.bottom_text, config.bottom_text);
+}
+
+TEST(ReadConfig, AShortFileTellsHowManyValuesItHeld) {
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG", "A\r\n;x\r\nB");
+  std::unique_ptr<InputFile> file;
+  ASSERT_TRUE(files.open_config("QUORVELD.CFG", &file).ok());
+  TextReader reader(*file);
+  Config config;
+  ConfigSources sources;
+  ASSERT_TRUE(read_config(reader, &config, &sources).ok());
+  EXPECT_EQ(sources.taken, 2);
+  EXPECT_EQ(sources.values[1].line, 3);
+  EXPECT_EQ(sources.values[1].as_read, "B");
 }
 
 TEST(ReadConfig, ReportsAReadError) {

@@ -43,7 +43,7 @@ TEST(Program, RunsTheBundledExample) {
 
 TEST(Program, WritesOnlyTheRipBulletinWhenOnlyThatIsOn) {
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file({{kAnsiLine, "NONE"}, {kAsciiLine, "NONE"}}));
+  folder.put("QUORVELD.CFG", config_file({{kAnsiPathValue, "NONE"}, {kAsciiPathValue, "NONE"}}));
   folder.put("MAIL.LOG", kLog);
   ProgramResult result = folder.run();
   EXPECT_EQ(result.exit_code, 0);
@@ -56,7 +56,7 @@ TEST(Program, FindsTheDefaultConfigurationWithNoneOrTwoArguments) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, std::vector<std::string>{"a.cfg", "b.cfg"}}) {
     ScratchFolder folder;
-    folder.put("QUORVELD.CFG", config_file({{kRipLine, "NONE"}}));
+    folder.put("QUORVELD.CFG", config_file({{kRipPathValue, "NONE"}}));
     folder.put("MAIL.LOG", kLog);
     EXPECT_EQ(folder.run(arguments).exit_code, 0) << arguments.size() << " arguments";
     EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "OUT.ANS", "OUT.ASC", "QUORVELD.CFG"}));

@@ -68,7 +68,7 @@ TEST_F(Run, ShowsEachStepOnTheStatusRow) {
 }
 
 TEST_F(Run, WithOnlyTheRipFileItWritesOnlyThat) {
-  files.add_file("QUORVELD.CFG", config_file({{kAnsiLine, "NONE"}, {kAsciiLine, "NONE"}}));
+  files.add_file("QUORVELD.CFG", config_file({{kAnsiPathValue, "NONE"}, {kAsciiPathValue, "NONE"}}));
   EXPECT_EQ(run_with(), 0);
   EXPECT_EQ(console.statuses[3], "Writing Out RIP File");
   EXPECT_EQ(console.statuses[4], " Closing All Files ");
@@ -126,7 +126,7 @@ TEST_F(Run, AnEmptyLogLeavesTheFirstNumber) {
 }
 
 TEST_F(Run, TheArgumentNamesTheConfiguration) {
-  files.add_file("other.cfg", config_file({{kLogLine, "none"}}));
+  files.add_file("other.cfg", config_file({{kLogPathValue, "none"}}));
   EXPECT_EQ(run_with({"other.cfg"}), 1);
   EXPECT_EQ(files.events(), (Events{"config other.cfg", "log none"}))
       << "lower-case none is a file name";
@@ -190,7 +190,7 @@ TEST_F(Run, EveryFailureEndsWithItsMessageItsCauseAndOne) {
 
 TEST_F(Run, ABulletinThatIsTheLogUnderAnotherNameIsRefused) {
   files.add_link("./MAIL.LOG", "MAIL.LOG");
-  files.add_file("QUORVELD.CFG", config_file({{kAnsiLine, "./MAIL.LOG"}}));
+  files.add_file("QUORVELD.CFG", config_file({{kAnsiPathValue, "./MAIL.LOG"}}));
   EXPECT_EQ(run_with(), 1);
   EXPECT_EQ(errors, "quorveld: ./MAIL.LOG: cannot open for writing: it is the log MAIL.LOG\n");
   EXPECT_EQ(files.contents("MAIL.LOG"), kLog);
@@ -207,7 +207,7 @@ TEST_F(Run, ANewBulletinIsCreatedWhenItOpensAndStaysEmptyAfterAFailure) {
 
 TEST_F(Run, AMessageTooLongForItsRowStartsAtColumnOne) {
   const std::string path(60, 'p');
-  files.add_file("QUORVELD.CFG", config_file({{kLogLine, path}}));
+  files.add_file("QUORVELD.CFG", config_file({{kLogPathValue, path}}));
   EXPECT_EQ(run_with(), 1);
   std::string message = "Error Opening " + path + " file for Input ...... Aborting!";
   // What runs over into row 9 is wiped by the shut-down.

@@ -5,44 +5,33 @@
 #include <map>
 #include <string>
 
-namespace quorveld::testing_support {
+#include "input/config_positions.h"
 
-// Value line positions.
-enum ConfigLine : int {
-  kTitle1Line = 0,
-  kTitle2Line = 1,
-  kLogLine = 2,
-  kAnsiLine = 3,
-  kAsciiLine = 4,
-  kRipLine = 5,
-  kFirstColourLine = 6,
-  kTopLine = 42,
-  kBottomLine = 43,
-};
+namespace quorveld::testing_support {
 
 // The colours of the values not replaced: every pair (0, 30 + k % 8) but the
 // band (1, 44) and the box (0, 46).
 inline std::string default_value(int line) {
   switch (line) {
-    case kTitle1Line:
+    case kTitle1Value:
       return "Mail Report";
-    case kTitle2Line:
+    case kTitle2Value:
       return "Alexi/Mail";
-    case kLogLine:
+    case kLogPathValue:
       return "MAIL.LOG";
-    case kAnsiLine:
+    case kAnsiPathValue:
       return "OUT.ANS";
-    case kAsciiLine:
+    case kAsciiPathValue:
       return "OUT.ASC";
-    case kRipLine:
+    case kRipPathValue:
       return "OUT.RIP";
-    case kTopLine:
-    case kBottomLine:
+    case kTopTextValue:
+    case kBottomTextValue:
       return "NONE";
     default:
       break;
   }
-  int value = line - kFirstColourLine;
+  int value = line - kFirstColourValue;
   int pair = value / 2;
   if (pair == 0) {
     return value % 2 == 0 ? "1" : "44";
@@ -57,7 +46,7 @@ inline std::string config_file(const std::map<int, std::string>& values = {},
                                const char* line_end = "\r\n") {
   std::string text = "; test configuration";
   text += line_end;
-  for (int line = 0; line < 44; ++line) {
+  for (int line = 0; line < kConfigValueCount; ++line) {
     auto replaced = values.find(line);
     text += "; value line " + std::to_string(line) + line_end;
     text += (replaced != values.end() ? replaced->second : default_value(line)) + line_end;
