@@ -23,10 +23,6 @@ void write_to(int fd, std::string_view bytes) {
   write_all(fd, bytes);
 }
 
-void write_to_standard_output(std::string_view bytes) {
-  write_to(STDOUT_FILENO, bytes);
-}
-
 // The coarse clock costs a memory read, and its few milliseconds of
 // resolution are plenty for limiting repaints.
 std::int64_t milliseconds_now() {
@@ -48,6 +44,14 @@ bool colour_wanted() {
 }
 
 }  // namespace
+
+void write_to_standard_output(std::string_view bytes) {
+  write_to(STDOUT_FILENO, bytes);
+}
+
+bool standard_output_takes_colour() {
+  return ::isatty(STDOUT_FILENO) && terminal_understands_escapes() && colour_wanted();
+}
 
 void write_standard_error(std::string_view bytes) {
   write_to(STDERR_FILENO, bytes);
