@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "check/check.h"
 #include "platform/interrupts.h"
 #include "platform/native_console.h"
 #include "platform/native_file_system.h"
@@ -29,6 +30,9 @@ int main(int argc, char** argv) {
   if (arguments.size() == 1 && arguments[0] == "--version") {
     print("QUORVELD " + std::string(quorveld::kVersion) + "\n");
     return 0;
+  }
+  if (!arguments.empty() && arguments[0] == "--check") {
+    return quorveld::check_command({arguments.begin() + 1, arguments.end()});
   }
   quorveld::install_interrupt_handlers(quorveld::kProgramName);
   auto console = quorveld::open_native_console();

@@ -1,0 +1,27 @@
+#include "check/check.h"
+
+#include "check/facts.h"
+#include "check/findings.h"
+#include "check/report.h"
+#include "platform/native_console.h"
+#include "platform/native_file_system.h"
+#include "run/console_texts.h"
+
+namespace quorveld {
+
+CheckOutcome check_configuration(FileSystem& files, const std::vector<std::string>& arguments,
+                                 bool colour) {
+  std::string path = arguments.size() == 1 ? arguments[0] : std::string(kDefaultConfigPath);
+  CheckFacts facts = gather_facts(files, path);
+  std::vector<Finding> findings = find_problems(facts);
+  return CheckOutcome{render_report(facts, findings, colour), check_exit_code(findings)};
+}
+
+int check_command(const std::vector<std::string>& arguments) {
+  auto files = open_native_file_system();
+  CheckOutcome outcome = check_configuration(*files, arguments, standard_output_takes_colour());
+  write_to_standard_output(outcome.report);
+  return outcome.exit_code;
+}
+
+}  // namespace quorveld

@@ -1,0 +1,236 @@
+#include "check/facts.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "input/log_scanner.h"
+#include "platform/text_file.h"
+
+namespace quorveld {
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kCtrlZ = '\x1A';
+
+// Passes a file's bytes on to the text reader and notes what they hold on the
+// way, which the reader itself hides: its size, a byte-order mark, and where
+// a Ctrl-Z ends the data.
+class ObservedFile final : public InputFile {
+ public:
+  explicit ObservedFile(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
+
+  Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
+    Status status = file_->read(buffer, capacity, count);
+    note(std::string_view(buffer, *count));
+    return status;
+  }
+
+  // Reads on past where the text reader stopped, only to count the bytes.
+  Status read_to_end() {
+    char buffer[4096];
+    for (;;) {
+      std::size_t count = 0;
+      Status status = read(buffer, sizeof buffer, &count);
+      if (!status.ok() || count == 0) {
+        return status;
+      }
+    }
+  }
+
+  const StoredBytes& bytes() const { return bytes_; }
+
+ private:
+  void note(std::string_view bytes) {
+    if (start_.size() < kByteOrderMark.size()) {
+      start_.append(bytes.substr(0, kByteOrderMark.size() - start_.size()));
+      bytes_.starts_with_byte_order_mark = start_ == kByteOrderMark;
+    }
+    std::size_t ctrl_z = bytes.find(kCtrlZ);
+    if (bytes_.ctrl_z_at == StoredBytes::kNoCtrlZ && ctrl_z != std::string_view::npos) {
+      bytes_.ctrl_z_at = bytes_.size + ctrl_z;
+    }
+    bytes_.size += bytes.size();
+  }
+
+  std::unique_ptr<InputFile> file_;
+  std::string start_;
+  StoredBytes bytes_;
+};
+
+bool is_comment(std::string_view piece) {
+  return !piece.empty() && piece.front() == ';';
+}
+
+// Counts the file's lines and the value lines a run never reaches, and notes
+// the stored bytes. A second reading of the file, independent of the run's.
+void survey_config(FileSystem& files, ConfigFacts& facts) {
+  std::unique_ptr<InputFile> file;
+  if (!files.open_config(facts.path, &file).ok()) {
+    return;
+  }
+  ObservedFile observed(std::move(file));
+  TextReader reader(observed);
+  LineCounter counter;
+  int values = 0;
+  std::string_view piece;
+  while (reader.next(&piece)) {
+    counter.count(piece);
+    if (is_comment(piece)) {
+      continue;
+    }
+    if (++values > kConfigValueCount && facts.ignored_values++ == 0) {
+      facts.first_ignored_line = counter.line();
+    }
+  }
+  facts.lines = counter.line();
+  if (reader.status().ok()) {
+    observed.read_to_end();
+  }
+  facts.bytes = observed.bytes();
+}
+
+void read_configuration(FileSystem& files, ConfigFacts& facts) {
+  files.inspect(facts.path, &facts.info);
+  std::unique_ptr<InputFile> file;
+  facts.opened = files.open_config(facts.path, &file);
+  if (!facts.opened.ok()) {
+    return;
+  }
+  TextReader reader(*file);
+  facts.read = read_config(reader, &facts.config, &facts.sources);
+  file.reset();
+  survey_config(files, facts);
+}
+
+// Until the scanner reports how many begin lines it met, they are counted
+// here in a reading of their own, with the scanner's own marker.
+constexpr std::string_view kBeginMarker = "  Begin Alexi/Mail ";
+
+std::int64_t count_runs(FileSystem& files, const std::string& path) {
+  std::unique_ptr<InputFile> file;
+  if (!files.open_log(path, &file).ok()) {
+    return 0;
+  }
+  TextReader reader(*file);
+  std::int64_t runs = 0;
+  std::string_view piece;
+  while (reader.next(&piece)) {
+    runs += piece.find(kBeginMarker) != std::string_view::npos ? 1 : 0;
+  }
+  return runs;
+}
+
+void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
+  facts.switched_off = path == kNone;
+  if (facts.switched_off) {
+    return;
+  }
+  files.inspect(path, &facts.info);
+  std::unique_ptr<InputFile> file;
+  facts.opened = files.open_log(path, &file);
+  if (!facts.opened.ok()) {
+    return;
+  }
+  ObservedFile observed(std::move(file));
+  TextReader reader(observed);
+  std::int64_t& lines = facts.lines;
+  facts.read = scan_log(
+      reader, [&lines](std::int64_t line_number) { lines = line_number; }, &facts.stats);
+  if (facts.read.ok()) {
+    observed.read_to_end();
+  }
+  facts.bytes = observed.bytes();
+  facts.runs = count_runs(files, path);
+}
+
+bool names_a_file(const PathInfo& info) {
+  return info.kind == PathInfo::Kind::kFile || info.kind == PathInfo::Kind::kOther;
+}
+
+bool same_file(const PathInfo& a, const PathInfo& b) {
+  return names_a_file(a) && names_a_file(b) && a.id == b.id;
+}
+
+struct Trouble {
+  BulletinTrouble kind = BulletinTrouble::kNone;
+  std::string reason;
+};
+
+// Why opening the bulletin for writing would fail, if it would.
+Trouble trouble_of(const BulletinFacts& bulletin, const PathInfo& info, const CheckFacts& facts,
+                   const std::array<PathInfo, 3>& earlier, std::size_t index) {
+  if (bulletin.path.empty()) {
+    return {BulletinTrouble::kEmptyPath, "the path is empty"};
+  }
+  if (info.kind == PathInfo::Kind::kFolder) {
+    return {BulletinTrouble::kFolder, "it is a folder"};
+  }
+  if (info.kind == PathInfo::Kind::kMissing && !info.folder_exists) {
+    return {BulletinTrouble::kNoFolder, "its folder does not exist"};
+  }
+  if (same_file(info, facts.log.info) ||
+      (info.kind == PathInfo::Kind::kMissing && bulletin.path == facts.config.config.log_path)) {
+    return {BulletinTrouble::kIsLog, "it is the log (value 2)"};
+  }
+  if (same_file(info, facts.config.info)) {
+    return {BulletinTrouble::kIsConfig, "it is the configuration file"};
+  }
+  for (std::size_t k = 0; k < index; ++k) {
+    const BulletinFacts& other = facts.bulletins[k];
+    if (other.outcome != BulletinOutcome::kSwitchedOff &&
+        (same_file(info, earlier[k]) || bulletin.path == other.path)) {
+      return {BulletinTrouble::kSameAsEarlier, "it is the same file as the " +
+                                                   std::string(other.name) + " bulletin (value " +
+                                                   std::to_string(other.value) + ")"};
+    }
+  }
+  return {};
+}
+
+BulletinFacts bulletin(std::string_view name, int value, const std::string& path) {
+  BulletinFacts facts;
+  facts.name = name;
+  facts.value = value;
+  facts.path = path;
+  return facts;
+}
+
+void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
+  const Config& config = facts.config.config;
+  facts.bulletins[0] = bulletin("ANSI", kAnsiPathValue, config.ansi_path);
+  facts.bulletins[1] = bulletin("ASCII", kAsciiPathValue, config.ascii_path);
+  facts.bulletins[2] = bulletin("RIP", kRipPathValue, config.rip_path);
+  std::array<PathInfo, 3> infos;
+  for (std::size_t k = 0; k < facts.bulletins.size(); ++k) {
+    BulletinFacts& bulletin = facts.bulletins[k];
+    if (bulletin.path == kNone) {
+      continue;
+    }
+    Status looked = files.inspect(bulletin.path, &infos[k]);
+    Trouble trouble = looked.ok() ? trouble_of(bulletin, infos[k], facts, infos, k)
+                                  : Trouble{BulletinTrouble::kCannotLook, looked.message()};
+    bulletin.trouble = trouble.kind;
+    bulletin.reason = std::move(trouble.reason);
+    bulletin.outcome = trouble.kind != BulletinTrouble::kNone      ? BulletinOutcome::kFails
+                       : infos[k].kind == PathInfo::Kind::kMissing ? BulletinOutcome::kCreated
+                                                                   : BulletinOutcome::kOverwritten;
+  }
+}
+
+}  // namespace
+
+CheckFacts gather_facts(FileSystem& files, const std::string& config_path) {
+  CheckFacts facts;
+  facts.config.path = config_path;
+  read_configuration(files, facts.config);
+  if (!facts.config.opened.ok() || !facts.config.read.ok()) {
+    return facts;
+  }
+  read_log(files, facts.config.config.log_path, facts.log);
+  look_at_bulletins(files, facts);
+  return facts;
+}
+
+}  // namespace quorveld

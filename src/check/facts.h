@@ -1,0 +1,87 @@
+// What `quorveld --check` finds out about a run before it judges anything:
+// the configuration and the log read exactly as a run reads them, facts about
+// both files that a run does not look at, and what would happen to each
+// bulletin. Nothing is opened for writing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "input/config.h"
+#include "input/config_reader.h"
+#include "input/log_stats.h"
+#include "platform/file_system.h"
+#include "platform/status.h"
+
+namespace quorveld {
+
+// The bytes of a file as they are stored, before the text reader sees them.
+struct StoredBytes {
+  static constexpr std::uint64_t kNoCtrlZ = UINT64_MAX;
+
+  std::uint64_t size = 0;
+  std::uint64_t ctrl_z_at = kNoCtrlZ;  // where the first Ctrl-Z stands: the data ends there
+  bool starts_with_byte_order_mark = false;
+};
+
+struct ConfigFacts {
+  std::string path;
+  Status opened;  // a failure when the file does not open
+  Status read;    // a failure when it cannot be read to its end
+  PathInfo info;
+  StoredBytes bytes;
+  int lines = 0;  // lines of the file up to a Ctrl-Z
+  Config config;
+  ConfigSources sources;
+  // Value lines after the 44th, which a run never reads.
+  int ignored_values = 0;
+  int first_ignored_line = 0;
+};
+
+struct LogFacts {
+  bool switched_off = false;  // the log path is NONE
+  Status opened;
+  Status read;
+  PathInfo info;
+  StoredBytes bytes;
+  std::int64_t lines = 0;  // as the run's progress number counts them
+  std::int64_t runs = 0;   // begin lines
+  LogStats stats;
+};
+
+enum class BulletinOutcome { kSwitchedOff, kCreated, kOverwritten, kFails };
+
+// Why a bulletin would fail to open for writing.
+enum class BulletinTrouble {
+  kNone,
+  kCannotLook,  // the path cannot even be looked at (the reason says why)
+  kEmptyPath,
+  kFolder,         // the path names a folder
+  kNoFolder,       // the folder it would be created in is missing
+  kIsLog,          // the path names the log
+  kIsConfig,       // the path names the configuration file
+  kSameAsEarlier,  // an earlier bulletin has the same file (the reason names it)
+};
+
+struct BulletinFacts {
+  std::string_view name;  // "ANSI", "ASCII", "RIP"
+  int value = 0;          // its position in the configuration
+  std::string path;
+  BulletinOutcome outcome = BulletinOutcome::kSwitchedOff;
+  BulletinTrouble trouble = BulletinTrouble::kNone;
+  std::string reason;  // why it would fail, in words
+};
+
+struct CheckFacts {
+  ConfigFacts config;
+  LogFacts log;  // looked at only when the configuration was read
+  std::array<BulletinFacts, 3> bulletins;
+};
+
+// Reads the configuration at `config_path` and the log it names as a run
+// would, and looks at every bulletin path that is switched on.
+CheckFacts gather_facts(FileSystem& files, const std::string& config_path);
+
+}  // namespace quorveld

@@ -1,0 +1,206 @@
+#include "check/report.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "check/words.h"
+#include "run/console_texts.h"
+#include "screens/bulletin.h"
+
+namespace quorveld {
+namespace {
+
+constexpr std::string_view kIndent = "            ";
+
+class Report {
+ public:
+  explicit Report(bool colour) : colour_(colour) {}
+
+  void line(std::string_view text = "") {
+    text_.append(text);
+    text_.push_back('\n');
+  }
+  void heading(std::string_view text) { line(painted(text, "1")); }
+  std::string painted(std::string_view text, std::string_view sequence) const {
+    if (!colour_) {
+      return std::string(text);
+    }
+    return "\x1b[" + std::string(sequence) + "m" + std::string(text) + "\x1b[0m";
+  }
+  std::string take() { return std::move(text_); }
+
+ private:
+  bool colour_;
+  std::string text_;
+};
+
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string quoted(std::string_view text) {
+  return "\"" + visible(text) + "\"";
+}
+
+std::string meaning_of(const ConfigPosition& position) {
+  std::string meaning(position.meaning);
+  switch (position.kind) {
+    case ValueKind::kAttribute:
+      return meaning + ": attribute";
+    case ValueKind::kForegroundCode:
+    case ValueKind::kBackgroundCode:
+      return meaning + ": colour code";
+    default:
+      return meaning;
+  }
+}
+
+// The number as stored, with the text it was read from when that differs,
+// and what it means.
+std::string shown_number(std::string_view as_read, std::int16_t stored, std::string_view words) {
+  std::string shown = std::to_string(stored);
+  if (as_read != shown) {
+    shown = quoted(as_read) + ", read as " + shown;
+  }
+  return words.empty() ? shown : shown + " = " + std::string(words);
+}
+
+std::string shown_value(const ConfigFacts& facts, const ConfigPosition& position) {
+  const ValueSource& source = facts.sources.values[static_cast<std::size_t>(position.number)];
+  if (position.text != nullptr) {
+    bool off = position.kind != ValueKind::kTitle && source.as_read == kNone;
+    return quoted(source.as_read) + (off ? " (switched off)" : "");
+  }
+  const auto& colours = facts.config.colours.values;
+  std::size_t index = static_cast<std::size_t>(position.number - kFirstColourValue);
+  if (position.kind == ValueKind::kAttribute) {
+    return shown_number(source.as_read, colours[index], attribute_word(colours[index]));
+  }
+  return shown_number(source.as_read, colours[index],
+                      colour_words(colours[index - 1], colours[index]));
+}
+
+void write_values(Report& report, const ConfigFacts& facts) {
+  report.line("Value Line  Meaning, and the value as read");
+  for (const ConfigPosition& position : kConfigPositions) {
+    bool present = position.number < facts.sources.taken;
+    const ValueSource& source = facts.sources.values[static_cast<std::size_t>(position.number)];
+    std::string place = present ? std::to_string(source.line) : "-";
+    char head[16];
+    std::snprintf(head, sizeof head, "%5d %4s  ", position.number, place.c_str());
+    std::string piece = present && source.piece > 1
+                            ? " (piece " + std::to_string(source.piece) + " of line " + place + ")"
+                            : "";
+    report.line(head + meaning_of(position) + piece);
+    report.line(std::string(kIndent) + (present ? shown_value(facts, position) : "(missing)"));
+  }
+}
+
+void write_configuration(Report& report, const ConfigFacts& facts) {
+  std::string title = "Configuration " + visible(facts.path);
+  if (!facts.opened.ok()) {
+    report.heading(title + ": does not open");
+    return;
+  }
+  if (!facts.read.ok()) {
+    report.heading(title + ": cannot be read to its end");
+    return;
+  }
+  report.heading(title + ": " + counted(facts.bytes.size, "byte", "bytes") + ", " +
+                 counted(static_cast<std::uint64_t>(facts.lines), "line", "lines") + ", " +
+                 counted(static_cast<std::uint64_t>(facts.sources.taken), "value", "values"));
+  write_values(report, facts);
+}
+
+void write_log(Report& report, const CheckFacts& facts) {
+  const LogFacts& log = facts.log;
+  std::string title = "Log " + visible(facts.config.config.log_path);
+  if (log.switched_off) {
+    report.heading("Log: switched off (NONE)");
+    return;
+  }
+  if (!log.opened.ok()) {
+    report.heading(title + ": does not open");
+    return;
+  }
+  report.heading(title + ": " + counted(log.bytes.size, "byte", "bytes") + ", " +
+                 counted(static_cast<std::uint64_t>(log.lines), "line", "lines") + ", " +
+                 counted(static_cast<std::uint64_t>(log.runs), "run", "runs") +
+                 (log.read.ok() ? "" : ", cannot be read to its end"));
+  report.line("  " + visible(period_text(log.stats)));
+  for (const TotalRow& row : kTotalRows) {
+    report.line("  " + total_number(log.stats.*row.total) + std::string(row.label));
+  }
+}
+
+std::string outcome_words(const BulletinFacts& bulletin) {
+  switch (bulletin.outcome) {
+    case BulletinOutcome::kSwitchedOff:
+      return "switched off";
+    case BulletinOutcome::kCreated:
+      return "would be created";
+    case BulletinOutcome::kOverwritten:
+      return "would be overwritten";
+    default:
+      return "would fail to open: " + bulletin.reason;
+  }
+}
+
+void write_bulletins(Report& report, const CheckFacts& facts) {
+  report.heading("Bulletins");
+  for (const BulletinFacts& bulletin : facts.bulletins) {
+    std::string name(bulletin.name);
+    name.resize(6, ' ');
+    report.line("  " + name + visible(bulletin.path) + ": " + outcome_words(bulletin));
+  }
+}
+
+void write_findings(Report& report, const std::vector<Finding>& findings) {
+  std::size_t errors = 0;
+  for (const Finding& finding : findings) {
+    errors += finding.severity == Severity::kError ? 1 : 0;
+  }
+  std::size_t warnings = findings.size() - errors;
+  if (findings.empty()) {
+    report.heading("Findings: none; a run would complete");
+    return;
+  }
+  std::string count =
+      counted(warnings, "warning", "warnings") + ", " + counted(errors, "error", "errors");
+  report.heading("Findings: " + count + (errors > 0 ? "; a run would fail" : ""));
+  for (const Finding& finding : findings) {
+    bool error = finding.severity == Severity::kError;
+    std::string text = report.painted(error ? "error" : "warning", error ? "1;31" : "1;33") + ": ";
+    if (finding.value >= 0) {
+      text += "value " + std::to_string(finding.value) + ", ";
+    }
+    if (finding.line > 0) {
+      text += "line " + std::to_string(finding.line) + ", ";
+    }
+    if (finding.value >= 0 || finding.line > 0) {
+      text.replace(text.size() - 2, 2, ": ");
+    }
+    report.line(text + finding.problem + ". Fix: " + finding.fix + ".");
+  }
+}
+
+}  // namespace
+
+std::string render_report(const CheckFacts& facts, const std::vector<Finding>& findings,
+                          bool colour) {
+  Report report(colour);
+  report.heading("QUORVELD " + std::string(kVersion) + " check of " + visible(facts.config.path));
+  report.line();
+  write_configuration(report, facts.config);
+  if (facts.config.opened.ok() && facts.config.read.ok()) {
+    report.line();
+    write_log(report, facts);
+    report.line();
+    write_bulletins(report, facts);
+  }
+  report.line();
+  write_findings(report, findings);
+  return report.take();
+}
+
+}  // namespace quorveld

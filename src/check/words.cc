@@ -1,0 +1,51 @@
+#include "check/words.h"
+
+#include <array>
+
+namespace quorveld {
+namespace {
+
+constexpr std::array<std::string_view, 8> kColourNames = {
+    "black", "red", "green", "yellow", "blue", "magenta", "cyan", "white",
+};
+
+}  // namespace
+
+std::string visible(std::string_view text) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string shown;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      shown.push_back(c);
+    } else {
+      shown += {'<', kHex[byte >> 4], kHex[byte & 0xF], '>'};
+    }
+  }
+  return shown;
+}
+
+std::string_view attribute_word(std::int16_t attribute) {
+  return attribute == 0 ? "normal" : attribute == 1 ? "bright" : "";
+}
+
+bool is_foreground_code(std::int16_t code) {
+  return code >= 30 && code <= 37;
+}
+
+bool is_background_code(std::int16_t code) {
+  return code >= 40 && code <= 47;
+}
+
+std::string colour_words(std::int16_t attribute, std::int16_t code) {
+  if (is_background_code(code)) {
+    return std::string(kColourNames[static_cast<std::size_t>(code - 40)]) + " background";
+  }
+  if (!is_foreground_code(code)) {
+    return std::string();
+  }
+  std::string words(kColourNames[static_cast<std::size_t>(code - 30)]);
+  return (attribute == 1 ? "bright, " : "") + words + " foreground";
+}
+
+}  // namespace quorveld

@@ -1,0 +1,25 @@
+// How the check shows bytes and colours to a sysop.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorveld {
+
+// The text with every byte outside printable ASCII written as <HH>, so that
+// control bytes and bytes of other code pages show and cannot act on the
+// sysop's terminal.
+std::string visible(std::string_view text);
+
+// "normal" for 0, "bright" for 1, else empty.
+std::string_view attribute_word(std::int16_t attribute);
+
+// "bright, cyan foreground", "cyan foreground" (attribute 0 or another value),
+// "blue background"; empty for a number that is no colour code.
+std::string colour_words(std::int16_t attribute, std::int16_t code);
+
+bool is_foreground_code(std::int16_t code);
+bool is_background_code(std::int16_t code);
+
+}  // namespace quorveld
