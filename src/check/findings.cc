@@ -111,7 +111,10 @@ void judge_title(Findings& found, Place at, std::string_view text) {
   }
   if (text.size() > Config::kTitleLimit) {
     std::string_view dropped = text.substr(Config::kTitleLimit);
-    std::string shown = quoted(dropped.substr(0, 20)) + (dropped.size() > 20 ? "..." : "");
+    std::string shown = quoted(dropped.substr(0, 20));
+    if (dropped.size() > 20) {
+      shown += " and " + number(dropped.size() - 20) + " characters more";
+    }
     found.warn(at.value, at.line,
                "the title has " + number(text.size()) + " characters; the bulletins cut it after " +
                    number(Config::kTitleLimit) + ", dropping " + shown,
@@ -163,18 +166,20 @@ void judge_text(Findings& found, Place at, std::string_view text) {
 }
 
 // How the decimal conversion took the text, if not as the plain number it
-// looks like.
-void judge_number(Findings& found, Place at, std::string_view as_read, std::int16_t stored) {
-  if (has_blanks_around(as_read)) {
-    found.warn(at.value, at.line, "the number has spaces around it", "remove them");
-  }
+// looks like. Returns false when the text holds no number at all.
+bool judge_number(Findings& found, Place at, std::string_view as_read, std::int16_t stored) {
   std::string_view text = without_blanks(as_read);
   std::size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
   std::size_t end = std::min(text.find_first_not_of("0123456789", digits), text.size());
   if (end == digits) {
     found.warn(at.value, at.line, quoted(as_read) + " is not a number, so a run reads 0",
                "write a number");
-  } else if (end < text.size()) {
+    return false;
+  }
+  if (has_blanks_around(as_read)) {
+    found.warn(at.value, at.line, "the number has spaces around it", "remove them");
+  }
+  if (end < text.size()) {
     found.warn(
         at.value, at.line,
         "the number has text after it, which a run ignores: it reads " + std::to_string(stored),
@@ -185,6 +190,7 @@ void judge_number(Findings& found, Place at, std::string_view as_read, std::int1
                    std::to_string(stored),
                "write a number from 0 to 255");
   }
+  return true;
 }
 
 void judge_attribute(Findings& found, Place at, std::int16_t attribute) {
@@ -238,7 +244,9 @@ void judge_value(Findings& found, const ConfigFacts& facts, int value) {
   }
   std::int16_t stored =
       facts.config.colours.values[static_cast<std::size_t>(value - kFirstColourValue)];
-  judge_number(found, at, as_read, stored);
+  if (!judge_number(found, at, as_read, stored)) {
+    return;
+  }
   if (position.kind == ValueKind::kAttribute) {
     judge_attribute(found, at, stored);
   } else {
@@ -301,8 +309,11 @@ void judge_file(Findings& found, const ConfigFacts& facts) {
   }
   if (sources.taken < kConfigValueCount) {
     found.warn(sources.taken, 0,
-               "the file ends after " + std::to_string(sources.taken) + " values; values " +
-                   std::to_string(sources.taken) + " to 43 stay empty or 0",
+               "the file ends after " + std::to_string(sources.taken) + " values; " +
+                   (sources.taken + 1 == kConfigValueCount
+                        ? std::string("value 43 stays")
+                        : "values " + std::to_string(sources.taken) + " to 43 stay") +
+                   " empty or 0",
                "add the missing value lines (README's table lists all 44)");
   }
   if (facts.ignored_values > 0) {
@@ -328,12 +339,13 @@ void judge_log(Findings& found, const CheckFacts& facts) {
   }
   if (!log.opened.ok()) {
     found.fail(kLogPathValue, line,
-               "the log " + quoted(path) + " does not open: " + log.opened.message(),
+               "the log " + quoted(path) + " does not open: " + visible(log.opened.message()),
                "give the path of Alexi/Mail's log");
     return;
   }
   if (!log.read.ok()) {
-    found.fail(kLogPathValue, line, "the log cannot be read to its end: " + log.read.message(),
+    found.fail(kLogPathValue, line,
+               "the log cannot be read to its end: " + visible(log.read.message()),
                "check the disk and the file");
     return;
   }
@@ -377,7 +389,7 @@ void judge_bulletins(Findings& found, const CheckFacts& facts) {
     if (bulletin.outcome == BulletinOutcome::kFails) {
       found.fail(bulletin.value, line,
                  "the " + std::string(bulletin.name) + " bulletin " + quoted(bulletin.path) +
-                     " would fail to open: " + bulletin.reason,
+                     " would fail to open: " + visible(bulletin.reason),
                  fix_for(bulletin.trouble));
     }
   }
@@ -394,13 +406,15 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   Findings found;
   const ConfigFacts& config = facts.config;
   if (!config.opened.ok()) {
-    found.fail(-1, 0, "the configuration file does not open: " + config.opened.message(),
+    found.fail(-1, 0, "the configuration file does not open: " + visible(config.opened.message()),
                "give its path, or run in the folder that holds QUORVELD.CFG");
     return found.take();
   }
   if (!config.read.ok()) {
-    found.fail(-1, 0, "the configuration file cannot be read to its end: " + config.read.message(),
-               "check the disk and the file");
+    found.fail(
+        -1, 0,
+        "the configuration file cannot be read to its end: " + visible(config.read.message()),
+        "check the disk and the file");
     return found.take();
   }
   judge_file(found, config);

@@ -142,7 +142,7 @@ std::string outcome_words(const BulletinFacts& bulletin) {
     case BulletinOutcome::kOverwritten:
       return "would be overwritten";
     default:
-      return "would fail to open: " + bulletin.reason;
+      return "would fail to open: " + visible(bulletin.reason);
   }
 }
 
