@@ -5,14 +5,13 @@
 #include "check/report.h"
 #include "platform/native_console.h"
 #include "platform/native_file_system.h"
-#include "run/console_texts.h"
+#include "run/run_inputs.h"
 
 namespace quorveld {
 
 CheckOutcome check_configuration(FileSystem& files, const std::vector<std::string>& arguments,
                                  bool colour) {
-  std::string path = arguments.size() == 1 ? arguments[0] : std::string(kDefaultConfigPath);
-  CheckFacts facts = gather_facts(files, path);
+  CheckFacts facts = gather_facts(files, config_path_for(arguments));
   std::vector<Finding> findings = find_problems(facts);
   return CheckOutcome{render_report(facts, findings, colour), check_exit_code(findings)};
 }

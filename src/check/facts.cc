@@ -40,6 +40,8 @@ class ObservedFile final : public InputFile {
   }
 
   const StoredBytes& bytes() const { return bytes_; }
+  FileId id() const override { return file_->id(); }
+  std::uint64_t size() const override { return file_->size(); }
 
  private:
   void note(std::string_view bytes) {
@@ -67,7 +69,7 @@ bool is_comment(std::string_view piece) {
 // the stored bytes. A second reading of the file, independent of the run's.
 void survey_config(FileSystem& files, ConfigFacts& facts) {
   std::unique_ptr<InputFile> file;
-  if (!files.open_config(facts.path, &file).ok()) {
+  if (!files.open_config(facts.loaded.path, &file).ok()) {
     return;
   }
   ObservedFile observed(std::move(file));
@@ -89,19 +91,6 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
     observed.read_to_end();
   }
   facts.bytes = observed.bytes();
-}
-
-void read_configuration(FileSystem& files, ConfigFacts& facts) {
-  files.inspect(facts.path, &facts.info);
-  std::unique_ptr<InputFile> file;
-  facts.opened = files.open_config(facts.path, &file);
-  if (!facts.opened.ok()) {
-    return;
-  }
-  TextReader reader(*file);
-  facts.read = read_config(reader, &facts.config, &facts.sources);
-  file.reset();
-  survey_config(files, facts);
 }
 
 // Until the scanner reports how many begin lines it met, they are counted
@@ -127,12 +116,12 @@ void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
   if (facts.switched_off) {
     return;
   }
-  files.inspect(path, &facts.info);
   std::unique_ptr<InputFile> file;
   facts.opened = files.open_log(path, &file);
   if (!facts.opened.ok()) {
     return;
   }
+  facts.id = file->id();
   ObservedFile observed(std::move(file));
   TextReader reader(observed);
   std::int64_t& lines = facts.lines;
@@ -153,6 +142,10 @@ bool same_file(const PathInfo& a, const PathInfo& b) {
   return names_a_file(a) && names_a_file(b) && a.id == b.id;
 }
 
+bool is_file(const PathInfo& info, FileId id) {
+  return names_a_file(info) && info.id == id;
+}
+
 struct Trouble {
   BulletinTrouble kind = BulletinTrouble::kNone;
   std::string reason;
@@ -170,12 +163,14 @@ Trouble trouble_of(const BulletinFacts& bulletin, const PathInfo& info, const Ch
   if (info.kind == PathInfo::Kind::kMissing && !info.folder_exists) {
     return {BulletinTrouble::kNoFolder, "its folder does not exist"};
   }
-  if (same_file(info, facts.log.info) ||
-      (info.kind == PathInfo::Kind::kMissing && bulletin.path == facts.config.config.log_path)) {
-    return {BulletinTrouble::kIsLog, "it is the log (value 2)"};
-  }
-  if (same_file(info, facts.config.info)) {
+  if (is_file(info, facts.config.loaded.id)) {
     return {BulletinTrouble::kIsConfig, "it is the configuration file"};
+  }
+  bool log_open = facts.log.opened.ok() && !facts.log.switched_off;
+  if ((log_open && is_file(info, facts.log.id)) ||
+      (info.kind == PathInfo::Kind::kMissing &&
+       bulletin.path == facts.config.loaded.config.log_path)) {
+    return {BulletinTrouble::kIsLog, "it is the log (value 2)"};
   }
   for (std::size_t k = 0; k < index; ++k) {
     const BulletinFacts& other = facts.bulletins[k];
@@ -198,7 +193,7 @@ BulletinFacts bulletin(std::string_view name, int value, const std::string& path
 }
 
 void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
-  const Config& config = facts.config.config;
+  const Config& config = facts.config.loaded.config;
   facts.bulletins[0] = bulletin("ANSI", kAnsiPathValue, config.ansi_path);
   facts.bulletins[1] = bulletin("ASCII", kAsciiPathValue, config.ascii_path);
   facts.bulletins[2] = bulletin("RIP", kRipPathValue, config.rip_path);
@@ -210,7 +205,7 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
     }
     Status looked = files.inspect(bulletin.path, &infos[k]);
     Trouble trouble = looked.ok() ? trouble_of(bulletin, infos[k], facts, infos, k)
-                                  : Trouble{BulletinTrouble::kCannotLook, looked.message()};
+                                  : Trouble{BulletinTrouble::kCannotLook, looked.reason()};
     bulletin.trouble = trouble.kind;
     bulletin.reason = std::move(trouble.reason);
     bulletin.outcome = trouble.kind != BulletinTrouble::kNone      ? BulletinOutcome::kFails
@@ -223,12 +218,13 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
 
 CheckFacts gather_facts(FileSystem& files, const std::string& config_path) {
   CheckFacts facts;
-  facts.config.path = config_path;
-  read_configuration(files, facts.config);
-  if (!facts.config.opened.ok() || !facts.config.read.ok()) {
+  ConfigFacts& config = facts.config;
+  config.status = load_config(files, config_path, &config.loaded, &config.sources);
+  if (!config.status.ok()) {
     return facts;
   }
-  read_log(files, facts.config.config.log_path, facts.log);
+  survey_config(files, config);
+  read_log(files, config.loaded.config.log_path, facts.log);
   look_at_bulletins(files, facts);
   return facts;
 }

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "input/config.h"
 #include "input/config_reader.h"
 #include "input/log_stats.h"
 #include "platform/file_system.h"
 #include "platform/status.h"
+#include "run/run_inputs.h"
 
 namespace quorveld {
 
@@ -27,14 +27,11 @@ struct StoredBytes {
 };
 
 struct ConfigFacts {
-  std::string path;
-  Status opened;  // a failure when the file does not open
-  Status read;    // a failure when it cannot be read to its end
-  PathInfo info;
+  LoadedConfig loaded;  // as a run loads it
+  Status status;        // a failure when it does not open or cannot be read to its end
+  ConfigSources sources;
   StoredBytes bytes;
   int lines = 0;  // lines of the file up to a Ctrl-Z
-  Config config;
-  ConfigSources sources;
   // Value lines after the 44th, which a run never reads.
   int ignored_values = 0;
   int first_ignored_line = 0;
@@ -44,7 +41,7 @@ struct LogFacts {
   bool switched_off = false;  // the log path is NONE
   Status opened;
   Status read;
-  PathInfo info;
+  FileId id;
   StoredBytes bytes;
   std::int64_t lines = 0;  // as the run's progress number counts them
   std::int64_t runs = 0;   // begin lines

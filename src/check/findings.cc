@@ -243,7 +243,7 @@ void judge_value(Findings& found, const ConfigFacts& facts, int value) {
     }
   }
   std::int16_t stored =
-      facts.config.colours.values[static_cast<std::size_t>(value - kFirstColourValue)];
+      facts.loaded.config.colours.values[static_cast<std::size_t>(value - kFirstColourValue)];
   if (!judge_number(found, at, as_read, stored)) {
     return;
   }
@@ -329,7 +329,7 @@ void judge_file(Findings& found, const ConfigFacts& facts) {
 
 void judge_log(Findings& found, const CheckFacts& facts) {
   const LogFacts& log = facts.log;
-  const std::string& path = facts.config.config.log_path;
+  const std::string& path = facts.config.loaded.config.log_path;
   int line = facts.config.sources.values[kLogPathValue].line;
   if (log.switched_off) {
     found.fail(kLogPathValue, line,
@@ -339,13 +339,13 @@ void judge_log(Findings& found, const CheckFacts& facts) {
   }
   if (!log.opened.ok()) {
     found.fail(kLogPathValue, line,
-               "the log " + quoted(path) + " does not open: " + visible(log.opened.message()),
+               "the log " + quoted(path) + " does not open: " + visible(log.opened.reason()),
                "give the path of Alexi/Mail's log");
     return;
   }
   if (!log.read.ok()) {
     found.fail(kLogPathValue, line,
-               "the log cannot be read to its end: " + visible(log.read.message()),
+               "the log cannot be read to its end: " + visible(log.read.reason()),
                "check the disk and the file");
     return;
   }
@@ -405,16 +405,14 @@ void judge_bulletins(Findings& found, const CheckFacts& facts) {
 std::vector<Finding> find_problems(const CheckFacts& facts) {
   Findings found;
   const ConfigFacts& config = facts.config;
-  if (!config.opened.ok()) {
-    found.fail(-1, 0, "the configuration file does not open: " + visible(config.opened.message()),
-               "give its path, or run in the folder that holds QUORVELD.CFG");
-    return found.take();
-  }
-  if (!config.read.ok()) {
-    found.fail(
-        -1, 0,
-        "the configuration file cannot be read to its end: " + visible(config.read.message()),
-        "check the disk and the file");
+  if (!config.status.ok()) {
+    bool opened = config.status.operation() != Operation::kOpenForReading;
+    found.fail(-1, 0,
+               std::string("the configuration file ") +
+                   (opened ? "cannot be read to its end: " : "does not open: ") +
+                   visible(config.status.reason()),
+               opened ? "check the disk and the file"
+                      : "give its path, or run in the folder that holds QUORVELD.CFG");
     return found.take();
   }
   judge_file(found, config);

@@ -71,7 +71,7 @@ std::string shown_value(const ConfigFacts& facts, const ConfigPosition& position
     bool off = position.kind != ValueKind::kTitle && source.as_read == kNone;
     return quoted(source.as_read) + (off ? " (switched off)" : "");
   }
-  const auto& colours = facts.config.colours.values;
+  const auto& colours = facts.loaded.config.colours.values;
   std::size_t index = static_cast<std::size_t>(position.number - kFirstColourValue);
   if (position.kind == ValueKind::kAttribute) {
     return shown_number(source.as_read, colours[index], attribute_word(colours[index]));
@@ -97,13 +97,10 @@ void write_values(Report& report, const ConfigFacts& facts) {
 }
 
 void write_configuration(Report& report, const ConfigFacts& facts) {
-  std::string title = "Configuration " + visible(facts.path);
-  if (!facts.opened.ok()) {
-    report.heading(title + ": does not open");
-    return;
-  }
-  if (!facts.read.ok()) {
-    report.heading(title + ": cannot be read to its end");
+  std::string title = "Configuration " + visible(facts.loaded.path);
+  if (!facts.status.ok()) {
+    bool opened = facts.status.operation() != Operation::kOpenForReading;
+    report.heading(title + (opened ? ": cannot be read to its end" : ": does not open"));
     return;
   }
   report.heading(title + ": " + counted(facts.bytes.size, "byte", "bytes") + ", " +
@@ -114,7 +111,7 @@ void write_configuration(Report& report, const ConfigFacts& facts) {
 
 void write_log(Report& report, const CheckFacts& facts) {
   const LogFacts& log = facts.log;
-  std::string title = "Log " + visible(facts.config.config.log_path);
+  std::string title = "Log " + visible(facts.config.loaded.config.log_path);
   if (log.switched_off) {
     report.heading("Log: switched off (NONE)");
     return;
@@ -128,8 +125,8 @@ void write_log(Report& report, const CheckFacts& facts) {
                  counted(static_cast<std::uint64_t>(log.runs), "run", "runs") +
                  (log.read.ok() ? "" : ", cannot be read to its end"));
   report.line("  " + visible(period_text(log.stats)));
-  for (const TotalRow& row : kTotalRows) {
-    report.line("  " + total_number(log.stats.*row.total) + std::string(row.label));
+  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
+    report.line("  " + visible(total_text(log.stats, row)));
   }
 }
 
@@ -189,10 +186,11 @@ void write_findings(Report& report, const std::vector<Finding>& findings) {
 std::string render_report(const CheckFacts& facts, const std::vector<Finding>& findings,
                           bool colour) {
   Report report(colour);
-  report.heading("QUORVELD " + std::string(kVersion) + " check of " + visible(facts.config.path));
+  report.heading("QUORVELD " + std::string(kVersion) + " check of " +
+                 visible(facts.config.loaded.path));
   report.line();
   write_configuration(report, facts.config);
-  if (facts.config.opened.ok() && facts.config.read.ok()) {
+  if (facts.config.status.ok()) {
     report.line();
     write_log(report, facts);
     report.line();

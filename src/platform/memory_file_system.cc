@@ -204,12 +204,8 @@ Status MemoryFileSystem::open_screen(const std::string& path, std::unique_ptr<Sc
   if (path.empty()) {
     return Status::failure(Operation::kOpenForWriting, path, "No such file or directory");
   }
-  std::size_t slash = path.rfind('/');
-  if (!exists(path) && slash != std::string::npos && slash > 0) {
-    auto folder = entries_.find(path.substr(0, slash));
-    if (folder == entries_.end() || !folder->second->directory) {
-      return Status::failure(Operation::kOpenForWriting, path, "No such file or directory");
-    }
+  if (!exists(path) && !folder_exists(path)) {
+    return Status::failure(Operation::kOpenForWriting, path, "No such file or directory");
   }
   std::shared_ptr<Entry>& entry = entry_for(path);
   if (entry->directory) {
@@ -224,9 +220,18 @@ Status MemoryFileSystem::open_screen(const std::string& path, std::unique_ptr<Sc
   return Status::success();
 }
 
+bool MemoryFileSystem::folder_exists(const std::string& path) const {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) {
+    return true;
+  }
+  auto folder = entries_.find(path.substr(0, slash));
+  return folder != entries_.end() && folder->second->directory;
+}
+
 Status MemoryFileSystem::inspect(const std::string& path, PathInfo* info) {
   *info = PathInfo();
-  info->folder_exists = true;
+  info->folder_exists = folder_exists(path);
   auto found = entries_.find(path);
   if (found == entries_.end()) {
     return Status::success();

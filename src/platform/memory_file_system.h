@@ -58,6 +58,8 @@ class MemoryFileSystem final : public FileSystem {
   Status open_for_reading(const std::string& kind, const std::string& path,
                           std::unique_ptr<InputFile>* file);
   std::shared_ptr<Entry> new_entry();
+  // Whether the folder part of the path, if it has one, was added.
+  bool folder_exists(const std::string& path) const;
   std::shared_ptr<Entry>& entry_for(const std::string& path);
 
   std::map<std::string, std::shared_ptr<Entry>> entries_;

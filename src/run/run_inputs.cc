@@ -15,7 +15,8 @@ std::string config_path_for(const std::vector<std::string>& arguments) {
   return arguments.size() == 1 ? arguments[0] : std::string(kDefaultConfigPath);
 }
 
-Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loaded) {
+Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loaded,
+                   ConfigSources* sources) {
   loaded->path = path;
   std::unique_ptr<InputFile> file;
   Status opened = files.open_config(path, &file);
@@ -24,7 +25,7 @@ Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loa
   }
   loaded->id = file->id();
   TextReader reader(*file, kConfigBufferSize);
-  return read_config(reader, &loaded->config);
+  return read_config(reader, &loaded->config, sources);
 }
 
 Status OpenLog::open(FileSystem& files, const std::string& path, Console& console) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "input/config.h"
+#include "input/config_reader.h"
 #include "input/log_scanner.h"
 #include "input/log_stats.h"
 #include "platform/console.h"
@@ -27,8 +28,10 @@ struct LoadedConfig {
   FileId id;
 };
 
-// Opens, reads and closes the configuration file at `path`.
-Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loaded);
+// Opens, reads and closes the configuration file at `path`; `sources`, when
+// given, is told where each value stood.
+Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loaded,
+                   ConfigSources* sources = nullptr);
 
 // The log, open and ready to be scanned. Its buffer is allocated when it is
 // opened, before any bulletin is, so a run that runs out of memory does so

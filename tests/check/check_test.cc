@@ -205,16 +205,16 @@ TEST(Check, FailsWhereARunWouldFail) {
        "writes no bulletin. Fix: give the path of Alexi/Mail's log.",
        2},
       {"log missing", bare({{kLogPathValue, "GONE.LOG"}}),
-       "error: value 2, line 3: the log \"GONE.LOG\" does not open: open GONE.LOG: no such file "
-       "or directory. Fix: give the path of Alexi/Mail's log.",
+       "error: value 2, line 3: the log \"GONE.LOG\" does not open: No such file or directory. "
+       "Fix: give the path of Alexi/Mail's log.",
        2},
       {"log a folder", bare({{kLogPathValue, "LOGS"}}),
-       "error: value 2, line 3: the log \"LOGS\" does not open: open LOGS: is a directory. Fix: "
-       "give the path of Alexi/Mail's log.",
+       "error: value 2, line 3: the log \"LOGS\" does not open: Is a directory. Fix: give the "
+       "path of Alexi/Mail's log.",
        2, add_folder("LOGS")},
       {"log unreadable", bare(),
-       "error: value 2, line 3: the log cannot be read to its end: read: input/output error. "
-       "Fix: check the disk and the file.",
+       "error: value 2, line 3: the log cannot be read to its end: Input/output error. Fix: "
+       "check the disk and the file.",
        2, [](MemoryFileSystem& files) { files.fail_reads_at("MAIL.LOG", 10); }},
       {"every bulletin off",
        bare({{kAnsiPathValue, "NONE"}, {kAsciiPathValue, "NONE"}, {kRipPathValue, "NONE"}}),
@@ -261,8 +261,8 @@ TEST(Check, AConfigurationThatDoesNotOpenEndsTheReport) {
             "Configuration OTHER.CFG: does not open\n"
             "\n"
             "Findings: 0 warnings, 1 error; a run would fail\n"
-            "error: the configuration file does not open: open OTHER.CFG: no such file or "
-            "directory. Fix: give its path, or run in the folder that holds QUORVELD.CFG.\n");
+            "error: the configuration file does not open: No such file or directory. Fix: give "
+            "its path, or run in the folder that holds QUORVELD.CFG.\n");
 }
 
 TEST(Check, ShowsEachValueWhereItStandsAndWhatItMeans) {
