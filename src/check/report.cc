@@ -42,17 +42,12 @@ std::string quoted(std::string_view text) {
   return "\"" + visible(text) + "\"";
 }
 
+// A colour value's meaning is its pair's role and its kind.
 std::string meaning_of(const ConfigPosition& position) {
-  std::string meaning(position.meaning);
-  switch (position.kind) {
-    case ValueKind::kAttribute:
-      return meaning + ": attribute";
-    case ValueKind::kForegroundCode:
-    case ValueKind::kBackgroundCode:
-      return meaning + ": colour code";
-    default:
-      return meaning;
+  if (position.text != nullptr) {
+    return std::string(position.meaning);
   }
+  return std::string(position.meaning) + ": " + std::string(kind_name(position.kind));
 }
 
 // The number as stored, with the text it was read from when that differs,

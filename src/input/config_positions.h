@@ -23,6 +23,25 @@ enum class ValueKind {
   kText,            // a line put above or below the screen, or NONE
 };
 
+// The kind in words, as the check's report and README's table give it.
+constexpr std::string_view kind_name(ValueKind kind) {
+  switch (kind) {
+    case ValueKind::kTitle:
+      return "title";
+    case ValueKind::kPath:
+      return "path";
+    case ValueKind::kAttribute:
+      return "attribute";
+    case ValueKind::kForegroundCode:
+      return "foreground colour code";
+    case ValueKind::kBackgroundCode:
+      return "background colour code";
+    case ValueKind::kText:
+      return "text";
+  }
+  return "";
+}
+
 // The positions that code and tests name. The colour values are the 36 from
 // kFirstColourValue on, attribute and code of pair k at kFirstColourValue +
 // 2k and + 2k + 1.

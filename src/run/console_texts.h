@@ -65,11 +65,16 @@ std::string failure_text(std::string_view verb, std::string_view path, std::stri
 // What --help prints.
 inline constexpr std::string_view kUsage =
     "Usage: quorveld [CONFIG]\n"
+    "       quorveld --check [CONFIG]\n"
     "\n"
     "Reads the Alexi/Mail log named in the configuration file CONFIG (by\n"
     "default QUORVELD.CFG in the current folder), adds up its message counts\n"
     "and writes the ANSI, ASCII and RIP bulletin screens the file names.\n"
     "\n"
+    "  --check      explain CONFIG line by line, say what a run would read and\n"
+    "               write, and list what looks wrong; writes nothing. Exit status\n"
+    "               0 without findings, 1 with only warnings, 2 when a run would\n"
+    "               fail. Run it after every change to the configuration.\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"

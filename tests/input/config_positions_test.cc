@@ -1,0 +1,65 @@
+// README's table of the configuration file says what the positions table
+// says, which is also what the check's report names each value.
+#include "input/config_positions.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorveld {
+namespace {
+
+// The cells of each row of the README table that starts with `header`.
+std::vector<std::vector<std::string>> readme_table(const std::string& header) {
+  std::ifstream readme(QUORVELD_README);
+  std::vector<std::vector<std::string>> rows;
+  bool inside = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (!inside) {
+      inside = line == header;
+      continue;
+    }
+    if (!line.starts_with("|")) {
+      break;
+    }
+    if (line.starts_with("|---")) {
+      continue;
+    }
+    std::vector<std::string> cells;
+    std::istringstream cut(line.substr(1));
+    for (std::string cell; std::getline(cut, cell, '|');) {
+      cells.push_back(cell.substr(1, cell.size() - 2));
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+TEST(ConfigPositions, ReadmeTableSaysTheSame) {
+  auto rows = readme_table("| Value | Meaning | Kind |");
+  std::size_t row = 0;
+  for (int number = 0; number < kConfigValueCount; ++number, ++row) {
+    ASSERT_LT(row, rows.size()) << "README's table ends before value " << number;
+    const std::vector<std::string>& cells = rows[row];
+    ASSERT_EQ(cells.size(), 3u) << "row " << row;
+    const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(number)];
+    EXPECT_EQ(cells[1], position.meaning) << "value " << number;
+    if (position.kind != ValueKind::kAttribute) {
+      EXPECT_EQ(cells[0], std::to_string(number));
+      EXPECT_TRUE(cells[2].starts_with(kind_name(position.kind))) << "value " << number;
+      continue;
+    }
+    // An attribute and the colour code after it share a row.
+    const ConfigPosition& code = kConfigPositions[static_cast<std::size_t>(++number)];
+    EXPECT_EQ(cells[0], std::to_string(number - 1) + ", " + std::to_string(number));
+    EXPECT_EQ(code.meaning, position.meaning) << "value " << number;
+    EXPECT_EQ(cells[2], "attribute, " + std::string(kind_name(code.kind))) << "value " << number;
+  }
+  EXPECT_EQ(row, rows.size()) << "README's table has rows beyond value 43";
+}
+
+}  // namespace
+}  // namespace quorveld
