@@ -89,6 +89,17 @@ std::size_t utf8_length_at(std::string_view text, std::size_t at) {
   return length;
 }
 
+// Whether the cut after Config::kTitleLimit falls inside a UTF-8 sequence.
+bool cuts_a_character(std::string_view text) {
+  constexpr std::size_t kLimit = Config::kTitleLimit;
+  for (std::size_t k = kLimit - 3; k < kLimit; ++k) {
+    if (utf8_length_at(text, k) > kLimit - k) {
+      return true;
+    }
+  }
+  return false;
+}
+
 bool looks_like_none(std::string_view text) {
   std::string_view bare = without_blanks(text);
   if (bare.size() != 4 || bare == kNone) {
@@ -117,7 +128,9 @@ void judge_title(Findings& found, Place at, std::string_view text) {
     }
     found.warn(at.value, at.line,
                "the title has " + number(text.size()) + " characters; the bulletins cut it after " +
-                   number(Config::kTitleLimit) + ", dropping " + shown,
+                   number(Config::kTitleLimit) +
+                   (cuts_a_character(text) ? " (inside a UTF-8 character)" : "") + ", dropping " +
+                   shown,
                "shorten it to " + number(Config::kTitleLimit) + " characters");
   }
   std::size_t control = find_control(text);

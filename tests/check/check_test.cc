@@ -115,6 +115,11 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "warning: value 1, line 2: the title has 61 characters; the bulletins cut it after 57, "
        "dropping \"!xyz\". Fix: shorten it to 57 characters.",
        1},
+      {"long title cut inside a character",
+       bare({{kTitle1Value, std::string(56, 'a') + "\xC3\xA9"}}),
+       "warning: value 0, line 1: the title has 58 characters; the bulletins cut it after 57 "
+       "(inside a UTF-8 character), dropping \"<A9>\". Fix: shorten it to 57 characters.",
+       1},
       {"title with spaces around it", bare({{kTitle1Value, " Mail "}}),
        "warning: value 0, line 1: the title has spaces around it, which move it off the centre. "
        "Fix: remove them.",

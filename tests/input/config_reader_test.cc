@@ -13,9 +13,13 @@ using namespace testing_support;  // NOLINT: test helpers only
 struct ReadConfig {
   Config config;
   Status status;
+  ConfigSources sources;
 };
 
-ReadConfig read(const std::string& bytes, std::size_t fail_at = std::string::npos) {
+enum class Sources { kNotAsked, kAsked };
+
+ReadConfig read(const std::string& bytes, std::size_t fail_at = std::string::npos,
+                Sources sources = Sources::kNotAsked) {
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", bytes);
   if (fail_at != std::string::npos) {
@@ -25,8 +29,13 @@ ReadConfig read(const std::string& bytes, std::size_t fail_at = std::string::npo
   EXPECT_TRUE(files.open_config("QUORVELD.CFG", &file).ok());
   TextReader reader(*file);
   ReadConfig result;
-  result.status = read_config(reader, &result.config);
+  result.status =
+      read_config(reader, &result.config, sources == Sources::kAsked ? &result.sources : nullptr);
   return result;
+}
+
+ReadConfig read_with_sources(const std::string& bytes) {
+  return read(bytes, std::string::npos, Sources::kAsked);
 }
 
 // The 44 value lines with no comments at all.
@@ -151,14 +160,9 @@ TEST(ReadConfig, TellsWhereEachValueStood) {
   for (int skip = 0; skip < 3; ++skip) {
     rest.erase(0, rest.find('\n') + 1);
   }
-  MemoryFileSystem files;
-  files.add_file("QUORVELD.CFG", text + rest + "extra\r\n");
-  std::unique_ptr<InputFile> file;
-  ASSERT_TRUE(files.open_config("QUORVELD.CFG", &file).ok());
-  TextReader reader(*file);
-  Config config;
-  ConfigSources sources;
-  ASSERT_TRUE(read_config(reader, &config, &sources).ok());
+  ReadConfig read_back = read_with_sources(text + rest + "extra\r\n");
+  ASSERT_TRUE(read_back.status.ok());
+  const ConfigSources& sources = read_back.sources;
   EXPECT_EQ(sources.taken, kConfigValueCount);
   struct Expected {
     int value;
@@ -167,10 +171,8 @@ TEST(ReadConfig, TellsWhereEachValueStood) {
     std::string as_read;
   };
   const Expected expected[] = {
-      {kTitle1Value, 2, 1, std::string(256, 't')},
-      {kTitle2Value, 2, 2, std::string(44, 't')},
-      {kLogPathValue, 3, 2, std::string(4, 'c')},
-      {kAnsiPathValue, 4, 1, "OUT.ANS"},
+      {kTitle1Value, 2, 1, std::string(256, 't')}, {kTitle2Value, 2, 2, std::string(44, 't')},
+      {kLogPathValue, 3, 2, std::string(4, 'c')},  {kAnsiPathValue, 4, 1, "OUT.ANS"},
       {kBottomTextValue, 44, 1, "NONE"},
   };
   for (const Expected& e : expected) {
@@ -179,14 +181,11 @@ TEST(ReadConfig, TellsWhereEachValueStood) {
     EXPECT_EQ(source.piece, e.piece) << "value " << e.value;
     EXPECT_EQ(source.as_read, e.as_read) << "value " << e.value;
   }
+  const Config& config = read_back.config;
   EXPECT_EQ(config.title1, std::string(57, 't'));
 
   // Asking for the sources changes nothing that is read.
-  std::unique_ptr<InputFile> again;
-  ASSERT_TRUE(files.open_config("QUORVELD.CFG", &again).ok());
-  TextReader plain(*again);
-  Config without;
-  ASSERT_TRUE(read_config(plain, &without).ok());
+  Config without = read(text + rest + "extra\r\n").config;
   EXPECT_EQ(without.title2, config.title2);
   EXPECT_EQ(without.log_path, config.log_path);
   EXPECT_EQ(without.colours.values, config.colours.values);
@@ -194,17 +193,11 @@ TEST(ReadConfig, TellsWhereEachValueStood) {
 }
 
 TEST(ReadConfig, AShortFileTellsHowManyValuesItHeld) {
-  MemoryFileSystem files;
-  files.add_file("QUORVELD.CFG", "A\r\n;x\r\nB");
-  std::unique_ptr<InputFile> file;
-  ASSERT_TRUE(files.open_config("QUORVELD.CFG", &file).ok());
-  TextReader reader(*file);
-  Config config;
-  ConfigSources sources;
-  ASSERT_TRUE(read_config(reader, &config, &sources).ok());
-  EXPECT_EQ(sources.taken, 2);
-  EXPECT_EQ(sources.values[1].line, 3);
-  EXPECT_EQ(sources.values[1].as_read, "B");
+  ReadConfig read_back = read_with_sources("A\r\n;x\r\nB");
+  ASSERT_TRUE(read_back.status.ok());
+  EXPECT_EQ(read_back.sources.taken, 2);
+  EXPECT_EQ(read_back.sources.values[1].line, 3);
+  EXPECT_EQ(read_back.sources.values[1].as_read, "B");
 }
 
 TEST(ReadConfig, ReportsAReadError) {
