@@ -105,7 +105,7 @@ TEST(Faults, ABulletinNeverReplacesTheLogOrTheConfiguration) {
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
-    const std::string config = config_file({{kAsciiLine, c.bulletin}});
+    const std::string config = config_file({{kAsciiPathValue, c.bulletin}});
     folder.put("QUORVELD.CFG", config);
     folder.put("MAIL.LOG", kLog);
     put_last_night(folder);
@@ -139,7 +139,7 @@ TEST(Faults, AReadErrorInTheLogLeavesLastNightsBulletins) {
   ASSERT_EQ(::tcsetattr(slave, TCSANOW, &raw), 0);
 
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file({{kLogLine, name}}));
+  folder.put("QUORVELD.CFG", config_file({{kLogPathValue, name}}));
   put_last_night(folder);
   std::thread feeder([&] {
     const std::string first = "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\n";
@@ -184,7 +184,7 @@ TEST(Faults, AFullDiskLeavesEvenTheBulletinBeingWrittenAsItWas) {
   while (filler >= 0 && ::write(filler, block.data(), 1) > 0) {
   }
   ::close(filler);
-  folder.put("QUORVELD.CFG", config_file({{kAnsiLine, "disk/OUT.ANS"}}));
+  folder.put("QUORVELD.CFG", config_file({{kAnsiPathValue, "disk/OUT.ANS"}}));
   folder.put("MAIL.LOG", kLog);
   ProgramResult result = folder.run();
   std::string ansi = folder.get("disk/OUT.ANS");
@@ -200,8 +200,8 @@ TEST(Faults, AFullDiskLeavesEvenTheBulletinBeingWrittenAsItWas) {
 TEST(Faults, TwoRunsAtOnceNeverLeaveAnEmptyOrMixedBulletin) {
   ScratchFolder folder;
   folder.put("MAIL.LOG", kLog);
-  folder.put("A.CFG", config_file({{kTitle1Line, "Run A"}}));
-  folder.put("B.CFG", config_file({{kTitle1Line, "Run B"}}));
+  folder.put("A.CFG", config_file({{kTitle1Value, "Run A"}}));
+  folder.put("B.CFG", config_file({{kTitle1Value, "Run B"}}));
   std::map<std::string, std::set<std::string>> allowed;
   for (const char* config : {"A.CFG", "B.CFG"}) {
     ASSERT_EQ(folder.run({config}).exit_code, 0);
