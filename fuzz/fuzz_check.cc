@@ -1,0 +1,57 @@
+// `--check` beside a run, in memory, on a fuzzed configuration and a fuzzed
+// log separated by a NUL byte: the check must say a run would fail exactly
+// when the run does fail, end with one of its three exit codes, and show
+// every one of the 44 values, present or missing.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "check/check.h"
+#include "input/config_positions.h"
+#include "platform/memory_file_system.h"
+#include "platform/screen_model.h"
+#include "run/run.h"
+
+namespace {
+
+void check(bool holds) {
+  if (!holds) {
+    std::abort();
+  }
+}
+
+void add_files(quorveld::MemoryFileSystem& files, const std::string& config,
+               const std::string& log) {
+  files.add_file("QUORVELD.CFG", config);
+  files.add_file("MAIL.LOG", log);
+  files.add_file("OLD.ASC", "last night's\r\n");
+  files.add_directory("DIR");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string input(reinterpret_cast<const char*>(data), size);
+  std::size_t split = input.find('\0');
+  std::string config = input.substr(0, split);
+  std::string log = split == std::string::npos ? std::string() : input.substr(split + 1);
+
+  quorveld::MemoryFileSystem ran;
+  add_files(ran, config, log);
+  quorveld::ScreenModel screen;
+  int run_code = quorveld::run(screen, ran, {}, [](std::string_view) {});
+
+  quorveld::MemoryFileSystem checked;
+  add_files(checked, config, log);
+  quorveld::CheckOutcome outcome = quorveld::check_configuration(checked, {}, false);
+  check(outcome.exit_code >= 0 && outcome.exit_code <= 2);
+  check((outcome.exit_code == 2) == (run_code != 0));
+  for (int value = 0; value < quorveld::kConfigValueCount; ++value) {
+    char head[16];
+    std::snprintf(head, sizeof head, "\n%5d ", value);
+    check(outcome.report.find(head) != std::string::npos);
+  }
+  check(checked.events().size() >= 1 && checked.contents("OLD.ASC") == "last night's\r\n");
+  return 0;
+}
