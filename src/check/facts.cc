@@ -1,7 +1,6 @@
 #include "check/facts.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -11,7 +10,6 @@
 namespace quorveld {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr char kCtrlZ = '\x1A';
 
 // Passes a file's bytes on to the text reader and notes what they hold on the
@@ -93,8 +91,10 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
   facts.bytes = observed.bytes();
 }
 
-// Until the scanner reports how many begin lines it met, they are counted
-// here in a reading of their own, with the scanner's own marker.
+// Until the scanner reports what it met on the way (the begin lines, a
+// Ctrl-Z before the end of the log), the check finds these itself: the
+// Ctrl-Z through ObservedFile, the begin lines here, in a reading of their
+// own, with the scanner's marker.
 constexpr std::string_view kBeginMarker = "  Begin Alexi/Mail ";
 
 std::int64_t count_runs(FileSystem& files, const std::string& path) {

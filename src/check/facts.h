@@ -17,6 +17,9 @@
 
 namespace quorveld {
 
+// What a UTF-8 editor may put at the start of a file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The bytes of a file as they are stored, before the text reader sees them.
 struct StoredBytes {
   static constexpr std::uint64_t kNoCtrlZ = UINT64_MAX;

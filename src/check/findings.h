@@ -19,6 +19,19 @@ struct Finding {
   std::string fix;
 };
 
+// Collects findings as the judges find them.
+class FindingList {
+ public:
+  void warn(int value, int line, std::string problem, std::string fix);
+  void fail(int value, int line, std::string problem, std::string fix);
+  // The findings in the order of the values they concern, file-wide ones
+  // first.
+  std::vector<Finding> take();
+
+ private:
+  std::vector<Finding> list_;
+};
+
 // Every finding, in the order of the values they concern; file-wide ones
 // first.
 std::vector<Finding> find_problems(const CheckFacts& facts);

@@ -38,10 +38,6 @@ std::string counted(std::uint64_t count, std::string_view one, std::string_view 
   return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
 
-std::string quoted(std::string_view text) {
-  return "\"" + visible(text) + "\"";
-}
-
 // A colour value's meaning is its pair's role and its kind.
 std::string meaning_of(const ConfigPosition& position) {
   if (position.text != nullptr) {
@@ -55,7 +51,7 @@ std::string meaning_of(const ConfigPosition& position) {
 std::string shown_number(std::string_view as_read, std::int16_t stored, std::string_view words) {
   std::string shown = std::to_string(stored);
   if (as_read != shown) {
-    shown = quoted(as_read) + ", read as " + shown;
+    shown = quoted_visible(as_read) + ", read as " + shown;
   }
   return words.empty() ? shown : shown + " = " + std::string(words);
 }
@@ -64,7 +60,7 @@ std::string shown_value(const ConfigFacts& facts, const ConfigPosition& position
   const ValueSource& source = facts.sources.values[static_cast<std::size_t>(position.number)];
   if (position.text != nullptr) {
     bool off = position.kind != ValueKind::kTitle && source.as_read == kNone;
-    return quoted(source.as_read) + (off ? " (switched off)" : "");
+    return quoted_visible(source.as_read) + (off ? " (switched off)" : "");
   }
   const auto& colours = facts.loaded.config.colours.values;
   std::size_t index = static_cast<std::size_t>(position.number - kFirstColourValue);

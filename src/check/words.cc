@@ -25,6 +25,10 @@ std::string visible(std::string_view text) {
   return shown;
 }
 
+std::string quoted_visible(std::string_view text) {
+  return "\"" + visible(text) + "\"";
+}
+
 std::string_view attribute_word(std::int16_t attribute) {
   return attribute == 0 ? "normal" : attribute == 1 ? "bright" : "";
 }

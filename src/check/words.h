@@ -12,6 +12,9 @@ namespace quorveld {
 // sysop's terminal.
 std::string visible(std::string_view text);
 
+// visible(text) between double quotes.
+std::string quoted_visible(std::string_view text);
+
 // "normal" for 0, "bright" for 1, else empty.
 std::string_view attribute_word(std::int16_t attribute);
 
