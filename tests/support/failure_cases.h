@@ -79,7 +79,7 @@ inline const std::vector<FailureCase> kFailureCases = {
      "quorveld: NOLOG.LOG: cannot open for reading: No such file or directory\n",
      {}},
     {"a log path with control bytes shows them as ?",
-     {{kLogLine, "A\x01\x1b[2JZ"}},
+     {{kLogPathValue, "A\x01\x1b[2JZ"}},
      {},
      Arrange::kNothing,
      message_at(14, "Error Opening A??[2JZ file for Input ...... Aborting!"),
