@@ -7,9 +7,12 @@
 
 namespace quorveld {
 
-// The text with every byte outside printable ASCII written as <HH>, so that
-// control bytes and bytes of other code pages show and cannot act on the
-// sysop's terminal.
+// The text with every byte outside printable ASCII written as <HH>. Where the
+// console and the standard-error line only need to be harmless (a control
+// byte becomes "?", see visible_text.h), the check's report is where a sysop
+// looks for the very byte that is wrong, so it names each one; code-page-437
+// letters show as their bytes too, since the sysop's terminal is seldom set
+// to that code page.
 std::string visible(std::string_view text);
 
 // visible(text) between double quotes.
