@@ -9,6 +9,7 @@
 #include "platform/native_file_system.h"
 #include "platform/standard_error.h"
 #include "run/console_texts.h"
+#include "run/preview_command.h"
 #include "run/run.h"
 
 namespace {
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
     return quorveld::check_command({arguments.begin() + 1, arguments.end()});
   }
   quorveld::install_interrupt_handlers(quorveld::kProgramName);
+  if (!arguments.empty() && arguments[0] == quorveld::kPreviewOption) {
+    return quorveld::run_preview_command(arguments);
+  }
   auto console = quorveld::open_native_console();
   auto files = quorveld::open_native_file_system();
   return quorveld::run(*console, *files, arguments, quorveld::write_standard_error);

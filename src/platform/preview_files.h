@@ -1,0 +1,20 @@
+// The files of a preview: a folder of the sysop's choice and whole files in
+// it. A file is never seen half written: the new content goes into a new file
+// beside it, which then takes the old one's place.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorveld {
+
+// Makes `path` a folder when nothing is there; a folder already there is
+// left as it is. On failure sets *reason to the system's words for it.
+bool make_folder(const std::string& path, std::string* reason);
+
+// Gives the file at `path` the content `bytes`, creating it when it is
+// missing. A symbolic link at `path` is replaced, never followed. On failure
+// the old file is as it was and *reason says why.
+bool write_whole_file(const std::string& path, std::string_view bytes, std::string* reason);
+
+}  // namespace quorveld

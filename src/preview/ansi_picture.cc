@@ -1,0 +1,40 @@
+#include "preview/ansi_picture.h"
+
+#include <ansilove.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace quorveld {
+namespace {
+
+constexpr int kColumns = 80;
+
+}  // namespace
+
+bool render_ansi_png(std::string_view bytes, std::string* png, std::string* reason) {
+  // libansilove reads from a writable buffer of its own; the copy keeps the
+  // caller's bytes out of its hands.
+  std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
+  ansilove_ctx context;
+  ansilove_options options;
+  ansilove_init(&context, &options);
+  options.columns = kColumns;
+  context.buffer = buffer.data();
+  context.length = buffer.size();
+  bool drawn = ansilove_ansi(&context, &options) == 0 && context.png.buffer != nullptr;
+  if (drawn) {
+    png->assign(reinterpret_cast<const char*>(context.png.buffer),
+                static_cast<std::size_t>(context.png.length));
+  } else {
+    *reason = ansilove_error(&context);
+  }
+  // The buffer is ours, not a mapping of a file: keep ansilove_clean from
+  // unmapping it.
+  context.buffer = static_cast<std::uint8_t*>(MAP_FAILED);
+  ansilove_clean(&context);
+  return drawn;
+}
+
+}  // namespace quorveld

@@ -1,0 +1,16 @@
+// The ANSI and ASCII bulletins as an ANSI terminal of 80 columns with the VGA
+// 8x16 code-page-437 font shows them, drawn by libansilove from memory with
+// the options its command-line tool uses by default at 80 columns, so that
+// the picture is the one the wider ANSI world makes of the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quorveld {
+
+// Sets *png to the PNG file of the picture and returns true, or returns
+// false and sets *reason to libansilove's words for what went wrong.
+bool render_ansi_png(std::string_view bytes, std::string* png, std::string* reason);
+
+}  // namespace quorveld

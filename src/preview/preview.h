@@ -1,0 +1,21 @@
+// The preview run: the status screen of a run, the configuration and the log
+// read as a run reads them, and in place of the bulletins their pictures and
+// a page, written into `folder`. No bulletin is opened.
+#pragma once
+
+#include <string>
+
+#include "platform/console.h"
+#include "platform/file_system.h"
+#include "run/run.h"
+
+namespace quorveld {
+
+// Returns 0 when the pictures and the page are written and 1 on a failure,
+// which the console's message row names and, once the console is finished,
+// one line to `standard_error`. What the RIP picture could not draw is told
+// there too, a line each.
+int run_preview(Console& console, FileSystem& files, const std::string& folder,
+                const std::string& config_path, const ErrorSink& standard_error);
+
+}  // namespace quorveld

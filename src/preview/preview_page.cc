@@ -1,0 +1,114 @@
+#include "preview/preview_page.h"
+
+#include <array>
+
+#include "screens/bulletin.h"
+
+namespace quorveld {
+namespace {
+
+// The upper half of code page 437 in UTF-8.
+constexpr std::array<std::string_view, 128> kUpperHalf = {
+    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
+    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
+    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
+    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
+    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
+};
+
+constexpr std::string_view kHead =
+    "<!DOCTYPE html>\n"
+    "<html lang=\"en\">\n"
+    "<head>\n"
+    "<meta charset=\"utf-8\">\n"
+    "<title>QUORVELD preview</title>\n"
+    "<style>\n"
+    "body { margin: 16px; background: #202020; color: #e0e0e0; font: 16px monospace; }\n"
+    "h1 { margin: 0; height: 40px; font-size: 22px; line-height: 40px; white-space: nowrap;"
+    " overflow: hidden; }\n"
+    ".pictures { display: flex; gap: 16px; align-items: flex-start; }\n"
+    "figure { margin: 0; width: 640px; flex: none; }\n"
+    "h2 { margin: 0; height: 32px; font-size: 18px; line-height: 32px; }\n"
+    "img { display: block; image-rendering: pixelated; }\n"
+    "figcaption, .off { margin: 8px 0 0 0; }\n"
+    ".off { height: 350px; border: 1px dashed #808080; padding: 8px; box-sizing: border-box; }\n"
+    "table { border-collapse: collapse; }\n"
+    "td { padding: 2px 16px 2px 0; }\n"
+    "td.number { text-align: right; }\n"
+    "</style>\n"
+    "</head>\n"
+    "<body>\n";
+
+struct Bulletin {
+  std::string_view name;
+  const std::string* path;
+  std::string_view picture;
+};
+
+std::string figure(const Bulletin& bulletin) {
+  std::string html = "<figure>\n<h2>" + std::string(bulletin.name) + " bulletin</h2>\n";
+  if (*bulletin.path == "NONE") {
+    html += "<p class=\"off\">Switched off: the configuration writes no " +
+            std::string(bulletin.name) + " bulletin (its path is NONE).</p>\n";
+  } else {
+    html += "<img src=\"" + std::string(bulletin.picture) + "\" alt=\"The " +
+            std::string(bulletin.name) + " bulletin as callers see it\">\n";
+    html += "<figcaption>Written to <code>" + html_text(*bulletin.path) + "</code></figcaption>\n";
+  }
+  return html + "</figure>\n";
+}
+
+std::string totals_table(const LogStats& stats) {
+  std::string html = "<table>\n";
+  for (const TotalRow& row : kTotalRows) {
+    html += "<tr><td class=\"number\">" + total_number(stats.*row.total) + "</td><td>" +
+            html_text(row.label.substr(1)) + "</td></tr>\n";
+  }
+  return html + "</table>\n";
+}
+
+}  // namespace
+
+std::string html_text(std::string_view cp437) {
+  std::string html;
+  for (char c : cp437) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      html += kUpperHalf[byte - 0x80];
+    } else if (c == '&') {
+      html += "&amp;";
+    } else if (c == '<') {
+      html += "&lt;";
+    } else if (c == '>') {
+      html += "&gt;";
+    } else if (c == '"') {
+      html += "&quot;";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      html += "\uFFFD";
+    } else {
+      html.push_back(c);
+    }
+  }
+  return html;
+}
+
+std::string preview_page(const Config& config, const LogStats& stats) {
+  std::string html(kHead);
+  html += "<h1>" + html_text(config.title1) + " &mdash; " + html_text(config.title2) + "</h1>\n";
+  html += "<div class=\"pictures\">\n";
+  for (const Bulletin& bulletin : {Bulletin{"ANSI", &config.ansi_path, kAnsiPicture},
+                                   Bulletin{"ASCII", &config.ascii_path, kAsciiPicture},
+                                   Bulletin{"RIP", &config.rip_path, kRipPicture}}) {
+    html += figure(bulletin);
+  }
+  html += "</div>\n";
+  html += "<h2>Period</h2>\n<p>" + html_text(period_text(stats)) + "</p>\n";
+  html += "<h2>Totals</h2>\n" + totals_table(stats);
+  html += "<p>Read from the log <code>" + html_text(config.log_path) + "</code>.</p>\n";
+  return html + "</body>\n</html>\n";
+}
+
+}  // namespace quorveld

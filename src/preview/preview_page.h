@@ -1,0 +1,33 @@
+// The preview's page, index.html: the three bulletins' pictures side by side
+// with their titles and the files they would be written to, then the period
+// and the totals as text. Plain HTML and CSS: no script, nothing fetched.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "input/config.h"
+#include "input/log_stats.h"
+
+namespace quorveld {
+
+inline constexpr std::string_view kAnsiPicture = "ansi.png";
+inline constexpr std::string_view kAsciiPicture = "ascii.png";
+inline constexpr std::string_view kRipPicture = "rip.png";
+inline constexpr std::string_view kPreviewPage = "index.html";
+
+// Where the pictures stand on the page, in CSS pixels, so that a screenshot
+// can be checked: picture i (ANSI, ASCII, RIP) has its top left corner at
+// (kPictureLeft + i * kPictureStep, kPictureTop).
+inline constexpr int kPictureLeft = 16;
+inline constexpr int kPictureStep = 640 + 16;
+inline constexpr int kPictureTop = 16 + 40 + 32;
+
+// A bulletin whose path is NONE has no picture; the page says it is off.
+std::string preview_page(const Config& config, const LogStats& stats);
+
+// Code-page-437 text as UTF-8 with the characters HTML gives meaning to
+// escaped.
+std::string html_text(std::string_view cp437);
+
+}  // namespace quorveld
