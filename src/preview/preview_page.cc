@@ -63,9 +63,11 @@ std::string figure(const Bulletin& bulletin) {
 
 std::string totals_table(const LogStats& stats) {
   std::string html = "<table>\n";
-  for (const TotalRow& row : kTotalRows) {
-    html += "<tr><td class=\"number\">" + total_number(stats.*row.total) + "</td><td>" +
-            html_text(row.label.substr(1)) + "</td></tr>\n";
+  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
+    std::string_view label = kTotalRows[row].label;
+    std::string total = total_text(stats, row);
+    html += "<tr><td class=\"number\">" + total.substr(0, total.size() - label.size()) +
+            "</td><td>" + html_text(label.substr(1)) + "</td></tr>\n";
   }
   return html + "</table>\n";
 }

@@ -1,6 +1,6 @@
 // `quorveld --preview DIR [CONFIG]`, run as the sysop runs it.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <unistd.h>  // geteuid
 
 #include <cstdlib>
 #include <filesystem>
@@ -70,7 +70,8 @@ TEST(PreviewCommand, ReadsAsARunReadsAndOpensNoBulletin) {
   files.add_file("QUORVELD.CFG", config_file());
   files.add_file("MAIL.LOG", kLog);
   StatusScreen screen;
-  EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}), 0);
+  EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}),
+            0);
   EXPECT_EQ(files.events(), (Names{"config QUORVELD.CFG", "log MAIL.LOG"}));
   EXPECT_EQ(files.open_count(), 0);
   EXPECT_EQ(screen.statuses,
@@ -90,7 +91,8 @@ TEST(PreviewCommand, AnUnreadableLogEndsWithTheRunsMessage) {
   files.add_file("MAIL.LOG", kLog);
   files.fail_reads_at("MAIL.LOG", 10);
   StatusScreen screen;
-  EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}), 1);
+  EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}),
+            1);
   EXPECT_TRUE(screen.row_text(8).starts_with(std::string(12, ' ') +
                                              "Error Reading MAIL.LOG file for Input ...... "
                                              "Aborting!"))
@@ -107,7 +109,8 @@ TEST(PreviewCommand, WritesThePicturesAndThePageAndNothingElse) {
   std::map<std::string, std::string> before = snapshot(folder);
 
   ProgramResult result = folder.run({"--preview", "out", "QUORVELD.CFG"});
-  EXPECT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
 
   std::map<std::string, std::string> after = snapshot(folder);
   for (const auto& [name, bytes] : before) {
@@ -148,7 +151,8 @@ TEST(PreviewCommand, ABulletinSwitchedOffHasNoPicture) {
   folder.put("QUORVELD.CFG", config_file({{kRipLine, "NONE"}, {kTitle1Line, "Caf\x82 & <Bar>"}}));
   folder.put("MAIL.LOG", kLog);
   ProgramResult result = folder.run({"--preview", "out"});
-  EXPECT_EQ(result.exit_code, 0) << result.output;
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.errors, "");
   EXPECT_EQ(names_in(folder.path("out")), (Names{"ansi.png", "ascii.png", "index.html"}));
   std::string page = folder.get("out/index.html");
   EXPECT_EQ(page.find("rip.png"), std::string::npos);
@@ -176,28 +180,23 @@ TEST(PreviewCommand, FailuresNameTheFileAndTheReason) {
     folder.put("MAIL.LOG", kLog);
     ProgramResult result = folder.run(test.arguments);
     EXPECT_EQ(result.exit_code, 1) << test.name;
-    EXPECT_NE(result.output.find(test.message), std::string::npos)
-        << test.name << ": " << result.output;
+    EXPECT_NE(result.errors.find(test.message), std::string::npos)
+        << test.name << ": " << result.errors;
     EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "QUORVELD.CFG"})) << test.name;
   }
 }
 
-TEST(PreviewCommand, APictureThatCannotBeWrittenNamesItsFile) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "root writes into a read-only folder";
-  }
+TEST(PreviewCommand, APictureThatCannotBeWrittenNamesItsFileAndLeavesNoTemporary) {
   ScratchFolder folder;
   folder.put("QUORVELD.CFG", config_file({}));
   folder.put("MAIL.LOG", kLog);
-  std::filesystem::create_directory(folder.path("out"));
-  std::filesystem::permissions(
-      folder.path("out"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::filesystem::create_directories(folder.path("out/ascii.png"));
   ProgramResult result = folder.run({"--preview", "out"});
-  std::filesystem::permissions(folder.path("out"), std::filesystem::perms::owner_all);
   EXPECT_EQ(result.exit_code, 1);
-  EXPECT_NE(result.output.find("quorveld: out/ansi.png: cannot write: Permission denied"),
-            std::string::npos)
+  EXPECT_EQ(result.errors, "quorveld: out/ascii.png: cannot write: Is a directory\n");
+  EXPECT_NE(result.output.find("Error Writing out/ascii.png file for Output"), std::string::npos)
       << result.output;
+  EXPECT_EQ(names_in(folder.path("out")), (Names{"ansi.png", "ascii.png"}));
 }
 
 // The page as a browser shows it: Chromium's screenshot holds each picture
