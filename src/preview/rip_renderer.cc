@@ -116,6 +116,8 @@ struct TextWindow {
   int right = 79;
   int bottom = 42;
   bool wrap = true;
+  // A window of all zeros hides plain text altogether.
+  bool visible = true;
 };
 
 struct Box {
@@ -285,7 +287,7 @@ class Scene {
       note("text window font size " + std::to_string(size) + " in " + shown(command) +
            " is drawn in 8x8 cells");
     }
-    window_ = TextWindow{left, top, right, bottom, wrap != 0};
+    window_ = TextWindow{left, top, right, bottom, wrap != 0, left + top + right + bottom > 0};
     column_ = 0;
     row_ = 0;
   }
@@ -588,6 +590,9 @@ class Scene {
   }
 
   void put_character(unsigned char c) {
+    if (!window_.visible) {
+      return;
+    }
     int width = window_.right - window_.left + 1;
     if (column_ >= width) {
       if (!window_.wrap) {
@@ -604,6 +609,9 @@ class Scene {
 
   void new_line() {
     column_ = 0;
+    if (!window_.visible) {
+      return;
+    }
     if (window_.top + row_ < window_.bottom) {
       ++row_;
       return;

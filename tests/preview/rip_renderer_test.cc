@@ -141,6 +141,7 @@ const std::vector<Scene>& scenes() {
        "!|*|w0010271610\r\n\xDB\xDB\r\n\xDB",
        {{0, 288, 7}, {15, 295, 7}, {16, 288, 0}, {0, 296, 7}, {8, 296, 0}},
        ""},
+      {"text window of zeros hides the text", "!|w0000000010\r\n\xDB\r\n", {{0, 0, 0}}, ""},
       {"text window scrolls at its bottom",
        "!|w0010271610\r\n\xDB\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
        {{0, 288, 0}, {0, 336, 0}},
