@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/interrupts.h"
 #include "platform/native_console.h"
 #include "platform/native_file_system.h"
 #include "platform/preview_files.h"
@@ -129,6 +130,9 @@ std::string path_in_folder(const Preview& preview, std::string_view name) {
 bool write_file(Preview& preview, std::string_view name, std::string_view bytes) {
   std::string path = path_in_folder(preview, name);
   std::string reason;
+  // An interrupt waits until the new file has taken the old one's place, so
+  // it never leaves a temporary file behind.
+  DeferredInterrupts held;
   if (!write_whole_file(path, bytes, &reason)) {
     return fail(preview, Status::failure(Operation::kWrite, path, reason));
   }

@@ -13,6 +13,9 @@ namespace {
 constexpr int kCell = 8;  // the text window's cell, in pixels
 constexpr int kTextColour = 7;
 constexpr std::size_t kShownCommandLength = 40;
+// A sysop's text full of commands of another terminal would otherwise fill
+// standard error.
+constexpr std::size_t kNoteLimit = 20;
 
 // Button style flags.
 constexpr int kClipboardButton = 1;
@@ -150,7 +153,12 @@ class Scene {
     }
   }
 
-  RipPicture finish() { return RipPicture{std::move(image_), std::move(notes_)}; }
+  RipPicture finish() {
+    if (notes_left_out_ > 0) {
+      notes_.push_back(std::to_string(notes_left_out_) + " more notes like these left out");
+    }
+    return RipPicture{std::move(image_), std::move(notes_)};
+  }
 
   // One line of the file, without its line end.
   void line(std::string_view text) {
@@ -234,7 +242,13 @@ class Scene {
     return command.size() > kShownCommandLength ? text + "..." : text;
   }
 
-  void note(std::string text) { notes_.push_back(std::move(text)); }
+  void note(std::string text) {
+    if (notes_.size() < kNoteLimit) {
+      notes_.push_back(std::move(text));
+    } else {
+      ++notes_left_out_;
+    }
+  }
 
   // Whether the fields of `command` read well; a command that did not is
   // named in the notes and not carried out.
@@ -631,6 +645,7 @@ class Scene {
 
   GdImage image_;
   std::vector<std::string> notes_;
+  std::size_t notes_left_out_ = 0;
   int colour_ = 15;
   bool xor_mode_ = false;
   int line_pattern_ = 0xFFFF;

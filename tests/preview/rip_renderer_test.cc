@@ -171,6 +171,17 @@ TEST(RipRenderer, DrawsEachSceneAsATerminalWould) {
   }
 }
 
+TEST(RipRenderer, NamesTwentyFaultsAndCountsTheRest) {
+  std::string bytes = "!";
+  for (int i = 0; i < 25; ++i) {
+    bytes += "|Z";
+  }
+  RipPicture picture = render_rip(bytes);
+  ASSERT_EQ(picture.notes.size(), 21u);
+  EXPECT_EQ(picture.notes[19], "unknown RIP command |Z skipped");
+  EXPECT_EQ(picture.notes[20], "5 more notes like these left out");
+}
+
 TEST(RipRenderer, PaletteIsTheEga) {
   RipPicture picture = render_rip("");
   ASSERT_EQ(gdImageColorsTotal(picture.image.get()), 16);
