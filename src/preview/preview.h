@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/file_system.h"
@@ -17,5 +18,10 @@ namespace quorveld {
 // there too, a line each.
 int run_preview(Console& console, FileSystem& files, const std::string& folder,
                 const std::string& config_path, const ErrorSink& standard_error);
+
+// The preview program on its command line's arguments (without the program's
+// name): "--preview", the folder and the configuration when it is given.
+// Returns the exit code.
+int run_preview_program(const std::vector<std::string>& arguments);
 
 }  // namespace quorveld

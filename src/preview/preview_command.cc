@@ -14,7 +14,6 @@
 #include "preview/preview_page.h"
 #include "preview/rip_renderer.h"
 #include "run/console_texts.h"
-#include "run/preview_command.h"
 #include "run/run_inputs.h"
 #include "screens/ansi_screen.h"
 #include "screens/ascii_screen.h"
@@ -218,7 +217,7 @@ int run_preview(Console& console, FileSystem& files, const std::string& folder,
   return finish(preview, written, standard_error);
 }
 
-int run_preview_command(const std::vector<std::string>& arguments) {
+int run_preview_program(const std::vector<std::string>& arguments) {
   if (arguments.size() < 2 || arguments.size() > 3 || arguments[1].empty()) {
     write_standard_error("usage: quorveld --preview DIR [CONFIG]\n");
     return 1;

@@ -7,12 +7,12 @@
 #include <map>
 
 #include "platform/memory_file_system.h"
-#include "platform/screen_model.h"
 #include "preview/gd_image.h"
 #include "preview/preview.h"
 #include "preview/preview_page.h"
 #include "support/config_file.h"
 #include "support/program.h"
+#include "support/recording_console.h"
 #include "support/screens.h"
 
 namespace quorveld {
@@ -51,25 +51,12 @@ void copy_example(const ScratchFolder& folder) {
   std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(), std::filesystem::copy_options::recursive);
 }
 
-// A screen that also remembers every status text, which later ones
-// overwrite.
-class StatusScreen final : public ScreenModel {
- public:
-  void write(std::string_view text) override {
-    if (cursor_column() == 1 && cursor_row() == 9) {
-      statuses.emplace_back(text);
-    }
-    ScreenModel::write(text);
-  }
-  std::vector<std::string> statuses;
-};
-
 TEST(PreviewCommand, ReadsAsARunReadsAndOpensNoBulletin) {
   ScratchFolder folder;
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", config_file());
   files.add_file("MAIL.LOG", kLog);
-  StatusScreen screen;
+  RecordingConsole screen;
   EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}),
             0);
   EXPECT_EQ(files.events(), (Names{"config QUORVELD.CFG", "log MAIL.LOG"}));
@@ -79,7 +66,7 @@ TEST(PreviewCommand, ReadsAsARunReadsAndOpensNoBulletin) {
                    "Opening Necassary Screen File To Write..........",
                    "Reading Alexi/Mail Log...Currently Processing Line #1", "Writing Preview",
                    " Closing All Files ", "DONE!  If you like this program, Send "}));
-  EXPECT_EQ(screen.plain_text(), closing_screen());
+  EXPECT_EQ(screen.screen().plain_text(), closing_screen());
   EXPECT_EQ(names_in(folder.path("out")),
             (Names{"ansi.png", "ascii.png", "index.html", "rip.png"}));
 }
@@ -90,13 +77,13 @@ TEST(PreviewCommand, AnUnreadableLogEndsWithTheRunsMessage) {
   files.add_file("QUORVELD.CFG", config_file());
   files.add_file("MAIL.LOG", kLog);
   files.fail_reads_at("MAIL.LOG", 10);
-  StatusScreen screen;
+  RecordingConsole screen;
   EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}),
             1);
-  EXPECT_TRUE(screen.row_text(8).starts_with(std::string(12, ' ') +
+  EXPECT_TRUE(screen.screen().row_text(8).starts_with(std::string(12, ' ') +
                                              "Error Reading MAIL.LOG file for Input ...... "
                                              "Aborting!"))
-      << screen.row_text(8);
+      << screen.screen().row_text(8);
   EXPECT_FALSE(std::filesystem::exists(folder.path("out")));
 }
 

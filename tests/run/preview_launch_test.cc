@@ -1,0 +1,31 @@
+// quorveld hands --preview to the preview program beside it; a build without
+// that program says so.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/program.h"
+
+namespace quorveld {
+namespace {
+
+using testing_support::ScratchFolder;
+
+TEST(PreviewLaunch, WithoutThePreviewProgramBesideItTheProgramSaysSo) {
+  ScratchFolder folder;
+  std::filesystem::copy_file(QUORVELD_BINARY, folder.path("quorveld"));
+  std::string command =
+      "cd '" + folder.path() + "' && ./quorveld --preview out </dev/null >output.txt 2>errors.txt";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(folder.get("errors.txt"),
+            "quorveld: this build has no preview (libansilove not found)\n");
+  EXPECT_EQ(folder.get("output.txt"), "");
+  EXPECT_FALSE(folder.exists("out"));
+}
+
+}  // namespace
+}  // namespace quorveld
