@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "preview/gd_image.h"
+#include "support/config_file.h"
 #include "support/program.h"
 
 namespace quorveld {
@@ -36,31 +37,50 @@ int differing_pixels(gdImagePtr drawn, gdImagePtr expected, std::string* first) 
   return differing;
 }
 
+// The example, and a configuration whose top and bottom texts carry ANSI
+// sequences and code-page-437 characters of the sysop's own.
+void put_case(const ScratchFolder& folder, int which) {
+  if (which == 0) {
+    std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(),
+                          std::filesystem::copy_options::recursive);
+    return;
+  }
+  folder.put("QUORVELD.CFG", testing_support::config_file(
+                                 {{testing_support::kTopLine, "\x1b[1;31mTonight \xB0\xB1\xB2"},
+                                  {testing_support::kBottomLine, "\x1b[5;44mPress a key\xDB"},
+                                  {testing_support::kTitle1Line, "\xC9\xCD Caf\x82 \xCD\xBB"}}));
+  folder.put("MAIL.LOG",
+             "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
+             "  03:15:11  Echomail imported: 131\r\n"
+             "+ 03:15:17  Exiting with errorlevel 0\r\n");
+}
+
 TEST(AnsiPicture, MatchesTheAnsiloveToolOnTheBulletinsARunWrites) {
   if (!have_ansilove()) {
     GTEST_SKIP() << "the ansilove command-line tool is not installed (Debian package ansilove)";
   }
-  ScratchFolder run;
-  std::filesystem::copy(QUORVELD_EXAMPLES, run.path(), std::filesystem::copy_options::recursive);
-  ASSERT_EQ(run.run({"QUORVELD.CFG"}).exit_code, 0);
-  ScratchFolder preview;
-  std::filesystem::copy(QUORVELD_EXAMPLES, preview.path(),
-                        std::filesystem::copy_options::recursive);
-  ASSERT_EQ(preview.run({"--preview", "out", "QUORVELD.CFG"}).exit_code, 0);
-
-  for (auto [bulletin, picture] :
-       {std::pair{"MAILSTAT.ANS", "ansi.png"}, std::pair{"MAILSTAT.ASC", "ascii.png"}}) {
-    std::string tool_picture = run.path(std::string(bulletin) + ".png");
-    std::string command =
-        "ansilove -q -c 80 -o '" + tool_picture + "' '" + run.path(bulletin) + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    GdImage expected = decode_png(run.get(std::string(bulletin) + ".png"));
-    GdImage drawn = decode_png(preview.get(std::string("out/") + picture));
-    ASSERT_NE(expected, nullptr) << bulletin;
-    ASSERT_NE(drawn, nullptr) << picture;
-    std::string first;
-    EXPECT_EQ(differing_pixels(drawn.get(), expected.get(), &first), 0)
-        << picture << " differs from ansilove's picture of " << bulletin << " first at " << first;
+  for (int which = 0; which < 2; ++which) {
+    ScratchFolder run;
+    put_case(run, which);
+    ASSERT_EQ(run.run({"QUORVELD.CFG"}).exit_code, 0) << which;
+    ScratchFolder preview;
+    put_case(preview, which);
+    ASSERT_EQ(preview.run({"--preview", "out", "QUORVELD.CFG"}).exit_code, 0) << which;
+    std::string ansi = which == 0 ? "MAILSTAT.ANS" : "OUT.ANS";
+    std::string ascii = which == 0 ? "MAILSTAT.ASC" : "OUT.ASC";
+    for (auto [bulletin, picture] : {std::pair{ansi, "ansi.png"}, std::pair{ascii, "ascii.png"}}) {
+      std::string tool_picture = run.path(bulletin + ".png");
+      std::string command = "ansilove -q -c 80 -o '" + tool_picture + "' '" + run.path(bulletin) +
+                            "' >/dev/null 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      GdImage expected = decode_png(run.get(bulletin + ".png"));
+      GdImage drawn = decode_png(preview.get(std::string("out/") + picture));
+      ASSERT_NE(expected, nullptr) << bulletin;
+      ASSERT_NE(drawn, nullptr) << picture;
+      std::string first;
+      EXPECT_EQ(differing_pixels(drawn.get(), expected.get(), &first), 0)
+          << picture << " differs from ansilove's picture of " << bulletin << " first at " << first;
+    }
   }
 }
 
