@@ -80,9 +80,10 @@ TEST(PreviewCommand, AnUnreadableLogEndsWithTheRunsMessage) {
   RecordingConsole screen;
   EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}),
             1);
-  EXPECT_TRUE(screen.screen().row_text(8).starts_with(std::string(12, ' ') +
-                                             "Error Reading MAIL.LOG file for Input ...... "
-                                             "Aborting!"))
+  EXPECT_TRUE(
+      screen.screen().row_text(8).starts_with(std::string(12, ' ') +
+                                              "Error Reading MAIL.LOG file for Input ...... "
+                                              "Aborting!"))
       << screen.screen().row_text(8);
   EXPECT_FALSE(std::filesystem::exists(folder.path("out")));
 }
@@ -111,6 +112,22 @@ TEST(PreviewCommand, WritesThePicturesAndThePageAndNothingElse) {
   for (const char* picture : {"out/ansi.png", "out/ascii.png", "out/rip.png"}) {
     EXPECT_NE(decode_png(folder.get(picture)), nullptr) << picture;
   }
+  // The RIP picture is the recorded picture of the example's bulletin.
+  GdImage rip = decode_png(folder.get("out/rip.png"));
+  std::ifstream golden_file(std::string(QUORVELD_PREVIEW_TESTS) + "/example_rip.png",
+                            std::ios::binary);
+  std::stringstream golden_bytes;
+  golden_bytes << golden_file.rdbuf();
+  GdImage golden = decode_png(golden_bytes.str());
+  ASSERT_NE(rip, nullptr);
+  ASSERT_NE(golden, nullptr);
+  int differing = 0;
+  for (int y = 0; y < gdImageSY(golden.get()); ++y) {
+    for (int x = 0; x < gdImageSX(golden.get()); ++x) {
+      differing += pixel_rgb(rip.get(), x, y) != pixel_rgb(golden.get(), x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST(PreviewCommand, PageNamesTheFilesThePeriodAndTheTotals) {
