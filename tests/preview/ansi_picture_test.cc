@@ -45,10 +45,10 @@ void put_case(const ScratchFolder& folder, int which) {
                           std::filesystem::copy_options::recursive);
     return;
   }
-  folder.put("QUORVELD.CFG", testing_support::config_file(
-                                 {{testing_support::kTopLine, "\x1b[1;31mTonight \xB0\xB1\xB2"},
-                                  {testing_support::kBottomLine, "\x1b[5;44mPress a key\xDB"},
-                                  {testing_support::kTitle1Line, "\xC9\xCD Caf\x82 \xCD\xBB"}}));
+  folder.put("QUORVELD.CFG",
+             testing_support::config_file({{kTopTextValue, "\x1b[1;31mTonight \xB0\xB1\xB2"},
+                                           {kBottomTextValue, "\x1b[5;44mPress a key\xDB"},
+                                           {kTitle1Value, "\xC9\xCD Caf\x82 \xCD\xBB"}}));
   folder.put("MAIL.LOG",
              "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
              "  03:15:11  Echomail imported: 131\r\n"

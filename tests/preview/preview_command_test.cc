@@ -152,7 +152,8 @@ TEST(PreviewCommand, PageNamesTheFilesThePeriodAndTheTotals) {
 
 TEST(PreviewCommand, ABulletinSwitchedOffHasNoPicture) {
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file({{kRipLine, "NONE"}, {kTitle1Line, "Caf\x82 & <Bar>"}}));
+  folder.put("QUORVELD.CFG",
+             config_file({{kRipPathValue, "NONE"}, {kTitle1Value, "Caf\x82 & <Bar>"}}));
   folder.put("MAIL.LOG", kLog);
   ProgramResult result = folder.run({"--preview", "out"});
   EXPECT_EQ(result.exit_code, 0) << result.errors;
