@@ -66,6 +66,7 @@ std::string failure_text(std::string_view verb, std::string_view path, std::stri
 inline constexpr std::string_view kUsage =
     "Usage: quorveld [CONFIG]\n"
     "       quorveld --check [CONFIG]\n"
+    "       quorveld --preview DIR [CONFIG]\n"
     "\n"
     "Reads the Alexi/Mail log named in the configuration file CONFIG (by\n"
     "default QUORVELD.CFG in the current folder), adds up its message counts\n"
@@ -75,6 +76,10 @@ inline constexpr std::string_view kUsage =
     "               write, and list what looks wrong; writes nothing. Exit status\n"
     "               0 without findings, 1 with only warnings, 2 when a run would\n"
     "               fail. Run it after every change to the configuration.\n"
+    "  --preview DIR\n"
+    "               draw the three bulletins as a caller would see them into\n"
+    "               DIR (ansi.png, ascii.png, rip.png and index.html); writes\n"
+    "               no bulletin\n"
     "  -h, --help   show this help and exit\n"
     "  --version    show the version and exit\n"
     "\n"
