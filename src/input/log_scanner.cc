@@ -221,6 +221,28 @@ void add_count(std::string_view text, std::size_t value_start, std::int64_t& tot
   total = saturating_add(total, parse_decimal_64(value));
 }
 
+std::size_t time_column_of(bool deriv) {
+  return deriv ? kDerivTimeColumn : kPlainTimeColumn;
+}
+
+void take_begin(std::string_view text, std::size_t time_column, LogStats* stats) {
+  std::string_view time = field_at(text, time_column, LogStats::kTimeLimit);
+  if (!stats->begin_seen) {
+    stats->start_time.assign(time);
+    stats->start_date.assign(date_field(text));
+    stats->begin_seen = true;
+  }
+  stats->end_time.assign(time);
+  stats->end_date.assign(date_field(text));
+}
+
+void take_exit(std::string_view text, std::size_t time_column, LogStats* stats) {
+  if (stats->end_date.empty()) {
+    stats->end_date = stats->start_date;
+  }
+  stats->end_time.assign(field_at(text, time_column, LogStats::kTimeLimit));
+}
+
 // Adds one line, with its line feed if it has one, to *stats.
 void scan_line(std::string_view line, LogStats* stats) {
   std::string_view text = line;
@@ -234,22 +256,13 @@ void scan_line(std::string_view line, LogStats* stats) {
   if (found.patterns == 0) {
     return;
   }
-  std::size_t time_column = found.has(kDerivMarker) ? kDerivTimeColumn : kPlainTimeColumn;
-  std::string_view time = field_at(text, time_column, LogStats::kTimeLimit);
+  std::size_t time_column = time_column_of(found.has(kDerivMarker));
   if (found.has(kBeginMarker)) {
-    if (!stats->begin_seen) {
-      stats->start_time.assign(time);
-      stats->start_date.assign(date_field(text));
-      stats->begin_seen = true;
-    }
-    stats->end_time.assign(time);
-    stats->end_date.assign(date_field(text));
+    take_begin(text, time_column, stats);
+    ++stats->begin_lines;
   }
   if (found.has(kExitMarker)) {
-    if (stats->end_date.empty()) {
-      stats->end_date = stats->start_date;
-    }
-    stats->end_time.assign(time);
+    take_exit(text, time_column, stats);
   }
   constexpr std::uint32_t kStatistics = (std::uint32_t{1} << kStatisticsCount) - 1;
   for (std::uint32_t left = found.patterns & kStatistics; left != 0; left &= left - 1) {
@@ -258,15 +271,400 @@ void scan_line(std::string_view line, LogStats* stats) {
   }
 }
 
+// The block scan. A block is a stretch of whole lines of at most 64 KiB in
+// the reader's buffer. One vector pass marks its line feeds and the places
+// where a count keyword or a begin or exit marker may end or stand; the loop
+// below visits only the lines that hold such a place. A line that is one
+// piece of the reader and holds no carriage return but the one before its
+// line feed is examined in place; any other (a line of 256 characters or
+// more, a stray carriage return) is read through the reader's pieces and
+// examined exactly as scan_line does.
+
+constexpr std::size_t kWordBytes = 64;
+constexpr std::size_t kBlockLimit = 64 * 1024;
+constexpr std::size_t kBlockWords = kBlockLimit / kWordBytes;
+
+// Each count keyword is known by the 16 bytes that end with its ": ".
+constexpr std::size_t kKeyBytes = 16;
+
+constexpr std::size_t shortest_keyword() {
+  std::size_t shortest = kPatternText[0].size();
+  for (int k = 0; k < kStatisticsCount; ++k) {
+    shortest = std::min(shortest, kPatternText[k].size());
+  }
+  return shortest;
+}
+constexpr std::size_t kShortestKeyword = shortest_keyword();
+static_assert(kShortestKeyword >= kKeyBytes + 2);
+
+struct KeywordKey {
+  std::uint64_t low = 0;   // the 8 bytes that end with ": "
+  std::uint64_t high = 0;  // the 8 bytes before those
+};
+
+constexpr KeywordKey key_of_keyword(int k) {
+  std::string_view text = kPatternText[k];
+  return {word_of(text, text.size() - 8), word_of(text, text.size() - kKeyBytes)};
+}
+
+constexpr std::size_t keyword_slot(KeywordKey key, std::uint64_t multiplier) {
+  return static_cast<std::size_t>(((key.low ^ key.high) * multiplier) >> (64 - kSlotBits));
+}
+
+constexpr bool separates_keywords(std::uint64_t multiplier) {
+  for (int a = 0; a < kStatisticsCount; ++a) {
+    for (int b = 0; b < a; ++b) {
+      if (keyword_slot(key_of_keyword(a), multiplier) ==
+          keyword_slot(key_of_keyword(b), multiplier)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+constexpr std::uint64_t find_keyword_multiplier() {
+  std::uint64_t multiplier = 0x9E3779B97F4A7C15;
+  while (!separates_keywords(multiplier)) {
+    multiplier += 0x9E3779B97F4A7C16;
+  }
+  return multiplier;
+}
+constexpr std::uint64_t kKeywordMultiplier = find_keyword_multiplier();
+
+struct KeywordSlot {
+  KeywordKey key;
+  int keyword = -1;
+};
+constexpr std::array<KeywordSlot, std::size_t{1} << kSlotBits> make_keyword_slots() {
+  std::array<KeywordSlot, std::size_t{1} << kSlotBits> slots{};
+  for (int k = 0; k < kStatisticsCount; ++k) {
+    KeywordSlot& slot = slots[keyword_slot(key_of_keyword(k), kKeywordMultiplier)];
+    slot.key = key_of_keyword(k);
+    slot.keyword = k;
+  }
+  return slots;
+}
+constexpr std::array<KeywordSlot, std::size_t{1} << kSlotBits> kKeywordSlots = make_keyword_slots();
+
+// Where the "x" of "xi" stands in each marker.
+constexpr std::size_t kBeginX = kPatternText[kBeginMarker].find("xi");
+constexpr std::size_t kExitX = kPatternText[kExitMarker].find("xi");
+
+std::uint64_t bits_from(std::size_t offset) {
+  return offset >= kWordBytes ? 0 : ~std::uint64_t{0} << offset;
+}
+
+std::uint64_t bits_below(std::size_t offset) {
+  return offset >= kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << offset) - 1;
+}
+
+std::size_t lowest(std::uint64_t bits) {
+  return static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+std::size_t after_highest(std::uint64_t bits) {
+  return kWordBytes - static_cast<std::size_t>(std::countl_zero(bits));
+}
+
+// The begin and exit lines of a stretch of lines examined in place. Only the
+// first begin line (while none has been seen), the last begin line and the
+// last exit line at or after it decide the period, so the period is taken
+// from them once, at the end of the stretch.
+struct PeriodLines {
+  std::string_view first_begin;
+  std::string_view last_begin;
+  std::string_view last_exit;
+};
+
+class BlockScanner {
+ public:
+  BlockScanner(TextReader& log, LogStats* stats)
+      : log_(log), stats_(stats), pass_(chosen_block_pass()) {}
+
+  // Scans `block`, whole lines at the start of log.whole_lines(), and marks
+  // it read. Returns the number of lines (pieces) it held.
+  std::int64_t scan(std::string_view block);
+
+ private:
+  void visit_lines(std::size_t words);
+  // The first line feed at or after `at`, which lies in step `word`.
+  std::size_t line_end(std::size_t word, std::size_t at) const;
+  // The line from `start` to its line feed at `end`, with its first event at
+  // `first_event`.
+  void scan_line_at(std::size_t start, std::size_t first_event, std::size_t end);
+  bool has_stray_carriage_return(std::size_t from, std::size_t end) const;
+  void scan_in_place(std::size_t start, std::size_t first_event, std::size_t end);
+  void add_count_at(std::size_t colon, std::size_t start, std::uint32_t& found);
+  void note_marker_at(std::size_t x, std::size_t start, std::size_t end, std::uint32_t& found);
+  void scan_by_pieces(std::size_t start, std::size_t end);
+  void take_period();
+
+  template <typename Visit>
+  void for_each_event(std::size_t from, std::size_t end, Visit visit) const;
+
+  TextReader& log_;
+  LogStats* stats_;
+  BlockPass pass_;
+  const char* data_ = nullptr;
+  std::size_t consumed_ = 0;       // bytes of the block handed past in the reader
+  std::int64_t extra_pieces_ = 0;  // pieces beyond one for each line feed
+  PeriodLines period_;
+  std::array<std::uint64_t, kBlockWords> line_feeds_;
+  std::array<std::uint64_t, kBlockWords> events_;
+};
+
+std::int64_t BlockScanner::scan(std::string_view block) {
+  data_ = block.data();
+  consumed_ = 0;
+  extra_pieces_ = 0;
+  std::size_t words = (block.size() + kWordBytes - 1) / kWordBytes;
+  std::size_t line_feeds = pass_(data_, words, line_feeds_.data(), events_.data());
+  // The last step may reach past the block.
+  std::uint64_t inside = bits_below(block.size() - (words - 1) * kWordBytes);
+  line_feeds -= static_cast<std::size_t>(std::popcount(line_feeds_[words - 1] & ~inside));
+  line_feeds_[words - 1] &= inside;
+  events_[words - 1] &= inside;
+  visit_lines(words);
+  take_period();
+  log_.skip(block.size() - consumed_);
+  return static_cast<std::int64_t>(line_feeds) + extra_pieces_;
+}
+
+// Visits the lines of the block in order, each at most once: every line with
+// an event, and every line of 256 characters or more (found where its line
+// feed is far from the one before).
+void BlockScanner::visit_lines(std::size_t words) {
+  std::size_t done = 0;        // every line before this offset is scanned
+  std::size_t line_start = 0;  // where the line holding the step's first byte starts
+  std::size_t word = 0;
+  while (word < words) {
+    std::size_t base = word * kWordBytes;
+    std::uint64_t feeds = line_feeds_[word];
+    if (feeds != 0) {
+      std::size_t first = base + lowest(feeds);
+      if (first >= done && first - line_start >= TextReader::kPieceLimit) {
+        scan_by_pieces(line_start, first);
+        done = first + 1;
+      }
+    }
+    std::uint64_t events = events_[word] & bits_from(done > base ? done - base : 0);
+    bool moved_on = false;
+    while (events != 0) {
+      std::size_t at = base + lowest(events);
+      std::uint64_t feeds_before = feeds & bits_below(at - base);
+      std::size_t start = feeds_before != 0 ? base + after_highest(feeds_before) : line_start;
+      std::size_t end = line_end(word, at);
+      scan_line_at(start, at, end);
+      done = end + 1;
+      if (end >= base + kWordBytes) {
+        word = end / kWordBytes;
+        line_start = start;
+        moved_on = true;
+        break;
+      }
+      events &= bits_from(done - base);
+    }
+    if (moved_on) {
+      continue;
+    }
+    if (feeds != 0) {
+      line_start = base + after_highest(feeds);
+    }
+    ++word;
+  }
+}
+
+std::size_t BlockScanner::line_end(std::size_t word, std::size_t at) const {
+  // The block ends with a line feed, so the search ends inside it.
+  std::uint64_t feeds = line_feeds_[word] & bits_from(at - word * kWordBytes);
+  while (feeds == 0) {
+    feeds = line_feeds_[++word];
+  }
+  return word * kWordBytes + lowest(feeds);
+}
+
+template <typename Visit>
+void BlockScanner::for_each_event(std::size_t from, std::size_t end, Visit visit) const {
+  for (std::size_t word = from / kWordBytes; word * kWordBytes < end; ++word) {
+    std::size_t base = word * kWordBytes;
+    std::uint64_t events =
+        events_[word] & bits_from(from > base ? from - base : 0) & bits_below(end - base);
+    for (; events != 0; events &= events - 1) {
+      if (!visit(base + lowest(events))) {
+        return;
+      }
+    }
+  }
+}
+
+void BlockScanner::scan_line_at(std::size_t start, std::size_t first_event, std::size_t end) {
+  if (end - start >= TextReader::kPieceLimit || has_stray_carriage_return(first_event, end)) {
+    scan_by_pieces(start, end);
+  } else {
+    scan_in_place(start, first_event, end);
+  }
+}
+
+bool BlockScanner::has_stray_carriage_return(std::size_t from, std::size_t end) const {
+  bool found = false;
+  for_each_event(from, end, [&](std::size_t at) {
+    found = data_[at] == '\r';
+    return !found;
+  });
+  return found;
+}
+
+// Bits of `found` beyond the statistics keywords: the line is a begin line,
+// an exit line.
+constexpr std::uint32_t kBeginFound = std::uint32_t{1} << kBeginMarker;
+constexpr std::uint32_t kExitFound = std::uint32_t{1} << kExitMarker;
+
+void BlockScanner::scan_in_place(std::size_t start, std::size_t first_event, std::size_t end) {
+  std::uint32_t found = 0;
+  for_each_event(first_event, end, [&](std::size_t at) {
+    if (data_[at] == ':') {
+      add_count_at(at, start, found);
+    } else {
+      note_marker_at(at, start, end, found);
+    }
+    return true;
+  });
+}
+
+// The ": " at `colon` ends a count keyword when the 16 bytes up to it are
+// those of a keyword and the whole keyword stands in the line.
+void BlockScanner::add_count_at(std::size_t colon, std::size_t start, std::uint32_t& found) {
+  std::size_t value = colon + 2;
+  if (value < start + kShortestKeyword) {
+    return;
+  }
+  KeywordKey key{load_word(data_ + value - 8), load_word(data_ + value - kKeyBytes)};
+  const KeywordSlot& slot = kKeywordSlots[keyword_slot(key, kKeywordMultiplier)];
+  if (slot.keyword < 0 || slot.key.low != key.low || slot.key.high != key.high) {
+    return;
+  }
+  int k = slot.keyword;
+  std::string_view keyword = kPatternText[k];
+  if (value < start + keyword.size() || ((found >> k) & 1) != 0 ||
+      std::memcmp(data_ + value - keyword.size(), keyword.data(), keyword.size() - kKeyBytes) !=
+          0) {
+    return;
+  }
+  found |= std::uint32_t{1} << k;
+  // In such a line a carriage return stands only before the line feed.
+  std::size_t value_end = value;
+  while (data_[value_end] != ' ' && data_[value_end] != '\r' && data_[value_end] != '\n') {
+    ++value_end;
+  }
+  std::int64_t& total = stats_->*kTotalOf[k];
+  total =
+      saturating_add(total, parse_decimal_64(std::string_view(data_ + value, value_end - value)));
+}
+
+// The "xi" at `x` may be part of a begin or an exit marker. The comparison
+// may read past the line, never past the reader's buffer; a marker holds no
+// line feed, so a match lies inside the line.
+void BlockScanner::note_marker_at(std::size_t x, std::size_t start, std::size_t end,
+                                  std::uint32_t& found) {
+  std::string_view begin = kPatternText[kBeginMarker];
+  std::string_view exit = kPatternText[kExitMarker];
+  std::size_t text_end = end > start && data_[end - 1] == '\r' ? end - 1 : end;
+  std::string_view text(data_ + start, text_end - start);
+  if ((found & kBeginFound) == 0 && x >= start + kBeginX &&
+      std::memcmp(data_ + x - kBeginX, begin.data(), begin.size()) == 0) {
+    found |= kBeginFound;
+    ++stats_->begin_lines;
+    if (!stats_->begin_seen && period_.first_begin.data() == nullptr) {
+      period_.first_begin = text;
+    }
+    period_.last_begin = text;
+  }
+  if ((found & kExitFound) == 0 && x >= start + kExitX &&
+      std::memcmp(data_ + x - kExitX, exit.data(), exit.size()) == 0) {
+    found |= kExitFound;
+    period_.last_exit = text;
+  }
+}
+
+void BlockScanner::scan_by_pieces(std::size_t start, std::size_t end) {
+  take_period();
+  log_.skip(start - consumed_);
+  std::int64_t pieces = 0;
+  std::string_view piece;
+  while (log_.next(&piece)) {
+    ++pieces;
+    scan_line(piece, stats_);
+    if (piece.back() == '\n') {
+      break;
+    }
+  }
+  // The pieces end with the line's line feed; the bytes behind it stayed.
+  consumed_ = end + 1;
+  extra_pieces_ += pieces - 1;
+}
+
+void BlockScanner::take_period() {
+  auto column_of = [](std::string_view text) {
+    return time_column_of(text.find(kPatternText[kDerivMarker]) != kAbsent);
+  };
+  if (!period_.first_begin.empty()) {
+    take_begin(period_.first_begin, column_of(period_.first_begin), stats_);
+  }
+  if (!period_.last_begin.empty()) {
+    take_begin(period_.last_begin, column_of(period_.last_begin), stats_);
+  }
+  // A begin line after the last exit line decides the whole end of the period.
+  if (!period_.last_exit.empty() &&
+      (period_.last_begin.empty() || period_.last_exit.data() >= period_.last_begin.data())) {
+    take_exit(period_.last_exit, column_of(period_.last_exit), stats_);
+  }
+  period_ = PeriodLines();
+}
+
+// The size of the block at the start of `lines`: whole lines, at most
+// kBlockLimit bytes; 0 when the first line is longer than that.
+std::size_t block_size(std::string_view lines) {
+  std::size_t size = std::min(lines.size(), kBlockLimit);
+  while (size > 0 && lines[size - 1] != '\n') {
+    --size;
+  }
+  return size;
+}
+
+// Reads one line through the reader's pieces, reporting each piece before it
+// is examined. False at the end of the data.
+bool scan_by_pieces(TextReader& log, const ProgressHook& progress, LogStats* stats) {
+  std::string_view piece;
+  while (log.next(&piece)) {
+    progress(++stats->lines);
+    scan_line(piece, stats);
+    if (piece.back() == '\n') {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats) {
-  std::int64_t line_number = 0;
-  std::string_view line;
-  while (log.next(&line)) {
-    progress(++line_number);
-    scan_line(line, stats);
+  BlockScanner scanner(log, stats);
+  for (;;) {
+    std::string_view lines = log.whole_lines();
+    if (lines.empty() || block_size(lines) == 0) {
+      if (!scan_by_pieces(log, progress, stats)) {
+        break;
+      }
+      continue;
+    }
+    while (std::size_t size = block_size(lines)) {
+      stats->lines += scanner.scan(lines.substr(0, size));
+      progress(stats->lines);
+      lines.remove_prefix(size);
+    }
   }
+  stats->bytes_after_ctrl_z = log.bytes_after_ctrl_z();
   return log.status();
 }
 

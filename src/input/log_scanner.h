@@ -11,18 +11,25 @@
 
 namespace quorveld {
 
-// Told the number of every line, counted from 1, before the line is examined.
+// Told how many lines (pieces of the reader) the scan has read so far. It is
+// called once for every block of lines, with the count up to the block's
+// end, and once for every piece read on its own (the last line without a
+// line feed, a line longer than a block), before that piece is examined.
+// So it is always told before the scan reads more of the log; the numbers
+// rise with every call, and the last one is the number of lines of the log.
 using ProgressHook = std::function<void(std::int64_t line_number)>;
 
-// Reads the whole log into *stats (which starts out empty), calling `progress`
-// for every line (every piece of the reader) before it is examined. Every
-// keyword is looked for anywhere in a line:
+// Reads the whole log into *stats (which starts out empty), calling
+// `progress` as told above. Every keyword is looked for anywhere in a line
+// (a piece of the reader):
 // - "  Begin Alexi/Mail " marks a begin line, " Exiting with errorlevel " an
 //   exit line. The time is the 8 characters from column 9 when the line holds
 //   " DERIV ", else from column 2; the date is the 7 characters after the
 //   first ", ". Both stop at the end of the line's text.
 // - After the first occurrence of each statistics keyword the characters up
 //   to a space or the end of the text are a count, added to its total.
+// Besides, *stats gets the number of lines, of begin lines, and whether the
+// data ended at a Ctrl-Z with more bytes behind it.
 // Fails when the log cannot be read to its end; what was gathered until then
 // is left in *stats.
 Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats);

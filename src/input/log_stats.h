@@ -27,6 +27,14 @@ struct LogStats {
   std::string end_date;
   std::string end_time;
   bool begin_seen = false;
+
+  // What a check of the log reports besides: the lines read (the pieces of
+  // at most 256 characters the progress number counts), the begin lines
+  // among them, and whether the data ended at a Ctrl-Z with more bytes of
+  // the file behind it.
+  std::int64_t lines = 0;
+  std::int64_t begin_lines = 0;
+  bool bytes_after_ctrl_z = false;
 };
 
 }  // namespace quorveld

@@ -1,14 +1,19 @@
-// Bit masks over 16 bytes at a time, for the hot loops of the text reader and
-// the log scanner. One implementation per processor family, chosen by CMake:
-// byte_masks_sse2.cc where SSE2 is there, byte_masks_portable.cc elsewhere.
+// Bit masks over the bytes of the log, for the hot loops of the text reader
+// and the log scanner. One implementation file per instruction set, chosen by
+// CMake from what the compiler targets: byte_masks_x86.cc (SSE2, with an AVX2
+// block pass picked at run time), byte_masks_neon.cc, or
+// byte_masks_generic.cc, which uses the portable versions of
+// byte_masks_portable.cc. The portable versions are built everywhere, so that
+// the tests can hold every other version against them.
 //
-// Each function reads the 16 bytes from `bytes` (the keyword mask reads one
-// more): callers keep that much readable memory behind what they examine and
-// ignore the bits past its end. Log lines are short, so a small step wastes
-// less work past a line's end than a wide one.
+// Each function reads the bytes from `bytes` and one more: callers keep that
+// much readable memory behind what they examine and ignore the bits past its
+// end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace quorveld {
 
@@ -21,5 +26,35 @@ std::uint32_t line_end_mask(const char* bytes);
 // letter: every keyword of the log holds such a pair, so only these places
 // need comparing.
 std::uint32_t keyword_mask(const char* bytes);
+
+// The block pass of the log scanner, over `words` steps of 64 bytes (it reads
+// 64 * words + 1 bytes). For step w, bit i of line_feeds[w] is set when byte
+// 64 * w + i is a line feed, and bit i of events[w] when that byte starts one
+// of the pairs the scanner must look at: ": " (the end of every count
+// keyword), "xi" (in "Alexi/Mail" of a begin line and in "Exiting" of an exit
+// line), or a carriage return that no line feed follows. Returns the number
+// of line feeds among all those bytes.
+using BlockPass = std::size_t (*)(const char* bytes, std::size_t words, std::uint64_t* line_feeds,
+                                  std::uint64_t* events);
+
+struct BlockPassVersion {
+  const char* name;
+  BlockPass pass;
+};
+
+// Every version of the block pass this processor can run, the fastest first.
+std::span<const BlockPassVersion> block_pass_versions();
+
+// The version the log scanner uses, chosen on the first call: the fastest,
+// unless the environment variable QUORVELD_BLOCK_PASS names another one of
+// block_pass_versions() (for measuring them side by side).
+BlockPass chosen_block_pass();
+
+namespace portable {
+std::uint32_t line_end_mask(const char* bytes);
+std::uint32_t keyword_mask(const char* bytes);
+std::size_t block_pass(const char* bytes, std::size_t words, std::uint64_t* line_feeds,
+                       std::uint64_t* events);
+}  // namespace portable
 
 }  // namespace quorveld

@@ -1,7 +1,12 @@
-// The masks a byte at a time, for processors without a vector unit we use.
+// The masks a byte at a time: the versions for processors without a vector
+// unit we use, and the measure the vector versions are tested against.
+#include <bit>
+#include <cstdlib>
+#include <string_view>
+
 #include "platform/byte_masks.h"
 
-namespace quorveld {
+namespace quorveld::portable {
 
 std::uint32_t line_end_mask(const char* bytes) {
   std::uint32_t mask = 0;
@@ -21,6 +26,56 @@ std::uint32_t keyword_mask(const char* bytes) {
     }
   }
   return mask;
+}
+
+namespace {
+
+bool starts_event(char here, char next) {
+  return (here == ':' && next == ' ') || (here == 'x' && next == 'i') ||
+         (here == '\r' && next != '\n');
+}
+
+}  // namespace
+
+std::size_t block_pass(const char* bytes, std::size_t words, std::uint64_t* line_feeds,
+                       std::uint64_t* events) {
+  std::size_t count = 0;
+  for (std::size_t w = 0; w < words; ++w) {
+    const char* step = bytes + 64 * w;
+    std::uint64_t feeds = 0;
+    std::uint64_t found = 0;
+    for (int i = 0; i < 64; ++i) {
+      feeds |= std::uint64_t{step[i] == '\n'} << i;
+      found |= std::uint64_t{starts_event(step[i], step[i + 1])} << i;
+    }
+    line_feeds[w] = feeds;
+    events[w] = found;
+    count += static_cast<std::size_t>(std::popcount(feeds));
+  }
+  return count;
+}
+
+}  // namespace quorveld::portable
+
+namespace quorveld {
+namespace {
+
+BlockPass choose_block_pass() {
+  std::span<const BlockPassVersion> versions = block_pass_versions();
+  const char* wanted = std::getenv("QUORVELD_BLOCK_PASS");
+  for (const BlockPassVersion& version : versions) {
+    if (wanted != nullptr && std::string_view(wanted) == version.name) {
+      return version.pass;
+    }
+  }
+  return versions.front().pass;
+}
+
+}  // namespace
+
+BlockPass chosen_block_pass() {
+  static const BlockPass chosen = choose_block_pass();
+  return chosen;
 }
 
 }  // namespace quorveld

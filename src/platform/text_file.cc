@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string_view>
 
 #include "platform/byte_masks.h"
 
@@ -72,9 +73,11 @@ void TextReader::drop_carriage_return(std::size_t offset) {
 }
 
 void TextReader::refill() {
-  std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
-  end_ -= begin_;
-  begin_ = 0;
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
   std::size_t count = 0;
   status_ = file_.read(buffer_.get() + end_, capacity_ - end_, &count);
   if (!status_.ok() || count == 0) {
@@ -82,10 +85,40 @@ void TextReader::refill() {
     return;
   }
   if (const void* ctrl_z = std::memchr(buffer_.get() + end_, kCtrlZ, count)) {
-    count = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - (buffer_.get() + end_));
+    std::size_t kept =
+        static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - (buffer_.get() + end_));
+    bytes_after_ctrl_z_ = kept + 1 < count || more_bytes_follow();
+    count = kept;
     no_more_input_ = true;
   }
   end_ += count;
+}
+
+// Whether one more byte can be read; a read error counts as none.
+bool TextReader::more_bytes_follow() {
+  char probe;
+  std::size_t count = 0;
+  return file_.read(&probe, 1, &count).ok() && count > 0;
+}
+
+std::string_view TextReader::whole_lines() {
+  std::size_t searched = 0;  // unread bytes known to hold no line feed
+  for (;;) {
+    const char* start = buffer_.get() + begin_;
+    std::size_t size = end_ - begin_;
+    std::size_t whole = size;
+    while (whole > searched && start[whole - 1] != '\n') {
+      --whole;
+    }
+    if (whole > searched) {
+      return std::string_view(start, whole);
+    }
+    if (no_more_input_ || size == capacity_) {
+      return std::string_view(start, 0);
+    }
+    searched = size;
+    refill();
+  }
 }
 
 }  // namespace quorveld

@@ -25,9 +25,9 @@ class TextReader {
   // The reader's whole buffer, allocated once: memory does not grow with the
   // size of the file.
   static constexpr std::size_t kBufferSize = 256 * 1024;
-  // At least this many bytes behind the end of every piece may be read (they
-  // belong to the reader's buffer), so that a piece can be examined in whole
-  // 64-byte steps.
+  // At least this many bytes behind the end of every piece, and of
+  // whole_lines(), may be read (they belong to the reader's buffer), so that
+  // they can be examined in whole 64-byte steps.
   static constexpr std::size_t kReadableAfterPiece = 72;
 
   // A small file (the configuration) needs only a small buffer; it must
@@ -43,6 +43,21 @@ class TextReader {
   bool next(std::string_view* piece);
   const Status& status() const { return status_; }
 
+  // For readers that take many lines at once: the unread whole lines in the
+  // buffer, as they are in the file (carriage returns still in), the last
+  // one ending with its line feed. Reads more when no whole line is left.
+  // Empty when no line feed is within reach: a line longer than the buffer,
+  // the last line of the data without a line feed, or the end. next() then
+  // takes the next piece, and may be mixed freely with this.
+  std::string_view whole_lines();
+  // Marks the first `count` bytes of whole_lines() as read. Pieces taken
+  // with next() from the middle of whole_lines() leave the bytes behind them
+  // where they were.
+  void skip(std::size_t count) { begin_ += count; }
+  // True when the data ended at a Ctrl-Z and the file held more bytes after
+  // it.
+  bool bytes_after_ctrl_z() const { return bytes_after_ctrl_z_; }
+
  private:
   // next() for every case, reading more when the buffer runs short.
   bool next_from_anywhere(std::string_view* piece);
@@ -55,6 +70,7 @@ class TextReader {
   // Drops the carriage return `offset` bytes ahead of the unread start by
   // moving the bytes before it up by one.
   void drop_carriage_return(std::size_t offset);
+  bool more_bytes_follow();
 
   InputFile& file_;
   std::size_t capacity_;
@@ -62,6 +78,7 @@ class TextReader {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool no_more_input_ = false;
+  bool bytes_after_ctrl_z_ = false;
   Status status_;
 };
 

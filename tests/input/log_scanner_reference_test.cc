@@ -66,6 +66,17 @@ std::string generate_log(std::mt19937& random) {
     int roll = chance(random);
     if (roll < 15) {
       log.append(std::uniform_int_distribution<int>(200, 300)(random), '.');
+    } else if (roll < 30) {
+      // Lines of 255 to 257 and of 600 characters, a keyword or marker
+      // straddling or touching a 256-character boundary.
+      const int lengths[] = {255, 256, 257, 600};
+      int length = lengths[chance(random) % 4];
+      std::string keyword = fragments[chance(random) % 10];
+      int cut = 256 * (length / 256 == 2 ? 2 : 1) - static_cast<int>(chance(random) % 40);
+      std::string line(static_cast<std::size_t>(length), '.');
+      line.replace(static_cast<std::size_t>(std::max(0, cut - 20)),
+                   std::min(keyword.size(), line.size() - std::max(0, cut - 20)), keyword);
+      log += line + (roll % 2 ? "\n" : "\r\n");
     } else if (roll < 16) {
       log.push_back('\x1A');
     } else {
@@ -84,7 +95,12 @@ Reference fast_scan(const std::string& bytes, std::size_t read_limit) {
   TextReader reader(*file);
   Reference result;
   EXPECT_TRUE(scan_log(
-                  reader, [&](std::int64_t line) { result.lines = line; }, &result.stats)
+                  reader,
+                  [&](std::int64_t line) {
+                    EXPECT_GT(line, result.lines);
+                    result.lines = line;
+                  },
+                  &result.stats)
                   .ok());
   return result;
 }
@@ -129,6 +145,48 @@ TEST(ScanLogAgainstReference, AgreesAcrossManyBufferRefills) {
   Reference slow = reference_scan(log);
   EXPECT_TRUE(same(fast_scan(log, 0), slow));
   EXPECT_TRUE(same(fast_scan(log, 65521), slow));
+}
+
+// Blocks of whole lines end near 64 KiB; lines of every length put keywords,
+// carriage returns and a Ctrl-Z at and around every block edge.
+TEST(ScanLogAgainstReference, AgreesAroundBlockEdges) {
+  const std::string lines[] = {
+      "  Netmail imported: 7\r\n",
+      "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n",
+      "+ DERIV  03:15:17  Exiting with errorlevel 0\r\n",
+      "stray\rcarriage return Echomail exported:\r 5\r\n",
+      std::string(300, '-') + " Echomail imported: 4\n",
+  };
+  constexpr std::size_t kBlock = 64 * 1024;
+  for (std::size_t pad = kBlock - 330; pad < kBlock + 60; pad += 7) {
+    for (const std::string& edge : lines) {
+      std::string log;
+      for (std::size_t filler = 0; log.size() + 40 < pad; ++filler) {
+        log += lines[filler % 5].substr(0, 30) + "\n";
+      }
+      log += std::string(pad - std::min(pad, log.size()), 'x') + "\n";
+      log += edge + edge + lines[1];
+      std::string with_ctrl_z = log;
+      with_ctrl_z.insert(pad + 1 + edge.size(), "\x1A");
+      for (const std::string* bytes : {&log, &with_ctrl_z}) {
+        Reference slow = reference_scan(*bytes);
+        EXPECT_TRUE(same(fast_scan(*bytes, 0), slow)) << "pad " << pad << ", " << edge;
+        EXPECT_TRUE(same(fast_scan(*bytes, 4093), slow)) << "pad " << pad << ", " << edge;
+      }
+    }
+  }
+}
+
+TEST(ScanLogAgainstReference, AgreesOnLogsWithoutWholeLines) {
+  for (const std::string& log :
+       {std::string(), std::string(1000, '\n'), std::string("\r\n\r\r\n"),
+        std::string(" Netmail imported: 3"), std::string(300000, 'x') + " Netmail imported: 3\n",
+        std::string(" Netmail imported: 123456789012345678901234567890\n\x1A"),
+        std::string(" Netmail imported: 1\r"), std::string("\x1A Netmail imported: 1\n")}) {
+    Reference slow = reference_scan(log);
+    EXPECT_TRUE(same(fast_scan(log, 0), slow)) << log.substr(0, 40);
+    EXPECT_TRUE(same(fast_scan(log, 1), slow)) << log.substr(0, 40);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 
@@ -157,16 +158,87 @@ TEST(ScanLog, OneLineMayBeBeginExitAndCountsAtOnce) {
   EXPECT_EQ(stats.echomail_imported, 8);
 }
 
-TEST(ScanLog, ReportsEveryLineBeforeExaminingIt) {
+TEST(ScanLog, ReportsTheLinesReadSoFar) {
+  // Whole lines go by blocks; a last line without a line feed is reported
+  // on its own.
   Scan result = scan("a\n\n\r\n" + std::string(300, 'x') + "\nlast");
-  EXPECT_EQ(result.progress, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(result.progress, (std::vector<std::int64_t>{5, 6}));
+  EXPECT_EQ(result.stats.lines, 6);
   EXPECT_TRUE(scan("").progress.empty());
 }
 
 TEST(ScanLog, CountsLinesPast16Bits) {
   Scan result = scan(std::string(40000, '\n'));
-  ASSERT_EQ(result.progress.size(), 40000u);
+  ASSERT_FALSE(result.progress.empty());
   EXPECT_EQ(result.progress.back(), 40000);
+  EXPECT_EQ(result.stats.lines, 40000);
+}
+
+// Hands out a log a few bytes a read and notes, at every read, the last
+// number the scan reported.
+class WatchedLog : public InputFile {
+ public:
+  WatchedLog(std::string bytes, const std::int64_t& reported)
+      : bytes_(std::move(bytes)), reported_(reported) {}
+  Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
+    std::size_t delivered = std::min(bytes_.size(), position_);
+    whole_lines_before_reads.push_back(
+        std::count(bytes_.begin(), bytes_.begin() + static_cast<std::ptrdiff_t>(delivered), '\n'));
+    reported_at_reads.push_back(reported_);
+    *count = std::min({capacity, bytes_.size() - delivered, std::size_t{1000}});
+    std::copy_n(bytes_.data() + delivered, *count, buffer);
+    position_ += *count;
+    return Status::success();
+  }
+  std::vector<std::int64_t> whole_lines_before_reads;
+  std::vector<std::int64_t> reported_at_reads;
+
+ private:
+  std::string bytes_;
+  const std::int64_t& reported_;
+  std::size_t position_ = 0;
+};
+
+TEST(ScanLog, ReportsEveryWholeLineBeforeItReadsMore) {
+  std::string log;
+  for (int line = 0; line < 20000; ++line) {
+    log += line % 7 ? "  Netmail imported: 1\r\n" : "short\n";
+  }
+  std::int64_t reported = 0;
+  WatchedLog file(log, reported);
+  TextReader reader(file);
+  LogStats stats;
+  ASSERT_TRUE(scan_log(
+                  reader, [&](std::int64_t line) { reported = line; }, &stats)
+                  .ok());
+  EXPECT_EQ(file.reported_at_reads, file.whole_lines_before_reads);
+  EXPECT_EQ(reported, 20000);
+}
+
+TEST(ScanLog, ReportsWhatACheckNeeds) {
+  struct Case {
+    const char* name;
+    std::string log;
+    std::int64_t lines;
+    std::int64_t begin_lines;
+    bool bytes_after_ctrl_z;
+  };
+  const std::string begin = "+ 01:02:03  Begin Alexi/Mail 2, 1Jan27\r\n";
+  const Case cases[] = {
+      {"two begin lines among four", begin + "x\n" + begin + "\n", 4, 2, false},
+      {"a begin marker twice is one begin line", "  Begin Alexi/Mail   Begin Alexi/Mail \n", 1, 1,
+       false},
+      {"a long line counts as its pieces", std::string(600, 'x') + "\n", 3, 0, false},
+      {"a Ctrl-Z as the last byte", begin + "\x1A", 1, 1, false},
+      {"a Ctrl-Z with bytes behind it", begin + "\x1A" + begin, 1, 1, true},
+      {"a Ctrl-Z first", "\x1A\n", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    LogStats stats = scan(c.log).stats;
+    EXPECT_EQ(stats.lines, c.lines) << c.name;
+    EXPECT_EQ(stats.begin_lines, c.begin_lines) << c.name;
+    EXPECT_EQ(stats.bytes_after_ctrl_z, c.bytes_after_ctrl_z) << c.name;
+  }
 }
 
 TEST(ScanLog, ReportsAReadErrorAndKeepsWhatItFound) {

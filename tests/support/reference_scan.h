@@ -88,8 +88,11 @@ inline Reference reference_scan(const std::string& bytes) {
   };
   Reference ref;
   LogStats& s = ref.stats;
+  std::size_t ctrl_z = bytes.find('\x1A');
+  s.bytes_after_ctrl_z = ctrl_z != std::string::npos && ctrl_z + 1 < bytes.size();
   for (const std::string& piece : reference_pieces(bytes)) {
     ++ref.lines;
+    ++s.lines;
     std::string_view text = piece;
     if (!text.empty() && text.back() == '\n') {
       text.remove_suffix(1);
@@ -103,6 +106,7 @@ inline Reference reference_scan(const std::string& bytes) {
     std::string date =
         comma == std::string_view::npos ? "" : std::string(text.substr(comma + 2, 7));
     if (text.find("  Begin Alexi/Mail ") != std::string_view::npos) {
+      ++s.begin_lines;
       if (!s.begin_seen) {
         s.start_time = time;
         s.start_date = date;
@@ -137,15 +141,20 @@ inline std::string same_stats(const Reference& fast, const Reference& slow) {
       a.echomail_imported == b.echomail_imported && a.echomail_exported == b.echomail_exported &&
       a.netmail_imported == b.netmail_imported && a.netmail_exported == b.netmail_exported &&
       a.dumped == b.dumped && a.start_date == b.start_date && a.start_time == b.start_time &&
-      a.end_date == b.end_date && a.end_time == b.end_time && a.begin_seen == b.begin_seen) {
+      a.end_date == b.end_date && a.end_time == b.end_time && a.begin_seen == b.begin_seen &&
+      a.lines == b.lines && a.begin_lines == b.begin_lines &&
+      a.bytes_after_ctrl_z == b.bytes_after_ctrl_z) {
     return "";
   }
   return "lines " + std::to_string(fast.lines) + " vs " + std::to_string(slow.lines) +
-         ", inbound " + std::to_string(a.inbound) + " vs " + std::to_string(b.inbound) +
-         ", netmail imported " + std::to_string(a.netmail_imported) + " vs " +
-         std::to_string(b.netmail_imported) + ", period [" + a.start_date + "|" + a.start_time +
-         "|" + a.end_date + "|" + a.end_time + "] vs [" + b.start_date + "|" + b.start_time + "|" +
-         b.end_date + "|" + b.end_time + "]";
+         ", counted lines " + std::to_string(a.lines) + " vs " + std::to_string(b.lines) +
+         ", begin lines " + std::to_string(a.begin_lines) + " vs " + std::to_string(b.begin_lines) +
+         ", bytes after Ctrl-Z " + std::to_string(a.bytes_after_ctrl_z) + " vs " +
+         std::to_string(b.bytes_after_ctrl_z) + ", inbound " + std::to_string(a.inbound) + " vs " +
+         std::to_string(b.inbound) + ", netmail imported " + std::to_string(a.netmail_imported) +
+         " vs " + std::to_string(b.netmail_imported) + ", period [" + a.start_date + "|" +
+         a.start_time + "|" + a.end_date + "|" + a.end_time + "] vs [" + b.start_date + "|" +
+         b.start_time + "|" + b.end_date + "|" + b.end_time + "]";
 }
 
 }  // namespace quorveld::testing_support
