@@ -351,6 +351,50 @@ constexpr std::array<KeywordSlot, std::size_t{1} << kSlotBits> kKeywordSlots = m
 constexpr std::size_t kBeginX = kPatternText[kBeginMarker].find("xi");
 constexpr std::size_t kExitX = kPatternText[kExitMarker].find("xi");
 
+// The first `size` bytes of a pattern as machine words, compared in place of
+// memcmp: words at offsets 0, 8, 16 ..., the last moved back to end at `size`
+// (or, for fewer than 8 bytes, reaching into the bytes after them, which the
+// caller has already compared).
+struct PatternWords {
+  std::array<std::uint64_t, 4> words{};
+  std::array<std::size_t, 4> offsets{};
+  std::size_t count = 0;
+};
+
+constexpr PatternWords words_of(std::string_view pattern, std::size_t size) {
+  PatternWords result;
+  for (std::size_t offset = 0; offset < size; offset += 8) {
+    std::size_t at = size < 8 ? 0 : std::min(offset, size - 8);
+    result.offsets[result.count] = at;
+    result.words[result.count] = word_of(pattern, at);
+    ++result.count;
+  }
+  return result;
+}
+
+bool holds_words(const char* bytes, const PatternWords& pattern) {
+  for (std::size_t i = 0; i < pattern.count; ++i) {
+    if (load_word(bytes + pattern.offsets[i]) != pattern.words[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+constexpr std::array<PatternWords, kStatisticsCount> make_keyword_heads() {
+  std::array<PatternWords, kStatisticsCount> heads{};
+  for (int k = 0; k < kStatisticsCount; ++k) {
+    heads[k] = words_of(kPatternText[k], kPatternText[k].size() - kKeyBytes);
+  }
+  return heads;
+}
+// The part of each keyword before its 16 key bytes.
+constexpr std::array<PatternWords, kStatisticsCount> kKeywordHeads = make_keyword_heads();
+constexpr PatternWords kBeginWords =
+    words_of(kPatternText[kBeginMarker], kPatternText[kBeginMarker].size());
+constexpr PatternWords kExitWords =
+    words_of(kPatternText[kExitMarker], kPatternText[kExitMarker].size());
+
 std::uint64_t bits_from(std::size_t offset) {
   return offset >= kWordBytes ? 0 : ~std::uint64_t{0} << offset;
 }
@@ -365,6 +409,10 @@ std::size_t lowest(std::uint64_t bits) {
 
 std::size_t after_highest(std::uint64_t bits) {
   return kWordBytes - static_cast<std::size_t>(std::countl_zero(bits));
+}
+
+bool ends_value(char c) {
+  return c == ' ' || c == '\r' || c == '\n';
 }
 
 // The begin and exit lines of a stretch of lines examined in place. Only the
@@ -390,50 +438,58 @@ class BlockScanner {
   void visit_lines(std::size_t words);
   // The first line feed at or after `at`, which lies in step `word`.
   std::size_t line_end(std::size_t word, std::size_t at) const;
+  // The first stray carriage return at or after `at`, or the block's size.
+  std::size_t stray_cr_from(std::size_t at);
+  std::size_t find_stray_cr(std::size_t at) const;
   // The line from `start` to its line feed at `end`, with its first event at
   // `first_event`.
   void scan_line_at(std::size_t start, std::size_t first_event, std::size_t end);
-  bool has_stray_carriage_return(std::size_t from, std::size_t end) const;
   void scan_in_place(std::size_t start, std::size_t first_event, std::size_t end);
+  void visit_pair(std::size_t at, std::size_t start, std::size_t end, std::uint32_t& found);
   void add_count_at(std::size_t colon, std::size_t start, std::uint32_t& found);
   void note_marker_at(std::size_t x, std::size_t start, std::size_t end, std::uint32_t& found);
   void scan_by_pieces(std::size_t start, std::size_t end);
   void take_period();
 
-  template <typename Visit>
-  void for_each_event(std::size_t from, std::size_t end, Visit visit) const;
-
   TextReader& log_;
   LogStats* stats_;
   BlockPass pass_;
   const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t words_ = 0;
   std::size_t consumed_ = 0;       // bytes of the block handed past in the reader
   std::int64_t extra_pieces_ = 0;  // pieces beyond one for each line feed
+  std::size_t next_stray_cr_ = 0;  // the last answer of stray_cr_from
   PeriodLines period_;
   std::array<std::uint64_t, kBlockWords> line_feeds_;
-  std::array<std::uint64_t, kBlockWords> events_;
+  std::array<std::uint64_t, kBlockWords> pairs_;
+  std::array<std::uint64_t, kBlockWords> stray_crs_;
 };
 
 std::int64_t BlockScanner::scan(std::string_view block) {
   data_ = block.data();
+  size_ = block.size();
   consumed_ = 0;
   extra_pieces_ = 0;
-  std::size_t words = (block.size() + kWordBytes - 1) / kWordBytes;
-  std::size_t line_feeds = pass_(data_, words, line_feeds_.data(), events_.data());
+  words_ = (size_ + kWordBytes - 1) / kWordBytes;
+  std::size_t line_feeds =
+      pass_(data_, words_, BlockMasks{line_feeds_.data(), pairs_.data(), stray_crs_.data()});
   // The last step may reach past the block.
-  std::uint64_t inside = bits_below(block.size() - (words - 1) * kWordBytes);
-  line_feeds -= static_cast<std::size_t>(std::popcount(line_feeds_[words - 1] & ~inside));
-  line_feeds_[words - 1] &= inside;
-  events_[words - 1] &= inside;
-  visit_lines(words);
+  std::uint64_t inside = bits_below(size_ - (words_ - 1) * kWordBytes);
+  line_feeds -= static_cast<std::size_t>(std::popcount(line_feeds_[words_ - 1] & ~inside));
+  line_feeds_[words_ - 1] &= inside;
+  pairs_[words_ - 1] &= inside;
+  stray_crs_[words_ - 1] &= inside;
+  next_stray_cr_ = find_stray_cr(0);
+  visit_lines(words_);
   take_period();
-  log_.skip(block.size() - consumed_);
+  log_.skip(size_ - consumed_);
   return static_cast<std::int64_t>(line_feeds) + extra_pieces_;
 }
 
 // Visits the lines of the block in order, each at most once: every line with
-// an event, and every line of 256 characters or more (found where its line
-// feed is far from the one before).
+// an event (a pair or a stray carriage return), and every line of 256
+// characters or more (found where its line feed is far from the one before).
 void BlockScanner::visit_lines(std::size_t words) {
   std::size_t done = 0;        // every line before this offset is scanned
   std::size_t line_start = 0;  // where the line holding the step's first byte starts
@@ -448,7 +504,8 @@ void BlockScanner::visit_lines(std::size_t words) {
         done = first + 1;
       }
     }
-    std::uint64_t events = events_[word] & bits_from(done > base ? done - base : 0);
+    std::uint64_t events =
+        (pairs_[word] | stray_crs_[word]) & bits_from(done > base ? done - base : 0);
     bool moved_on = false;
     while (events != 0) {
       std::size_t at = base + lowest(events);
@@ -484,35 +541,30 @@ std::size_t BlockScanner::line_end(std::size_t word, std::size_t at) const {
   return word * kWordBytes + lowest(feeds);
 }
 
-template <typename Visit>
-void BlockScanner::for_each_event(std::size_t from, std::size_t end, Visit visit) const {
-  for (std::size_t word = from / kWordBytes; word * kWordBytes < end; ++word) {
-    std::size_t base = word * kWordBytes;
-    std::uint64_t events =
-        events_[word] & bits_from(from > base ? from - base : 0) & bits_below(end - base);
-    for (; events != 0; events &= events - 1) {
-      if (!visit(base + lowest(events))) {
-        return;
-      }
-    }
+// Lines are visited in order, so the answer moves only forward: the search
+// goes over every step at most once a block.
+std::size_t BlockScanner::stray_cr_from(std::size_t at) {
+  if (next_stray_cr_ < at) {
+    next_stray_cr_ = find_stray_cr(at);
   }
+  return next_stray_cr_;
+}
+
+std::size_t BlockScanner::find_stray_cr(std::size_t at) const {
+  std::size_t word = at / kWordBytes;
+  std::uint64_t found = stray_crs_[word] & bits_from(at - word * kWordBytes);
+  while (found == 0 && ++word < words_) {
+    found = stray_crs_[word];
+  }
+  return found == 0 ? size_ : word * kWordBytes + lowest(found);
 }
 
 void BlockScanner::scan_line_at(std::size_t start, std::size_t first_event, std::size_t end) {
-  if (end - start >= TextReader::kPieceLimit || has_stray_carriage_return(first_event, end)) {
+  if (end - start >= TextReader::kPieceLimit || stray_cr_from(start) < end) {
     scan_by_pieces(start, end);
   } else {
     scan_in_place(start, first_event, end);
   }
-}
-
-bool BlockScanner::has_stray_carriage_return(std::size_t from, std::size_t end) const {
-  bool found = false;
-  for_each_event(from, end, [&](std::size_t at) {
-    found = data_[at] == '\r';
-    return !found;
-  });
-  return found;
 }
 
 // Bits of `found` beyond the statistics keywords: the line is a begin line,
@@ -522,14 +574,25 @@ constexpr std::uint32_t kExitFound = std::uint32_t{1} << kExitMarker;
 
 void BlockScanner::scan_in_place(std::size_t start, std::size_t first_event, std::size_t end) {
   std::uint32_t found = 0;
-  for_each_event(first_event, end, [&](std::size_t at) {
-    if (data_[at] == ':') {
-      add_count_at(at, start, found);
-    } else {
-      note_marker_at(at, start, end, found);
+  for (std::size_t word = first_event / kWordBytes; word * kWordBytes < end; ++word) {
+    std::size_t base = word * kWordBytes;
+    std::uint64_t pairs = pairs_[word] & bits_below(end - base);
+    if (base < first_event) {
+      pairs &= bits_from(first_event - base);
     }
-    return true;
-  });
+    for (; pairs != 0; pairs &= pairs - 1) {
+      visit_pair(base + lowest(pairs), start, end, found);
+    }
+  }
+}
+
+void BlockScanner::visit_pair(std::size_t at, std::size_t start, std::size_t end,
+                              std::uint32_t& found) {
+  if (data_[at] == ':') {
+    add_count_at(at, start, found);
+  } else {
+    note_marker_at(at, start, end, found);
+  }
 }
 
 // The ": " at `colon` ends a count keyword when the 16 bytes up to it are
@@ -545,21 +608,32 @@ void BlockScanner::add_count_at(std::size_t colon, std::size_t start, std::uint3
     return;
   }
   int k = slot.keyword;
-  std::string_view keyword = kPatternText[k];
-  if (value < start + keyword.size() || ((found >> k) & 1) != 0 ||
-      std::memcmp(data_ + value - keyword.size(), keyword.data(), keyword.size() - kKeyBytes) !=
-          0) {
+  std::size_t length = kPatternText[k].size();
+  if (value < start + length || ((found >> k) & 1) != 0 ||
+      !holds_words(data_ + value - length, kKeywordHeads[k])) {
     return;
   }
   found |= std::uint32_t{1} << k;
-  // In such a line a carriage return stands only before the line feed.
-  std::size_t value_end = value;
-  while (data_[value_end] != ' ' && data_[value_end] != '\r' && data_[value_end] != '\n') {
-    ++value_end;
+  // Up to 18 digits are taken here; a sign, white space or a longer number
+  // goes the general way. In such a line a carriage return stands only
+  // before the line feed, so a value ends at a space, a carriage return or
+  // the line feed.
+  const char* digits = data_ + value;
+  std::int64_t number = 0;
+  std::size_t count = 0;
+  for (unsigned digit; count < 18 && (digit = static_cast<unsigned char>(digits[count]) - '0') < 10;
+       ++count) {
+    number = number * 10 + digit;
+  }
+  if (count == 0 || count == 18) {
+    std::size_t value_end = value;
+    while (!ends_value(data_[value_end])) {
+      ++value_end;
+    }
+    number = parse_decimal_64(std::string_view(digits, value_end - value));
   }
   std::int64_t& total = stats_->*kTotalOf[k];
-  total =
-      saturating_add(total, parse_decimal_64(std::string_view(data_ + value, value_end - value)));
+  total = saturating_add(total, number);
 }
 
 // The "xi" at `x` may be part of a begin or an exit marker. The comparison
@@ -567,23 +641,23 @@ void BlockScanner::add_count_at(std::size_t colon, std::size_t start, std::uint3
 // line feed, so a match lies inside the line.
 void BlockScanner::note_marker_at(std::size_t x, std::size_t start, std::size_t end,
                                   std::uint32_t& found) {
-  std::string_view begin = kPatternText[kBeginMarker];
-  std::string_view exit = kPatternText[kExitMarker];
-  std::size_t text_end = end > start && data_[end - 1] == '\r' ? end - 1 : end;
-  std::string_view text(data_ + start, text_end - start);
+  auto text = [&] {
+    std::size_t text_end = end > start && data_[end - 1] == '\r' ? end - 1 : end;
+    return std::string_view(data_ + start, text_end - start);
+  };
   if ((found & kBeginFound) == 0 && x >= start + kBeginX &&
-      std::memcmp(data_ + x - kBeginX, begin.data(), begin.size()) == 0) {
+      holds_words(data_ + x - kBeginX, kBeginWords)) {
     found |= kBeginFound;
     ++stats_->begin_lines;
     if (!stats_->begin_seen && period_.first_begin.data() == nullptr) {
-      period_.first_begin = text;
+      period_.first_begin = text();
     }
-    period_.last_begin = text;
+    period_.last_begin = text();
   }
   if ((found & kExitFound) == 0 && x >= start + kExitX &&
-      std::memcmp(data_ + x - kExitX, exit.data(), exit.size()) == 0) {
+      holds_words(data_ + x - kExitX, kExitWords)) {
     found |= kExitFound;
-    period_.last_exit = text;
+    period_.last_exit = text();
   }
 }
 

@@ -28,14 +28,18 @@ std::uint32_t line_end_mask(const char* bytes);
 std::uint32_t keyword_mask(const char* bytes);
 
 // The block pass of the log scanner, over `words` steps of 64 bytes (it reads
-// 64 * words + 1 bytes). For step w, bit i of line_feeds[w] is set when byte
-// 64 * w + i is a line feed, and bit i of events[w] when that byte starts one
-// of the pairs the scanner must look at: ": " (the end of every count
-// keyword), "xi" (in "Alexi/Mail" of a begin line and in "Exiting" of an exit
-// line), or a carriage return that no line feed follows. Returns the number
-// of line feeds among all those bytes.
-using BlockPass = std::size_t (*)(const char* bytes, std::size_t words, std::uint64_t* line_feeds,
-                                  std::uint64_t* events);
+// 64 * words + 1 bytes). For step w, bit i of each mask stands for byte
+// 64 * w + i: in line_feeds[w] when it is a line feed, in pairs[w] when it
+// starts ": " (the end of every count keyword) or "xi" (in "Alexi/Mail" of a
+// begin line and in "Exiting" of an exit line), in stray_crs[w] when it is a
+// carriage return that no line feed follows. Returns the number of line feeds
+// among all those bytes.
+struct BlockMasks {
+  std::uint64_t* line_feeds;
+  std::uint64_t* pairs;
+  std::uint64_t* stray_crs;
+};
+using BlockPass = std::size_t (*)(const char* bytes, std::size_t words, const BlockMasks& masks);
 
 struct BlockPassVersion {
   const char* name;
@@ -53,8 +57,7 @@ BlockPass chosen_block_pass();
 namespace portable {
 std::uint32_t line_end_mask(const char* bytes);
 std::uint32_t keyword_mask(const char* bytes);
-std::size_t block_pass(const char* bytes, std::size_t words, std::uint64_t* line_feeds,
-                       std::uint64_t* events);
+std::size_t block_pass(const char* bytes, std::size_t words, const BlockMasks& masks);
 }  // namespace portable
 
 }  // namespace quorveld

@@ -36,7 +36,8 @@ uint8x16_t load(const char* bytes) {
 
 struct StepMasks {
   uint8x16_t line_feeds;
-  uint8x16_t events;
+  uint8x16_t pairs;
+  uint8x16_t stray_crs;
 };
 
 StepMasks masks_of(const char* bytes) {
@@ -46,11 +47,10 @@ StepMasks masks_of(const char* bytes) {
   uint8x16_t xi = vandq_u8(vceqq_u8(here, vdupq_n_u8('x')), vceqq_u8(next, vdupq_n_u8('i')));
   uint8x16_t stray_cr =
       vbicq_u8(vceqq_u8(here, vdupq_n_u8('\r')), vceqq_u8(next, vdupq_n_u8('\n')));
-  return {vceqq_u8(here, vdupq_n_u8('\n')), vorrq_u8(vorrq_u8(colon, xi), stray_cr)};
+  return {vceqq_u8(here, vdupq_n_u8('\n')), vorrq_u8(colon, xi), stray_cr};
 }
 
-std::size_t block_pass_neon(const char* bytes, std::size_t words, std::uint64_t* line_feeds,
-                            std::uint64_t* events) {
+std::size_t block_pass_neon(const char* bytes, std::size_t words, const BlockMasks& masks) {
   std::size_t count = 0;
   for (std::size_t w = 0; w < words; ++w) {
     const char* step = bytes + 64 * w;
@@ -59,8 +59,9 @@ std::size_t block_pass_neon(const char* bytes, std::size_t words, std::uint64_t*
     StepMasks c = masks_of(step + 32);
     StepMasks d = masks_of(step + 48);
     std::uint64_t feeds = mask_of(a.line_feeds, b.line_feeds, c.line_feeds, d.line_feeds);
-    line_feeds[w] = feeds;
-    events[w] = mask_of(a.events, b.events, c.events, d.events);
+    masks.line_feeds[w] = feeds;
+    masks.pairs[w] = mask_of(a.pairs, b.pairs, c.pairs, d.pairs);
+    masks.stray_crs[w] = mask_of(a.stray_crs, b.stray_crs, c.stray_crs, d.stray_crs);
     count += static_cast<std::size_t>(std::popcount(feeds));
   }
   return count;

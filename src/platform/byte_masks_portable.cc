@@ -28,28 +28,23 @@ std::uint32_t keyword_mask(const char* bytes) {
   return mask;
 }
 
-namespace {
-
-bool starts_event(char here, char next) {
-  return (here == ':' && next == ' ') || (here == 'x' && next == 'i') ||
-         (here == '\r' && next != '\n');
-}
-
-}  // namespace
-
-std::size_t block_pass(const char* bytes, std::size_t words, std::uint64_t* line_feeds,
-                       std::uint64_t* events) {
+std::size_t block_pass(const char* bytes, std::size_t words, const BlockMasks& masks) {
   std::size_t count = 0;
   for (std::size_t w = 0; w < words; ++w) {
     const char* step = bytes + 64 * w;
     std::uint64_t feeds = 0;
-    std::uint64_t found = 0;
+    std::uint64_t pairs = 0;
+    std::uint64_t stray_crs = 0;
     for (int i = 0; i < 64; ++i) {
-      feeds |= std::uint64_t{step[i] == '\n'} << i;
-      found |= std::uint64_t{starts_event(step[i], step[i + 1])} << i;
+      char here = step[i];
+      char next = step[i + 1];
+      feeds |= std::uint64_t{here == '\n'} << i;
+      pairs |= std::uint64_t{(here == ':' && next == ' ') || (here == 'x' && next == 'i')} << i;
+      stray_crs |= std::uint64_t{here == '\r' && next != '\n'} << i;
     }
-    line_feeds[w] = feeds;
-    events[w] = found;
+    masks.line_feeds[w] = feeds;
+    masks.pairs[w] = pairs;
+    masks.stray_crs[w] = stray_crs;
     count += static_cast<std::size_t>(std::popcount(feeds));
   }
   return count;

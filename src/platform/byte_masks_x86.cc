@@ -32,8 +32,7 @@ namespace {
 // added into the 64-bit sums before it can pass 255.
 constexpr std::size_t kStepsPerFlush = 63;
 
-std::size_t block_pass_sse2(const char* bytes, std::size_t words, std::uint64_t* line_feeds,
-                            std::uint64_t* events) {
+std::size_t block_pass_sse2(const char* bytes, std::size_t words, const BlockMasks& masks) {
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i colon = _mm_set1_epi8(':');
@@ -46,6 +45,7 @@ std::size_t block_pass_sse2(const char* bytes, std::size_t words, std::uint64_t*
     const char* step = bytes + 64 * w;
     std::uint64_t feeds = 0;
     std::uint64_t found = 0;
+    std::uint64_t stray = 0;
     for (int part = 0; part < 4; ++part) {
       __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step + 16 * part));
       __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step + 16 * part + 1));
@@ -56,12 +56,13 @@ std::size_t block_pass_sse2(const char* bytes, std::size_t words, std::uint64_t*
       __m128i stray_cr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
       counter = _mm_sub_epi8(counter, is_lf);
       feeds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_lf))} << (16 * part);
-      found |= std::uint64_t{static_cast<std::uint16_t>(
-                   _mm_movemask_epi8(_mm_or_si128(pairs, stray_cr)))}
+      found |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(pairs))} << (16 * part);
+      stray |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(stray_cr))}
                << (16 * part);
     }
-    line_feeds[w] = feeds;
-    events[w] = found;
+    masks.line_feeds[w] = feeds;
+    masks.pairs[w] = found;
+    masks.stray_crs[w] = stray;
     if (w % kStepsPerFlush == kStepsPerFlush - 1) {
       sums = _mm_add_epi64(sums, _mm_sad_epu8(counter, _mm_setzero_si128()));
       counter = _mm_setzero_si128();
@@ -74,8 +75,7 @@ std::size_t block_pass_sse2(const char* bytes, std::size_t words, std::uint64_t*
 
 __attribute__((target("avx2,popcnt"))) std::size_t block_pass_avx2(const char* bytes,
                                                                    std::size_t words,
-                                                                   std::uint64_t* line_feeds,
-                                                                   std::uint64_t* events) {
+                                                                   const BlockMasks& masks) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
   const __m256i colon = _mm256_set1_epi8(':');
@@ -87,6 +87,7 @@ __attribute__((target("avx2,popcnt"))) std::size_t block_pass_avx2(const char* b
     const char* step = bytes + 64 * w;
     std::uint64_t feeds = 0;
     std::uint64_t found = 0;
+    std::uint64_t stray = 0;
     for (int part = 0; part < 2; ++part) {
       __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(step + 32 * part));
       __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(step + 32 * part + 1));
@@ -98,12 +99,14 @@ __attribute__((target("avx2,popcnt"))) std::size_t block_pass_avx2(const char* b
           _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(here, cr));
       feeds |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(is_lf))}
                << (32 * part);
-      found |= std::uint64_t{static_cast<std::uint32_t>(
-                   _mm256_movemask_epi8(_mm256_or_si256(pairs, stray_cr)))}
+      found |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(pairs))}
+               << (32 * part);
+      stray |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(stray_cr))}
                << (32 * part);
     }
-    line_feeds[w] = feeds;
-    events[w] = found;
+    masks.line_feeds[w] = feeds;
+    masks.pairs[w] = found;
+    masks.stray_crs[w] = stray;
     count += static_cast<std::size_t>(__builtin_popcountll(feeds));
   }
   return count;

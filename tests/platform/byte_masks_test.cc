@@ -37,15 +37,24 @@ TEST(ByteMasks, EveryBlockPassMatchesThePortableOne) {
   std::mt19937 random(64);
   for (std::size_t words : {1, 2, 3, 63, 64, 200}) {
     std::string bytes = random_bytes(random, 64 * words + 1);
-    std::vector<std::uint64_t> want_feeds(words), want_events(words);
-    std::size_t want_count =
-        portable::block_pass(bytes.data(), words, want_feeds.data(), want_events.data());
+    std::vector<std::uint64_t> want[3] = {std::vector<std::uint64_t>(words),
+                                          std::vector<std::uint64_t>(words),
+                                          std::vector<std::uint64_t>(words)};
+    std::size_t want_count = portable::block_pass(
+        bytes.data(), words, BlockMasks{want[0].data(), want[1].data(), want[2].data()});
     for (const BlockPassVersion& version : block_pass_versions()) {
-      std::vector<std::uint64_t> feeds(words), events(words);
-      EXPECT_EQ(version.pass(bytes.data(), words, feeds.data(), events.data()), want_count)
+      std::vector<std::uint64_t> got[3] = {std::vector<std::uint64_t>(words),
+                                           std::vector<std::uint64_t>(words),
+                                           std::vector<std::uint64_t>(words)};
+      EXPECT_EQ(version.pass(bytes.data(), words,
+                             BlockMasks{got[0].data(), got[1].data(), got[2].data()}),
+                want_count)
           << version.name << ", " << words << " steps";
-      EXPECT_EQ(feeds, want_feeds) << version.name << ", " << words << " steps";
-      EXPECT_EQ(events, want_events) << version.name << ", " << words << " steps";
+      const char* names[] = {"line feeds", "pairs", "stray carriage returns"};
+      for (int mask = 0; mask < 3; ++mask) {
+        EXPECT_EQ(got[mask], want[mask])
+            << version.name << ", " << words << " steps, " << names[mask];
+      }
     }
   }
 }
@@ -53,10 +62,12 @@ TEST(ByteMasks, EveryBlockPassMatchesThePortableOne) {
 TEST(ByteMasks, ThePortableBlockPassMarksTheRightPairs) {
   std::string bytes = "a: b\r\nxi\rx\n" + std::string(54, '.');
   std::uint64_t feeds = 0;
-  std::uint64_t events = 0;
-  EXPECT_EQ(portable::block_pass(bytes.data(), 1, &feeds, &events), 2u);
+  std::uint64_t pairs = 0;
+  std::uint64_t stray_crs = 0;
+  EXPECT_EQ(portable::block_pass(bytes.data(), 1, BlockMasks{&feeds, &pairs, &stray_crs}), 2u);
   EXPECT_EQ(feeds, (std::uint64_t{1} << 5) | (std::uint64_t{1} << 10));
-  EXPECT_EQ(events, (std::uint64_t{1} << 1) | (std::uint64_t{1} << 6) | (std::uint64_t{1} << 8));
+  EXPECT_EQ(pairs, (std::uint64_t{1} << 1) | (std::uint64_t{1} << 6));
+  EXPECT_EQ(stray_crs, std::uint64_t{1} << 8);
 }
 
 }  // namespace
