@@ -1,7 +1,9 @@
-// The log scanner on any bytes, delivered in reads of a fuzzed size: it must
-// agree with the plain reference scan (so the totals never wrap), report the
-// lines 1, 2, 3, ... in order, and keep dates and times short and free of
-// line ends.
+// The log scanner on any bytes, delivered in reads of a fuzzed size through
+// a buffer of a fuzzed size (QUORVELD_BLOCK_PASS picks a slower block pass):
+// it
+// must agree with the plain reference scan (so the totals never wrap), report
+// rising line counts that end at the number of lines, and keep dates and
+// times short and free of line ends.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,10 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing_support::Reference fast;
   bool in_order = true;
   ProgressHook progress = [&](std::int64_t line) {
-    in_order = in_order && line == fast.lines + 1;
+    in_order = in_order && line > fast.lines;
     fast.lines = line;
   };
-  if (!scan_log(reader, progress, &fast.stats).ok() || !in_order) {
+  if (!scan_log(reader, progress, &fast.stats).ok() || !in_order ||
+      fast.lines != fast.stats.lines) {
     std::abort();
   }
   if (!testing_support::same_stats(fast, testing_support::reference_scan(bytes)).empty()) {
