@@ -1,8 +1,13 @@
 // Writes a synthetic Alexi/Mail log of about the given size to standard
 // output: nightly runs of a begin line, chatter, the seven count lines and an
 // exit line, one run in five marked " DERIV ", with CR LF line ends.
+// A chatty log is a busy board's: every run tosses mail for many areas, so
+// about one line in fifty is a count line, the chatter lines are long (up to
+// 230 characters), and one chatter line in twenty holds a ": " that starts
+// no count.
 //
 //   make_log BYTES > MAIL.LOG
+//   make_log BYTES chatty > MAIL.LOG
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -50,17 +55,50 @@ std::string run_text(long run) {
   return text;
 }
 
+// The chatter of a busy run, some 340 lines, around the same begin, count and
+// exit lines.
+std::string chatty_run_text(long run) {
+  static const char* const kAreas[] = {"FIDONET.SYSOP", "RA_UTIL",  "BBS_CARNIVAL", "DOS_ANSI",
+                                       "MODEM_TALK",    "RIPSCRIP", "NET_DEV",      "GAMES"};
+  std::string plain = run_text(run);
+  std::size_t tossing = plain.find("Tossing packets");
+  std::size_t line_start = plain.rfind('\n', tossing) + 1;
+  std::string prefix = plain.substr(line_start, tossing - line_start);
+  std::string chatter;
+  unsigned long seed = static_cast<unsigned long>(run) * 2654435761UL + 1;
+  auto next = [&seed](unsigned long range) {
+    seed = seed * 6364136223846793005UL + 1442695040888963407UL;
+    return (seed >> 33) % range;
+  };
+  for (int i = 0; i < 340; ++i) {
+    std::string area = kAreas[next(8)];
+    std::string text = prefix + "Area " + area + " - " + std::to_string(next(40)) +
+                       " messages from 1:" + std::to_string(3800 + next(40)) + "/" +
+                       std::to_string(next(400));
+    if (i % 20 == 7) {
+      text += ", Subject: Re: Nodelist update for week " + std::to_string(next(52));
+    }
+    std::size_t length = 40 + next(190);
+    while (text.size() < length) {
+      text += " and Echo " + area;
+    }
+    chatter += text.substr(0, length) + "\r\n";
+  }
+  return plain.insert(line_start, chatter);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_log BYTES > MAIL.LOG\n");
+  bool chatty = argc == 3 && std::string(argv[2]) == "chatty";
+  if (argc != 2 && !chatty) {
+    std::fprintf(stderr, "usage: make_log BYTES [chatty] > MAIL.LOG\n");
     return 2;
   }
   long long wanted = std::atoll(argv[1]);
   long long written_bytes = 0;
   for (long run = 0; written_bytes < wanted; ++run) {
-    std::string text = run_text(run);
+    std::string text = chatty ? chatty_run_text(run) : run_text(run);
     std::fwrite(text.data(), 1, text.size(), stdout);
     written_bytes += static_cast<long long>(text.size());
   }

@@ -332,68 +332,74 @@ constexpr std::uint64_t find_keyword_multiplier() {
 }
 constexpr std::uint64_t kKeywordMultiplier = find_keyword_multiplier();
 
+// Where the "x" of "xi" stands in each marker.
+constexpr std::size_t kBeginX = kPatternText[kBeginMarker].find("xi");
+constexpr std::size_t kExitX = kPatternText[kExitMarker].find("xi");
+
+// The first `size` bytes of a pattern as machine words, compared in place of
+// memcmp: words at offsets 0, 8, 16 ..., the last moved back to end at
+// `size` (or, for fewer than 8 bytes, reaching into the bytes after them,
+// which the caller has already compared). Words past the pattern's end
+// repeat its last word, so that a pattern is compared with the same loads
+// and no branch.
+template <std::size_t kWords>
+struct PatternWords {
+  std::array<std::uint64_t, kWords> words{};
+  std::array<std::size_t, kWords> offsets{};
+};
+
+template <std::size_t kWords>
+constexpr PatternWords<kWords> words_of(std::string_view pattern, std::size_t size) {
+  PatternWords<kWords> result;
+  for (std::size_t i = 0; i < kWords; ++i) {
+    std::size_t at = size < 8 ? 0 : std::min(8 * i, size - 8);
+    result.offsets[i] = at;
+    result.words[i] = word_of(pattern, at);
+  }
+  return result;
+}
+
+template <std::size_t kWords>
+bool holds_words(const char* bytes, const PatternWords<kWords>& pattern) {
+  std::uint64_t differ = 0;
+  for (std::size_t i = 0; i < kWords; ++i) {
+    differ |= load_word(bytes + pattern.offsets[i]) ^ pattern.words[i];
+  }
+  return differ == 0;
+}
+
+constexpr std::size_t kMarkerWords = 4;
+constexpr PatternWords<kMarkerWords> kBeginWords =
+    words_of<kMarkerWords>(kPatternText[kBeginMarker], kPatternText[kBeginMarker].size());
+constexpr PatternWords<kMarkerWords> kExitWords =
+    words_of<kMarkerWords>(kPatternText[kExitMarker], kPatternText[kExitMarker].size());
+static_assert(kPatternText[kBeginMarker].size() <= 8 * kMarkerWords &&
+              kPatternText[kExitMarker].size() <= 8 * kMarkerWords);
+
+// Everything the scan needs of a count keyword, in one place: its key, the
+// part before the key as words, its length and its total.
+constexpr std::size_t kHeadWords = 3;
 struct KeywordSlot {
-  KeywordKey key;
-  int keyword = -1;
+  KeywordKey key;  // never all zero for a keyword, so an empty slot matches nothing
+  PatternWords<kHeadWords> head;
+  std::size_t length = 0;
+  int keyword = 0;
+  std::int64_t LogStats::*total = nullptr;
 };
 constexpr std::array<KeywordSlot, std::size_t{1} << kSlotBits> make_keyword_slots() {
   std::array<KeywordSlot, std::size_t{1} << kSlotBits> slots{};
   for (int k = 0; k < kStatisticsCount; ++k) {
     KeywordSlot& slot = slots[keyword_slot(key_of_keyword(k), kKeywordMultiplier)];
     slot.key = key_of_keyword(k);
+    slot.head = words_of<kHeadWords>(kPatternText[k], kPatternText[k].size() - kKeyBytes);
+    slot.length = kPatternText[k].size();
     slot.keyword = k;
+    slot.total = kTotalOf[k];
   }
   return slots;
 }
 constexpr std::array<KeywordSlot, std::size_t{1} << kSlotBits> kKeywordSlots = make_keyword_slots();
-
-// Where the "x" of "xi" stands in each marker.
-constexpr std::size_t kBeginX = kPatternText[kBeginMarker].find("xi");
-constexpr std::size_t kExitX = kPatternText[kExitMarker].find("xi");
-
-// The first `size` bytes of a pattern as machine words, compared in place of
-// memcmp: words at offsets 0, 8, 16 ..., the last moved back to end at `size`
-// (or, for fewer than 8 bytes, reaching into the bytes after them, which the
-// caller has already compared).
-struct PatternWords {
-  std::array<std::uint64_t, 4> words{};
-  std::array<std::size_t, 4> offsets{};
-  std::size_t count = 0;
-};
-
-constexpr PatternWords words_of(std::string_view pattern, std::size_t size) {
-  PatternWords result;
-  for (std::size_t offset = 0; offset < size; offset += 8) {
-    std::size_t at = size < 8 ? 0 : std::min(offset, size - 8);
-    result.offsets[result.count] = at;
-    result.words[result.count] = word_of(pattern, at);
-    ++result.count;
-  }
-  return result;
-}
-
-bool holds_words(const char* bytes, const PatternWords& pattern) {
-  for (std::size_t i = 0; i < pattern.count; ++i) {
-    if (load_word(bytes + pattern.offsets[i]) != pattern.words[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-constexpr std::array<PatternWords, kStatisticsCount> make_keyword_heads() {
-  std::array<PatternWords, kStatisticsCount> heads{};
-  for (int k = 0; k < kStatisticsCount; ++k) {
-    heads[k] = words_of(kPatternText[k], kPatternText[k].size() - kKeyBytes);
-  }
-  return heads;
-}
-// The part of each keyword before its 16 key bytes.
-constexpr std::array<PatternWords, kStatisticsCount> kKeywordHeads = make_keyword_heads();
-constexpr PatternWords kBeginWords =
-    words_of(kPatternText[kBeginMarker], kPatternText[kBeginMarker].size());
-constexpr PatternWords kExitWords =
-    words_of(kPatternText[kExitMarker], kPatternText[kExitMarker].size());
+static_assert(kPatternText[kDumpedKeyword].size() - kKeyBytes <= 8 * kHeadWords);
 
 std::uint64_t bits_from(std::size_t offset) {
   return offset >= kWordBytes ? 0 : ~std::uint64_t{0} << offset;
@@ -509,10 +515,20 @@ void BlockScanner::visit_lines(std::size_t words) {
     bool moved_on = false;
     while (events != 0) {
       std::size_t at = base + lowest(events);
-      std::uint64_t feeds_before = feeds & bits_below(at - base);
+      std::uint64_t feeds_before = feeds & ((std::uint64_t{1} << (at - base)) - 1);
       std::size_t start = feeds_before != 0 ? base + after_highest(feeds_before) : line_start;
       std::size_t end = line_end(word, at);
-      scan_line_at(start, at, end);
+      if (end < base + kWordBytes && end - start < TextReader::kPieceLimit &&
+          stray_cr_from(start) >= end) {
+        // The usual line, whose rest lies in this step: its events are pairs.
+        std::uint32_t found = 0;
+        std::uint64_t in_line = events & ((std::uint64_t{2} << (end - base)) - 1);
+        for (; in_line != 0; in_line &= in_line - 1) {
+          visit_pair(base + lowest(in_line), start, end, found);
+        }
+      } else {
+        scan_line_at(start, at, end);
+      }
       done = end + 1;
       if (end >= base + kWordBytes) {
         word = end / kWordBytes;
@@ -534,7 +550,7 @@ void BlockScanner::visit_lines(std::size_t words) {
 
 std::size_t BlockScanner::line_end(std::size_t word, std::size_t at) const {
   // The block ends with a line feed, so the search ends inside it.
-  std::uint64_t feeds = line_feeds_[word] & bits_from(at - word * kWordBytes);
+  std::uint64_t feeds = line_feeds_[word] & (~std::uint64_t{0} << (at - word * kWordBytes));
   while (feeds == 0) {
     feeds = line_feeds_[++word];
   }
@@ -604,13 +620,12 @@ void BlockScanner::add_count_at(std::size_t colon, std::size_t start, std::uint3
   }
   KeywordKey key{load_word(data_ + value - 8), load_word(data_ + value - kKeyBytes)};
   const KeywordSlot& slot = kKeywordSlots[keyword_slot(key, kKeywordMultiplier)];
-  if (slot.keyword < 0 || slot.key.low != key.low || slot.key.high != key.high) {
+  if (slot.key.low != key.low || slot.key.high != key.high) {
     return;
   }
   int k = slot.keyword;
-  std::size_t length = kPatternText[k].size();
-  if (value < start + length || ((found >> k) & 1) != 0 ||
-      !holds_words(data_ + value - length, kKeywordHeads[k])) {
+  if (value < start + slot.length || ((found >> k) & 1) != 0 ||
+      !holds_words(data_ + value - slot.length, slot.head)) {
     return;
   }
   found |= std::uint32_t{1} << k;
@@ -632,7 +647,7 @@ void BlockScanner::add_count_at(std::size_t colon, std::size_t start, std::uint3
     }
     number = parse_decimal_64(std::string_view(digits, value_end - value));
   }
-  std::int64_t& total = stats_->*kTotalOf[k];
+  std::int64_t& total = stats_->*slot.total;
   total = saturating_add(total, number);
 }
 
