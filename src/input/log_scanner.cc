@@ -431,6 +431,17 @@ struct PeriodLines {
   std::string_view last_exit;
 };
 
+// Bits of a line's `found` beyond the statistics keywords: the line is a
+// begin line, an exit line.
+constexpr std::uint32_t kBeginFound = std::uint32_t{1} << kBeginMarker;
+constexpr std::uint32_t kExitFound = std::uint32_t{1} << kExitMarker;
+
+// A line of the block: its start and the offset of its line feed.
+struct LineSpan {
+  std::size_t start;
+  std::size_t end;
+};
+
 class BlockScanner {
  public:
   BlockScanner(TextReader& log, LogStats* stats)
@@ -441,20 +452,19 @@ class BlockScanner {
   std::int64_t scan(std::string_view block);
 
  private:
-  void visit_lines(std::size_t words);
-  // The first line feed at or after `at`, which lies in step `word`.
-  std::size_t line_end(std::size_t word, std::size_t at) const;
-  // The first stray carriage return at or after `at`, or the block's size.
-  std::size_t stray_cr_from(std::size_t at);
-  std::size_t find_stray_cr(std::size_t at) const;
-  // The line from `start` to its line feed at `end`, with its first event at
-  // `first_event`.
-  void scan_line_at(std::size_t start, std::size_t first_event, std::size_t end);
-  void scan_in_place(std::size_t start, std::size_t first_event, std::size_t end);
-  void visit_pair(std::size_t at, std::size_t start, std::size_t end, std::uint32_t& found);
+  void visit_pairs();
+  // Where the line holding byte `at` starts, and where its line feed is.
+  std::size_t line_start_of(std::size_t at) const;
+  std::size_t line_end_of(std::size_t at) const;
+  // The first line starting at or after `from` (a line start) that must be
+  // read by pieces: one with a stray carriage return, or of 256 characters
+  // or more. Its start is the block's size when there is none.
+  LineSpan exact_line_from(std::size_t from);
+  LineSpan stray_cr_line_from(std::size_t from) const;
+  LineSpan long_line_from(std::size_t from) const;
   void add_count_at(std::size_t colon, std::size_t start, std::uint32_t& found);
-  void note_marker_at(std::size_t x, std::size_t start, std::size_t end, std::uint32_t& found);
-  void scan_by_pieces(std::size_t start, std::size_t end);
+  void note_marker_at(std::size_t x, std::size_t start, std::uint32_t& found);
+  void scan_by_pieces(LineSpan line);
   void take_period();
 
   TextReader& log_;
@@ -465,7 +475,10 @@ class BlockScanner {
   std::size_t words_ = 0;
   std::size_t consumed_ = 0;       // bytes of the block handed past in the reader
   std::int64_t extra_pieces_ = 0;  // pieces beyond one for each line feed
-  std::size_t next_stray_cr_ = 0;  // the last answer of stray_cr_from
+  // The last answers of the two searches for exact lines, kept while they
+  // lie ahead: lines are visited in order.
+  LineSpan stray_cr_line_{0, 0};
+  LineSpan long_line_{0, 0};
   PeriodLines period_;
   std::array<std::uint64_t, kBlockWords> line_feeds_;
   std::array<std::uint64_t, kBlockWords> pairs_;
@@ -486,129 +499,113 @@ std::int64_t BlockScanner::scan(std::string_view block) {
   line_feeds_[words_ - 1] &= inside;
   pairs_[words_ - 1] &= inside;
   stray_crs_[words_ - 1] &= inside;
-  next_stray_cr_ = find_stray_cr(0);
-  visit_lines(words_);
+  stray_cr_line_ = stray_cr_line_from(0);
+  long_line_ = long_line_from(0);
+  visit_pairs();
   take_period();
   log_.skip(size_ - consumed_);
   return static_cast<std::int64_t>(line_feeds) + extra_pieces_;
 }
 
-// Visits the lines of the block in order, each at most once: every line with
-// an event (a pair or a stray carriage return), and every line of 256
-// characters or more (found where its line feed is far from the one before).
-void BlockScanner::visit_lines(std::size_t words) {
-  std::size_t done = 0;        // every line before this offset is scanned
-  std::size_t line_start = 0;  // where the line holding the step's first byte starts
-  std::size_t word = 0;
-  while (word < words) {
-    std::size_t base = word * kWordBytes;
-    std::uint64_t feeds = line_feeds_[word];
-    if (feeds != 0) {
-      std::size_t first = base + lowest(feeds);
-      if (first >= done && first - line_start >= TextReader::kPieceLimit) {
-        scan_by_pieces(line_start, first);
-        done = first + 1;
+// Visits every pair of the block in order, and between them every line that
+// must be read by pieces; the pairs inside such a line are passed over.
+void BlockScanner::visit_pairs() {
+  LineSpan exact = exact_line_from(0);
+  std::size_t done = 0;  // every byte before this offset is scanned
+  std::size_t found_line = size_;
+  std::uint32_t found = 0;  // what the line starting at found_line has shown
+  for (std::size_t word = 0; word < words_; ++word) {
+    for (std::uint64_t pairs = pairs_[word]; pairs != 0; pairs &= pairs - 1) {
+      std::size_t at = word * kWordBytes + lowest(pairs);
+      while (exact.start <= at) {
+        scan_by_pieces(exact);
+        done = exact.end + 1;
+        exact = exact_line_from(done);
       }
-    }
-    std::uint64_t events =
-        (pairs_[word] | stray_crs_[word]) & bits_from(done > base ? done - base : 0);
-    bool moved_on = false;
-    while (events != 0) {
-      std::size_t at = base + lowest(events);
-      std::uint64_t feeds_before = feeds & ((std::uint64_t{1} << (at - base)) - 1);
-      std::size_t start = feeds_before != 0 ? base + after_highest(feeds_before) : line_start;
-      std::size_t end = line_end(word, at);
-      if (end < base + kWordBytes && end - start < TextReader::kPieceLimit &&
-          stray_cr_from(start) >= end) {
-        // The usual line, whose rest lies in this step: its events are pairs.
-        std::uint32_t found = 0;
-        std::uint64_t in_line = events & ((std::uint64_t{2} << (end - base)) - 1);
-        for (; in_line != 0; in_line &= in_line - 1) {
-          visit_pair(base + lowest(in_line), start, end, found);
-        }
+      if (at < done) {
+        continue;
+      }
+      std::size_t start = line_start_of(at);
+      if (start != found_line) {
+        found_line = start;
+        found = 0;
+      }
+      if (data_[at] == ':') {
+        add_count_at(at, start, found);
       } else {
-        scan_line_at(start, at, end);
+        note_marker_at(at, start, found);
       }
-      done = end + 1;
-      if (end >= base + kWordBytes) {
-        word = end / kWordBytes;
-        line_start = start;
-        moved_on = true;
-        break;
-      }
-      events &= bits_from(done - base);
     }
-    if (moved_on) {
-      continue;
-    }
-    if (feeds != 0) {
-      line_start = base + after_highest(feeds);
-    }
-    ++word;
+  }
+  while (exact.start < size_) {
+    scan_by_pieces(exact);
+    exact = exact_line_from(exact.end + 1);
   }
 }
 
-std::size_t BlockScanner::line_end(std::size_t word, std::size_t at) const {
+std::size_t BlockScanner::line_start_of(std::size_t at) const {
+  std::size_t word = at / kWordBytes;
+  std::uint64_t feeds = line_feeds_[word] & bits_below(at - word * kWordBytes);
+  while (feeds == 0) {
+    if (word == 0) {
+      return 0;
+    }
+    feeds = line_feeds_[--word];
+  }
+  return word * kWordBytes + after_highest(feeds);
+}
+
+std::size_t BlockScanner::line_end_of(std::size_t at) const {
   // The block ends with a line feed, so the search ends inside it.
-  std::uint64_t feeds = line_feeds_[word] & (~std::uint64_t{0} << (at - word * kWordBytes));
+  std::size_t word = at / kWordBytes;
+  std::uint64_t feeds = line_feeds_[word] & bits_from(at - word * kWordBytes);
   while (feeds == 0) {
     feeds = line_feeds_[++word];
   }
   return word * kWordBytes + lowest(feeds);
 }
 
-// Lines are visited in order, so the answer moves only forward: the search
-// goes over every step at most once a block.
-std::size_t BlockScanner::stray_cr_from(std::size_t at) {
-  if (next_stray_cr_ < at) {
-    next_stray_cr_ = find_stray_cr(at);
+LineSpan BlockScanner::exact_line_from(std::size_t from) {
+  if (stray_cr_line_.start < from) {
+    stray_cr_line_ = stray_cr_line_from(from);
   }
-  return next_stray_cr_;
+  if (long_line_.start < from) {
+    long_line_ = long_line_from(from);
+  }
+  return stray_cr_line_.start <= long_line_.start ? stray_cr_line_ : long_line_;
 }
 
-std::size_t BlockScanner::find_stray_cr(std::size_t at) const {
-  std::size_t word = at / kWordBytes;
-  std::uint64_t found = stray_crs_[word] & bits_from(at - word * kWordBytes);
+LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
+  if (from >= size_) {
+    return LineSpan{size_, size_};
+  }
+  std::size_t word = from / kWordBytes;
+  std::uint64_t found = stray_crs_[word] & bits_from(from - word * kWordBytes);
   while (found == 0 && ++word < words_) {
     found = stray_crs_[word];
   }
-  return found == 0 ? size_ : word * kWordBytes + lowest(found);
-}
-
-void BlockScanner::scan_line_at(std::size_t start, std::size_t first_event, std::size_t end) {
-  if (end - start >= TextReader::kPieceLimit || stray_cr_from(start) < end) {
-    scan_by_pieces(start, end);
-  } else {
-    scan_in_place(start, first_event, end);
+  if (found == 0) {
+    return LineSpan{size_, size_};
   }
+  std::size_t at = word * kWordBytes + lowest(found);
+  return LineSpan{std::max(from, line_start_of(at)), line_end_of(at)};
 }
 
-// Bits of `found` beyond the statistics keywords: the line is a begin line,
-// an exit line.
-constexpr std::uint32_t kBeginFound = std::uint32_t{1} << kBeginMarker;
-constexpr std::uint32_t kExitFound = std::uint32_t{1} << kExitMarker;
-
-void BlockScanner::scan_in_place(std::size_t start, std::size_t first_event, std::size_t end) {
-  std::uint32_t found = 0;
-  for (std::size_t word = first_event / kWordBytes; word * kWordBytes < end; ++word) {
-    std::size_t base = word * kWordBytes;
-    std::uint64_t pairs = pairs_[word] & bits_below(end - base);
-    if (base < first_event) {
-      pairs &= bits_from(first_event - base);
+// A line of 256 characters or more holds at least three whole steps without
+// a line feed, so only the lines around such steps are measured.
+LineSpan BlockScanner::long_line_from(std::size_t from) const {
+  for (std::size_t word = from / kWordBytes; word + 2 < words_; ++word) {
+    if ((line_feeds_[word] | line_feeds_[word + 1] | line_feeds_[word + 2]) != 0) {
+      continue;
     }
-    for (; pairs != 0; pairs &= pairs - 1) {
-      visit_pair(base + lowest(pairs), start, end, found);
+    std::size_t start = std::max(from, line_start_of(word * kWordBytes));
+    std::size_t end = line_end_of(word * kWordBytes);
+    if (end - start >= TextReader::kPieceLimit) {
+      return LineSpan{start, end};
     }
+    word = end / kWordBytes;
   }
-}
-
-void BlockScanner::visit_pair(std::size_t at, std::size_t start, std::size_t end,
-                              std::uint32_t& found) {
-  if (data_[at] == ':') {
-    add_count_at(at, start, found);
-  } else {
-    note_marker_at(at, start, end, found);
-  }
+  return LineSpan{size_, size_};
 }
 
 // The ": " at `colon` ends a count keyword when the 16 bytes up to it are
@@ -654,10 +651,10 @@ void BlockScanner::add_count_at(std::size_t colon, std::size_t start, std::uint3
 // The "xi" at `x` may be part of a begin or an exit marker. The comparison
 // may read past the line, never past the reader's buffer; a marker holds no
 // line feed, so a match lies inside the line.
-void BlockScanner::note_marker_at(std::size_t x, std::size_t start, std::size_t end,
-                                  std::uint32_t& found) {
+void BlockScanner::note_marker_at(std::size_t x, std::size_t start, std::uint32_t& found) {
   auto text = [&] {
-    std::size_t text_end = end > start && data_[end - 1] == '\r' ? end - 1 : end;
+    std::size_t end = line_end_of(x);
+    std::size_t text_end = data_[end - 1] == '\r' ? end - 1 : end;
     return std::string_view(data_ + start, text_end - start);
   };
   if ((found & kBeginFound) == 0 && x >= start + kBeginX &&
@@ -676,9 +673,9 @@ void BlockScanner::note_marker_at(std::size_t x, std::size_t start, std::size_t 
   }
 }
 
-void BlockScanner::scan_by_pieces(std::size_t start, std::size_t end) {
+void BlockScanner::scan_by_pieces(LineSpan line) {
   take_period();
-  log_.skip(start - consumed_);
+  log_.skip(line.start - consumed_);
   std::int64_t pieces = 0;
   std::string_view piece;
   while (log_.next(&piece)) {
@@ -689,7 +686,7 @@ void BlockScanner::scan_by_pieces(std::size_t start, std::size_t end) {
     }
   }
   // The pieces end with the line's line feed; the bytes behind it stayed.
-  consumed_ = end + 1;
+  consumed_ = line.end + 1;
   extra_pieces_ += pieces - 1;
 }
 
