@@ -477,6 +477,7 @@ class BlockScanner {
   std::int64_t extra_pieces_ = 0;  // pieces beyond one for each line feed
   // The last answers of the two searches for exact lines, kept while they
   // lie ahead: lines are visited in order.
+  bool has_stray_crs_ = false;
   LineSpan stray_cr_line_{0, 0};
   LineSpan long_line_{0, 0};
   PeriodLines period_;
@@ -499,6 +500,11 @@ std::int64_t BlockScanner::scan(std::string_view block) {
   line_feeds_[words_ - 1] &= inside;
   pairs_[words_ - 1] &= inside;
   stray_crs_[words_ - 1] &= inside;
+  std::uint64_t any_stray_cr = 0;
+  for (std::size_t word = 0; word < words_; ++word) {
+    any_stray_cr |= stray_crs_[word];
+  }
+  has_stray_crs_ = any_stray_cr != 0;
   stray_cr_line_ = stray_cr_line_from(0);
   long_line_ = long_line_from(0);
   visit_pairs();
@@ -576,7 +582,7 @@ LineSpan BlockScanner::exact_line_from(std::size_t from) {
 }
 
 LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
-  if (from >= size_) {
+  if (from >= size_ || !has_stray_crs_) {
     return LineSpan{size_, size_};
   }
   std::size_t word = from / kWordBytes;
@@ -594,16 +600,23 @@ LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
 // A line of 256 characters or more holds at least three whole steps without
 // a line feed, so only the lines around such steps are measured.
 LineSpan BlockScanner::long_line_from(std::size_t from) const {
-  for (std::size_t word = from / kWordBytes; word + 2 < words_; ++word) {
-    if ((line_feeds_[word] | line_feeds_[word + 1] | line_feeds_[word + 2]) != 0) {
-      continue;
+  std::size_t word = from / kWordBytes;
+  while (word + 2 < words_) {
+    // A line feed in the third step rules out the three steps from here.
+    if (line_feeds_[word + 2] != 0) {
+      word += 3;
+    } else if (line_feeds_[word + 1] != 0) {
+      word += 2;
+    } else if (line_feeds_[word] != 0) {
+      word += 1;
+    } else {
+      std::size_t start = std::max(from, line_start_of(word * kWordBytes));
+      std::size_t end = line_end_of(word * kWordBytes);
+      if (end - start >= TextReader::kPieceLimit) {
+        return LineSpan{start, end};
+      }
+      word = end / kWordBytes + 1;
     }
-    std::size_t start = std::max(from, line_start_of(word * kWordBytes));
-    std::size_t end = line_end_of(word * kWordBytes);
-    if (end - start >= TextReader::kPieceLimit) {
-      return LineSpan{start, end};
-    }
-    word = end / kWordBytes;
   }
   return LineSpan{size_, size_};
 }

@@ -45,7 +45,7 @@ std::size_t block_pass_sse2(const char* bytes, std::size_t words, const BlockMas
     const char* step = bytes + 64 * w;
     std::uint64_t feeds = 0;
     std::uint64_t found = 0;
-    std::uint64_t stray = 0;
+    __m128i stray[4];
     for (int part = 0; part < 4; ++part) {
       __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step + 16 * part));
       __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(step + 16 * part + 1));
@@ -53,16 +53,24 @@ std::size_t block_pass_sse2(const char* bytes, std::size_t words, const BlockMas
       __m128i pairs =
           _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(here, colon), _mm_cmpeq_epi8(next, space)),
                        _mm_and_si128(_mm_cmpeq_epi8(here, x), _mm_cmpeq_epi8(next, i)));
-      __m128i stray_cr = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
+      stray[part] = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
       counter = _mm_sub_epi8(counter, is_lf);
       feeds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_lf))} << (16 * part);
       found |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(pairs))} << (16 * part);
-      stray |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(stray_cr))}
-               << (16 * part);
     }
     masks.line_feeds[w] = feeds;
     masks.pairs[w] = found;
-    masks.stray_crs[w] = stray;
+    // Stray carriage returns are rare: their bits are gathered only when the
+    // step has one.
+    std::uint64_t stray_crs = 0;
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(stray[0], stray[1]),
+                                       _mm_or_si128(stray[2], stray[3]))) != 0) {
+      for (int part = 0; part < 4; ++part) {
+        stray_crs |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(stray[part]))}
+                     << (16 * part);
+      }
+    }
+    masks.stray_crs[w] = stray_crs;
     if (w % kStepsPerFlush == kStepsPerFlush - 1) {
       sums = _mm_add_epi64(sums, _mm_sad_epu8(counter, _mm_setzero_si128()));
       counter = _mm_setzero_si128();
@@ -87,7 +95,7 @@ __attribute__((target("avx2,popcnt"))) std::size_t block_pass_avx2(const char* b
     const char* step = bytes + 64 * w;
     std::uint64_t feeds = 0;
     std::uint64_t found = 0;
-    std::uint64_t stray = 0;
+    __m256i stray[2];
     for (int part = 0; part < 2; ++part) {
       __m256i here = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(step + 32 * part));
       __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(step + 32 * part + 1));
@@ -95,18 +103,20 @@ __attribute__((target("avx2,popcnt"))) std::size_t block_pass_avx2(const char* b
       __m256i pairs = _mm256_or_si256(
           _mm256_and_si256(_mm256_cmpeq_epi8(here, colon), _mm256_cmpeq_epi8(next, space)),
           _mm256_and_si256(_mm256_cmpeq_epi8(here, x), _mm256_cmpeq_epi8(next, i)));
-      __m256i stray_cr =
-          _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(here, cr));
+      stray[part] = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(here, cr));
       feeds |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(is_lf))}
                << (32 * part);
       found |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(pairs))}
                << (32 * part);
-      stray |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(stray_cr))}
-               << (32 * part);
     }
     masks.line_feeds[w] = feeds;
     masks.pairs[w] = found;
-    masks.stray_crs[w] = stray;
+    std::uint64_t stray_crs = 0;
+    if (_mm256_movemask_epi8(_mm256_or_si256(stray[0], stray[1])) != 0) {
+      stray_crs = std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(stray[0]))} |
+                  std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(stray[1]))} << 32;
+    }
+    masks.stray_crs[w] = stray_crs;
     count += static_cast<std::size_t>(__builtin_popcountll(feeds));
   }
   return count;
