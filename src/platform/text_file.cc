@@ -84,21 +84,17 @@ void TextReader::refill() {
     no_more_input_ = true;
     return;
   }
+  bytes_read_ += count;
   if (const void* ctrl_z = std::memchr(buffer_.get() + end_, kCtrlZ, count)) {
     std::size_t kept =
         static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - (buffer_.get() + end_));
-    bytes_after_ctrl_z_ = kept + 1 < count || more_bytes_follow();
+    // Bytes after it in this read, or in the file as it was when opened; a
+    // pipe is never read further, as a read there could wait.
+    bytes_after_ctrl_z_ = kept + 1 < count || bytes_read_ < file_.size();
     count = kept;
     no_more_input_ = true;
   }
   end_ += count;
-}
-
-// Whether one more byte can be read; a read error counts as none.
-bool TextReader::more_bytes_follow() {
-  char probe;
-  std::size_t count = 0;
-  return file_.read(&probe, 1, &count).ok() && count > 0;
 }
 
 std::string_view TextReader::whole_lines() {

@@ -55,7 +55,8 @@ class TextReader {
   // where they were.
   void skip(std::size_t count) { begin_ += count; }
   // True when the data ended at a Ctrl-Z and the file held more bytes after
-  // it.
+  // it: in the same read, or in the file's size when it was opened (a pipe
+  // has none).
   bool bytes_after_ctrl_z() const { return bytes_after_ctrl_z_; }
 
  private:
@@ -70,7 +71,6 @@ class TextReader {
   // Drops the carriage return `offset` bytes ahead of the unread start by
   // moving the bytes before it up by one.
   void drop_carriage_return(std::size_t offset);
-  bool more_bytes_follow();
 
   InputFile& file_;
   std::size_t capacity_;
@@ -79,6 +79,7 @@ class TextReader {
   std::size_t end_ = 0;
   bool no_more_input_ = false;
   bool bytes_after_ctrl_z_ = false;
+  std::uint64_t bytes_read_ = 0;
   Status status_;
 };
 

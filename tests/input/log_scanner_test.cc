@@ -190,6 +190,8 @@ class WatchedLog : public InputFile {
     position_ += *count;
     return Status::success();
   }
+  FileId id() const override { return FileId(); }
+  std::uint64_t size() const override { return bytes_.size(); }
   std::vector<std::int64_t> whole_lines_before_reads;
   std::vector<std::int64_t> reported_at_reads;
 
