@@ -462,8 +462,12 @@ class BlockScanner {
   LineSpan exact_line_from(std::size_t from);
   LineSpan stray_cr_line_from(std::size_t from) const;
   LineSpan long_line_from(std::size_t from) const;
-  void add_count_at(std::size_t colon, std::size_t start, std::uint32_t& found);
-  void note_marker_at(std::size_t x, std::size_t start, std::uint32_t& found);
+  // A pattern matched needs no check that it lies in one line: none holds a
+  // line feed, and a line read by pieces is never looked at here.
+  void add_count_at(std::size_t colon);
+  void note_marker_at(std::size_t x);
+  // True the first time `bit` is found in the line holding `at`.
+  bool first_in_line(std::size_t at, std::uint32_t bit);
   void scan_by_pieces(LineSpan line);
   void take_period();
 
@@ -475,6 +479,10 @@ class BlockScanner {
   std::size_t words_ = 0;
   std::size_t consumed_ = 0;       // bytes of the block handed past in the reader
   std::int64_t extra_pieces_ = 0;  // pieces beyond one for each line feed
+  // What the line before found_line_next_ has shown so far: keywords by
+  // their number, kBeginFound, kExitFound.
+  std::uint32_t found_ = 0;
+  std::size_t found_line_next_ = 0;
   // The last answers of the two searches for exact lines, kept while they
   // lie ahead: lines are visited in order.
   bool has_stray_crs_ = false;
@@ -507,6 +515,8 @@ std::int64_t BlockScanner::scan(std::string_view block) {
   has_stray_crs_ = any_stray_cr != 0;
   stray_cr_line_ = stray_cr_line_from(0);
   long_line_ = long_line_from(0);
+  found_ = 0;
+  found_line_next_ = 0;
   visit_pairs();
   take_period();
   log_.skip(size_ - consumed_);
@@ -518,8 +528,6 @@ std::int64_t BlockScanner::scan(std::string_view block) {
 void BlockScanner::visit_pairs() {
   LineSpan exact = exact_line_from(0);
   std::size_t done = 0;  // every byte before this offset is scanned
-  std::size_t found_line = size_;
-  std::uint32_t found = 0;  // what the line starting at found_line has shown
   for (std::size_t word = 0; word < words_; ++word) {
     for (std::uint64_t pairs = pairs_[word]; pairs != 0; pairs &= pairs - 1) {
       std::size_t at = word * kWordBytes + lowest(pairs);
@@ -531,15 +539,10 @@ void BlockScanner::visit_pairs() {
       if (at < done) {
         continue;
       }
-      std::size_t start = line_start_of(at);
-      if (start != found_line) {
-        found_line = start;
-        found = 0;
-      }
       if (data_[at] == ':') {
-        add_count_at(at, start, found);
+        add_count_at(at);
       } else {
-        note_marker_at(at, start, found);
+        note_marker_at(at);
       }
     }
   }
@@ -621,24 +624,32 @@ LineSpan BlockScanner::long_line_from(std::size_t from) const {
   return LineSpan{size_, size_};
 }
 
+bool BlockScanner::first_in_line(std::size_t at, std::uint32_t bit) {
+  if (at >= found_line_next_) {
+    found_ = 0;
+    found_line_next_ = line_end_of(at) + 1;
+  }
+  if ((found_ & bit) != 0) {
+    return false;
+  }
+  found_ |= bit;
+  return true;
+}
+
 // The ": " at `colon` ends a count keyword when the 16 bytes up to it are
-// those of a keyword and the whole keyword stands in the line.
-void BlockScanner::add_count_at(std::size_t colon, std::size_t start, std::uint32_t& found) {
+// those of a keyword and so are the bytes before them.
+void BlockScanner::add_count_at(std::size_t colon) {
   std::size_t value = colon + 2;
-  if (value < start + kShortestKeyword) {
+  if (value < kShortestKeyword) {
     return;
   }
   KeywordKey key{load_word(data_ + value - 8), load_word(data_ + value - kKeyBytes)};
   const KeywordSlot& slot = kKeywordSlots[keyword_slot(key, kKeywordMultiplier)];
-  if (slot.key.low != key.low || slot.key.high != key.high) {
+  if (slot.key.low != key.low || slot.key.high != key.high || value < slot.length ||
+      !holds_words(data_ + value - slot.length, slot.head) ||
+      !first_in_line(colon, std::uint32_t{1} << slot.keyword)) {
     return;
   }
-  int k = slot.keyword;
-  if (value < start + slot.length || ((found >> k) & 1) != 0 ||
-      !holds_words(data_ + value - slot.length, slot.head)) {
-    return;
-  }
-  found |= std::uint32_t{1} << k;
   // Up to 18 digits are taken here; a sign, white space or a longer number
   // goes the general way. In such a line a carriage return stands only
   // before the line feed, so a value ends at a space, a carriage return or
@@ -662,26 +673,23 @@ void BlockScanner::add_count_at(std::size_t colon, std::size_t start, std::uint3
 }
 
 // The "xi" at `x` may be part of a begin or an exit marker. The comparison
-// may read past the line, never past the reader's buffer; a marker holds no
-// line feed, so a match lies inside the line.
-void BlockScanner::note_marker_at(std::size_t x, std::size_t start, std::uint32_t& found) {
+// may read past the line, never past the reader's buffer.
+void BlockScanner::note_marker_at(std::size_t x) {
   auto text = [&] {
-    std::size_t end = line_end_of(x);
+    std::size_t start = line_start_of(x);
+    std::size_t end = found_line_next_ - 1;
     std::size_t text_end = data_[end - 1] == '\r' ? end - 1 : end;
     return std::string_view(data_ + start, text_end - start);
   };
-  if ((found & kBeginFound) == 0 && x >= start + kBeginX &&
-      holds_words(data_ + x - kBeginX, kBeginWords)) {
-    found |= kBeginFound;
+  if (x >= kBeginX && holds_words(data_ + x - kBeginX, kBeginWords) &&
+      first_in_line(x, kBeginFound)) {
     ++stats_->begin_lines;
     if (!stats_->begin_seen && period_.first_begin.data() == nullptr) {
       period_.first_begin = text();
     }
     period_.last_begin = text();
   }
-  if ((found & kExitFound) == 0 && x >= start + kExitX &&
-      holds_words(data_ + x - kExitX, kExitWords)) {
-    found |= kExitFound;
+  if (x >= kExitX && holds_words(data_ + x - kExitX, kExitWords) && first_in_line(x, kExitFound)) {
     period_.last_exit = text();
   }
 }
