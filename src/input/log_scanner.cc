@@ -295,6 +295,8 @@ constexpr std::size_t shortest_keyword() {
   return shortest;
 }
 constexpr std::size_t kShortestKeyword = shortest_keyword();
+// Eighteen decimal digits always fit in 64 bits.
+constexpr std::size_t kSafeDigits = 18;
 static_assert(kShortestKeyword >= kKeyBytes + 2);
 
 struct KeywordKey {
@@ -650,26 +652,27 @@ void BlockScanner::add_count_at(std::size_t colon) {
       !first_in_line(colon, std::uint32_t{1} << slot.keyword)) {
     return;
   }
-  // Up to 18 digits are taken here; a sign, white space or a longer number
+  // A count of up to 18 digits is taken here (the digits of a longer one
+  // wrap, unsigned, and are not used); a sign, white space or a longer count
   // goes the general way. In such a line a carriage return stands only
   // before the line feed, so a value ends at a space, a carriage return or
-  // the line feed.
+  // the line feed, and the digits end before the line feed.
   const char* digits = data_ + value;
-  std::int64_t number = 0;
+  std::uint64_t number = 0;
   std::size_t count = 0;
-  for (unsigned digit; count < 18 && (digit = static_cast<unsigned char>(digits[count]) - '0') < 10;
-       ++count) {
+  for (unsigned digit; (digit = static_cast<unsigned char>(digits[count]) - '0') < 10; ++count) {
     number = number * 10 + digit;
   }
-  if (count == 0 || count == 18) {
+  std::int64_t parsed = static_cast<std::int64_t>(number);
+  if (count == 0 || count > kSafeDigits) {
     std::size_t value_end = value;
     while (!ends_value(data_[value_end])) {
       ++value_end;
     }
-    number = parse_decimal_64(std::string_view(digits, value_end - value));
+    parsed = parse_decimal_64(std::string_view(digits, value_end - value));
   }
   std::int64_t& total = stats_->*slot.total;
-  total = saturating_add(total, number);
+  total = saturating_add(total, parsed);
 }
 
 // The "xi" at `x` may be part of a begin or an exit marker. The comparison
