@@ -272,13 +272,13 @@ void scan_line(std::string_view line, LogStats* stats) {
 }
 
 // The block scan. A block is a stretch of whole lines of at most 64 KiB in
-// the reader's buffer. One vector pass marks its line feeds and the places
-// where a count keyword or a begin or exit marker may end or stand; the loop
-// below visits only the lines that hold such a place. A line that is one
+// the reader's buffer. One vector pass marks its line feeds, the pairs where
+// a count keyword ends or a begin or exit marker stands, and its stray
+// carriage returns; the loop below visits only the pairs. A line that is one
 // piece of the reader and holds no carriage return but the one before its
 // line feed is examined in place; any other (a line of 256 characters or
-// more, a stray carriage return) is read through the reader's pieces and
-// examined exactly as scan_line does.
+// more, a line with a stray carriage return) is read through the reader's
+// pieces and examined exactly as scan_line does, in its turn.
 
 constexpr std::size_t kWordBytes = 64;
 constexpr std::size_t kBlockLimit = 64 * 1024;
