@@ -9,12 +9,14 @@
 #include "platform/native_file_system.h"
 #include "platform/preview_files.h"
 #include "platform/standard_error.h"
+#include "platform/visible_text.h"
 #include "preview/ansi_picture.h"
 #include "preview/preview.h"
 #include "preview/preview_page.h"
 #include "preview/rip_renderer.h"
 #include "run/console_texts.h"
 #include "run/run_inputs.h"
+#include "run/status_screen.h"
 #include "screens/ansi_screen.h"
 #include "screens/ascii_screen.h"
 #include "screens/centred_fields.h"
@@ -37,53 +39,6 @@ struct Preview {
   std::vector<std::string> notes;
   std::optional<Status> failure;
 };
-
-void show_status(Console& console, std::string_view text) {
-  console.move_to(1, kStatusRow);
-  console.clear_to_end_of_row();
-  console.write(text);
-}
-
-void paint_banner(Console& console) {
-  console.clear();
-  console.set_colour(kBannerColour);
-  for (const PlacedText& text : kBanner) {
-    console.move_to(text.column, text.row);
-    console.write(text.text);
-  }
-  console.write(kVersion);
-  console.set_colour(kStatusColour);
-}
-
-// The console message's verb and kind for what failed, as the run words them.
-struct MessageWords {
-  std::string_view verb;
-  std::string_view kind;
-};
-
-MessageWords message_words(Operation operation) {
-  switch (operation) {
-    case Operation::kOpenForReading:
-      return {kVerbOpening, kKindInput};
-    case Operation::kOpenForWriting:
-      return {kVerbOpening, kKindOutput};
-    case Operation::kRead:
-      return {kVerbReading, kKindInput};
-    case Operation::kWrite:
-    case Operation::kClose:
-      break;
-  }
-  return {kVerbWriting, kKindOutput};
-}
-
-void show_failure(Console& console, const Status& failure) {
-  MessageWords words = message_words(failure.operation());
-  std::string text = failure_text(words.verb, failure.path(), words.kind);
-  console.move_to(1, kMessageRow);
-  console.clear_to_end_of_row();
-  console.move_to(40 - static_cast<int>(text.size()) / 2, kMessageRow);
-  console.write("\a" + text + "\a");
-}
 
 bool fail(Preview& preview, Status failure) {
   preview.failure = std::move(failure);
@@ -110,12 +65,7 @@ bool read_inputs(Preview& preview) {
     return fail(preview, opened);
   }
   show_status(preview.console, std::string(kReadingLog) + "1");
-  Console& console = preview.console;
-  ProgressHook progress = [&console](std::int64_t line_number) {
-    console.move_to(kProgressColumn, kStatusRow);
-    console.write_number(line_number);
-  };
-  Status scanned = log.scan(progress, &preview.stats);
+  Status scanned = log.scan(show_progress(preview.console), &preview.stats);
   if (!scanned.ok()) {
     return fail(preview, scanned);
   }
@@ -188,19 +138,13 @@ int finish(Preview& preview, bool written, const ErrorSink& standard_error) {
     show_failure(console, *preview.failure);
   }
   show_status(console, kClosingFiles);
-  console.move_to(1, kStatusRow);
-  console.write(kClosingBefore);
-  console.write(kAuthorNode);
-  console.write(kClosingAfter);
-  console.move_to(1, kSecondClosingRow);
-  console.write(kClosingSecond);
+  show_closing_notice(console);
   console.finish();
-  std::string prefix = std::string(kProgramName) + ": ";
   for (const std::string& note : preview.notes) {
-    standard_error(prefix + note + "\n");
+    standard_error(std::string(kProgramName) + ": " + visible_text(note) + "\n");
   }
   if (preview.failure) {
-    standard_error(prefix + preview.failure->message() + "\n");
+    standard_error(error_line(*preview.failure));
   }
   return written ? 0 : 1;
 }

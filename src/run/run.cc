@@ -9,9 +9,9 @@
 #include "input/config.h"
 #include "input/log_stats.h"
 #include "platform/interrupts.h"
-#include "platform/visible_text.h"
 #include "run/console_texts.h"
 #include "run/run_inputs.h"
+#include "run/status_screen.h"
 #include "screens/ansi_screen.h"
 #include "screens/ascii_screen.h"
 #include "screens/centred_fields.h"
@@ -62,60 +62,6 @@ const std::string& path_of(const RunState& run, std::size_t screen) {
   return run.config.config.*kScreens[screen].path;
 }
 
-void write_at(Console& console, int column, int row, std::string_view text) {
-  console.move_to(column, row);
-  console.write(text);
-}
-
-void show_status(Console& console, std::string_view text) {
-  console.move_to(1, kStatusRow);
-  console.clear_to_end_of_row();
-  console.write(text);
-}
-
-void paint_banner(Console& console) {
-  console.clear();
-  console.set_colour(kBannerColour);
-  for (const PlacedText& text : kBanner) {
-    write_at(console, text.column, text.row, text.text);
-  }
-  console.write(kVersion);
-  console.set_colour(kStatusColour);
-}
-
-// The console message's verb and kind for what failed.
-struct MessageWords {
-  std::string_view verb;
-  std::string_view kind;
-};
-MessageWords message_words(Operation operation) {
-  switch (operation) {
-    case Operation::kOpenForReading:
-      return {kVerbOpening, kKindInput};
-    case Operation::kOpenForWriting:
-      return {kVerbOpening, kKindOutput};
-    case Operation::kRead:
-      return {kVerbReading, kKindInput};
-    case Operation::kWrite:
-    case Operation::kClose:
-      break;
-  }
-  return {kVerbWriting, kKindOutput};
-}
-
-// Puts the failure message on the message row, centred by the length of its
-// text. A column left of 1 is ignored by the console, so a long message
-// starts at column 1, where the cursor already is.
-void show_failure(Console& console, const Status& failure) {
-  MessageWords words = message_words(failure.operation());
-  std::string text = failure_text(words.verb, failure.path(), words.kind);
-  int column = 40 - static_cast<int>(text.size()) / 2;
-  console.move_to(1, kMessageRow);
-  console.clear_to_end_of_row();
-  console.move_to(column, kMessageRow);
-  console.write("\a" + text + "\a");
-}
-
 void record_failure(RunState& run, const Status& failure) {
   if (!run.failure) {
     show_failure(run.console, failure);
@@ -139,16 +85,10 @@ int shut_down(RunState& run, int exit_code) {
       }
     }
   }
-  write_at(run.console, 1, kStatusRow, kClosingBefore);
-  run.console.write(kAuthorNode);
-  run.console.write(kClosingAfter);
-  write_at(run.console, 1, kSecondClosingRow, kClosingSecond);
+  show_closing_notice(run.console);
   run.console.finish();
   if (run.failure) {
-    // The path may hold control bytes, which must not reach a terminal or a
-    // batch log as commands.
-    run.standard_error(std::string(kProgramName) + ": " + visible_text(run.failure->message()) +
-                       "\n");
+    run.standard_error(error_line(*run.failure));
     return 1;
   }
   return exit_code;
@@ -225,12 +165,7 @@ bool any_screen_open(const RunState& run) {
 
 Status scan(RunState& run) {
   write_at(run.console, 1, kStatusRow, std::string(kReadingLog) + "1");
-  Console& console = run.console;
-  ProgressHook progress = [&console](std::int64_t line_number) {
-    console.move_to(kProgressColumn, kStatusRow);
-    console.write_number(line_number);
-  };
-  return run.log.scan(progress, &run.stats);
+  return run.log.scan(show_progress(run.console), &run.stats);
 }
 
 // Builds every bulletin's content first, so that nothing is changed unless
