@@ -130,8 +130,15 @@ struct Box {
   int y1;
 };
 
-Box ordered(int x0, int y0, int x1, int y1) {
-  return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+// Two points as a command gives them, x0, y0, x1, y1, two digits each.
+Box read_corners(Fields& fields) {
+  // A braced list is evaluated in order, left to right.
+  return Box{fields.number(2), fields.number(2), fields.number(2), fields.number(2)};
+}
+
+Box ordered(const Box& corners) {
+  return {std::min(corners.x0, corners.x1), std::min(corners.y0, corners.y1),
+          std::max(corners.x0, corners.x1), std::max(corners.y0, corners.y1)};
 }
 
 // "<icon><><label><><host command>": the parts of a button's text.
@@ -348,14 +355,11 @@ class Scene {
   }
 
   void bar(std::string_view command, Fields& fields) {
-    int x0 = fields.number(2);
-    int y0 = fields.number(2);
-    int x1 = fields.number(2);
-    int y1 = fields.number(2);
+    const Box corners = read_corners(fields);
     if (!accepted(command, fields)) {
       return;
     }
-    Box box = ordered(x0, y0, x1, y1);
+    Box box = ordered(corners);
     if (fill_pattern_ == kEmptyFill || fill_pattern_ == kSolidFill) {
       int colour = fill_pattern_ == kEmptyFill ? 0 : fill_colour_;
       gdImageFilledRectangle(image_.get(), box.x0, box.y0, box.x1, box.y1, colour);
@@ -400,15 +404,12 @@ class Scene {
   }
 
   void draw_line(std::string_view command, Fields& fields) {
-    int x0 = fields.number(2);
-    int y0 = fields.number(2);
-    int x1 = fields.number(2);
-    int y1 = fields.number(2);
+    const Box line = read_corners(fields);
     if (!accepted(command, fields)) {
       return;
     }
     if (!xor_mode_) {
-      stroke(image_.get(), x0, y0, x1, y1, colour_);
+      stroke(image_.get(), line.x0, line.y0, line.x1, line.y1, colour_);
       return;
     }
     // Exclusive-or: the line is drawn on a mask first, then each of its
@@ -416,8 +417,8 @@ class Scene {
     GdImage mask(gdImageCreate(kRipWidth, kRipHeight));
     gdImageColorAllocate(mask.get(), 0, 0, 0);
     gdImageColorAllocate(mask.get(), 255, 255, 255);
-    stroke(mask.get(), x0, y0, x1, y1, 1);
-    Box box = ordered(x0, y0, x1, y1);
+    stroke(mask.get(), line.x0, line.y0, line.x1, line.y1, 1);
+    Box box = ordered(line);
     for (int y = std::max(box.y0 - 2, 0); y <= std::min(box.y1 + 2, kRipHeight - 1); ++y) {
       for (int x = std::max(box.x0 - 2, 0); x <= std::min(box.x1 + 2, kRipWidth - 1); ++x) {
         if (gdImageGetPixel(mask.get(), x, y) == 1) {
@@ -475,10 +476,7 @@ class Scene {
   }
 
   void button(std::string_view command, Fields& fields) {
-    int x0 = fields.number(2);
-    int y0 = fields.number(2);
-    int x1 = fields.number(2);
-    int y1 = fields.number(2);
+    const Box corners = read_corners(fields);
     fields.number(2);  // hot key
     fields.number(1);  // flags: selected, default
     fields.number(1);  // reserved
@@ -494,7 +492,7 @@ class Scene {
                   : " has a style that is no kind of button; skipped"));
       return;
     }
-    Box box = ordered(x0, y0, x1, y1);
+    Box box = ordered(corners);
     if (style.width > 0 && style.height > 0) {
       box.x1 = box.x0 + style.width - 1;
       box.y1 = box.y0 + style.height - 1;
