@@ -91,26 +91,6 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
   facts.bytes = observed.bytes();
 }
 
-// Until the scanner reports what it met on the way (the begin lines, a
-// Ctrl-Z before the end of the log), the check finds these itself: the
-// Ctrl-Z through ObservedFile, the begin lines here, in a reading of their
-// own, with the scanner's marker.
-constexpr std::string_view kBeginMarker = "  Begin Alexi/Mail ";
-
-std::int64_t count_runs(FileSystem& files, const std::string& path) {
-  std::unique_ptr<InputFile> file;
-  if (!files.open_log(path, &file).ok()) {
-    return 0;
-  }
-  TextReader reader(*file);
-  std::int64_t runs = 0;
-  std::string_view piece;
-  while (reader.next(&piece)) {
-    runs += piece.find(kBeginMarker) != std::string_view::npos ? 1 : 0;
-  }
-  return runs;
-}
-
 void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
   facts.switched_off = path == kNone;
   if (facts.switched_off) {
@@ -124,14 +104,14 @@ void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
   facts.id = file->id();
   ObservedFile observed(std::move(file));
   TextReader reader(observed);
-  std::int64_t& lines = facts.lines;
   facts.read = scan_log(
-      reader, [&lines](std::int64_t line_number) { lines = line_number; }, &facts.stats);
+      reader, [](std::int64_t) {}, &facts.stats);
+  facts.lines = facts.stats.lines;
+  facts.runs = facts.stats.begin_lines;
   if (facts.read.ok()) {
     observed.read_to_end();
   }
   facts.bytes = observed.bytes();
-  facts.runs = count_runs(files, path);
 }
 
 bool names_a_file(const PathInfo& info) {

@@ -52,7 +52,7 @@ TEST(Check, ACleanConfigurationHasNoFindings) {
   EXPECT_EQ(outcome.exit_code, 0) << outcome.report;
   EXPECT_TRUE(has_line(outcome.report, "Findings: none; a run would complete")) << outcome.report;
   EXPECT_EQ(files.events(), (std::vector<std::string>{"config QUORVELD.CFG", "config QUORVELD.CFG",
-                                                      "log MAIL.LOG", "log MAIL.LOG"}))
+                                                      "log MAIL.LOG"}))
       << "only reading opens";
 }
 
