@@ -89,6 +89,11 @@ TEST(ScanLog, FindsThePeriod) {
       {"exit line takes the start date when the end date is empty",
        "+ 01:00:00  Begin Alexi/Mail 2.10\n+ 02:00:00  Exiting with errorlevel 0\n",
        {"", "01:00:00", "", "02:00:00"}},
+      {"a dated begin line, an undated one, then an exit line: the start date comes back",
+       "+ 01:00:00  Begin Alexi/Mail 2.10, 21Dec26\n"
+       "+ 01:30:00  Begin Alexi/Mail 2.10\n"
+       "+ 02:00:00  Exiting with errorlevel 0\n",
+       {"21Dec26", "01:00:00", "21Dec26", "02:00:00"}},
       {"one begin marker needs two spaces",
        "+ 01:00:00 Begin Alexi/Mail, 21Dec26\n",
        {"", "", "", ""}},

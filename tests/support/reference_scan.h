@@ -146,15 +146,28 @@ inline std::string same_stats(const Reference& fast, const Reference& slow) {
       a.bytes_after_ctrl_z == b.bytes_after_ctrl_z) {
     return "";
   }
-  return "lines " + std::to_string(fast.lines) + " vs " + std::to_string(slow.lines) +
-         ", counted lines " + std::to_string(a.lines) + " vs " + std::to_string(b.lines) +
-         ", begin lines " + std::to_string(a.begin_lines) + " vs " + std::to_string(b.begin_lines) +
-         ", bytes after Ctrl-Z " + std::to_string(a.bytes_after_ctrl_z) + " vs " +
-         std::to_string(b.bytes_after_ctrl_z) + ", inbound " + std::to_string(a.inbound) + " vs " +
-         std::to_string(b.inbound) + ", netmail imported " + std::to_string(a.netmail_imported) +
-         " vs " + std::to_string(b.netmail_imported) + ", period [" + a.start_date + "|" +
-         a.start_time + "|" + a.end_date + "|" + a.end_time + "] vs [" + b.start_date + "|" +
-         b.start_time + "|" + b.end_date + "|" + b.end_time + "]";
+  auto both = [](const char* name, auto x, auto y) {
+    return std::string(name) + " " + std::to_string(x) + " vs " + std::to_string(y) + ", ";
+  };
+  std::string text = both("lines", fast.lines, slow.lines) +
+                     both("counted lines", a.lines, b.lines) +
+                     both("begin lines", a.begin_lines, b.begin_lines) +
+                     both("bytes after Ctrl-Z", a.bytes_after_ctrl_z, b.bytes_after_ctrl_z);
+  const std::pair<const char*, std::int64_t LogStats::*> totals[] = {
+      {"inbound", &LogStats::inbound},
+      {"outbound", &LogStats::outbound},
+      {"echomail imported", &LogStats::echomail_imported},
+      {"echomail exported", &LogStats::echomail_exported},
+      {"netmail imported", &LogStats::netmail_imported},
+      {"netmail exported", &LogStats::netmail_exported},
+      {"dumped", &LogStats::dumped},
+  };
+  for (const auto& [name, total] : totals) {
+    text += both(name, a.*total, b.*total);
+  }
+  return text + "period [" + a.start_date + "|" + a.start_time + "|" + a.end_date + "|" +
+         a.end_time + "] vs [" + b.start_date + "|" + b.start_time + "|" + b.end_date + "|" +
+         b.end_time + "]";
 }
 
 }  // namespace quorveld::testing_support
