@@ -11,8 +11,8 @@
 namespace quorveld {
 namespace {
 
-// Everything the scanner looks for. The statistics keywords come first, in
-// the order each line is tested; each count starts right after its keyword.
+// Everything the scanner looks for. The statistics keywords come first; each
+// count starts right after its keyword.
 enum Pattern : int {
   kInboundKeyword,
   kOutboundKeyword,
@@ -185,6 +185,10 @@ std::uint64_t keyword_places(const char* bytes) {
 // behind each line for the last step and for the word of match_at.
 Found find_patterns(std::string_view text) {
   constexpr std::size_t kStep = 64;
+  // The last step may start two bytes before the text's end and reads one
+  // byte more than a step; a match reads a word from inside the text.
+  static_assert(kStep + 1 - 2 <= TextReader::kReadableAfterPiece &&
+                sizeof(std::uint64_t) <= TextReader::kReadableAfterPiece);
   Found found;
   for (std::size_t chunk = 0; chunk + 1 < text.size(); chunk += kStep) {
     std::uint64_t places = keyword_places(text.data() + chunk);
@@ -502,6 +506,9 @@ std::int64_t BlockScanner::scan(std::string_view block) {
   consumed_ = 0;
   extra_pieces_ = 0;
   words_ = (size_ + kWordBytes - 1) / kWordBytes;
+  // The pass reads whole steps and one byte after each: up to a step past
+  // the block's end.
+  static_assert(kWordBytes <= TextReader::kReadableAfterPiece);
   std::size_t line_feeds =
       pass_(data_, words_, BlockMasks{line_feeds_.data(), pairs_.data(), stray_crs_.data()});
   // The last step may reach past the block.
