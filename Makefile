@@ -1,9 +1,12 @@
 # The newcomer's front door: `make run` builds the program and runs it on the
 # bundled example in a scratch folder; `make test` builds and runs every test.
+# `make test-arm64` cross-builds for 64-bit ARM Linux and runs every test under
+# QEMU (needs g++-aarch64-linux-gnu and qemu-user).
 BUILD ?= build
+ARM64_BUILD ?= build-arm64
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all build run test test-arm64 clean
 
 all: build
 
@@ -19,5 +22,10 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+test-arm64:
+	cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=Release --toolchain cmake/aarch64-linux-gnu.cmake
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ARM64_BUILD)

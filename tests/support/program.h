@@ -56,11 +56,13 @@ class ScratchFolder {
   }
 
   // Runs the program here with `arguments` and `environment` (NAME=value
-  // words put before the command).
+  // words put before the command). A cross-built program is started through
+  // its emulator (QUORVELD_EMULATOR: shell words, empty for a native build).
   ProgramResult run(const std::vector<std::string>& arguments = {},
                     const std::string& environment = "") const {
     std::ostringstream words;
-    words << "cd " << quoted(path_) << " && " << environment << " exec " << quoted(QUORVELD_BINARY);
+    words << "cd " << quoted(path_) << " && " << environment << " exec " << QUORVELD_EMULATOR
+          << quoted(QUORVELD_BINARY);
     for (const std::string& argument : arguments) {
       words << ' ' << quoted(argument);
     }

@@ -1,0 +1,22 @@
+# Cross build for 64-bit ARM Linux (a Raspberry Pi 3 or newer, ARM servers)
+# with Debian's cross compilers (g++-aarch64-linux-gnu):
+#   cmake -S . -B build-arm64 --toolchain cmake/aarch64-linux-gnu.cmake
+# The tests run under QEMU's user-mode emulator (qemu-user), which finds the
+# ARM64 C library and loader in Debian's cross root through -L; the binaries
+# are linked as they are on a real ARM64 Debian machine.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(QUORVELD_CROSS_ROOT /usr/aarch64-linux-gnu)
+set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
+set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
+
+# Libraries and headers come from the cross root only; programs (the build
+# tools) come from the host.
+set(CMAKE_FIND_ROOT_PATH ${QUORVELD_CROSS_ROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${QUORVELD_CROSS_ROOT})
