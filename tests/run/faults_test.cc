@@ -150,6 +150,10 @@ TEST(Faults, AReadErrorInTheLogLeavesLastNightsBulletins) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       ::ioctl(slave, FIONREAD, &waiting);
     }
+    // Give the run time to wait in its next read: a read that starts only
+    // after the hang-up has gone through sees the end of the file instead of
+    // the error (as under an emulator, which is slower to come back).
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::close(master);
   });
   ProgramResult result = folder.run();
@@ -227,9 +231,10 @@ TEST(Faults, AClosedPipeOnStandardOutputDoesNotChangeTheExitCode) {
   ScratchFolder folder;
   folder.put("QUORVELD.CFG", config_file());
   folder.put("MAIL.LOG", kLog);
+  // The program (after its emulator in a cross build) comes in as "$@".
   std::string command = "cd '" + folder.path() +
-                        "' && bash -c '\"$0\" </dev/null | true; exit ${PIPESTATUS[0]}' '" +
-                        std::string(QUORVELD_BINARY) + "' 2>/dev/null";
+                        "' && bash -c '\"$@\" </dev/null | true; exit ${PIPESTATUS[0]}' bash " +
+                        QUORVELD_EMULATOR + "'" + QUORVELD_BINARY + "' 2>/dev/null";
   int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
