@@ -29,10 +29,6 @@
 #include "support/program.h"
 #include "support/screens.h"
 
-#ifndef QUORVELD_EMULATOR
-#define QUORVELD_EMULATOR ""
-#endif
-
 namespace quorveld {
 namespace {
 
@@ -248,8 +244,8 @@ class Started {
   explicit Started(const ScratchFolder& folder, const std::string& limits = "")
       : output_(folder.path() + ".out"), errors_(folder.path() + ".err") {
     const std::string command = "cd '" + folder.path() + "' && " + limits + " exec " +
-                                std::string(QUORVELD_BINARY) + " </dev/null >'" + output_ +
-                                "' 2>'" + errors_ + "'";
+                                QUORVELD_EMULATOR + "'" + QUORVELD_BINARY + "' </dev/null >'" +
+                                output_ + "' 2>'" + errors_ + "'";
     pid_ = ::fork();
     if (pid_ == 0) {
       ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
