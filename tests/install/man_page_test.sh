@@ -1,6 +1,7 @@
 #!/bin/sh
-# The manual page renders without a single warning and names every option
-# that `quorveld --help` lists, so a new option cannot ship undocumented.
+# The manual page renders without a single warning, names every option that
+# `quorveld --help` lists, so a new option cannot ship undocumented, and
+# carries the version that `quorveld --version` prints.
 #   man_page_test.sh PAGE [EMULATOR WORDS...] QUORVELD
 set -eu
 page=$1
@@ -34,5 +35,11 @@ for option in $options; do
     status=1
   fi
 done
-[ "$status" -ne 0 ] || echo "$page names every option of --help: $(echo $options)"
+version=$("$@" --version)
+if ! grep -q "^\.TH .*\"$version\"" "$page"; then
+  echo "the title line of $page does not carry \"$version\":"
+  grep "^\.TH" "$page"
+  status=1
+fi
+[ "$status" -ne 0 ] || echo "$page: no warning, every option of --help ($(echo $options)), $version"
 exit "$status"
