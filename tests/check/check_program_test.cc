@@ -104,8 +104,8 @@ TEST(CheckProgram, PaintsOnATerminalUnlessNoColourIsSet) {
   folder.put("QUORVELD.CFG", config_file({{kRipPathValue, "none"}}));
   folder.put("MAIL.LOG", "");
   auto on_terminal = [&](const std::string& environment) {
-    std::string command = "cd '" + folder.path() + "' && " + environment + " script -qec '" +
-                          QUORVELD_BINARY + " --check' /dev/null > out.txt";
+    std::string command = "cd '" + folder.path() + "' && " + environment + " script -qec \"" +
+                          program_command() + " --check\" /dev/null > out.txt";
     EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
     std::string output = folder.get("out.txt");
     std::filesystem::remove(folder.path("out.txt"));

@@ -230,7 +230,7 @@ TEST(Faults, AClosedPipeOnStandardOutputDoesNotChangeTheExitCode) {
   // The program (after its emulator in a cross build) comes in as "$@".
   std::string command = "cd '" + folder.path() +
                         "' && bash -c '\"$@\" </dev/null | true; exit ${PIPESTATUS[0]}' bash " +
-                        QUORVELD_EMULATOR + "'" + QUORVELD_BINARY + "' 2>/dev/null";
+                        program_command() + " 2>/dev/null";
   int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -244,8 +244,8 @@ class Started {
   explicit Started(const ScratchFolder& folder, const std::string& limits = "")
       : output_(folder.path() + ".out"), errors_(folder.path() + ".err") {
     const std::string command = "cd '" + folder.path() + "' && " + limits + " exec " +
-                                QUORVELD_EMULATOR + "'" + QUORVELD_BINARY + "' </dev/null >'" +
-                                output_ + "' 2>'" + errors_ + "'";
+                                program_command() + " </dev/null >'" + output_ + "' 2>'" + errors_ +
+                                "'";
     pid_ = ::fork();
     if (pid_ == 0) {
       ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));

@@ -14,6 +14,13 @@
 
 namespace quorveld::testing_support {
 
+// The shell words that start the program, for a test that builds a command
+// line of its own: in a cross build its emulator comes first
+// (QUORVELD_EMULATOR: shell words, empty for a native build).
+inline std::string program_command() {
+  return std::string(QUORVELD_EMULATOR) + "'" + QUORVELD_BINARY + "'";
+}
+
 struct ProgramResult {
   int exit_code = -1;
   std::string output;  // standard output
@@ -56,13 +63,11 @@ class ScratchFolder {
   }
 
   // Runs the program here with `arguments` and `environment` (NAME=value
-  // words put before the command). A cross-built program is started through
-  // its emulator (QUORVELD_EMULATOR: shell words, empty for a native build).
+  // words put before the command).
   ProgramResult run(const std::vector<std::string>& arguments = {},
                     const std::string& environment = "") const {
     std::ostringstream words;
-    words << "cd " << quoted(path_) << " && " << environment << " exec " << QUORVELD_EMULATOR
-          << quoted(QUORVELD_BINARY);
+    words << "cd " << quoted(path_) << " && " << environment << " exec " << program_command();
     for (const std::string& argument : arguments) {
       words << ' ' << quoted(argument);
     }
