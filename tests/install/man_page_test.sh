@@ -1,11 +1,13 @@
 #!/bin/sh
 # The manual page renders without a single warning, names every option that
-# `quorveld --help` lists, so a new option cannot ship undocumented, and
-# carries the version that `quorveld --version` prints.
-#   man_page_test.sh PAGE [EMULATOR WORDS...] QUORVELD
+# `quorveld --help` lists, so a new option cannot ship undocumented, gives
+# every configuration value of README's table with its meaning, and carries
+# the version that `quorveld --version` prints.
+#   man_page_test.sh PAGE README [EMULATOR WORDS...] QUORVELD
 set -eu
 page=$1
-shift
+readme=$2
+shift 2
 if ! command -v groff >/dev/null; then
   echo "groff is not installed (apt-get install groff-base): not checked"
   exit 77
@@ -35,11 +37,32 @@ for option in $options; do
     status=1
   fi
 done
+# README's table of values: "| 6, 7 | band around the box | ... |". The page
+# has ".B 6, 7" with the meaning at the start of the next line.
+values=$(awk -F' [|] ' '/^[|] Value [|] Meaning [|]/ { table = 1; next }
+  table && !/^[|]/ { exit }
+  table && $1 ~ /^[|] [0-9]/ { sub(/^[|] /, "", $1); print $1 "|" $2 }' "$readme")
+if [ -z "$values" ]; then
+  echo "found no table of values in $readme"
+  exit 1
+fi
+while IFS='|' read -r value meaning; do
+  if ! awk -v value="$value" -v meaning="$meaning" '
+      found { exit !(tolower(substr($0, 1, length(meaning))) == tolower(meaning)) }
+      $0 == ".B " value { found = 1 }
+      END { if (!found) exit 1 }' "$page"; then
+    echo "$page does not give value $value as \"$meaning\" (README's table)"
+    status=1
+  fi
+done <<EOF_VALUES
+$values
+EOF_VALUES
+
 version=$("$@" --version)
 if ! grep -q "^\.TH .*\"$version\"" "$page"; then
   echo "the title line of $page does not carry \"$version\":"
   grep "^\.TH" "$page"
   status=1
 fi
-[ "$status" -ne 0 ] || echo "$page: no warning, every option of --help ($(echo $options)), $version"
+[ "$status" -ne 0 ] || echo "$page: no warning, every option of --help ($(echo $options)), every value of README's table, $version"
 exit "$status"
