@@ -20,3 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${QUORVELD_CROSS_ROOT})
+
+# pkg-config looks only in the cross root too, so that the host's .pc files
+# (libgd's, for the preview) never bring x86-64 libraries into the build.
+set(ENV{PKG_CONFIG_LIBDIR} ${QUORVELD_CROSS_ROOT}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")

@@ -16,8 +16,10 @@ using testing_support::ScratchFolder;
 TEST(PreviewLaunch, WithoutThePreviewProgramBesideItTheProgramSaysSo) {
   ScratchFolder folder;
   std::filesystem::copy_file(QUORVELD_BINARY, folder.path("quorveld"));
-  std::string command =
-      "cd '" + folder.path() + "' && ./quorveld --preview out </dev/null >output.txt 2>errors.txt";
+  // The copy is started as the real program is, after its emulator in a
+  // cross build.
+  std::string command = "cd '" + folder.path() + "' && " + QUORVELD_EMULATOR +
+                        "./quorveld --preview out </dev/null >output.txt 2>errors.txt";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
