@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "check/check.h"
+#include "platform/command_line.h"
 #include "platform/interrupts.h"
 #include "platform/native_console.h"
 #include "platform/native_file_system.h"
@@ -23,7 +24,12 @@ void print(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  std::vector<std::string> arguments;
+  std::string problem;
+  if (!quorveld::command_line_arguments(argc, argv, &arguments, &problem)) {
+    quorveld::write_standard_error("quorveld: " + problem + "\n");
+    return 1;
+  }
   if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {
     print(quorveld::kUsage);
     return 0;

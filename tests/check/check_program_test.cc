@@ -8,6 +8,7 @@
 
 #include "support/config_file.h"
 #include "support/program.h"
+#include "support/system.h"
 
 namespace quorveld {
 namespace {
@@ -96,21 +97,18 @@ TEST(CheckProgram, TakesTheConfigurationAsARunDoes) {
 
 // A terminal for standard output, from script(1) where it is installed.
 TEST(CheckProgram, PaintsOnATerminalUnlessNoColourIsSet) {
-  if (std::system("command -v script >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "script(1) is not installed";
-  }
   ScratchFolder folder;
   copy_example(folder);
   folder.put("QUORVELD.CFG", config_file({{kRipPathValue, "none"}}));
   folder.put("MAIL.LOG", "");
   auto on_terminal = [&](const std::string& environment) {
-    std::string command = "cd '" + folder.path() + "' && " + environment + " script -qec \"" +
-                          program_command() + " --check\" /dev/null > out.txt";
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
-    std::string output = folder.get("out.txt");
-    std::filesystem::remove(folder.path("out.txt"));
-    return output;
+    TerminalRun run = run_on_a_terminal(folder.path(), "--check", environment);
+    EXPECT_EQ(run.exit_code, 1);
+    return run.output;
   };
+  if (!run_on_a_terminal(folder.path(), "--version", "").made) {
+    GTEST_SKIP() << "no terminal can be made for standard output here";
+  }
   EXPECT_NE(on_terminal("").find("\x1B[1;33mwarning\x1B[0m"), std::string::npos);
   EXPECT_EQ(on_terminal("NO_COLOR=1").find('\x1B'), std::string::npos);
   EXPECT_EQ(folder.run({"--check"}).output.find('\x1B'), std::string::npos);

@@ -1,16 +1,15 @@
 // The real program, run as a sysop's batch job runs it.
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <memory>
 
 #include "support/config_file.h"
 #include "support/failure_cases.h"
 #include "support/program.h"
 #include "support/screens.h"
+#include "support/system.h"
 
 namespace quorveld {
 namespace {
@@ -63,9 +62,22 @@ TEST(Program, FindsTheDefaultConfigurationWithNoneOrTwoArguments) {
   }
 }
 
+bool needs_full_device(const FailureCase& c) {
+  for (const auto& [line, value] : c.config) {
+    if (value == "/dev/full") {
+      return true;
+    }
+  }
+  return false;
+}
+
 TEST(Program, EveryFailureEndsAsTheSysopExpects) {
   for (const FailureCase& c : kFailureCases) {
     if (c.in_memory_only) {
+      continue;
+    }
+    if (needs_full_device(c) && full_device().empty()) {
+      std::printf("[ SKIPPED  ] %s: this system has no device that is always full\n", c.name);
       continue;
     }
     ScratchFolder folder;
@@ -79,22 +91,21 @@ TEST(Program, EveryFailureEndsAsTheSysopExpects) {
     if (c.arrange == Arrange::kFolderCFGDIR) {
       std::filesystem::create_directory(folder.path("CFGDIR"));
     }
-    int holder = -1;
+    std::unique_ptr<HeldFile> holder;
     if (c.arrange == Arrange::kAsciiLocked) {
-      holder = ::open(folder.path("OUT.ASC").c_str(), O_RDONLY | O_CLOEXEC);
-      ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+      holder = std::make_unique<HeldFile>(folder.path("OUT.ASC"));
+      ASSERT_TRUE(holder->held()) << c.name;
     }
     ProgramResult result = folder.run(c.arguments);
-    if (holder >= 0) {
-      ::close(holder);
-    }
+    holder.reset();
     EXPECT_EQ(result.exit_code, 1) << c.name;
     std::map<int, std::string> extra;
     if (!c.message_row.empty()) {
       extra[8] = c.message_row;
     }
     EXPECT_EQ(result.output, closing_screen(extra)) << c.name;
-    EXPECT_EQ(result.errors, c.error_line) << c.name;
+    EXPECT_TRUE(same_error_line(c.error_line, result.errors))
+        << c.name << "\n  expected: " << c.error_line << "  actual: " << result.errors;
     for (const auto& [name, bytes] : kLastNight) {
       bool rewritten = std::find(c.rewritten.begin(), c.rewritten.end(), name) != c.rewritten.end();
       EXPECT_EQ(folder.get(name) == bytes, !rewritten) << c.name << ": " << name;

@@ -1,0 +1,19 @@
+// The program's arguments as the run takes them: paths as bytes, the way the
+// file system of this machine reads them back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace quorveld {
+
+// The arguments after the program's name. On POSIX these are argv's bytes.
+// On Windows the command line is read again as UTF-16 and each argument is
+// put into the OEM code page, in which the configuration's paths are read
+// too; an argument with a character the code page lacks fails, so that no
+// path ever names a different file than the one typed. On failure, *problem
+// says what is wrong.
+bool command_line_arguments(int argc, char** argv, std::vector<std::string>* arguments,
+                            std::string* problem);
+
+}  // namespace quorveld

@@ -1,0 +1,83 @@
+// The program tests' system services on Windows. Wine enforces sharing
+// modes only between Windows processes, so the holder is this test process,
+// a Windows program in the same Wine prefix as the program under test.
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/windows_text.h"
+#include "support/system.h"
+
+namespace quorveld::testing_support {
+namespace {
+
+std::wstring wide(const std::string& bytes) {
+  std::wstring out(bytes.size(), L'\0');
+  int length = ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()),
+                                     out.data(), static_cast<int>(out.size()));
+  out.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+  return out;
+}
+
+HANDLE as_handle(std::intptr_t handle) {
+  return reinterpret_cast<HANDLE>(handle);
+}
+std::intptr_t as_integer(HANDLE handle) {
+  return reinterpret_cast<std::intptr_t>(handle);
+}
+
+}  // namespace
+
+HeldFile::HeldFile(const std::string& path) {
+  HANDLE handle = ::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  handle_ = as_integer(handle);
+  held_ = handle != INVALID_HANDLE_VALUE;
+}
+
+HeldFile::~HeldFile() {
+  if (held_) {
+    ::CloseHandle(as_handle(handle_));
+  }
+}
+
+std::string full_device() {
+  return "";
+}
+
+TerminalRun run_on_a_terminal(const std::string&, const std::string&, const std::string&) {
+  return TerminalRun();
+}
+
+bool same_error_line(const std::string& expected, const std::string& actual) {
+  if (actual == expected) {
+    return true;
+  }
+  const std::string held = "held by another program (";
+  const std::vector<std::pair<std::string, std::vector<std::string>>> reasons = {
+      {"No such file or directory",
+       {system_message(ERROR_FILE_NOT_FOUND), system_message(ERROR_PATH_NOT_FOUND),
+        system_message(ERROR_INVALID_NAME)}},
+      {held + "Resource temporarily unavailable)",
+       {held + system_message(ERROR_SHARING_VIOLATION) + ")"}},
+      {"No space left on device", {system_message(ERROR_DISK_FULL)}},
+  };
+  for (const auto& [posix, windows] : reasons) {
+    const std::string ending = ": " + posix + "\n";
+    if (!expected.ends_with(ending)) {
+      continue;
+    }
+    const std::string before = expected.substr(0, expected.size() - ending.size()) + ": ";
+    for (const std::string& reason : windows) {
+      if (actual == before + reason + "\n") {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace quorveld::testing_support
