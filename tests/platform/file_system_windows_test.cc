@@ -31,14 +31,21 @@ class NativeFileSystem : public testing::Test {
   std::unique_ptr<FileSystem> files_ = open_native_file_system();
 };
 
+// Reads to the end; a read that fails shows as "<failed: REASON>".
 std::string read_all(InputFile& file) {
   std::string bytes;
   char buffer[7];
   std::size_t count = 0;
-  while (file.read(buffer, sizeof buffer, &count).ok() && count > 0) {
+  for (;;) {
+    Status read = file.read(buffer, sizeof buffer, &count);
+    if (!read.ok()) {
+      return bytes + "<failed: " + read.reason() + ">";
+    }
+    if (count == 0) {
+      return bytes;
+    }
     bytes.append(buffer, count);
   }
-  return bytes;
 }
 
 TEST_F(NativeFileSystem, ReadsTheLogWhileOthersWriteIt) {
