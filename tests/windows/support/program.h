@@ -110,9 +110,19 @@ class ScratchFolder {
   // words separated by spaces, added to this process's environment.
   ProgramResult run(const std::vector<std::string>& arguments = {},
                     const std::string& environment = "") const {
-    std::wstring command = quoted_argument(oem_to_wide(QUORVELD_BINARY));
+    std::vector<std::wstring> wide;
     for (const std::string& argument : arguments) {
-      command += L" " + quoted_argument(oem_to_wide(argument));
+      wide.push_back(oem_to_wide(argument));
+    }
+    return run_wide(wide, environment);
+  }
+
+  // The same with arguments in UTF-16, as a Windows command line holds them.
+  ProgramResult run_wide(const std::vector<std::wstring>& arguments,
+                         const std::string& environment = "") const {
+    std::wstring command = quoted_argument(oem_to_wide(QUORVELD_BINARY));
+    for (const std::wstring& argument : arguments) {
+      command += L" " + quoted_argument(argument);
     }
     ProgramResult result;
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};

@@ -1,0 +1,51 @@
+// The real program on Windows, where the command line is UTF-16 and the
+// configuration's paths are OEM code page bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/config_file.h"
+#include "support/program.h"
+#include "support/screens.h"
+
+namespace quorveld {
+namespace {
+
+using namespace testing_support;  // NOLINT: test helpers only
+
+const std::string kLog =
+    "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
+    "  03:15:11  Echomail imported: 131\r\n"
+    "+ 03:15:17  Exiting with errorlevel 0\r\n";
+
+// A configuration named in UTF-16 on the command line, naming its bulletin in
+// OEM bytes, reaches the files of those names.
+TEST(ProgramOnWindows, TakesTheConfigurationPathAsTyped) {
+  if (::GetOEMCP() != 437 && ::GetOEMCP() != 850) {
+    GTEST_SKIP() << "written for code page 437 or 850, not " << ::GetOEMCP();
+  }
+  ScratchFolder folder;
+  const std::string config = config_file({{kAsciiLine, "R\x82SUM\x82.ASC"}});
+  std::filesystem::path folder_path(folder.path(""));
+  { std::ofstream(folder_path / L"CAF\u00c9.CFG", std::ios::binary) << config; }
+  folder.put("MAIL.LOG", kLog);
+  ProgramResult result = folder.run_wide({L"CAF\u00c9.CFG"});
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.output, closing_screen());
+  EXPECT_TRUE(std::filesystem::exists(folder_path / L"R\u00e9SUM\u00e9.ASC"));
+}
+
+TEST(ProgramOnWindows, RefusesAnArgumentTheOemCodePageCannotHold) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  ProgramResult result = folder.run_wide({L"\u4e2d.CFG"});
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output, "");
+  EXPECT_EQ(result.errors,
+            "quorveld: argument 1: a character that the OEM code page cannot hold\n");
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"MAIL.LOG", "QUORVELD.CFG"}));
+}
+
+}  // namespace
+}  // namespace quorveld
