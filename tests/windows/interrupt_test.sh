@@ -1,0 +1,43 @@
+#!/bin/sh
+# Ctrl-C typed at the console of a run ends it with exit code 130, as SIGINT
+# does on POSIX, and leaves every bulletin as it was. The run is started
+# under Wine on a pseudo-terminal (script), so that Wine's console turns the
+# typed Ctrl-C into a console event; the log is a FIFO whose writer stops
+# half-way, so the run is in the middle of its scan when the key comes.
+# Usage: interrupt_test.sh EMULATOR PROGRAM EXAMPLES WORK_FOLDER
+set -eu
+emulator=$1 program=$2 examples=$3 work=$4
+
+rm -rf "$work"
+mkdir -p "$work"
+cp "$examples/QUORVELD.CFG" "$work/"
+cd "$work"
+for bulletin in MAILSTAT.ANS MAILSTAT.ASC MAILSTAT.RIP; do
+  printf "last night's %s" "$bulletin" >"$bulletin"
+done
+mkfifo MAIL.LOG keys
+
+# The mail processor: its open waits for the run's; it writes part of a log
+# and keeps the pipe open.
+(exec 3>MAIL.LOG; head -c 2000 "$examples/MAIL.LOG" >&3; touch log-started; sleep 60) &
+writer=$!
+# The sysop at the keyboard.
+(while [ ! -e log-started ]; do sleep 0.1; done; sleep 1; printf '\003'; sleep 10) >keys &
+keyboard=$!
+
+code=0
+timeout 60 script -qec "$emulator $program QUORVELD.CFG" /dev/null <keys >console.out || code=$?
+kill "$writer" "$keyboard" 2>/dev/null || true
+
+failed=0
+if [ "$code" -ne 130 ]; then
+  echo "exit code $code, expected 130"
+  failed=1
+fi
+for bulletin in MAILSTAT.ANS MAILSTAT.ASC MAILSTAT.RIP; do
+  if [ "$(cat "$bulletin")" != "last night's $bulletin" ]; then
+    echo "$bulletin was changed"
+    failed=1
+  fi
+done
+exit "$failed"
