@@ -120,6 +120,22 @@ class ScratchFolder {
   // The same with arguments in UTF-16, as a Windows command line holds them.
   ProgramResult run_wide(const std::vector<std::wstring>& arguments,
                          const std::string& environment = "") const {
+    return launch(arguments, environment, false);
+  }
+
+  // Runs the program with a standard output whose reading end is already
+  // closed, as `quorveld | true` gives it.
+  ProgramResult run_with_output_closed(const std::vector<std::string>& arguments = {}) const {
+    std::vector<std::wstring> wide;
+    for (const std::string& argument : arguments) {
+      wide.push_back(oem_to_wide(argument));
+    }
+    return launch(wide, "", true);
+  }
+
+ private:
+  ProgramResult launch(const std::vector<std::wstring>& arguments, const std::string& environment,
+                       bool output_closed) const {
     std::wstring command = quoted_argument(oem_to_wide(QUORVELD_BINARY));
     for (const std::wstring& argument : arguments) {
       command += L" " + quoted_argument(argument);
@@ -132,25 +148,48 @@ class ScratchFolder {
         !::SetHandleInformation(read_end.get(), HANDLE_FLAG_INHERIT, 0)) {
       return result;
     }
+    if (output_closed) {
+      read_end.reset();
+    }
     OwnedHandle nothing(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                       &inheritable, OPEN_EXISTING, 0, nullptr));
-    // Standard error goes to a file beside the folder, not into it.
-    const std::string errors = path_ + ".stderr";
+    // Standard error goes to a file beside the folder, not into it; one of
+    // its own for each run, as runs may go on at once.
+    static std::atomic<int> runs = 0;
+    const std::string errors = path_ + ".stderr-" + std::to_string(++runs);
     OwnedHandle error_file(::CreateFileW(oem_to_wide(errors).c_str(), GENERIC_WRITE,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
-                                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = nothing.get();
-    startup.hStdOutput = write_end.get();
-    startup.hStdError = error_file.get();
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         &inheritable, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                         nullptr));
+    // The child inherits these three handles and no other, so a run started
+    // at the same time from another thread does not keep this one's pipe
+    // open.
+    HANDLE inherited[] = {nothing.get(), write_end.get(), error_file.get()};
+    SIZE_T list_size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &list_size);
+    std::vector<char> list_bytes(list_size);
+    auto* list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(list_bytes.data());
+    if (!::InitializeProcThreadAttributeList(list, 1, 0, &list_size) ||
+        !::UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                     sizeof inherited, nullptr, nullptr)) {
+      return result;
+    }
+    STARTUPINFOEXW startup = {};
+    startup.StartupInfo.cb = sizeof startup;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = nothing.get();
+    startup.StartupInfo.hStdOutput = write_end.get();
+    startup.StartupInfo.hStdError = error_file.get();
+    startup.lpAttributeList = list;
     PROCESS_INFORMATION process = {};
     std::wstring folder = oem_to_wide(path_);
     std::vector<wchar_t> environment_block = environment_with(environment);
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                          CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment_block.data(),
-                          folder.c_str(), &startup, &process)) {
+    BOOL started = ::CreateProcessW(
+        nullptr, command.data(), nullptr, nullptr, TRUE,
+        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+        environment_block.data(), folder.c_str(), &startup.StartupInfo, &process);
+    ::DeleteProcThreadAttributeList(list);
+    if (!started) {
       return result;
     }
     OwnedHandle child(process.hProcess);
@@ -159,7 +198,8 @@ class ScratchFolder {
     error_file.reset();
     char buffer[4096];
     DWORD got = 0;
-    while (::ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+    while (read_end.valid() && ::ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) &&
+           got > 0) {
       result.output.append(buffer, got);
     }
     DWORD code = 0;
@@ -168,11 +208,11 @@ class ScratchFolder {
       result.exit_code = static_cast<int>(code);
     }
     result.errors = read_file(errors);
-    std::filesystem::remove(errors);
+    std::error_code ignored;
+    std::filesystem::remove(errors, ignored);
     return result;
   }
 
- private:
   static std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream bytes;
