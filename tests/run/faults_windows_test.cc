@@ -74,7 +74,7 @@ TEST(FaultsOnWindows, ABulletinNeverReplacesTheLogOrTheConfiguration) {
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
-    const std::string config = config_file({{kAsciiLine, c.bulletin}});
+    const std::string config = config_file({{kAsciiPathValue, c.bulletin}});
     folder.put("QUORVELD.CFG", config);
     folder.put("MAIL.LOG", kLog);
     put_last_night(folder);
@@ -117,8 +117,8 @@ TEST(FaultsOnWindows, AFullDiskLeavesEvenTheBulletinBeingWrittenAsItWas) {
 TEST(FaultsOnWindows, TwoRunsAtOnceNeverLeaveAnEmptyOrMixedBulletin) {
   ScratchFolder folder;
   folder.put("MAIL.LOG", kLog);
-  folder.put("A.CFG", config_file({{kTitle1Line, "Run A"}}));
-  folder.put("B.CFG", config_file({{kTitle1Line, "Run B"}}));
+  folder.put("A.CFG", config_file({{kTitle1Value, "Run A"}}));
+  folder.put("B.CFG", config_file({{kTitle1Value, "Run B"}}));
   std::map<std::string, std::set<std::string>> allowed;
   for (const char* config : {"A.CFG", "B.CFG"}) {
     ASSERT_EQ(folder.run({config}).exit_code, 0);
@@ -200,7 +200,7 @@ TEST(FaultsOnWindows, ALogFedThroughAPipeIsReadToItsEnd) {
   ScratchFolder folder;
   LogPipe pipe;
   ASSERT_TRUE(pipe.created());
-  folder.put("QUORVELD.CFG", config_file({{kLogLine, pipe.path()}}));
+  folder.put("QUORVELD.CFG", config_file({{kLogPathValue, pipe.path()}}));
   std::thread feeder([&] {
     if (!pipe.wait_for_reader()) {
       return;

@@ -25,7 +25,7 @@ TEST(ProgramOnWindows, TakesTheConfigurationPathAsTyped) {
     GTEST_SKIP() << "written for code page 437 or 850, not " << ::GetOEMCP();
   }
   ScratchFolder folder;
-  const std::string config = config_file({{kAsciiLine, "R\x82SUM\x82.ASC"}});
+  const std::string config = config_file({{kAsciiPathValue, "R\x82SUM\x82.ASC"}});
   std::filesystem::path folder_path(folder.path(""));
   { std::ofstream(folder_path / L"CAF\u00c9.CFG", std::ios::binary) << config; }
   folder.put("MAIL.LOG", kLog);
