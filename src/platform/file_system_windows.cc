@@ -244,8 +244,10 @@ Status open_for_writing(const std::string& path, std::unique_ptr<ScreenFile>* fi
   // Share mode 0 denies reading and writing to everyone else for as long as
   // the handle lives; OPEN_ALWAYS creates a missing file and leaves an
   // existing one's content alone. A folder is refused by CreateFileW itself.
-  FileHandle handle(::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  // replace() reads the size and the id besides writing, which needs the
+  // right to read attributes (that right conflicts with no sharing mode).
+  FileHandle handle(::CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!handle.valid()) {
     return open_failure(Operation::kOpenForWriting, path, wide, ::GetLastError());
   }
