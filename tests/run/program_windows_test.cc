@@ -47,5 +47,15 @@ TEST(ProgramOnWindows, RefusesAnArgumentTheOemCodePageCannotHold) {
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"MAIL.LOG", "QUORVELD.CFG"}));
 }
 
+// No preview program lies beside the Windows build's quorveld.exe.
+TEST(ProgramOnWindows, WithoutThePreviewProgramBesideItTheProgramSaysSo) {
+  ScratchFolder folder;
+  ProgramResult result = folder.run({"--preview", "out"});
+  EXPECT_EQ(result.exit_code, 2);
+  EXPECT_EQ(result.errors, "quorveld: this build has no preview (libansilove not found)\n");
+  EXPECT_EQ(result.output, "");
+  EXPECT_FALSE(folder.exists("out"));
+}
+
 }  // namespace
 }  // namespace quorveld
