@@ -9,33 +9,13 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/interrupt_bytes.h"
 #include "platform/interrupts.h"
 
 namespace quorveld {
 namespace {
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
-
-struct PreparedBytes {
-  char bytes[kTerminalRestoreCapacity] = {};
-  std::size_t size = 0;
-
-  void set(std::string_view text) {
-    size = std::min(text.size(), sizeof bytes);
-    std::copy_n(text.data(), size, bytes);
-  }
-};
-
-// Two buffers: set_terminal_restore() fills the one the handler does not
-// read, then makes it the current one, so a signal arriving in between
-// still finds the old bytes whole.
-PreparedBytes terminal_restore[2];
-std::atomic<int> current_restore{0};
-static_assert(std::atomic<int>::is_always_lock_free, "read by a signal handler");
-
-constexpr std::size_t kOutOfMemoryCapacity = 80;
-char out_of_memory_line[kOutOfMemoryCapacity];
-std::size_t out_of_memory_size = 0;
 
 // The signal mask from before the outermost deferral, and how deeply
 // deferrals are nested.
@@ -57,8 +37,8 @@ void write_fully(int descriptor, const char* bytes, std::size_t size) {
 }
 
 void put_terminal_back() {
-  const PreparedBytes& restore = terminal_restore[current_restore.load(std::memory_order_acquire)];
-  write_fully(STDOUT_FILENO, restore.bytes, restore.size);
+  std::string_view restore = terminal_restore_bytes();
+  write_fully(STDOUT_FILENO, restore.data(), restore.size());
 }
 
 extern "C" void on_interrupt(int signal_number) {
@@ -70,7 +50,8 @@ extern "C" void on_interrupt(int signal_number) {
 // exceptions to throw, so it ends here.
 void on_out_of_memory() {
   put_terminal_back();
-  write_fully(STDERR_FILENO, out_of_memory_line, out_of_memory_size);
+  std::string_view line = out_of_memory_line();
+  write_fully(STDERR_FILENO, line.data(), line.size());
   ::_exit(1);
 }
 
@@ -99,11 +80,7 @@ void handle_unless_ignored(int signal_number) {
 }  // namespace
 
 void install_interrupt_handlers(std::string_view program_name) {
-  std::string_view tail = ": out of memory\n";
-  std::size_t name_size = std::min(program_name.size(), kOutOfMemoryCapacity - tail.size());
-  std::copy_n(program_name.data(), name_size, out_of_memory_line);
-  std::copy(tail.begin(), tail.end(), out_of_memory_line + name_size);
-  out_of_memory_size = name_size + tail.size();
+  prepare_out_of_memory_line(program_name);
   std::set_new_handler(on_out_of_memory);
 
   ::signal(SIGPIPE, SIG_IGN);
@@ -123,12 +100,6 @@ DeferredInterrupts::~DeferredInterrupts() {
   if (--deferral_depth == 0) {
     ::sigprocmask(SIG_SETMASK, &mask_before_deferral, nullptr);
   }
-}
-
-void set_terminal_restore(std::string_view bytes) {
-  int spare = 1 - current_restore.load(std::memory_order_relaxed);
-  terminal_restore[spare].set(bytes);
-  current_restore.store(spare, std::memory_order_release);
 }
 
 }  // namespace quorveld

@@ -11,29 +11,11 @@
 #include <new>
 
 #include "platform/console_windows.h"
+#include "platform/interrupt_bytes.h"
 #include "platform/interrupts.h"
 
 namespace quorveld {
 namespace {
-
-struct PreparedBytes {
-  char bytes[kTerminalRestoreCapacity] = {};
-  std::size_t size = 0;
-
-  void set(std::string_view text) {
-    size = std::min(text.size(), sizeof bytes);
-    std::copy_n(text.data(), size, bytes);
-  }
-};
-
-// Two buffers: set_terminal_restore() fills the one the event's thread does
-// not read, then makes it the current one.
-PreparedBytes terminal_restore[2];
-std::atomic<int> current_restore{0};
-
-constexpr std::size_t kOutOfMemoryCapacity = 80;
-char out_of_memory_line[kOutOfMemoryCapacity];
-std::size_t out_of_memory_size = 0;
 
 // Held while interrupts are deferred. An event takes it and never gives it
 // back, so it waits for the deferral to end and then ends the process.
@@ -46,8 +28,8 @@ void write_to(DWORD which, const char* bytes, std::size_t size) {
 }
 
 void put_terminal_back() {
-  const PreparedBytes& restore = terminal_restore[current_restore.load(std::memory_order_acquire)];
-  write_to(STD_OUTPUT_HANDLE, restore.bytes, restore.size);
+  std::string_view restore = terminal_restore_bytes();
+  write_to(STD_OUTPUT_HANDLE, restore.data(), restore.size());
   restore_console_mode();
 }
 
@@ -80,18 +62,15 @@ BOOL WINAPI on_console_event(DWORD event) {
 // exceptions to throw, so it ends here.
 void on_out_of_memory() {
   put_terminal_back();
-  write_to(STD_ERROR_HANDLE, out_of_memory_line, out_of_memory_size);
+  std::string_view line = out_of_memory_line();
+  write_to(STD_ERROR_HANDLE, line.data(), line.size());
   ::ExitProcess(1);
 }
 
 }  // namespace
 
 void install_interrupt_handlers(std::string_view program_name) {
-  std::string_view tail = ": out of memory\n";
-  std::size_t name_size = std::min(program_name.size(), kOutOfMemoryCapacity - tail.size());
-  std::copy_n(program_name.data(), name_size, out_of_memory_line);
-  std::copy(tail.begin(), tail.end(), out_of_memory_line + name_size);
-  out_of_memory_size = name_size + tail.size();
+  prepare_out_of_memory_line(program_name);
   std::set_new_handler(on_out_of_memory);
 
   ::SetConsoleCtrlHandler(on_console_event, TRUE);
@@ -107,12 +86,6 @@ DeferredInterrupts::~DeferredInterrupts() {
   if (--deferral_depth == 0) {
     ::ReleaseSRWLockExclusive(&deferral);
   }
-}
-
-void set_terminal_restore(std::string_view bytes) {
-  int spare = 1 - current_restore.load(std::memory_order_relaxed);
-  terminal_restore[spare].set(bytes);
-  current_restore.store(spare, std::memory_order_release);
 }
 
 }  // namespace quorveld
