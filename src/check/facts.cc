@@ -6,6 +6,7 @@
 
 #include "input/log_scanner.h"
 #include "platform/text_file.h"
+#include "screens/bulletins.h"
 
 namespace quorveld {
 namespace {
@@ -174,9 +175,10 @@ BulletinFacts bulletin(std::string_view name, int value, const std::string& path
 
 void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
   const Config& config = facts.config.loaded.config;
-  facts.bulletins[0] = bulletin("ANSI", kAnsiPathValue, config.ansi_path);
-  facts.bulletins[1] = bulletin("ASCII", kAsciiPathValue, config.ascii_path);
-  facts.bulletins[2] = bulletin("RIP", kRipPathValue, config.rip_path);
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    facts.bulletins[k] =
+        bulletin(kBulletins[k].name, kBulletins[k].value, config.*kBulletins[k].path);
+  }
   std::array<PathInfo, 3> infos;
   for (std::size_t k = 0; k < facts.bulletins.size(); ++k) {
     BulletinFacts& bulletin = facts.bulletins[k];

@@ -17,10 +17,7 @@
 #include "run/console_texts.h"
 #include "run/run_inputs.h"
 #include "run/status_screen.h"
-#include "screens/ansi_screen.h"
-#include "screens/ascii_screen.h"
-#include "screens/centred_fields.h"
-#include "screens/rip_screen.h"
+#include "screens/bulletins.h"
 
 namespace quorveld {
 namespace {
@@ -98,13 +95,20 @@ bool write_ansi_picture(Preview& preview, std::string_view name, const std::stri
   return write_file(preview, name, png);
 }
 
-bool write_rip_picture(Preview& preview, const std::string& bulletin) {
+bool write_rip_picture(Preview& preview, std::string_view name, const std::string& bulletin) {
   RipPicture picture = render_rip(bulletin);
   for (const std::string& note : picture.notes) {
-    preview.notes.push_back(path_in_folder(preview, kRipPicture) + ": " + note);
+    preview.notes.push_back(path_in_folder(preview, name) + ": " + note);
   }
-  return write_file(preview, kRipPicture, encode_png(picture.image.get()));
+  return write_file(preview, name, encode_png(picture.image.get()));
 }
+
+// How each bulletin of kBulletins is drawn: the ANSI and the ASCII one as an
+// ANSI terminal shows them, the RIP one as a RIPscrip terminal does.
+using PictureWriter = bool (*)(Preview& preview, std::string_view name,
+                               const std::string& bulletin);
+constexpr std::array<PictureWriter, kBulletins.size()> kPictureWriters = {
+    write_ansi_picture, write_ansi_picture, write_rip_picture};
 
 // The pictures of the bulletins that are switched on, then the page.
 bool write_preview(Preview& preview) {
@@ -115,17 +119,13 @@ bool write_preview(Preview& preview) {
   }
   const Config& config = preview.config.config;
   const LogStats& stats = preview.stats;
-  CentredFields fields = centre_fields(config, stats);
-  if (config.ansi_path != kNone &&
-      !write_ansi_picture(preview, kAnsiPicture, write_ansi_screen(config, stats, fields))) {
-    return false;
-  }
-  if (config.ascii_path != kNone &&
-      !write_ansi_picture(preview, kAsciiPicture, write_ascii_screen(config, stats, fields))) {
-    return false;
-  }
-  if (config.rip_path != kNone && !write_rip_picture(preview, write_rip_screen(config, stats))) {
-    return false;
+  const CentredFields fields = centre_fields(config, stats);
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    if (config.*kBulletins[k].path != kNone &&
+        !kPictureWriters[k](preview, kPictureFiles[k],
+                            kBulletins[k].write(config, stats, fields))) {
+      return false;
+    }
   }
   return write_file(preview, kPreviewPage, preview_page(config, stats));
 }

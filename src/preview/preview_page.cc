@@ -42,21 +42,18 @@ constexpr std::string_view kHead =
     "</head>\n"
     "<body>\n";
 
-struct Bulletin {
-  std::string_view name;
-  const std::string* path;
-  std::string_view picture;
-};
-
-std::string figure(const Bulletin& bulletin) {
-  std::string html = "<figure>\n<h2>" + std::string(bulletin.name) + " bulletin</h2>\n";
-  if (*bulletin.path == "NONE") {
-    html += "<p class=\"off\">Switched off: the configuration writes no " +
-            std::string(bulletin.name) + " bulletin (its path is NONE).</p>\n";
+// The figure of bulletin `k` of kBulletins.
+std::string figure(const Config& config, std::size_t k) {
+  const std::string name(kBulletins[k].name);
+  const std::string& path = config.*kBulletins[k].path;
+  std::string html = "<figure>\n<h2>" + name + " bulletin</h2>\n";
+  if (path == kNone) {
+    html += "<p class=\"off\">Switched off: the configuration writes no " + name +
+            " bulletin (its path is NONE).</p>\n";
   } else {
-    html += "<img src=\"" + std::string(bulletin.picture) + "\" alt=\"The " +
-            std::string(bulletin.name) + " bulletin as callers see it\">\n";
-    html += "<figcaption>Written to <code>" + html_text(*bulletin.path) + "</code></figcaption>\n";
+    html += "<img src=\"" + std::string(kPictureFiles[k]) + "\" alt=\"The " + name +
+            " bulletin as callers see it\">\n";
+    html += "<figcaption>Written to <code>" + html_text(path) + "</code></figcaption>\n";
   }
   return html + "</figure>\n";
 }
@@ -101,10 +98,8 @@ std::string preview_page(const Config& config, const LogStats& stats) {
   std::string html(kHead);
   html += "<h1>" + html_text(config.title1) + " &mdash; " + html_text(config.title2) + "</h1>\n";
   html += "<div class=\"pictures\">\n";
-  for (const Bulletin& bulletin : {Bulletin{"ANSI", &config.ansi_path, kAnsiPicture},
-                                   Bulletin{"ASCII", &config.ascii_path, kAsciiPicture},
-                                   Bulletin{"RIP", &config.rip_path, kRipPicture}}) {
-    html += figure(bulletin);
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    html += figure(config, k);
   }
   html += "</div>\n";
   html += "<h2>Period</h2>\n<p>" + html_text(period_text(stats)) + "</p>\n";

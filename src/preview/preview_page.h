@@ -3,17 +3,19 @@
 // and the totals as text. Plain HTML and CSS: no script, nothing fetched.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "input/config.h"
 #include "input/log_stats.h"
+#include "screens/bulletins.h"
 
 namespace quorveld {
 
-inline constexpr std::string_view kAnsiPicture = "ansi.png";
-inline constexpr std::string_view kAsciiPicture = "ascii.png";
-inline constexpr std::string_view kRipPicture = "rip.png";
+// The picture of each bulletin, in the order of kBulletins.
+inline constexpr std::array<std::string_view, kBulletins.size()> kPictureFiles = {
+    "ansi.png", "ascii.png", "rip.png"};
 inline constexpr std::string_view kPreviewPage = "index.html";
 
 // Where the pictures stand on the page, in CSS pixels, so that a screenshot

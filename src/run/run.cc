@@ -12,10 +12,7 @@
 #include "run/console_texts.h"
 #include "run/run_inputs.h"
 #include "run/status_screen.h"
-#include "screens/ansi_screen.h"
-#include "screens/ascii_screen.h"
-#include "screens/centred_fields.h"
-#include "screens/rip_screen.h"
+#include "screens/bulletins.h"
 
 namespace quorveld {
 namespace {
@@ -30,36 +27,21 @@ struct RunState {
   const ErrorSink& standard_error;
   LoadedConfig config;
   LogStats stats;
-  CentredFields fields;
   OpenLog log;
   // The bulletins that are switched on and open, in the order ANSI, ASCII,
   // RIP: null where switched off.
-  std::array<std::unique_ptr<ScreenFile>, 3> screens;
+  std::array<std::unique_ptr<ScreenFile>, kBulletins.size()> screens;
   // The first failure, told on standard error once the console is finished.
   std::optional<Status> failure;
 };
 
-// The three bulletins, in the order they are opened and written.
-struct ScreenKind {
-  std::string Config::*path;
-  std::string_view status;
-  std::string (*write)(const RunState& run);
-};
-constexpr std::array<ScreenKind, 3> kScreens = {{
-    {&Config::ansi_path, kWritingAnsi,
-     [](const RunState& run) {
-       return write_ansi_screen(run.config.config, run.stats, run.fields);
-     }},
-    {&Config::ascii_path, kWritingAscii,
-     [](const RunState& run) {
-       return write_ascii_screen(run.config.config, run.stats, run.fields);
-     }},
-    {&Config::rip_path, kWritingRip,
-     [](const RunState& run) { return write_rip_screen(run.config.config, run.stats); }},
-}};
+// What the status row says while each bulletin, in the order of kBulletins,
+// is written.
+constexpr std::array<std::string_view, kBulletins.size()> kWritingStatus = {
+    kWritingAnsi, kWritingAscii, kWritingRip};
 
 const std::string& path_of(const RunState& run, std::size_t screen) {
-  return run.config.config.*kScreens[screen].path;
+  return run.config.config.*kBulletins[screen].path;
 }
 
 void record_failure(RunState& run, const Status& failure) {
@@ -76,7 +58,7 @@ void record_failure(RunState& run, const Status& failure) {
 int shut_down(RunState& run, int exit_code) {
   show_status(run.console, kClosingFiles);
   run.log = OpenLog();
-  for (std::size_t screen = 0; screen < kScreens.size(); ++screen) {
+  for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
     if (run.screens[screen]) {
       Status closed = run.screens[screen]->close();
       run.screens[screen].reset();
@@ -142,7 +124,7 @@ Status open_screen(RunState& run, std::size_t screen) {
 // Opens each bulletin that is switched on, in the order ANSI, ASCII, RIP,
 // holding each from now on; none is changed yet.
 Status open_screens(RunState& run) {
-  for (std::size_t screen = 0; screen < kScreens.size(); ++screen) {
+  for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
     if (path_of(run, screen) == kNone) {
       continue;
     }
@@ -172,19 +154,18 @@ Status scan(RunState& run) {
 // all of them are complete; then replaces each in turn, with interrupts held
 // off so that none is left half written.
 Status write_screens(RunState& run) {
-  if (run.screens[0] || run.screens[1]) {
-    run.fields = centre_fields(run.config.config, run.stats);
-  }
-  std::array<std::string, kScreens.size()> contents;
-  for (std::size_t screen = 0; screen < kScreens.size(); ++screen) {
+  const Config& config = run.config.config;
+  const CentredFields fields = centre_fields(config, run.stats);
+  std::array<std::string, kBulletins.size()> contents;
+  for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
     if (run.screens[screen]) {
-      contents[screen] = kScreens[screen].write(run);
+      contents[screen] = kBulletins[screen].write(config, run.stats, fields);
     }
   }
   DeferredInterrupts held;
-  for (std::size_t screen = 0; screen < kScreens.size(); ++screen) {
+  for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
     if (run.screens[screen]) {
-      show_status(run.console, kScreens[screen].status);
+      show_status(run.console, kWritingStatus[screen]);
       Status written = run.screens[screen]->replace(contents[screen]);
       if (!written.ok()) {
         return written;
