@@ -11,6 +11,7 @@
 
 #include "platform/interrupt_bytes.h"
 #include "platform/interrupts.h"
+#include "platform/posix_write.h"
 
 namespace quorveld {
 namespace {
@@ -22,23 +23,9 @@ constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 sigset_t mask_before_deferral;
 int deferral_depth = 0;
 
-void write_fully(int descriptor, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    ssize_t put = ::write(descriptor, bytes, size);
-    if (put < 0 && errno == EINTR) {
-      continue;
-    }
-    if (put <= 0) {
-      return;
-    }
-    bytes += put;
-    size -= static_cast<std::size_t>(put);
-  }
-}
-
 void put_terminal_back() {
-  std::string_view restore = terminal_restore_bytes();
-  write_fully(STDOUT_FILENO, restore.data(), restore.size());
+  // write_all calls only write(2), which a signal handler may.
+  write_all(STDOUT_FILENO, terminal_restore_bytes());
 }
 
 extern "C" void on_interrupt(int signal_number) {
@@ -50,8 +37,7 @@ extern "C" void on_interrupt(int signal_number) {
 // exceptions to throw, so it ends here.
 void on_out_of_memory() {
   put_terminal_back();
-  std::string_view line = out_of_memory_line();
-  write_fully(STDERR_FILENO, line.data(), line.size());
+  write_all(STDERR_FILENO, out_of_memory_line());
   ::_exit(1);
 }
 
