@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/config_file.h"
+#include "support/fault_fixtures.h"
 #include "support/program.h"
 #include "support/screens.h"
 #include "support/windows_files.h"
@@ -20,39 +21,6 @@ namespace quorveld {
 namespace {
 
 using namespace testing_support;  // NOLINT: test helpers only
-
-const std::string kLog =
-    "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
-    "  03:15:11  Netmail imported: 4\r\n"
-    "+ 03:15:17  Exiting with errorlevel 0\r\n";
-
-// The number on the netmail imported row (row 12) of an ASCII bulletin.
-long long netmail_imported(const std::string& ascii) {
-  std::size_t at = 0;
-  for (int row = 1; row < 12; ++row) {
-    at = ascii.find("\r\n", at) + 2;
-  }
-  std::string row = ascii.substr(at, ascii.find("\r\n", at) - at);
-  return std::stoll(row.substr(11));
-}
-
-const std::map<std::string, std::string> kLastNight = {
-    {"OUT.ANS", "last night's ANSI"},
-    {"OUT.ASC", "last night's ASCII"},
-    {"OUT.RIP", "last night's RIP"},
-};
-
-void put_last_night(const ScratchFolder& folder) {
-  for (const auto& [name, bytes] : kLastNight) {
-    folder.put(name, bytes);
-  }
-}
-
-void expect_last_night(const ScratchFolder& folder, const std::string& what) {
-  for (const auto& [name, bytes] : kLastNight) {
-    EXPECT_EQ(folder.get(name), bytes) << what << ": " << name;
-  }
-}
 
 // Every way of naming the log or the configuration as a bulletin is refused
 // before anything is written, and both stay byte for byte as they were.

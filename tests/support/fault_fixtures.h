@@ -1,0 +1,44 @@
+// What the fault tests on the real program share, on every system: a small
+// log, last night's bulletins in a scratch folder and a look at the ASCII
+// bulletin's netmail row.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/failure_cases.h"
+
+namespace quorveld::testing_support {
+
+// One run that imports 4 netmails.
+inline const std::string kLog =
+    "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
+    "  03:15:11  Netmail imported: 4\r\n"
+    "+ 03:15:17  Exiting with errorlevel 0\r\n";
+
+// The number on the netmail imported row (row 12) of an ASCII bulletin.
+inline long long netmail_imported(const std::string& ascii) {
+  std::size_t at = 0;
+  for (int row = 1; row < 12; ++row) {
+    at = ascii.find("\r\n", at) + 2;
+  }
+  std::string row = ascii.substr(at, ascii.find("\r\n", at) - at);
+  return std::stoll(row.substr(11));
+}
+
+template <typename Folder>
+void put_last_night(const Folder& folder) {
+  for (const auto& [name, bytes] : kLastNight) {
+    folder.put(name, bytes);
+  }
+}
+
+template <typename Folder>
+void expect_last_night(const Folder& folder, const std::string& what) {
+  for (const auto& [name, bytes] : kLastNight) {
+    EXPECT_EQ(folder.get(name), bytes) << what << ": " << name;
+  }
+}
+
+}  // namespace quorveld::testing_support
