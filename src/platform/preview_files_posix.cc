@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/posix_write.h"
 #include "platform/preview_files.h"
 
 namespace quorveld {
@@ -15,20 +16,6 @@ namespace {
 bool fail(std::string* reason, int error_number) {
   *reason = std::strerror(error_number);
   return false;
-}
-
-bool write_all(int fd, std::string_view bytes, std::string* reason) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) {
-      continue;
-    }
-    if (written < 0) {
-      return fail(reason, errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
 }
 
 }  // namespace
@@ -55,7 +42,8 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
   if (fd < 0) {
     return fail(reason, errno);
   }
-  bool written = write_all(fd, bytes, reason);
+  int error = write_all(fd, bytes);
+  bool written = error == 0 || fail(reason, error);
   // mkstemp makes the file private; a picture is as readable as any new file.
   mode_t mask = ::umask(0);
   ::umask(mask);

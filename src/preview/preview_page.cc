@@ -19,6 +19,31 @@ constexpr std::array<std::string_view, 128> kUpperHalf = {
     "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
 };
 
+// Code-page-437 text as UTF-8 with the characters HTML gives meaning to
+// escaped.
+std::string html_text(std::string_view cp437) {
+  std::string html;
+  for (char c : cp437) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      html += kUpperHalf[byte - 0x80];
+    } else if (c == '&') {
+      html += "&amp;";
+    } else if (c == '<') {
+      html += "&lt;";
+    } else if (c == '>') {
+      html += "&gt;";
+    } else if (c == '"') {
+      html += "&quot;";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      html += "\uFFFD";
+    } else {
+      html.push_back(c);
+    }
+  }
+  return html;
+}
+
 constexpr std::string_view kHead =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\">\n"
@@ -70,29 +95,6 @@ std::string totals_table(const LogStats& stats) {
 }
 
 }  // namespace
-
-std::string html_text(std::string_view cp437) {
-  std::string html;
-  for (char c : cp437) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80) {
-      html += kUpperHalf[byte - 0x80];
-    } else if (c == '&') {
-      html += "&amp;";
-    } else if (c == '<') {
-      html += "&lt;";
-    } else if (c == '>') {
-      html += "&gt;";
-    } else if (c == '"') {
-      html += "&quot;";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      html += "\uFFFD";
-    } else {
-      html.push_back(c);
-    }
-  }
-  return html;
-}
 
 std::string preview_page(const Config& config, const LogStats& stats) {
   std::string html(kHead);

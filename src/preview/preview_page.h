@@ -28,8 +28,4 @@ inline constexpr int kPictureTop = 16 + 40 + 32;
 // A bulletin whose path is NONE has no picture; the page says it is off.
 std::string preview_page(const Config& config, const LogStats& stats);
 
-// Code-page-437 text as UTF-8 with the characters HTML gives meaning to
-// escaped.
-std::string html_text(std::string_view cp437);
-
 }  // namespace quorveld

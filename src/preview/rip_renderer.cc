@@ -83,7 +83,7 @@ class Fields {
     return value;
   }
   std::string_view rest() {
-    std::string_view rest = text_.substr(std::min(at_, text_.size()));
+    std::string_view rest = text_.substr(at_);
     at_ = text_.size();
     return rest;
   }
@@ -108,16 +108,19 @@ struct ButtonStyle {
   int bright = 15;
   int dark = 8;
   int surface = 7;
-  int flags2 = 0;
   int underline = 15;
   int corner = 7;
 };
 
+// The text window's cells, 8 by 8 pixels: 80 columns and 43 rows.
+constexpr int kLastTextColumn = 79;
+constexpr int kLastTextRow = 42;
+
 struct TextWindow {
   int left = 0;
   int top = 0;
-  int right = 79;
-  int bottom = 42;
+  int right = kLastTextColumn;
+  int bottom = kLastTextRow;
   bool wrap = true;
   // A window of all zeros hides plain text altogether.
   bool visible = true;
@@ -152,13 +155,18 @@ std::array<std::string_view, 3> button_parts(std::string_view text) {
   return parts;
 }
 
+// A picture whose colour indexes are the 16 of the EGA palette.
+GdImage ega_image(int width, int height) {
+  GdImage image(gdImageCreate(width, height));
+  for (int rgb : kEgaPalette) {
+    gdImageColorAllocate(image.get(), rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  return image;
+}
+
 class Scene {
  public:
-  Scene() : image_(gdImageCreate(kRipWidth, kRipHeight)) {
-    for (int rgb : kEgaPalette) {
-      gdImageColorAllocate(image_.get(), rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    }
-  }
+  Scene() : image_(ega_image(kRipWidth, kRipHeight)) {}
 
   RipPicture finish() {
     if (notes_left_out_ > 0) {
@@ -167,21 +175,16 @@ class Scene {
     return RipPicture{std::move(image_), std::move(notes_)};
   }
 
-  // One line of the file, without its line end.
-  void line(std::string_view text) {
+  // One line of the file, without its line end; the last line may have
+  // none (`ended` false), and then plain text leaves the cursor after it.
+  void line(std::string_view text, bool ended) {
     if (!text.empty() && text.front() == '!') {
       rip_line(text.substr(1));
-    } else {
-      print(text);
-      new_line();
+      return;
     }
-  }
-  // A last line that has no line end.
-  void last_line(std::string_view text) {
-    if (!text.empty() && text.front() == '!') {
-      rip_line(text.substr(1));
-    } else {
-      print(text);
+    print(text);
+    if (ended) {
+      new_line();
     }
   }
 
@@ -291,16 +294,14 @@ class Scene {
   }
 
   void text_window(std::string_view command, Fields& fields) {
-    int left = fields.number(2);
-    int top = fields.number(2);
-    int right = fields.number(2);
-    int bottom = fields.number(2);
+    const Box cells = read_corners(fields);
     int wrap = fields.number(1);
     int size = fields.number(1);
     if (!accepted(command, fields)) {
       return;
     }
-    if (left > right || top > bottom || right > 79 || bottom > 42) {
+    if (cells.x0 > cells.x1 || cells.y0 > cells.y1 || cells.x1 > kLastTextColumn ||
+        cells.y1 > kLastTextRow) {
       note("RIP command " + shown(command) + " sets a text window off the screen; skipped");
       return;
     }
@@ -308,7 +309,8 @@ class Scene {
       note("text window font size " + std::to_string(size) + " in " + shown(command) +
            " is drawn in 8x8 cells");
     }
-    window_ = TextWindow{left, top, right, bottom, wrap != 0, left + top + right + bottom > 0};
+    window_ = TextWindow{cells.x0, cells.y0,  cells.x1,
+                         cells.y1, wrap != 0, cells.x0 + cells.y0 + cells.x1 + cells.y1 > 0};
     column_ = 0;
     row_ = 0;
   }
@@ -366,10 +368,7 @@ class Scene {
       return;
     }
     // The pattern repeats from the screen's corner, as the terminal's does.
-    GdImage tile(gdImageCreate(8, 8));
-    for (int rgb : kEgaPalette) {
-      gdImageColorAllocate(tile.get(), rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
-    }
+    GdImage tile = ega_image(8, 8);
     const auto& rows = kFillPatterns[static_cast<std::size_t>(fill_pattern_ - 2)];
     for (int y = 0; y < 8; ++y) {
       for (int x = 0; x < 8; ++x) {
@@ -461,7 +460,7 @@ class Scene {
     style.dark = fields.number(2);
     style.surface = fields.number(2);
     fields.number(2);  // group number
-    style.flags2 = fields.number(2);
+    fields.number(2);  // flags 2
     style.underline = fields.number(2);
     style.corner = fields.number(2);
     fields.number(6);  // reserved
@@ -682,12 +681,12 @@ RipPicture render_rip(std::string_view bytes) {
     } else if (continues(line)) {
       line.pop_back();
     } else {
-      scene.line(line);
+      scene.line(line, true);
       line.clear();
     }
   }
   if (!line.empty()) {
-    scene.last_line(line);
+    scene.line(line, false);
   }
   return scene.finish();
 }
