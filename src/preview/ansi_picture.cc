@@ -1,6 +1,5 @@
 #include "preview/ansi_picture.h"
 
-#include <ansilove.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -13,17 +12,19 @@ constexpr int kColumns = 80;
 
 }  // namespace
 
-bool render_ansi_png(std::string_view bytes, std::string* png, std::string* reason) {
+bool ansilove_png(std::string_view bytes, AnsiloveRenderer render,
+                  void (*set_up)(ansilove_options& options), std::string* png,
+                  std::string* reason) {
   // libansilove reads from a writable buffer of its own; the copy keeps the
   // caller's bytes out of its hands.
   std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
   ansilove_ctx context;
   ansilove_options options;
   ansilove_init(&context, &options);
-  options.columns = kColumns;
+  set_up(options);
   context.buffer = buffer.data();
   context.length = buffer.size();
-  bool drawn = ansilove_ansi(&context, &options) == 0 && context.png.buffer != nullptr;
+  bool drawn = render(&context, &options) == 0 && context.png.buffer != nullptr;
   if (drawn) {
     png->assign(reinterpret_cast<const char*>(context.png.buffer),
                 static_cast<std::size_t>(context.png.length));
@@ -35,6 +36,12 @@ bool render_ansi_png(std::string_view bytes, std::string* png, std::string* reas
   context.buffer = static_cast<std::uint8_t*>(MAP_FAILED);
   ansilove_clean(&context);
   return drawn;
+}
+
+bool render_ansi_png(std::string_view bytes, std::string* png, std::string* reason) {
+  return ansilove_png(
+      bytes, ansilove_ansi, [](ansilove_options& options) { options.columns = kColumns; }, png,
+      reason);
 }
 
 }  // namespace quorveld

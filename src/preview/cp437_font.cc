@@ -1,12 +1,10 @@
 #include "preview/cp437_font.h"
 
-#include <ansilove.h>
-#include <sys/mman.h>
-
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "preview/ansi_picture.h"
 #include "preview/gd_image.h"
 
 namespace quorveld {
@@ -26,17 +24,16 @@ std::vector<char> read_glyphs() {
     cells.push_back(static_cast<std::uint8_t>(c));
     cells.push_back(0x0F);
   }
-  ansilove_ctx context;
-  ansilove_options options;
-  ansilove_init(&context, &options);
-  options.columns = kSheetColumns;
-  options.font = ANSILOVE_FONT_CP437_80x50;
-  options.bits = 8;
-  context.buffer = cells.data();
-  context.length = cells.size();
-  if (ansilove_binary(&context, &options) == 0) {
-    GdImage sheet = decode_png(std::string_view(reinterpret_cast<const char*>(context.png.buffer),
-                                                static_cast<std::size_t>(context.png.length)));
+  std::string png;
+  std::string reason;
+  auto as_font_sheet = [](ansilove_options& options) {
+    options.columns = kSheetColumns;
+    options.font = ANSILOVE_FONT_CP437_80x50;
+    options.bits = 8;
+  };
+  if (ansilove_png(std::string_view(reinterpret_cast<const char*>(cells.data()), cells.size()),
+                   ansilove_binary, as_font_sheet, &png, &reason)) {
+    GdImage sheet = decode_png(png);
     for (int c = 0; sheet != nullptr && c < kGlyphs; ++c) {
       for (int y = 0; y < kGlyphSize; ++y) {
         for (int x = 0; x < kGlyphSize; ++x) {
@@ -47,10 +44,6 @@ std::vector<char> read_glyphs() {
       }
     }
   }
-  // The cells are ours, not a mapping of a file: keep ansilove_clean from
-  // unmapping them.
-  context.buffer = static_cast<std::uint8_t*>(MAP_FAILED);
-  ansilove_clean(&context);
   return pixels;
 }
 
