@@ -66,6 +66,8 @@ std::string generate_log(std::mt19937& random) {
     int roll = chance(random);
     if (roll < 15) {
       log.append(std::uniform_int_distribution<int>(200, 300)(random), '.');
+    } else if (roll < 16) {
+      log.push_back('\x1A');
     } else if (roll < 30) {
       // Lines of 255 to 257 and of 600 characters, a keyword or marker
       // straddling or touching a 256-character boundary.
@@ -77,8 +79,6 @@ std::string generate_log(std::mt19937& random) {
       line.replace(static_cast<std::size_t>(std::max(0, cut - 20)),
                    std::min(keyword.size(), line.size() - std::max(0, cut - 20)), keyword);
       log += line + (roll % 2 ? "\n" : "\r\n");
-    } else if (roll < 16) {
-      log.push_back('\x1A');
     } else {
       log += fragments[pick(random)];
     }
