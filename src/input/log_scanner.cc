@@ -107,14 +107,17 @@ constexpr bool separates(std::uint64_t multiplier) {
   return true;
 }
 
-constexpr std::uint64_t find_multiplier() {
+// The first multiplier, in steps of the golden ratio, for which `separates`
+// holds.
+template <typename Test>
+constexpr std::uint64_t find_multiplier(Test separates) {
   std::uint64_t multiplier = 0x9E3779B97F4A7C15;
   while (!separates(multiplier)) {
     multiplier += 0x9E3779B97F4A7C16;
   }
   return multiplier;
 }
-constexpr std::uint64_t kMultiplier = find_multiplier();
+constexpr std::uint64_t kMultiplier = find_multiplier(separates);
 
 struct Slot {
   std::uint64_t key = 0;
@@ -329,14 +332,7 @@ constexpr bool separates_keywords(std::uint64_t multiplier) {
   return true;
 }
 
-constexpr std::uint64_t find_keyword_multiplier() {
-  std::uint64_t multiplier = 0x9E3779B97F4A7C15;
-  while (!separates_keywords(multiplier)) {
-    multiplier += 0x9E3779B97F4A7C16;
-  }
-  return multiplier;
-}
-constexpr std::uint64_t kKeywordMultiplier = find_keyword_multiplier();
+constexpr std::uint64_t kKeywordMultiplier = find_multiplier(separates_keywords);
 
 // Where the "x" of "xi" stands in each marker.
 constexpr std::size_t kBeginX = kPatternText[kBeginMarker].find("xi");
@@ -491,7 +487,6 @@ class BlockScanner {
   std::size_t found_line_next_ = 0;
   // The last answers of the two searches for exact lines, kept while they
   // lie ahead: lines are visited in order.
-  bool has_stray_crs_ = false;
   LineSpan stray_cr_line_{0, 0};
   LineSpan long_line_{0, 0};
   PeriodLines period_;
@@ -517,11 +512,6 @@ std::int64_t BlockScanner::scan(std::string_view block) {
   line_feeds_[words_ - 1] &= inside;
   pairs_[words_ - 1] &= inside;
   stray_crs_[words_ - 1] &= inside;
-  std::uint64_t any_stray_cr = 0;
-  for (std::size_t word = 0; word < words_; ++word) {
-    any_stray_cr |= stray_crs_[word];
-  }
-  has_stray_crs_ = any_stray_cr != 0;
   stray_cr_line_ = stray_cr_line_from(0);
   long_line_ = long_line_from(0);
   found_ = 0;
@@ -594,7 +584,7 @@ LineSpan BlockScanner::exact_line_from(std::size_t from) {
 }
 
 LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
-  if (from >= size_ || !has_stray_crs_) {
+  if (from >= size_) {
     return LineSpan{size_, size_};
   }
   std::size_t word = from / kWordBytes;
@@ -769,7 +759,7 @@ Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats) 
   BlockScanner scanner(log, stats);
   for (;;) {
     std::string_view lines = log.whole_lines();
-    if (lines.empty() || block_size(lines) == 0) {
+    if (block_size(lines) == 0) {
       if (!scan_by_pieces(log, progress, stats)) {
         break;
       }
