@@ -2,12 +2,9 @@
 // sequences when it is a console that accepts them, and honouring NO_COLOR.
 // Bytes go out through WriteFile unchanged, so no C runtime text mode ever
 // adds a carriage return.
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 
 #include "platform/console_windows.h"
@@ -32,21 +29,13 @@ SavedConsoleMode& saved_console_mode() {
   return saved;
 }
 
-// What still goes through the C runtime's streams (the usage text, the
-// version, the error line) is bytes too: no carriage return is put before a
-// line feed, on any stream, from the start of the program.
-const bool kBinaryStreams = [] {
-  _setmode(_fileno(stdout), _O_BINARY);
-  _setmode(_fileno(stderr), _O_BINARY);
-  return true;
-}();
-
 // A closed pipe, a full disk or a vanished console: nobody is left to tell,
 // and the run's result is its exit code.
 void write_to(DWORD which, std::string_view bytes) {
   HANDLE out = ::GetStdHandle(which);
   while (!bytes.empty()) {
     DWORD put = 0;
+    // A console takes at most some 64 KiB in one write.
     DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
     if (!::WriteFile(out, bytes.data(), chunk, &put, nullptr) || put == 0) {
       return;

@@ -1,8 +1,9 @@
 // The file services the run needs, one small interface so that the program
-// runs on the operating system's files (file_system_posix.cc) and tests on
-// files held in memory (memory_file_system.h). Files are raw byte streams
-// here; the DOS text conventions are applied on top (text_file.h for reading,
-// the bulletin writers for writing).
+// runs on the operating system's files (file_system_posix.cc and
+// file_system_windows.cc) and tests on files held in memory
+// (memory_file_system.h). Files are raw byte streams here; the DOS text
+// conventions are applied on top (text_file.h for reading, the bulletin
+// writers for writing).
 #pragma once
 
 #include <cstddef>

@@ -228,10 +228,9 @@ Status open_for_reading(const std::string& path, std::unique_ptr<InputFile>* fil
   if (!handle.valid()) {
     return open_failure(Operation::kOpenForReading, path, wide, ::GetLastError());
   }
+  // CreateFileW opens no folder without FILE_FLAG_BACKUP_SEMANTICS; its
+  // refusal is told as a folder by open_failure.
   HandleInfo info = info_of(handle.get());
-  if (info.folder) {
-    return Status::failure(Operation::kOpenForReading, path, kFolder);
-  }
   *file = std::make_unique<WindowsInputFile>(path, handle.release(), info);
   return Status::success();
 }
@@ -244,7 +243,7 @@ Status open_for_writing(const std::string& path, std::unique_ptr<ScreenFile>* fi
   // Share mode 0 denies reading and writing to everyone else for as long as
   // the handle lives; OPEN_ALWAYS creates a missing file and leaves an
   // existing one's content alone. A folder is refused by CreateFileW itself.
-  // replace() reads the size and the id besides writing, which needs the
+  // The file's id and size are read when it is opened, which needs the
   // right to read attributes (that right conflicts with no sharing mode).
   FileHandle handle(::CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -6,13 +6,13 @@
 // bulletin is never left half new.
 #include <windows.h>
 
-#include <algorithm>
-#include <atomic>
 #include <new>
 
 #include "platform/console_windows.h"
 #include "platform/interrupt_bytes.h"
 #include "platform/interrupts.h"
+#include "platform/native_console.h"
+#include "platform/standard_error.h"
 
 namespace quorveld {
 namespace {
@@ -22,14 +22,9 @@ namespace {
 SRWLOCK deferral = SRWLOCK_INIT;
 int deferral_depth = 0;  // touched only by the run's own thread
 
-void write_to(DWORD which, const char* bytes, std::size_t size) {
-  DWORD put = 0;
-  ::WriteFile(::GetStdHandle(which), bytes, static_cast<DWORD>(size), &put, nullptr);
-}
-
 void put_terminal_back() {
-  std::string_view restore = terminal_restore_bytes();
-  write_to(STD_OUTPUT_HANDLE, restore.data(), restore.size());
+  // The event's thread may write as the run's thread does.
+  write_to_standard_output(terminal_restore_bytes());
   restore_console_mode();
 }
 
@@ -62,8 +57,7 @@ BOOL WINAPI on_console_event(DWORD event) {
 // exceptions to throw, so it ends here.
 void on_out_of_memory() {
   put_terminal_back();
-  std::string_view line = out_of_memory_line();
-  write_to(STD_ERROR_HANDLE, line.data(), line.size());
+  write_standard_error(out_of_memory_line());
   ::ExitProcess(1);
 }
 

@@ -1,5 +1,4 @@
 // The quorveld command: writes the bulletin screens from the mail log.
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,10 +14,9 @@
 
 namespace {
 
-// --help and --version answer on standard output, which is not the console
-// of a run: a plain stream.
+// --help and --version answer on standard output, byte for byte.
 void print(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  quorveld::write_to_standard_output(text);
 }
 
 }  // namespace
