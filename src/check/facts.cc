@@ -1,6 +1,5 @@
 #include "check/facts.h"
 
-#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -10,8 +9,6 @@
 
 namespace quorveld {
 namespace {
-
-constexpr char kCtrlZ = '\x1A';
 
 // Passes a file's bytes on to the text reader and notes what they hold on the
 // way, which the reader itself hides: its size, a byte-order mark, and where
@@ -60,10 +57,6 @@ class ObservedFile final : public InputFile {
   StoredBytes bytes_;
 };
 
-bool is_comment(std::string_view piece) {
-  return !piece.empty() && piece.front() == ';';
-}
-
 // Counts the file's lines and the value lines a run never reaches, and notes
 // the stored bytes. A second reading of the file, independent of the run's.
 void survey_config(FileSystem& files, ConfigFacts& facts) {
@@ -72,13 +65,13 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
     return;
   }
   ObservedFile observed(std::move(file));
-  TextReader reader(observed);
+  TextReader reader(observed, kConfigBufferSize);
   LineCounter counter;
   int values = 0;
   std::string_view piece;
   while (reader.next(&piece)) {
     counter.count(piece);
-    if (is_comment(piece)) {
+    if (is_comment_line(piece)) {
       continue;
     }
     if (++values > kConfigValueCount && facts.ignored_values++ == 0) {
@@ -107,8 +100,6 @@ void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
   TextReader reader(observed);
   facts.read = scan_log(
       reader, [](std::int64_t) {}, &facts.stats);
-  facts.lines = facts.stats.lines;
-  facts.runs = facts.stats.begin_lines;
   if (facts.read.ok()) {
     observed.read_to_end();
   }

@@ -27,11 +27,18 @@ struct StoredBytes {
   std::uint64_t size = 0;
   std::uint64_t ctrl_z_at = kNoCtrlZ;  // where the first Ctrl-Z stands: the data ends there
   bool starts_with_byte_order_mark = false;
+
+  // How many bytes stand after the Ctrl-Z, which a run never reads.
+  std::uint64_t bytes_after_ctrl_z() const {
+    return ctrl_z_at != kNoCtrlZ && ctrl_z_at + 1 < size ? size - ctrl_z_at - 1 : 0;
+  }
 };
 
 struct ConfigFacts {
   LoadedConfig loaded;  // as a run loads it
   Status status;        // a failure when it does not open or cannot be read to its end
+  // Whether the file opened, though it may not have been read to its end.
+  bool opened() const { return status.ok() || status.operation() != Operation::kOpenForReading; }
   ConfigSources sources;
   StoredBytes bytes;
   int lines = 0;  // lines of the file up to a Ctrl-Z
@@ -46,8 +53,6 @@ struct LogFacts {
   Status read;
   FileId id;
   StoredBytes bytes;
-  std::int64_t lines = 0;  // as the run's progress number counts them
-  std::int64_t runs = 0;   // begin lines
   LogStats stats;
 };
 

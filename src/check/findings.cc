@@ -1,8 +1,6 @@
 #include "check/findings.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <string_view>
 
 #include "check/value_findings.h"
 #include "check/words.h"
@@ -53,13 +51,10 @@ void judge_file(FindingList& found, const ConfigFacts& facts) {
                             : ""),
                "save the file without a byte-order mark");
   }
-  bool ends_early = facts.bytes.ctrl_z_at != StoredBytes::kNoCtrlZ &&
-                    facts.bytes.ctrl_z_at + 1 < facts.bytes.size;
-  if (ends_early && sources.taken < kConfigValueCount) {
+  if (facts.bytes.bytes_after_ctrl_z() > 0 && sources.taken < kConfigValueCount) {
     found.warn(sources.taken, 0,
                "a Ctrl-Z at byte " + std::to_string(facts.bytes.ctrl_z_at) +
-                   " ends the file for a run; " +
-                   std::to_string(facts.bytes.size - facts.bytes.ctrl_z_at - 1) +
+                   " ends the file for a run; " + std::to_string(facts.bytes.bytes_after_ctrl_z()) +
                    " bytes after it are never read",
                "remove the Ctrl-Z");
   }
@@ -106,17 +101,17 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
                "check the disk and the file");
     return;
   }
-  if (log.runs == 0) {
+  if (log.stats.begin_lines == 0) {
     found.warn(kLogPathValue, line,
                "the log holds no begin line (\"  Begin Alexi/Mail \"), so the bulletins show no "
                "period",
                "check that the path names the log Alexi/Mail writes");
   }
-  if (log.bytes.ctrl_z_at != StoredBytes::kNoCtrlZ && log.bytes.ctrl_z_at + 1 < log.bytes.size) {
+  if (log.bytes.bytes_after_ctrl_z() > 0) {
     found.warn(kLogPathValue, line,
                "the log has a Ctrl-Z at byte " + std::to_string(log.bytes.ctrl_z_at) + " of " +
                    std::to_string(log.bytes.size) + "; a run reads nothing after it (" +
-                   std::to_string(log.bytes.size - log.bytes.ctrl_z_at - 1) + " bytes)",
+                   std::to_string(log.bytes.bytes_after_ctrl_z()) + " bytes)",
                "remove the Ctrl-Z from the log");
   }
 }
@@ -178,7 +173,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   FindingList found;
   const ConfigFacts& config = facts.config;
   if (!config.status.ok()) {
-    bool opened = config.status.operation() != Operation::kOpenForReading;
+    bool opened = config.opened();
     found.fail(-1, 0,
                std::string("the configuration file ") +
                    (opened ? "cannot be read to its end: " : "does not open: ") +

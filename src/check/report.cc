@@ -90,7 +90,7 @@ void write_values(Report& report, const ConfigFacts& facts) {
 void write_configuration(Report& report, const ConfigFacts& facts) {
   std::string title = "Configuration " + visible(facts.loaded.path);
   if (!facts.status.ok()) {
-    bool opened = facts.status.operation() != Operation::kOpenForReading;
+    bool opened = facts.opened();
     report.heading(title + (opened ? ": cannot be read to its end" : ": does not open"));
     return;
   }
@@ -112,8 +112,8 @@ void write_log(Report& report, const CheckFacts& facts) {
     return;
   }
   report.heading(title + ": " + counted(log.bytes.size, "byte", "bytes") + ", " +
-                 counted(static_cast<std::uint64_t>(log.lines), "line", "lines") + ", " +
-                 counted(static_cast<std::uint64_t>(log.runs), "run", "runs") +
+                 counted(static_cast<std::uint64_t>(log.stats.lines), "line", "lines") + ", " +
+                 counted(static_cast<std::uint64_t>(log.stats.begin_lines), "run", "runs") +
                  (log.read.ok() ? "" : ", cannot be read to its end"));
   report.line("  " + visible(period_text(log.stats)));
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {

@@ -241,6 +241,4 @@ void judge_value(FindingList& found, const ConfigFacts& facts, int value) {
   }
 }
 
-// Lines of 256 characters or more fill more than one position.
-
 }  // namespace quorveld

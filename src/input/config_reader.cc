@@ -31,7 +31,7 @@ Status read_config(TextReader& file, Config* config, ConfigSources* sources) {
     if (!line.empty() && line.back() == '\n') {
       line.remove_suffix(1);
     }
-    if (!line.empty() && line.front() == ';') {
+    if (is_comment_line(line)) {
       continue;
     }
     store(*config, kConfigPositions[static_cast<std::size_t>(taken)], line);

@@ -53,6 +53,11 @@ class LineCounter {
 // remaining fields as they were; the rest of the file after the 44th is never
 // read. When `sources` is given, it is told where each value stood. Fails
 // only when the file cannot be read.
+// A line that begins with ";" is a comment, never a value.
+inline bool is_comment_line(std::string_view line) {
+  return !line.empty() && line.front() == ';';
+}
+
 Status read_config(TextReader& file, Config* config, ConfigSources* sources = nullptr);
 
 }  // namespace quorveld

@@ -8,11 +8,7 @@
 #include "platform/byte_masks.h"
 
 namespace quorveld {
-namespace {
-
-constexpr char kCtrlZ = 0x1A;
-
-}  // namespace
+namespace {}  // namespace
 
 TextReader::TextReader(InputFile& file, std::size_t buffer_size)
     : file_(file),

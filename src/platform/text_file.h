@@ -19,6 +19,9 @@
 
 namespace quorveld {
 
+// The byte that ends the data of a DOS text file.
+inline constexpr char kCtrlZ = 0x1A;
+
 class TextReader {
  public:
   static constexpr std::size_t kPieceLimit = 256;

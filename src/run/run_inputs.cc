@@ -4,13 +4,6 @@
 #include "run/console_texts.h"
 
 namespace quorveld {
-namespace {
-
-// The configuration is a few kilobytes at most.
-constexpr std::size_t kConfigBufferSize = 4096;
-
-}  // namespace
-
 std::string config_path_for(const std::vector<std::string>& arguments) {
   return arguments.size() == 1 ? arguments[0] : std::string(kDefaultConfigPath);
 }

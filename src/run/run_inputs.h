@@ -22,6 +22,9 @@ namespace quorveld {
 // program's name): the one argument, or the default with none or several.
 std::string config_path_for(const std::vector<std::string>& arguments);
 
+// The configuration is a few kilobytes at most: its reader's buffer.
+inline constexpr std::size_t kConfigBufferSize = 4096;
+
 struct LoadedConfig {
   std::string path;
   Config config;
