@@ -20,25 +20,6 @@ std::wstring own_folder() {
   return path.substr(0, path.find_last_of(L"\\/") + 1);
 }
 
-// One word of a command line, quoted so that the sibling's C runtime gives
-// it back unchanged.
-std::wstring quoted(const std::wstring& word) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : word) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out.push_back(c);
-  }
-  out.append(backslashes * 2, L'\\');
-  out.push_back(L'"');
-  return out;
-}
-
 }  // namespace
 
 Status run_sibling_program(const std::string& name, const std::vector<std::string>& arguments,
@@ -50,14 +31,14 @@ Status run_sibling_program(const std::string& name, const std::vector<std::strin
     return Status::failure(Operation::kOpenForReading, name, "cannot find this program's folder");
   }
   std::wstring path = folder + program;
-  std::wstring command = quoted(path);
+  std::wstring command = quoted_argument(path);
   for (const std::string& argument : arguments) {
     std::wstring wide;
     if (!from_oem_code_page(argument, &wide)) {
       return Status::failure(Operation::kOpenForReading, argument,
                              "not a name in the OEM code page");
     }
-    command += L" " + quoted(wide);
+    command += L" " + quoted_argument(wide);
   }
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;

@@ -14,6 +14,9 @@ bool from_oem_code_page(const std::string& bytes, std::wstring* wide);
 // Converts UTF-16 to the OEM code page; false when a character has no exact
 // place in it (no look-alike is ever substituted).
 bool to_oem_code_page(const std::wstring& wide, std::string* bytes);
+// One word of a command line, quoted so that CommandLineToArgvW and the C
+// runtime give it back unchanged.
+std::wstring quoted_argument(const std::wstring& word);
 // The system's description of an error code, in English where the system
 // has it, without the trailing line end.
 std::string system_message(DWORD error);

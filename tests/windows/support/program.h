@@ -51,25 +51,6 @@ inline std::wstring oem_to_wide(const std::string& bytes) {
   return out;
 }
 
-// One word of a command line, quoted so that CommandLineToArgvW (and the
-// C runtime) give it back unchanged.
-inline std::wstring quoted_argument(const std::wstring& word) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : word) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out.push_back(c);
-  }
-  out.append(backslashes * 2, L'\\');
-  out.push_back(L'"');
-  return out;
-}
-
 class ScratchFolder {
  public:
   ScratchFolder() {
