@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>  // for support/program.h, which uses std::sort
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
