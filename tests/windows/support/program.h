@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/windows_text.h"
+
 namespace quorveld::testing_support {
 
 struct ProgramResult {
