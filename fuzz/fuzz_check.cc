@@ -8,10 +8,10 @@
 #include <string>
 
 #include "check/check.h"
+#include "console/screen_model.h"
 #include "input/config_positions.h"
-#include "platform/memory_file_system.h"
-#include "platform/screen_model.h"
 #include "run/run.h"
+#include "testing/memory_file_system.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "input/config_reader.h"
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorveld;  // NOLINT: a fuzz target of one function

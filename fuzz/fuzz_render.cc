@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "console/screen_model.h"
 #include "input/config_reader.h"
-#include "platform/memory_file_system.h"
-#include "platform/screen_model.h"
 #include "run/run.h"
+#include "testing/memory_file_system.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "input/log_scanner.h"
-#include "platform/memory_file_system.h"
-#include "support/reference_scan.h"
+#include "testing/memory_file_system.h"
+#include "testing/reference_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorveld;  // NOLINT: a fuzz target of one function

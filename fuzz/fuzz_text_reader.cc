@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/memory_file_system.h"
-#include "platform/text_file.h"
-#include "support/reference_scan.h"
+#include "input/text_file.h"
+#include "testing/memory_file_system.h"
+#include "testing/reference_scan.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorveld;  // NOLINT: a fuzz target of one function

@@ -3,9 +3,9 @@
 #include "check/facts.h"
 #include "check/findings.h"
 #include "check/report.h"
-#include "platform/native_console.h"
-#include "platform/native_file_system.h"
 #include "run/run_inputs.h"
+#include "system/native_console.h"
+#include "system/native_file_system.h"
 
 namespace quorveld {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include "bulletins/bulletin_list.h"
 #include "input/log_scanner.h"
-#include "platform/text_file.h"
-#include "screens/bulletins.h"
+#include "input/text_file.h"
 
 namespace quorveld {
 namespace {

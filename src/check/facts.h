@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "input/config_reader.h"
 #include "input/log_stats.h"
-#include "platform/file_system.h"
-#include "platform/status.h"
 #include "run/run_inputs.h"
+#include "system/file_system.h"
 
 namespace quorveld {
 

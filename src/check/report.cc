@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string_view>
 
+#include "bulletins/bulletin.h"
 #include "check/words.h"
 #include "run/console_texts.h"
-#include "screens/bulletin.h"
 
 namespace quorveld {
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "input/config.h"
 #include "input/config_positions.h"
-#include "platform/status.h"
-#include "platform/text_file.h"
+#include "input/text_file.h"
 
 namespace quorveld {
 

@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "input/byte_masks.h"
 #include "input/decimal.h"
-#include "platform/byte_masks.h"
 
 namespace quorveld {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string_view>
 
+#include "base/status.h"
 #include "input/log_stats.h"
-#include "platform/status.h"
-#include "platform/text_file.h"
+#include "input/text_file.h"
 
 namespace quorveld {
 

@@ -1,7 +1,5 @@
 #include "preview/ansi_picture.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <vector>
 
@@ -32,8 +30,10 @@ bool ansilove_png(std::string_view bytes, AnsiloveRenderer render,
     *reason = ansilove_error(&context);
   }
   // The buffer is ours, not a mapping of a file: keep ansilove_clean from
-  // unmapping it.
-  context.buffer = static_cast<std::uint8_t*>(MAP_FAILED);
+  // unmapping it. It unmaps any buffer but the failed mapping's mark,
+  // ((void*)-1), which is spelled out here so that the preview needs no
+  // system header.
+  context.buffer = reinterpret_cast<std::uint8_t*>(static_cast<std::intptr_t>(-1));
   ansilove_clean(&context);
   return drawn;
 }

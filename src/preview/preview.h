@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/file_system.h"
+#include "console/console.h"
 #include "run/run.h"
+#include "system/file_system.h"
 
 namespace quorveld {
 

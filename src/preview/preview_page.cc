@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screens/bulletin.h"
+#include "bulletins/bulletin.h"
 
 namespace quorveld {
 namespace {

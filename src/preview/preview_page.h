@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "bulletins/bulletin_list.h"
 #include "input/config.h"
 #include "input/log_stats.h"
-#include "screens/bulletins.h"
 
 namespace quorveld {
 

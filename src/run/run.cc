@@ -6,13 +6,13 @@
 #include <optional>
 #include <string_view>
 
+#include "bulletins/bulletin_list.h"
 #include "input/config.h"
 #include "input/log_stats.h"
-#include "platform/interrupts.h"
 #include "run/console_texts.h"
 #include "run/run_inputs.h"
 #include "run/status_screen.h"
-#include "screens/bulletins.h"
+#include "system/interrupts.h"
 
 namespace quorveld {
 namespace {
@@ -30,7 +30,7 @@ struct RunState {
   OpenLog log;
   // The bulletins that are switched on and open, in the order ANSI, ASCII,
   // RIP: null where switched off.
-  std::array<std::unique_ptr<ScreenFile>, kBulletins.size()> screens;
+  std::array<std::unique_ptr<BulletinFile>, kBulletins.size()> screens;
   // The first failure, told on standard error once the console is finished.
   std::optional<Status> failure;
 };
@@ -101,7 +101,7 @@ std::optional<std::string> same_file_reason(const RunState& run, std::size_t scr
 // Opens bulletin `screen`. A path that names a file the run reads, or an
 // earlier bulletin, is refused before it is opened, so that file is not even
 // locked; the file opened is checked again, for a path that changed meanwhile.
-Status open_screen(RunState& run, std::size_t screen) {
+Status open_bulletin(RunState& run, std::size_t screen) {
   const std::string& path = path_of(run, screen);
   PathInfo info;
   if (run.files.inspect(path, &info).ok() && info.kind != PathInfo::Kind::kMissing) {
@@ -109,7 +109,7 @@ Status open_screen(RunState& run, std::size_t screen) {
       return Status::failure(Operation::kOpenForWriting, path, *reason);
     }
   }
-  Status opened = run.files.open_screen(path, &run.screens[screen]);
+  Status opened = run.files.open_bulletin(path, &run.screens[screen]);
   if (!opened.ok()) {
     return opened;
   }
@@ -123,12 +123,12 @@ Status open_screen(RunState& run, std::size_t screen) {
 
 // Opens each bulletin that is switched on, in the order ANSI, ASCII, RIP,
 // holding each from now on; none is changed yet.
-Status open_screens(RunState& run) {
+Status open_bulletins(RunState& run) {
   for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
     if (path_of(run, screen) == kNone) {
       continue;
     }
-    Status opened = open_screen(run, screen);
+    Status opened = open_bulletin(run, screen);
     if (!opened.ok()) {
       return opened;
     }
@@ -197,7 +197,7 @@ int run(Console& console, FileSystem& files, const std::vector<std::string>& arg
   if (!opened.ok()) {
     return fail(run, opened);
   }
-  opened = open_screens(run);
+  opened = open_bulletins(run);
   if (!opened.ok()) {
     return fail(run, opened);
   }

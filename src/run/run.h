@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/file_system.h"
+#include "console/console.h"
+#include "system/file_system.h"
 
 namespace quorveld {
 

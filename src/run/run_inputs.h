@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+#include "console/console.h"
 #include "input/config.h"
 #include "input/config_reader.h"
 #include "input/log_scanner.h"
 #include "input/log_stats.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
-#include "platform/status.h"
-#include "platform/text_file.h"
+#include "input/text_file.h"
+#include "system/file_system.h"
 
 namespace quorveld {
 

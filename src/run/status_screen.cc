@@ -1,6 +1,6 @@
 #include "run/status_screen.h"
 
-#include "platform/visible_text.h"
+#include "base/visible_text.h"
 #include "run/console_texts.h"
 
 namespace quorveld {

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+#include "console/console.h"
 #include "input/log_scanner.h"
-#include "platform/console.h"
-#include "platform/status.h"
 
 namespace quorveld {
 

@@ -11,19 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "bulletins/ansi_bulletin.h"
+#include "bulletins/ascii_bulletin.h"
+#include "bulletins/bulletin.h"
+#include "bulletins/centred_fields.h"
+#include "bulletins/rip_bulletin.h"
 #include "check/check.h"
 #include "check/facts.h"
 #include "check/words.h"
+#include "console/screen_model.h"
 #include "input/config_positions.h"
 #include "input/decimal.h"
-#include "platform/memory_file_system.h"
-#include "platform/screen_model.h"
 #include "run/run.h"
-#include "screens/ansi_screen.h"
-#include "screens/ascii_screen.h"
-#include "screens/bulletin.h"
-#include "screens/centred_fields.h"
-#include "screens/rip_screen.h"
+#include "testing/memory_file_system.h"
 
 namespace quorveld {
 namespace {
@@ -211,9 +211,9 @@ void expect_same_bulletins(MemoryFileSystem& ran, MemoryFileSystem& checked, uns
   const Config& config = facts.config.loaded.config;
   const LogStats& stats = facts.log.stats;
   CentredFields fields = centre_fields(config, stats);
-  const std::string made[] = {write_ansi_screen(config, stats, fields),
-                              write_ascii_screen(config, stats, fields),
-                              write_rip_screen(config, stats)};
+  const std::string made[] = {write_ansi_bulletin(config, stats, fields),
+                              write_ascii_bulletin(config, stats, fields),
+                              write_rip_bulletin(config, stats)};
   for (std::size_t k = 0; k < facts.bulletins.size(); ++k) {
     const BulletinFacts& bulletin = facts.bulletins[k];
     if (bulletin.outcome != BulletinOutcome::kSwitchedOff) {

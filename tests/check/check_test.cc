@@ -7,8 +7,8 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/memory_file_system.h"
 #include "support/config_file.h"
+#include "testing/memory_file_system.h"
 
 namespace quorveld {
 namespace {

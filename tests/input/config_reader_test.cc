@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/memory_file_system.h"
 #include "support/config_file.h"
+#include "testing/memory_file_system.h"
 
 namespace quorveld {
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 
 #include "input/log_scanner.h"
-#include "platform/memory_file_system.h"
-#include "support/reference_scan.h"
+#include "testing/memory_file_system.h"
+#include "testing/reference_scan.h"
 
 namespace quorveld {
 namespace {

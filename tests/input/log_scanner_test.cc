@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/memory_file_system.h"
+#include "testing/memory_file_system.h"
 
 namespace quorveld {
 namespace {

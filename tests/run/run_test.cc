@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/memory_file_system.h"
 #include "support/config_file.h"
 #include "support/failure_cases.h"
 #include "support/recording_console.h"
 #include "support/screens.h"
+#include "testing/memory_file_system.h"
 
 namespace quorveld {
 namespace {
@@ -68,7 +68,8 @@ TEST_F(Run, ShowsEachStepOnTheStatusRow) {
 }
 
 TEST_F(Run, WithOnlyTheRipFileItWritesOnlyThat) {
-  files.add_file("QUORVELD.CFG", config_file({{kAnsiPathValue, "NONE"}, {kAsciiPathValue, "NONE"}}));
+  files.add_file("QUORVELD.CFG",
+                 config_file({{kAnsiPathValue, "NONE"}, {kAsciiPathValue, "NONE"}}));
   EXPECT_EQ(run_with(), 0);
   EXPECT_EQ(console.statuses[3], "Writing Out RIP File");
   EXPECT_EQ(console.statuses[4], " Closing All Files ");

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/screen_model.h"
+#include "console/console.h"
+#include "console/screen_model.h"
 #include "run/console_texts.h"
 
 namespace quorveld::testing_support {

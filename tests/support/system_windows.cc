@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/windows_text.h"
 #include "support/system.h"
+#include "system/windows_text.h"
 
 namespace quorveld::testing_support {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/windows_text.h"
+#include "system/windows_text.h"
 
 namespace quorveld::testing_support {
 

@@ -1,0 +1,14 @@
+// quorveld-preview: the preview of `quorveld --preview DIR [CONFIG]`, which
+// quorveld starts with the same arguments.
+#include <string>
+#include <vector>
+
+#include "preview/preview.h"
+#include "run/console_texts.h"
+#include "system/interrupts.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  quorveld::install_interrupt_handlers(quorveld::kProgramName);
+  return quorveld::run_preview_program(arguments);
+}

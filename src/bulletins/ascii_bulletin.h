@@ -1,0 +1,20 @@
+// The ASCII bulletin: a double box of code-page-437 lines, 71 columns wide,
+// holding the centred titles and the period in an upper inner box and the
+// seven centred totals in a lower one. The period row is padded by five
+// spaces on each side, not centred. The sysop's top and bottom texts stand
+// above and below it; the bottom text has no line end after it.
+#pragma once
+
+#include <string>
+
+#include "bulletins/centred_fields.h"
+#include "input/config.h"
+#include "input/log_stats.h"
+
+namespace quorveld {
+
+// The whole file's bytes, DOS line ends included.
+std::string write_ascii_bulletin(const Config& config, const LogStats& stats,
+                                 const CentredFields& fields);
+
+}  // namespace quorveld

@@ -1,0 +1,69 @@
+// What the three bulletins have in common: the texts of the period and of the
+// seven totals, and the code-page-437 line-drawing bytes of the boxes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bulletins/dos_text.h"
+#include "input/config.h"
+#include "input/log_stats.h"
+
+namespace quorveld {
+
+// Single code-page-437 bytes, never UTF-8.
+inline constexpr char kCornerTopLeft = '\xDA';
+inline constexpr char kCornerTopRight = '\xBF';
+inline constexpr char kCornerBottomLeft = '\xC0';
+inline constexpr char kCornerBottomRight = '\xD9';
+inline constexpr char kHorizontal = '\xC4';
+inline constexpr char kVertical = '\xB3';
+
+// The width of the box's text rows between their inner frame lines, which is
+// why a title is cut to this length.
+inline constexpr std::size_t kFieldWidth = Config::kTitleLimit;
+// The width between the outer frame's sides: an inner box and a space on
+// either side of it.
+inline constexpr std::size_t kOuterWidth = kFieldWidth + 4;
+
+// The seven total rows, top to bottom: each prints its total followed by its
+// label.
+struct TotalRow {
+  std::int64_t LogStats::*total;
+  std::string_view label;
+};
+inline constexpr std::array<TotalRow, 7> kTotalRows = {{
+    {&LogStats::inbound, " Total Inbound Messages"},
+    {&LogStats::outbound, " Total Outbound Messages"},
+    {&LogStats::echomail_imported, " Echomail Imported"},
+    {&LogStats::echomail_exported, " Echomail Exported"},
+    {&LogStats::netmail_imported, " Netmail Imported"},
+    {&LogStats::netmail_exported, " Netmail Exported"},
+    {&LogStats::dumped, " Unknown Messages Dumped"},
+}};
+
+// The period row is not centred: these spaces stand on either side of it.
+inline constexpr std::string_view kPeriodPadding = "     ";
+
+// "From <start date> at <start time> to <end date> at <end time>".
+std::string period_text(const LogStats& stats);
+
+// The text of total row `row`: its total in decimal, minus sign included,
+// then its label.
+std::string total_text(const LogStats& stats, std::size_t row);
+
+// The sysop's own lines above and below the screen, each left out when it is
+// NONE, with `lead` before it. The top text ends with a line end; the
+// bottom text gets `after` behind it. Both are written byte for byte.
+void add_top_text(DosText& out, const Config& config, std::string_view lead);
+void add_bottom_text(DosText& out, const Config& config, std::string_view lead,
+                     std::string_view after);
+
+// Fills the conversions of a fixed template ("%s", "%ld", "%02X", ...), in
+// order, with `values`, which are inserted byte for byte: a "%" in a value is
+// just a character.
+std::string fill_template(std::string_view pattern, std::initializer_list<std::string_view> values);
+
+}  // namespace quorveld

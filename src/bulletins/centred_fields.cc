@@ -1,0 +1,37 @@
+#include "bulletins/centred_fields.h"
+
+#include "bulletins/bulletin.h"
+
+namespace quorveld {
+
+int digit_count(std::uint64_t value) {
+  int digits = 1;
+  for (; value >= 10; value /= 10) {
+    ++digits;
+  }
+  return digits;
+}
+
+CentredField centre(std::size_t width) {
+  int spare = width < kFieldWidth ? static_cast<int>(kFieldWidth - width) : 0;
+  return CentredField{spare / 2, spare - spare / 2};
+}
+
+std::string centred_text(const CentredField& field, std::string_view text) {
+  std::string row(static_cast<std::size_t>(field.left), ' ');
+  row += text;
+  row.append(static_cast<std::size_t>(field.right), ' ');
+  return row;
+}
+
+CentredFields centre_fields(const Config& config, const LogStats& stats) {
+  CentredFields fields;
+  fields.title1 = centre(config.title1.size());
+  fields.title2 = centre(config.title2.size());
+  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
+    fields.totals[row] = centre(total_text(stats, row).size());
+  }
+  return fields;
+}
+
+}  // namespace quorveld

@@ -1,0 +1,113 @@
+#include "bulletins/rip_bulletin.h"
+
+#include "base/pc_palette.h"
+#include "bulletins/bulletin.h"
+
+namespace quorveld {
+namespace {
+
+constexpr std::string_view kScreenStart =
+    "!|1K|*|w0010271610|W00|=00000001|S01%02X|B0A08HI80|S0100|B1E14GY7K|S01%02X|B0U0OGE74|"
+    "Y00000100\n";
+constexpr std::string_view kFrameLines =
+    "!|c%02X|L140W142G|L140WG40W|c%02X|L142GG42G|LG42GG40W|c%02X|L142O146W|L142OG42O|c%02X|"
+    "L146WG46W|LG46WG42O\n";
+// One text button: the text's colour, the box's colour, where it stands, the text.
+constexpr std::string_view kButton =
+    "!|1B000002007403%02X000F08%02X00000F07000000|1U1E%s0000<>%s<>\n";
+constexpr std::string_view kContinueButton =
+    "!|1B0000020Q9U03%02X00%02X08%02X00000F07000000|1U6E68AU6O0020<>Enter to Continue<>^M\n";
+// Closes the scene; written only after a bottom text.
+constexpr std::string_view kScreenEnd = "!|1K|*|#|#|#";
+// The Continue button's highlight is the box's colour moved into the bright
+// half of the palette.
+constexpr int kBrightHalf = 8;
+
+// Where the buttons stand: the title lines, the period and the seven totals.
+constexpr std::string_view kTitle1Place = "14FU1C";
+constexpr std::string_view kTitle2Place = "1KFU1S";
+constexpr std::string_view kPeriodPlace = "20FU28";
+constexpr std::array<std::string_view, 7> kTotalPlaces = {"34FU3C", "3KFU3S", "40FU48", "4GFU4O",
+                                                          "4WFU54", "5CFU5K", "5SFU60"};
+
+// "%02X": at least two upper-case hexadecimal digits of the 16-bit value.
+std::string hex(int value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  unsigned bits = static_cast<std::uint16_t>(value);
+  std::string text;
+  do {
+    text.insert(text.begin(), kDigits[bits % 16]);
+    bits /= 16;
+  } while (bits != 0);
+  if (text.size() < 2) {
+    text.insert(text.begin(), '0');
+  }
+  return text;
+}
+
+}  // namespace
+
+std::int16_t rip_colour(std::int16_t attribute, std::int16_t code) {
+  if (code >= 30 && code <= 37) {
+    return static_cast<std::int16_t>(pc_colour({code - 30, attribute == 1}));
+  }
+  if (code >= 40 && code <= 47) {
+    return static_cast<std::int16_t>(pc_colour({code - 40, false}));
+  }
+  return code;
+}
+
+std::array<std::int16_t, ColourTable::kValues> rip_palette(const ColourTable& colours) {
+  std::array<std::int16_t, ColourTable::kValues> values = colours.values;
+  std::size_t i = 0;
+  while (i < values.size()) {
+    bool attribute = values[i] == 0 || values[i] == 1;
+    if (attribute && i + 1 < values.size()) {
+      values[i + 1] = rip_colour(values[i], values[i + 1]);
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  return values;
+}
+
+std::string rip_button_text(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '!' || c == '|' || c == '\\') {
+      escaped.push_back('\\');
+    }
+    escaped.push_back(c);
+  }
+  return escaped;
+}
+
+std::string write_rip_bulletin(const Config& config, const LogStats& stats) {
+  const auto palette = rip_palette(config.colours);
+  auto colour_of = [&palette](int pair) { return palette[2 * pair + 1]; };
+  auto hex_colour = [&](int pair) { return hex(colour_of(pair)); };
+  DosText file;
+  auto button = [&](int text_pair, std::string_view place, std::string_view text) {
+    file.add(fill_template(
+        kButton, {hex_colour(text_pair), hex_colour(kBox), place, rip_button_text(text)}));
+  };
+
+  add_top_text(file, config, "");
+  file.add(fill_template(kScreenStart, {hex_colour(kBand), hex_colour(kBox)}));
+  file.add(fill_template(kFrameLines,
+                         {hex_colour(kUpperFrameTopLeft), hex_colour(kUpperFrameBottomRight),
+                          hex_colour(kLowerFrameTopLeft), hex_colour(kLowerFrameBottomRight)}));
+  button(kTitle1Text, kTitle1Place, config.title1);
+  button(kTitle2Text, kTitle2Place, config.title2);
+  button(kPeriodText, kPeriodPlace, period_text(stats));
+  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
+    button(kInboundText + static_cast<int>(row), kTotalPlaces[row], total_text(stats, row));
+  }
+  file.add(fill_template(kContinueButton, {hex_colour(kTitle1Text),
+                                           hex(colour_of(kBox) + kBrightHalf), hex_colour(kBox)}));
+  add_bottom_text(file, config, "", "\n" + std::string(kScreenEnd));
+  return file.take();
+}
+
+}  // namespace quorveld

@@ -1,0 +1,35 @@
+// The RIP bulletin: fixed RIPscrip commands for bars, frame lines and one text
+// button for each title, the period and each total, coloured from the
+// configuration's pairs translated into the 16-colour RIP palette.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "input/config.h"
+#include "input/log_stats.h"
+
+namespace quorveld {
+
+// The palette number of an ANSI colour code under an attribute of 0 or 1;
+// backgrounds never take the bright half. Other codes stay as they are.
+std::int16_t rip_colour(std::int16_t attribute, std::int16_t code);
+
+// The colour table as the RIP bulletin reads it. The walk goes over the 36
+// values: a value of 0 or 1 is taken as an attribute that translates the value
+// after it, and the walk jumps past that pair; any other value is passed
+// singly, so an attribute outside 0 and 1 shifts the walk by one.
+std::array<std::int16_t, ColourTable::kValues> rip_palette(const ColourTable& colours);
+
+// A text for a RIP button: "!", "|" and "\" would be read as commands there,
+// so each gets a backslash before it.
+std::string rip_button_text(std::string_view text);
+
+// The whole file's bytes, DOS line ends included: the top text, the scene and
+// its buttons, ending with the "Enter to Continue" button; the closing command
+// that ends the scene comes only after a bottom text.
+std::string write_rip_bulletin(const Config& config, const LogStats& stats);
+
+}  // namespace quorveld

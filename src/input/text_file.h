@@ -1,0 +1,121 @@
+// Reading DOS text files. Reading drops every carriage return, stops for good
+// at the first Ctrl-Z, and hands the text out in pieces: the characters up to
+// and including the next line feed, but never more than kPieceLimit of them,
+// so a longer line comes out as several pieces. No other byte is changed.
+// (Writing is the bulletins' own: screens/dos_text.h.)
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/status.h"
+#include "input/byte_masks.h"
+#include "system/file_system.h"
+
+namespace quorveld {
+
+// The byte that ends the data of a DOS text file.
+inline constexpr char kCtrlZ = 0x1A;
+
+class TextReader {
+ public:
+  static constexpr std::size_t kPieceLimit = 256;
+  // The reader's whole buffer, allocated once: memory does not grow with the
+  // size of the file.
+  static constexpr std::size_t kBufferSize = 256 * 1024;
+  // At least this many bytes behind the end of every piece, and of
+  // whole_lines(), may be read (they belong to the reader's buffer), so that
+  // they can be examined in whole 64-byte steps.
+  static constexpr std::size_t kReadableAfterPiece = 72;
+
+  // A small file (the configuration) needs only a small buffer; it must
+  // hold at least two pieces.
+  explicit TextReader(InputFile& file, std::size_t buffer_size = kBufferSize);
+  TextReader(const TextReader&) = delete;
+  TextReader& operator=(const TextReader&) = delete;
+
+  // Sets *piece to the next piece, which stays valid until the next call.
+  // Returns false at the end of the data or on a read error; status() tells
+  // which. After a read error no further piece is handed out: the piece
+  // being read when it happened is lost.
+  bool next(std::string_view* piece);
+  const Status& status() const { return status_; }
+
+  // For readers that take many lines at once: the unread whole lines in the
+  // buffer, as they are in the file (carriage returns still in), the last
+  // one ending with its line feed. Reads more when no whole line is left.
+  // Empty when no line feed is within reach: a line longer than the buffer,
+  // the last line of the data without a line feed, or the end. next() then
+  // takes the next piece, and may be mixed freely with this.
+  std::string_view whole_lines();
+  // Marks the first `count` bytes of whole_lines() as read. Pieces taken
+  // with next() from the middle of whole_lines() leave the bytes behind them
+  // where they were.
+  void skip(std::size_t count) { begin_ += count; }
+  // True when the data ended at a Ctrl-Z and the file held more bytes after
+  // it: in the same read, or in the file's size when it was opened (a pipe
+  // has none).
+  bool bytes_after_ctrl_z() const { return bytes_after_ctrl_z_; }
+
+ private:
+  // next() for every case, reading more when the buffer runs short.
+  bool next_from_anywhere(std::string_view* piece);
+  // Moves the unread rest to the front and reads more behind it; a Ctrl-Z
+  // among the new bytes ends the data there.
+  void refill();
+  // Where the first carriage return or line feed stands among the next
+  // `window` bytes, or `window` when there is none.
+  std::size_t find_line_end(std::size_t window) const;
+  // Drops the carriage return `offset` bytes ahead of the unread start by
+  // moving the bytes before it up by one.
+  void drop_carriage_return(std::size_t offset);
+
+  InputFile& file_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool no_more_input_ = false;
+  bool bytes_after_ctrl_z_ = false;
+  std::uint64_t bytes_read_ = 0;
+  Status status_;
+};
+
+inline std::size_t TextReader::find_line_end(std::size_t window) const {
+  const char* start = buffer_.get() + begin_;
+  for (std::size_t chunk = 0; chunk < window; chunk += kMaskBytes) {
+    if (std::uint32_t ends = line_end_mask(start + chunk)) {
+      return std::min(window, chunk + static_cast<std::size_t>(std::countr_zero(ends)));
+    }
+  }
+  return window;
+}
+
+// The usual case, inline in the scanner's loop: a whole piece and the byte
+// after it are in the buffer and the piece ends with a line feed or a
+// carriage return and line feed. Everything else goes the general way.
+inline bool TextReader::next(std::string_view* piece) {
+  if (end_ - begin_ > kPieceLimit) {
+    char* start = buffer_.get() + begin_;
+    std::size_t at = find_line_end(kPieceLimit);
+    if (at < kPieceLimit && start[at] == '\n') {
+      *piece = std::string_view(start, at + 1);
+      begin_ += at + 1;
+      return true;
+    }
+    if (at < kPieceLimit && start[at + 1] == '\n') {
+      start[at] = '\n';
+      *piece = std::string_view(start, at + 1);
+      begin_ += at + 2;
+      return true;
+    }
+  }
+  return next_from_anywhere(piece);
+}
+
+}  // namespace quorveld

@@ -1,0 +1,176 @@
+// The preview: reads the configuration and the log as a run does, builds the
+// bulletins' bytes with the run's writers, and writes pictures of them and a
+// page into the preview's folder. No bulletin is opened.
+#include <optional>
+#include <string>
+
+#include "base/visible_text.h"
+#include "bulletins/bulletin_list.h"
+#include "preview/ansi_picture.h"
+#include "preview/preview.h"
+#include "preview/preview_page.h"
+#include "preview/rip_renderer.h"
+#include "run/console_texts.h"
+#include "run/run_inputs.h"
+#include "run/status_screen.h"
+#include "system/interrupts.h"
+#include "system/native_console.h"
+#include "system/native_file_system.h"
+#include "system/preview_files.h"
+#include "system/standard_error.h"
+
+namespace quorveld {
+namespace {
+
+constexpr std::string_view kWritingPreview = "Writing Preview";
+
+struct Preview {
+  Preview(Console& console, FileSystem& files) : console(console), files(files) {}
+
+  Console& console;
+  FileSystem& files;
+  std::string folder;
+  LoadedConfig config;
+  LogStats stats;
+  // What the RIP picture could not draw, a line each.
+  std::vector<std::string> notes;
+  std::optional<Status> failure;
+};
+
+bool fail(Preview& preview, Status failure) {
+  preview.failure = std::move(failure);
+  return false;
+}
+
+// Reads the configuration and scans the log as a run does. Returns false
+// when the preview ends here; a log switched off ends it, as it ends a run,
+// without a failure of any file.
+bool read_inputs(Preview& preview) {
+  show_status(preview.console, kOpeningConfig);
+  Status loaded = load_config(preview.files, preview.config.path, &preview.config);
+  if (!loaded.ok()) {
+    return fail(preview, loaded);
+  }
+  show_status(preview.console, kOpeningFiles);
+  const std::string& log_path = preview.config.config.log_path;
+  if (log_path == kNone) {
+    return false;
+  }
+  OpenLog log;
+  Status opened = log.open(preview.files, log_path, preview.console);
+  if (!opened.ok()) {
+    return fail(preview, opened);
+  }
+  show_status(preview.console, std::string(kReadingLog) + "1");
+  Status scanned = log.scan(show_progress(preview.console), &preview.stats);
+  if (!scanned.ok()) {
+    return fail(preview, scanned);
+  }
+  return true;
+}
+
+std::string path_in_folder(const Preview& preview, std::string_view name) {
+  return preview.folder + "/" + std::string(name);
+}
+
+bool write_file(Preview& preview, std::string_view name, std::string_view bytes) {
+  std::string path = path_in_folder(preview, name);
+  std::string reason;
+  // An interrupt waits until the new file has taken the old one's place, so
+  // it never leaves a temporary file behind.
+  DeferredInterrupts held;
+  if (!write_whole_file(path, bytes, &reason)) {
+    return fail(preview, Status::failure(Operation::kWrite, path, reason));
+  }
+  return true;
+}
+
+bool write_ansi_picture(Preview& preview, std::string_view name, const std::string& bulletin) {
+  std::string png;
+  std::string reason;
+  if (!render_ansi_png(bulletin, &png, &reason)) {
+    return fail(preview, Status::failure(Operation::kWrite, path_in_folder(preview, name),
+                                         "libansilove: " + reason));
+  }
+  return write_file(preview, name, png);
+}
+
+bool write_rip_picture(Preview& preview, std::string_view name, const std::string& bulletin) {
+  RipPicture picture = render_rip(bulletin);
+  for (const std::string& note : picture.notes) {
+    preview.notes.push_back(path_in_folder(preview, name) + ": " + note);
+  }
+  return write_file(preview, name, encode_png(picture.image.get()));
+}
+
+// How each bulletin of kBulletins is drawn: the ANSI and the ASCII one as an
+// ANSI terminal shows them, the RIP one as a RIPscrip terminal does.
+using PictureWriter = bool (*)(Preview& preview, std::string_view name,
+                               const std::string& bulletin);
+constexpr std::array<PictureWriter, kBulletins.size()> kPictureWriters = {
+    write_ansi_picture, write_ansi_picture, write_rip_picture};
+
+// The pictures of the bulletins that are switched on, then the page.
+bool write_preview(Preview& preview) {
+  show_status(preview.console, kWritingPreview);
+  std::string reason;
+  if (!make_folder(preview.folder, &reason)) {
+    return fail(preview, Status::failure(Operation::kOpenForWriting, preview.folder, reason));
+  }
+  const Config& config = preview.config.config;
+  const LogStats& stats = preview.stats;
+  const CentredFields fields = centre_fields(config, stats);
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    if (config.*kBulletins[k].path != kNone &&
+        !kPictureWriters[k](preview, kPictureFiles[k],
+                            kBulletins[k].write(config, stats, fields))) {
+      return false;
+    }
+  }
+  return write_file(preview, kPreviewPage, preview_page(config, stats));
+}
+
+// The closing notice of a run; what went wrong follows on standard error,
+// below the finished console.
+int finish(Preview& preview, bool written, const ErrorSink& standard_error) {
+  Console& console = preview.console;
+  if (preview.failure) {
+    show_failure(console, *preview.failure);
+  }
+  show_status(console, kClosingFiles);
+  show_closing_notice(console);
+  console.finish();
+  for (const std::string& note : preview.notes) {
+    standard_error(std::string(kProgramName) + ": " + visible_text(note) + "\n");
+  }
+  if (preview.failure) {
+    standard_error(error_line(*preview.failure));
+  }
+  return written ? 0 : 1;
+}
+
+}  // namespace
+
+int run_preview(Console& console, FileSystem& files, const std::string& folder,
+                const std::string& config_path, const ErrorSink& standard_error) {
+  Preview preview(console, files);
+  preview.folder = folder;
+  preview.config.path = config_path;
+  paint_banner(console);
+  bool written = read_inputs(preview) && write_preview(preview);
+  return finish(preview, written, standard_error);
+}
+
+int run_preview_program(const std::vector<std::string>& arguments) {
+  if (arguments.size() < 2 || arguments.size() > 3 || arguments[1].empty()) {
+    write_standard_error("usage: quorveld --preview DIR [CONFIG]\n");
+    return 1;
+  }
+  std::vector<std::string> run_arguments(arguments.begin() + 2, arguments.end());
+  auto console = open_native_console();
+  auto files = open_native_file_system();
+  return run_preview(*console, *files, arguments[1], config_path_for(run_arguments),
+                     write_standard_error);
+}
+
+}  // namespace quorveld

@@ -1,0 +1,110 @@
+// The console on Windows, and standard error: standard output, with VT100
+// sequences when it is a console that accepts them, and honouring NO_COLOR.
+// Bytes go out through WriteFile unchanged, so no C runtime text mode ever
+// adds a carriage return.
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "console/plain_console.h"
+#include "console/terminal_console.h"
+#include "system/console_windows.h"
+#include "system/interrupts.h"
+#include "system/native_console.h"
+#include "system/standard_error.h"
+
+namespace quorveld {
+namespace {
+
+// The console mode found at start, put back when the program ends.
+struct SavedConsoleMode {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  DWORD mode = 0;
+  bool saved = false;
+};
+
+SavedConsoleMode& saved_console_mode() {
+  static SavedConsoleMode saved;
+  return saved;
+}
+
+// A closed pipe, a full disk or a vanished console: nobody is left to tell,
+// and the run's result is its exit code.
+void write_to(DWORD which, std::string_view bytes) {
+  HANDLE out = ::GetStdHandle(which);
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    // A console takes at most some 64 KiB in one write.
+    DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
+    if (!::WriteFile(out, bytes.data(), chunk, &put, nullptr) || put == 0) {
+      return;
+    }
+    bytes.remove_prefix(put);
+  }
+}
+
+std::int64_t milliseconds_now() {
+  return static_cast<std::int64_t>(::GetTickCount64());
+}
+
+bool colour_wanted() {
+  char value[2];
+  DWORD length = ::GetEnvironmentVariableA("NO_COLOR", value, sizeof value);
+  return length == 0;  // unset or empty
+}
+
+// A pipe, a file and NUL have no console mode; only a console is a terminal.
+// The escape sequences work only once the console has been asked to process
+// them; an old console that refuses gets the plain text.
+bool enable_terminal_sequences() {
+  SavedConsoleMode& saved = saved_console_mode();
+  if (saved.saved) {
+    return true;
+  }
+  HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD mode = 0;
+  if (out == INVALID_HANDLE_VALUE || out == nullptr || !::GetConsoleMode(out, &mode)) {
+    return false;
+  }
+  if (!::SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    return false;
+  }
+  saved.handle = out;
+  saved.mode = mode;
+  saved.saved = true;
+  std::atexit(restore_console_mode);
+  return true;
+}
+
+}  // namespace
+
+void restore_console_mode() {
+  SavedConsoleMode& saved = saved_console_mode();
+  if (saved.saved) {
+    ::SetConsoleMode(saved.handle, saved.mode);
+  }
+}
+
+void write_to_standard_output(std::string_view bytes) {
+  write_to(STD_OUTPUT_HANDLE, bytes);
+}
+
+// Asking turns the console's sequences on, as the colour needs them.
+bool standard_output_takes_colour() {
+  return enable_terminal_sequences() && colour_wanted();
+}
+
+void write_standard_error(std::string_view bytes) {
+  write_to(STD_ERROR_HANDLE, bytes);
+}
+
+std::unique_ptr<Console> open_native_console() {
+  if (enable_terminal_sequences()) {
+    return std::make_unique<TerminalConsole>(write_to_standard_output, milliseconds_now,
+                                             set_terminal_restore, colour_wanted());
+  }
+  return std::make_unique<PlainConsole>(write_to_standard_output);
+}
+
+}  // namespace quorveld

@@ -1,0 +1,86 @@
+// The file services the run needs, one small interface so that the program
+// runs on the operating system's files (file_system_posix.cc and
+// file_system_windows.cc) and tests on files held in memory
+// (memory_file_system.h). Files are raw byte streams here; the DOS text
+// conventions are applied on top (text_file.h for reading, the bulletin
+// writers for writing).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "base/status.h"
+
+namespace quorveld {
+
+// Two paths name the same file when their ids are equal, whatever links or
+// spellings lead there.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t index = 0;  // the inode on POSIX, the file index on Windows
+
+  bool operator==(const FileId&) const = default;
+};
+
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Reads up to `capacity` bytes into `buffer` and sets *count to the number
+  // read; *count is 0 only at the end of the file. A short count is not the
+  // end: pipes and growing files deliver what they have.
+  virtual Status read(char* buffer, std::size_t capacity, std::size_t* count) = 0;
+  virtual FileId id() const = 0;
+  // The size when the file was opened; 0 for a pipe.
+  virtual std::uint64_t size() const = 0;
+};
+
+// An open bulletin: held exclusively, its old content untouched until
+// replace() is called.
+class BulletinFile {
+ public:
+  virtual ~BulletinFile() = default;
+  virtual FileId id() const = 0;
+  // Replaces the whole content of the file with `bytes`. Where the system
+  // can reserve the space first, a full disk fails before anything is
+  // changed; then the bytes are written from the start and the file is cut
+  // to their length.
+  virtual Status replace(std::string_view bytes) = 0;
+  // Releases the file and its lock. After close() the file is not used again;
+  // a file dropped without close() is closed silently.
+  virtual Status close() = 0;
+};
+
+// What is at a path, found without changing anything.
+struct PathInfo {
+  enum class Kind { kMissing, kFile, kFolder, kOther };
+  Kind kind = Kind::kMissing;
+  // Whether the folder the path names its file in exists.
+  bool folder_exists = false;
+  FileId id;               // for a file or another kind of entry
+  std::uint64_t size = 0;  // for a file
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Opens the configuration file for reading, with no sharing restriction of
+  // its own.
+  virtual Status open_config(const std::string& path, std::unique_ptr<InputFile>* file) = 0;
+  // Opens the log for reading without taking any lock, so that the mail
+  // processor may read and write it meanwhile.
+  virtual Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) = 0;
+  // Opens a bulletin for writing, creating it when it is missing, held
+  // exclusively: it fails when another holder has it. An existing file keeps
+  // its content. A folder never opens, and neither does a symbolic link that
+  // someone other than the user or the folder's owner planted in a folder
+  // that others may write to.
+  virtual Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) = 0;
+  // Looks at a path without opening it for writing.
+  virtual Status inspect(const std::string& path, PathInfo* info) = 0;
+};
+
+}  // namespace quorveld

@@ -1,0 +1,319 @@
+// Files on Windows, with the DOS sharing modes made real by CreateFileW: the
+// configuration and the log are opened for reading and deny nothing, so the
+// mail processor may go on writing the log; a bulletin is opened with share
+// mode 0, so while this run holds it no other program can read or write it,
+// and a second run fails to open it instead of mixing two bulletins. All
+// input and output is binary: the DOS line ends are in the bytes already and
+// nothing is added on the way. A bulletin's content is replaced only once
+// the new content is complete.
+//
+// Paths are the configuration's bytes, read in the OEM code page as DOS
+// read them; both back and forward slashes separate folders.
+#include <windows.h>
+
+#include <filesystem>
+
+#include "system/native_file_system.h"
+#include "system/windows_text.h"
+
+namespace quorveld {
+namespace {
+
+class FileHandle {
+ public:
+  explicit FileHandle(HANDLE handle) : handle_(handle) {}
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() { close(); }
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE release() {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    return handle;
+  }
+  bool close() {
+    HANDLE handle = release();
+    return handle == INVALID_HANDLE_VALUE || ::CloseHandle(handle);
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+Status failure(Operation operation, const std::string& path, DWORD error) {
+  return Status::failure(operation, path, system_message(error));
+}
+
+// The same words for a folder as on POSIX: Windows says only "Access is
+// denied", which sends the sysop looking at permissions.
+constexpr const char* kFolder = "Is a directory";
+
+// Another program has the file open in a way that conflicts with ours.
+Status held_elsewhere(Operation operation, const std::string& path, DWORD error) {
+  return Status::failure(operation, path,
+                         "held by another program (" + system_message(error) + ")");
+}
+
+// What a handle is: its file's id, whether it is a folder, its size, and
+// whether it is a file on a disk (rather than a pipe or a device).
+struct HandleInfo {
+  bool disk_file = false;
+  bool folder = false;
+  FileId id;
+  std::uint64_t size = 0;
+};
+
+HandleInfo info_of(HANDLE handle) {
+  HandleInfo info;
+  BY_HANDLE_FILE_INFORMATION file;
+  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &file)) {
+    return info;
+  }
+  info.disk_file = true;
+  info.folder = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  info.id = FileId{file.dwVolumeSerialNumber,
+                   (static_cast<std::uint64_t>(file.nFileIndexHigh) << 32) | file.nFileIndexLow};
+  info.size = (static_cast<std::uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow;
+  return info;
+}
+
+// One ReadFile or WriteFile moves at most this much, well inside a DWORD.
+constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
+
+DWORD transfer_size(std::size_t size) {
+  return static_cast<DWORD>(size < kLargestTransfer ? size : kLargestTransfer);
+}
+
+class WindowsInputFile final : public InputFile {
+ public:
+  WindowsInputFile(std::string path, HANDLE handle, const HandleInfo& info)
+      : path_(std::move(path)), handle_(handle), id_(info.id), size_(info.size) {}
+
+  Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
+    *count = 0;
+    DWORD got = 0;
+    if (::ReadFile(handle_.get(), buffer, transfer_size(capacity), &got, nullptr)) {
+      *count = got;
+      return Status::success();
+    }
+    DWORD error = ::GetLastError();
+    // The writing end of a piped log has closed: that is the log's end.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) {
+      return Status::success();
+    }
+    return failure(Operation::kRead, path_, error);
+  }
+
+  FileId id() const override { return id_; }
+  std::uint64_t size() const override { return size_; }
+
+ private:
+  std::string path_;
+  FileHandle handle_;
+  FileId id_;
+  std::uint64_t size_;
+};
+
+// Writes all of `bytes` where the file pointer stands; 0 or the error.
+DWORD write_all(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD put = 0;
+    if (!::WriteFile(handle, bytes.data(), transfer_size(bytes.size()), &put, nullptr)) {
+      return ::GetLastError();
+    }
+    if (put == 0) {
+      return ERROR_WRITE_FAULT;
+    }
+    bytes.remove_prefix(put);
+  }
+  return 0;
+}
+
+// Makes the file hold at least `size` bytes of space on the disk, without
+// changing its content, so that a full disk fails here and not half-way
+// through the new bulletin. A file system that cannot reserve space leaves
+// the check to the writes. An allocation below the file's size would cut
+// the file, so a file already that large is left alone.
+DWORD reserve(HANDLE handle, std::uint64_t size) {
+  LARGE_INTEGER current;
+  if (!::GetFileSizeEx(handle, &current) || static_cast<std::uint64_t>(current.QuadPart) >= size) {
+    return 0;
+  }
+  FILE_ALLOCATION_INFO allocation;
+  allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+  if (::SetFileInformationByHandle(handle, FileAllocationInfo, &allocation, sizeof allocation)) {
+    return 0;
+  }
+  DWORD error = ::GetLastError();
+  return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? error : 0;
+}
+
+class WindowsScreenFile final : public BulletinFile {
+ public:
+  WindowsScreenFile(std::string path, HANDLE handle, const HandleInfo& info)
+      : path_(std::move(path)), handle_(handle), id_(info.id), disk_file_(info.disk_file) {}
+
+  FileId id() const override { return id_; }
+
+  Status replace(std::string_view bytes) override {
+    HANDLE handle = handle_.get();
+    if (!disk_file_) {
+      return result(write_all(handle, bytes));
+    }
+    if (DWORD error = reserve(handle, bytes.size())) {
+      return result(error);
+    }
+    LARGE_INTEGER start = {};
+    if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN)) {
+      return result(::GetLastError());
+    }
+    if (DWORD error = write_all(handle, bytes)) {
+      return result(error);
+    }
+    // The file pointer stands at the new length: cut what is left there.
+    if (!::SetEndOfFile(handle)) {
+      return result(::GetLastError());
+    }
+    return Status::success();
+  }
+
+  Status close() override {
+    if (!handle_.close()) {
+      return failure(Operation::kClose, path_, ::GetLastError());
+    }
+    return Status::success();
+  }
+
+ private:
+  Status result(DWORD error) const {
+    return error == 0 ? Status::success() : failure(Operation::kWrite, path_, error);
+  }
+
+  std::string path_;
+  FileHandle handle_;
+  FileId id_;
+  bool disk_file_;
+};
+
+bool wide_path(const std::string& path, std::wstring* wide) {
+  return !path.empty() && from_oem_code_page(path, wide);
+}
+
+bool is_folder(const std::wstring& path) {
+  DWORD attributes = ::GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Why CreateFileW failed, in the words the sysop needs.
+Status open_failure(Operation operation, const std::string& path, const std::wstring& wide,
+                    DWORD error) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+    return held_elsewhere(operation, path, error);
+  }
+  if (error == ERROR_ACCESS_DENIED && is_folder(wide)) {
+    return Status::failure(operation, path, kFolder);
+  }
+  return failure(operation, path, error);
+}
+
+Status open_for_reading(const std::string& path, std::unique_ptr<InputFile>* file) {
+  std::wstring wide;
+  if (!wide_path(path, &wide)) {
+    return failure(Operation::kOpenForReading, path, ERROR_INVALID_NAME);
+  }
+  FileHandle handle(::CreateFileW(wide.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.valid()) {
+    return open_failure(Operation::kOpenForReading, path, wide, ::GetLastError());
+  }
+  // CreateFileW opens no folder without FILE_FLAG_BACKUP_SEMANTICS; its
+  // refusal is told as a folder by open_failure.
+  HandleInfo info = info_of(handle.get());
+  *file = std::make_unique<WindowsInputFile>(path, handle.release(), info);
+  return Status::success();
+}
+
+Status open_for_writing(const std::string& path, std::unique_ptr<BulletinFile>* file) {
+  std::wstring wide;
+  if (!wide_path(path, &wide)) {
+    return failure(Operation::kOpenForWriting, path, ERROR_INVALID_NAME);
+  }
+  // Share mode 0 denies reading and writing to everyone else for as long as
+  // the handle lives; OPEN_ALWAYS creates a missing file and leaves an
+  // existing one's content alone. A folder is refused by CreateFileW itself.
+  // The file's id and size are read when it is opened, which needs the
+  // right to read attributes (that right conflicts with no sharing mode).
+  FileHandle handle(::CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.valid()) {
+    return open_failure(Operation::kOpenForWriting, path, wide, ::GetLastError());
+  }
+  HandleInfo info = info_of(handle.get());
+  *file = std::make_unique<WindowsScreenFile>(path, handle.release(), info);
+  return Status::success();
+}
+
+// The folder a path names its file in.
+std::wstring folder_of(const std::wstring& path) {
+  std::wstring folder = std::filesystem::path(path).parent_path().wstring();
+  return folder.empty() ? L"." : folder;
+}
+
+// Opening with no access at all (only the attributes) conflicts with no
+// sharing mode, so a file another program holds can still be looked at.
+Status inspect_path(const std::string& path, PathInfo* info) {
+  *info = PathInfo();
+  std::wstring wide;
+  if (!wide_path(path, &wide)) {
+    return Status::success();
+  }
+  info->folder_exists = is_folder(folder_of(wide));
+  FileHandle handle(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.valid()) {
+    DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+        error == ERROR_INVALID_NAME) {
+      return Status::success();
+    }
+    return failure(Operation::kOpenForReading, path, error);
+  }
+  HandleInfo found = info_of(handle.get());
+  info->id = found.id;
+  if (found.folder) {
+    info->kind = PathInfo::Kind::kFolder;
+  } else if (found.disk_file) {
+    info->kind = PathInfo::Kind::kFile;
+    info->size = found.size;
+  } else {
+    info->kind = PathInfo::Kind::kOther;
+  }
+  return Status::success();
+}
+
+class WindowsFileSystem final : public FileSystem {
+ public:
+  Status open_config(const std::string& path, std::unique_ptr<InputFile>* file) override {
+    return open_for_reading(path, file);
+  }
+  Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) override {
+    return open_for_reading(path, file);
+  }
+  Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) override {
+    return open_for_writing(path, file);
+  }
+  Status inspect(const std::string& path, PathInfo* info) override {
+    return inspect_path(path, info);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> open_native_file_system() {
+  return std::make_unique<WindowsFileSystem>();
+}
+
+}  // namespace quorveld

@@ -1,0 +1,246 @@
+#include "testing/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace quorveld {
+
+struct MemoryFileSystem::Entry {
+  FileId id;
+  std::string bytes;
+  bool directory = false;
+  bool locked = false;
+  bool locked_elsewhere = false;
+  bool fail_writes = false;
+  bool fail_close = false;
+  std::size_t fail_reads_at = std::string::npos;
+};
+
+namespace {
+
+class OpenCount {
+ public:
+  explicit OpenCount(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
+  OpenCount(const OpenCount&) = delete;
+  OpenCount& operator=(const OpenCount&) = delete;
+  ~OpenCount() { release(); }
+  void release() {
+    if (count_) {
+      --*count_;
+      count_.reset();
+    }
+  }
+
+ private:
+  std::shared_ptr<int> count_;
+};
+
+class MemoryInputFile final : public InputFile {
+ public:
+  MemoryInputFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry,
+                  std::size_t read_limit, std::shared_ptr<int> open_count)
+      : path_(std::move(path)),
+        entry_(std::move(entry)),
+        read_limit_(read_limit),
+        open_(std::move(open_count)) {}
+
+  Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
+    *count = 0;
+    if (position_ >= entry_->fail_reads_at) {
+      return Status::failure(Operation::kRead, path_, "Input/output error");
+    }
+    std::size_t left = std::min(entry_->bytes.size() - std::min(position_, entry_->bytes.size()),
+                                entry_->fail_reads_at - position_);
+    std::size_t n = std::min(capacity, left);
+    if (read_limit_ > 0) {
+      n = std::min(n, read_limit_);
+    }
+    if (n > 0) {
+      std::memcpy(buffer, entry_->bytes.data() + position_, n);
+    }
+    position_ += n;
+    *count = n;
+    return Status::success();
+  }
+
+  FileId id() const override { return entry_->id; }
+  std::uint64_t size() const override { return entry_->bytes.size(); }
+
+ private:
+  std::string path_;
+  std::shared_ptr<MemoryFileSystem::Entry> entry_;
+  std::size_t read_limit_;
+  std::size_t position_ = 0;
+  OpenCount open_;
+};
+
+class MemoryScreenFile final : public BulletinFile {
+ public:
+  MemoryScreenFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry,
+                   std::vector<std::string>* events, std::shared_ptr<int> open_count)
+      : path_(std::move(path)),
+        entry_(std::move(entry)),
+        events_(events),
+        open_(std::move(open_count)) {}
+  ~MemoryScreenFile() override { entry_->locked = false; }
+
+  FileId id() const override { return entry_->id; }
+
+  Status replace(std::string_view bytes) override {
+    events_->push_back("replace " + path_);
+    if (entry_->fail_writes) {
+      return Status::failure(Operation::kWrite, path_, "No space left on device");
+    }
+    entry_->bytes.assign(bytes);
+    return Status::success();
+  }
+
+  Status close() override {
+    entry_->locked = false;
+    open_.release();
+    events_->push_back("close " + path_);
+    if (entry_->fail_close) {
+      return Status::failure(Operation::kClose, path_, "Input/output error");
+    }
+    return Status::success();
+  }
+
+ private:
+  std::string path_;
+  std::shared_ptr<MemoryFileSystem::Entry> entry_;
+  std::vector<std::string>* events_;
+  OpenCount open_;
+};
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem() : open_count_(std::make_shared<int>(0)) {}
+MemoryFileSystem::~MemoryFileSystem() = default;
+
+std::shared_ptr<MemoryFileSystem::Entry> MemoryFileSystem::new_entry() {
+  auto entry = std::make_shared<Entry>();
+  entry->id = FileId{1, next_index_++};
+  return entry;
+}
+
+std::shared_ptr<MemoryFileSystem::Entry>& MemoryFileSystem::entry_for(const std::string& path) {
+  std::shared_ptr<Entry>& entry = entries_[path];
+  if (!entry) {
+    entry = new_entry();
+  }
+  return entry;
+}
+
+void MemoryFileSystem::add_file(const std::string& path, std::string contents) {
+  auto entry = new_entry();
+  entry->bytes = std::move(contents);
+  entries_[path] = std::move(entry);
+}
+
+void MemoryFileSystem::add_directory(const std::string& path) {
+  auto entry = new_entry();
+  entry->directory = true;
+  entries_[path] = std::move(entry);
+}
+
+void MemoryFileSystem::add_link(const std::string& alias, const std::string& path) {
+  entries_[alias] = entry_for(path);
+}
+
+void MemoryFileSystem::lock_elsewhere(const std::string& path) {
+  entry_for(path)->locked_elsewhere = true;
+}
+
+void MemoryFileSystem::fail_reads_at(const std::string& path, std::size_t offset) {
+  entries_.at(path)->fail_reads_at = offset;
+}
+
+void MemoryFileSystem::fail_writes(const std::string& path) {
+  entry_for(path)->fail_writes = true;
+}
+
+void MemoryFileSystem::fail_close(const std::string& path) {
+  entry_for(path)->fail_close = true;
+}
+
+void MemoryFileSystem::limit_reads_to(std::size_t bytes) {
+  read_limit_ = bytes;
+}
+
+bool MemoryFileSystem::exists(const std::string& path) const {
+  return entries_.count(path) > 0;
+}
+
+std::string MemoryFileSystem::contents(const std::string& path) const {
+  auto found = entries_.find(path);
+  return found == entries_.end() ? std::string() : found->second->bytes;
+}
+
+Status MemoryFileSystem::open_config(const std::string& path, std::unique_ptr<InputFile>* file) {
+  return open_for_reading("config", path, file);
+}
+
+Status MemoryFileSystem::open_log(const std::string& path, std::unique_ptr<InputFile>* file) {
+  return open_for_reading("log", path, file);
+}
+
+Status MemoryFileSystem::open_for_reading(const std::string& kind, const std::string& path,
+                                          std::unique_ptr<InputFile>* file) {
+  events_.push_back(kind + " " + path);
+  auto found = entries_.find(path);
+  if (found == entries_.end()) {
+    return Status::failure(Operation::kOpenForReading, path, "No such file or directory");
+  }
+  if (found->second->directory) {
+    return Status::failure(Operation::kOpenForReading, path, "Is a directory");
+  }
+  *file = std::make_unique<MemoryInputFile>(path, found->second, read_limit_, open_count_);
+  return Status::success();
+}
+
+Status MemoryFileSystem::open_bulletin(const std::string& path,
+                                       std::unique_ptr<BulletinFile>* file) {
+  events_.push_back("screen " + path);
+  if (path.empty()) {
+    return Status::failure(Operation::kOpenForWriting, path, "No such file or directory");
+  }
+  if (!exists(path) && !folder_exists(path)) {
+    return Status::failure(Operation::kOpenForWriting, path, "No such file or directory");
+  }
+  std::shared_ptr<Entry>& entry = entry_for(path);
+  if (entry->directory) {
+    return Status::failure(Operation::kOpenForWriting, path, "Is a directory");
+  }
+  if (entry->locked || entry->locked_elsewhere) {
+    return Status::failure(Operation::kOpenForWriting, path,
+                           "held by another program (Resource temporarily unavailable)");
+  }
+  entry->locked = true;
+  *file = std::make_unique<MemoryScreenFile>(path, entry, &events_, open_count_);
+  return Status::success();
+}
+
+bool MemoryFileSystem::folder_exists(const std::string& path) const {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) {
+    return true;
+  }
+  auto folder = entries_.find(path.substr(0, slash));
+  return folder != entries_.end() && folder->second->directory;
+}
+
+Status MemoryFileSystem::inspect(const std::string& path, PathInfo* info) {
+  *info = PathInfo();
+  info->folder_exists = folder_exists(path);
+  auto found = entries_.find(path);
+  if (found == entries_.end()) {
+    return Status::success();
+  }
+  info->id = found->second->id;
+  info->kind = found->second->directory ? PathInfo::Kind::kFolder : PathInfo::Kind::kFile;
+  info->size = found->second->bytes.size();
+  return Status::success();
+}
+
+}  // namespace quorveld

@@ -1,0 +1,72 @@
+// Files held in memory, for tests and fuzzing. It behaves like the native
+// file system where the run can tell (missing files, folders, files that are
+// one file under two names, locks held by someone else, read and write
+// errors) and records every open, replacement and close.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "system/file_system.h"
+
+namespace quorveld {
+
+class MemoryFileSystem final : public FileSystem {
+ public:
+  MemoryFileSystem();
+  ~MemoryFileSystem() override;
+
+  void add_file(const std::string& path, std::string contents);
+  // A folder; a bulletin whose path has a folder part (before its last "/")
+  // opens only in a folder added here.
+  void add_directory(const std::string& path);
+  // `alias` names the same file as `path` from now on, as a link would.
+  void add_link(const std::string& alias, const std::string& path);
+  void remove(const std::string& path) { entries_.erase(path); }
+  // Another process holds the lock on this file.
+  void lock_elsewhere(const std::string& path);
+  // Reads of this file fail once `offset` bytes have been delivered.
+  void fail_reads_at(const std::string& path, std::size_t offset);
+  // Replacing the content of this file fails before anything is changed
+  // (a full disk); or only its close fails.
+  void fail_writes(const std::string& path);
+  void fail_close(const std::string& path);
+  // Every read delivers at most this many bytes, as a pipe may.
+  void limit_reads_to(std::size_t bytes);
+
+  bool exists(const std::string& path) const;
+  // The bytes of a file; empty when it does not exist.
+  std::string contents(const std::string& path) const;
+  // Every open that succeeded or was attempted, in order, as "config PATH",
+  // "log PATH" or "screen PATH", every replacement of a bulletin's content,
+  // as "replace PATH", and every close, as "close PATH".
+  const std::vector<std::string>& events() const { return events_; }
+  // Files opened and not yet closed or dropped.
+  int open_count() const { return *open_count_; }
+
+  Status open_config(const std::string& path, std::unique_ptr<InputFile>* file) override;
+  Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) override;
+  Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) override;
+  Status inspect(const std::string& path, PathInfo* info) override;
+
+  struct Entry;
+
+ private:
+  Status open_for_reading(const std::string& kind, const std::string& path,
+                          std::unique_ptr<InputFile>* file);
+  std::shared_ptr<Entry> new_entry();
+  // Whether the folder part of the path, if it has one, was added.
+  bool folder_exists(const std::string& path) const;
+  std::shared_ptr<Entry>& entry_for(const std::string& path);
+
+  std::map<std::string, std::shared_ptr<Entry>> entries_;
+  std::vector<std::string> events_;
+  std::shared_ptr<int> open_count_;
+  std::size_t read_limit_ = 0;
+  std::uint64_t next_index_ = 1;
+};
+
+}  // namespace quorveld

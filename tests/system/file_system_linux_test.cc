@@ -1,0 +1,168 @@
+// The native file system on a real temporary folder.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "base/status.h"
+#include "system/native_file_system.h"
+
+namespace quorveld {
+namespace {
+
+class NativeFileSystem : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/quorveld-fs-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::string path(const std::string& name) const { return folder_ + "/" + name; }
+  void put(const std::string& name, const std::string& bytes) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+  }
+  std::string get(const std::string& name) const {
+    std::ifstream in(path(name), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+  }
+
+  std::string folder_;
+  std::unique_ptr<FileSystem> files_ = open_native_file_system();
+};
+
+TEST_F(NativeFileSystem, ReadsTheLogWhileOthersWriteIt) {
+  put("MAIL.LOG", "abc");
+  int writer = ::open(path("MAIL.LOG").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(writer, 0);
+  std::unique_ptr<InputFile> log;
+  ASSERT_TRUE(files_->open_log(path("MAIL.LOG"), &log).ok());
+  ASSERT_EQ(::write(writer, "def", 3), 3);
+  char buffer[16];
+  std::size_t count = 0;
+  ASSERT_TRUE(log->read(buffer, sizeof buffer, &count).ok());
+  EXPECT_EQ(std::string(buffer, count), "abcdef");
+  ASSERT_TRUE(log->read(buffer, sizeof buffer, &count).ok());
+  EXPECT_EQ(count, 0u);
+  ::close(writer);
+}
+
+TEST_F(NativeFileSystem, NeverOpensADirectory) {
+  std::unique_ptr<InputFile> input;
+  std::unique_ptr<BulletinFile> output;
+  EXPECT_FALSE(files_->open_config(folder_, &input).ok());
+  EXPECT_FALSE(files_->open_log(folder_, &input).ok());
+  Status screen = files_->open_bulletin(folder_, &output);
+  EXPECT_EQ(screen.message(), folder_ + ": cannot open for writing: Is a directory");
+  EXPECT_EQ(files_->open_log(path("missing"), &input).message(),
+            path("missing") + ": cannot open for reading: No such file or directory");
+  EXPECT_FALSE(files_->open_bulletin(path("no/such/folder"), &output).ok());
+}
+
+TEST_F(NativeFileSystem, CreatesABulletinWritableByAllLessTheUmask) {
+  mode_t old_mask = ::umask(022);
+  std::unique_ptr<BulletinFile> screen;
+  ASSERT_TRUE(files_->open_bulletin(path("NEW.ANS"), &screen).ok());
+  ::umask(old_mask);
+  EXPECT_TRUE(screen->replace("bulletin").ok());
+  EXPECT_TRUE(screen->close().ok());
+  struct stat info;
+  ASSERT_EQ(::stat(path("NEW.ANS").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  EXPECT_EQ(get("NEW.ANS"), "bulletin");
+}
+
+TEST_F(NativeFileSystem, KeepsABulletinUntilItIsReplacedWhole) {
+  put("OLD.ANS", "last night's longer bulletin");
+  std::unique_ptr<BulletinFile> screen;
+  ASSERT_TRUE(files_->open_bulletin(path("OLD.ANS"), &screen).ok());
+  EXPECT_EQ(get("OLD.ANS"), "last night's longer bulletin");
+  ASSERT_TRUE(screen->replace("tonight's").ok());
+  EXPECT_EQ(get("OLD.ANS"), "tonight's") << "cut to the new length";
+  ASSERT_TRUE(screen->replace("").ok());
+  EXPECT_EQ(get("OLD.ANS"), "");
+}
+
+TEST_F(NativeFileSystem, ABulletinHeldElsewhereDoesNotOpenAndKeepsItsContent) {
+  put("HELD.ANS", "another run's bulletin");
+  int holder = ::open(path("HELD.ANS").c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::unique_ptr<BulletinFile> screen;
+  EXPECT_EQ(files_->open_bulletin(path("HELD.ANS"), &screen).reason(),
+            "held by another program (Resource temporarily unavailable)");
+  EXPECT_EQ(get("HELD.ANS"), "another run's bulletin");
+  ::close(holder);
+
+  ASSERT_TRUE(files_->open_bulletin(path("HELD.ANS"), &screen).ok());
+  std::unique_ptr<BulletinFile> second;
+  EXPECT_FALSE(files_->open_bulletin(path("HELD.ANS"), &second).ok())
+      << "the same file twice in one run";
+}
+
+TEST_F(NativeFileSystem, ReportsAFullDevice) {
+  std::unique_ptr<BulletinFile> screen;
+  ASSERT_TRUE(files_->open_bulletin("/dev/full", &screen).ok());
+  EXPECT_EQ(screen->replace("x").message(), "/dev/full: cannot write: No space left on device");
+}
+
+TEST_F(NativeFileSystem, OneFileUnderEveryNameHasOneId) {
+  put("MAIL.LOG", "log");
+  ASSERT_EQ(::link(path("MAIL.LOG").c_str(), path("HARD.LOG").c_str()), 0);
+  ASSERT_EQ(::symlink("MAIL.LOG", path("SOFT.LOG").c_str()), 0);
+  put("OTHER.LOG", "log");
+  std::unique_ptr<InputFile> log;
+  ASSERT_TRUE(files_->open_log(path("MAIL.LOG"), &log).ok());
+  EXPECT_EQ(log->size(), 3u);
+  for (const char* name : {"MAIL.LOG", "HARD.LOG", "SOFT.LOG", "./MAIL.LOG", "OTHER.LOG"}) {
+    PathInfo info;
+    ASSERT_TRUE(files_->inspect(path(name), &info).ok()) << name;
+    EXPECT_EQ(info.kind, PathInfo::Kind::kFile) << name;
+    EXPECT_EQ(info.id == log->id(), std::string(name) != "OTHER.LOG") << name;
+  }
+  PathInfo missing;
+  ASSERT_TRUE(files_->inspect(path("gone/NEW.ANS"), &missing).ok());
+  EXPECT_EQ(missing.kind, PathInfo::Kind::kMissing);
+  EXPECT_FALSE(missing.folder_exists);
+  ASSERT_TRUE(files_->inspect(path("NEW.ANS"), &missing).ok());
+  EXPECT_TRUE(missing.folder_exists);
+}
+
+// A link in a folder that others may write to is followed only when the user
+// or the folder's owner made it.
+TEST_F(NativeFileSystem, FollowsOnlyTrustedLinksInSharedFolders) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "needs root to make a link owned by another user";
+  }
+  put("TARGET", "precious");
+  std::string shared = path("shared");
+  ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+  ASSERT_EQ(::chown(shared.c_str(), 1234, 1234), 0);
+  ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/MINE.ANS").c_str()), 0);
+  ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/OWNERS.ANS").c_str()), 0);
+  ASSERT_EQ(::lchown((shared + "/OWNERS.ANS").c_str(), 1234, 1234), 0);
+  ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/PLANTED.ANS").c_str()), 0);
+  ASSERT_EQ(::lchown((shared + "/PLANTED.ANS").c_str(), 4321, 4321), 0);
+  std::unique_ptr<BulletinFile> screen;
+  EXPECT_TRUE(files_->open_bulletin(shared + "/MINE.ANS", &screen).ok());
+  screen.reset();
+  EXPECT_TRUE(files_->open_bulletin(shared + "/OWNERS.ANS", &screen).ok());
+  screen.reset();
+  Status planted = files_->open_bulletin(shared + "/PLANTED.ANS", &screen);
+  EXPECT_EQ(planted.reason(),
+            "a symbolic link in a folder others may write to, made by neither you nor the "
+            "folder's owner");
+  EXPECT_EQ(get("TARGET"), "precious");
+}
+
+}  // namespace
+}  // namespace quorveld
