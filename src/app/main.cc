@@ -6,6 +6,7 @@
 #include "check/check.h"
 #include "run/console_texts.h"
 #include "run/run.h"
+#include "run/status_screen.h"
 #include "system/command_line.h"
 #include "system/interrupts.h"
 #include "system/native_console.h"
@@ -23,9 +24,9 @@ void print(std::string_view text) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments;
-  std::string problem;
-  if (!quorveld::command_line_arguments(argc, argv, &arguments, &problem)) {
-    quorveld::write_standard_error("quorveld: " + problem + "\n");
+  quorveld::Status taken = quorveld::command_line_arguments(argc, argv, &arguments);
+  if (!taken.ok()) {
+    quorveld::write_standard_error(quorveld::error_line(taken));
     return 1;
   }
   if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {

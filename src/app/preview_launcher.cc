@@ -7,9 +7,8 @@
 namespace quorveld {
 
 int launch_preview(const std::vector<std::string>& arguments) {
-  bool missing = false;
-  Status started = run_sibling_program(std::string(kPreviewProgram), arguments, &missing);
-  if (missing) {
+  Status started = run_sibling_program(std::string(kPreviewProgram), arguments);
+  if (started.operation() == Operation::kFindProgram) {
     write_standard_error(std::string(kProgramName) +
                          ": this build has no preview (libansilove not found)\n");
     return 2;

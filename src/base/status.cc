@@ -20,6 +20,16 @@ const char* operation_text(Operation operation) {
       return "cannot write";
     case Operation::kClose:
       return "cannot close";
+    case Operation::kMakeFolder:
+      return "cannot make the folder";
+    case Operation::kFindProgram:
+      return "cannot find the program";
+    case Operation::kStartProgram:
+      return "cannot start";
+    case Operation::kDraw:
+      return "cannot draw";
+    case Operation::kReadCommandLine:
+      return "cannot read the command line";
   }
   return "failed";
 }

@@ -1,7 +1,8 @@
 // The result of an operation that can fail: success, or what failed (the
 // operation and its file) and why, in the system's words. The program's
 // failures are values of this type; the run turns them into the console
-// message, the line on standard error and the exit code in one place.
+// message, the line on standard error and the exit code in one place. A
+// status is never dropped unread: the compiler warns where one is.
 #pragma once
 
 #include <string>
@@ -9,15 +10,22 @@
 
 namespace quorveld {
 
+// What failed. This is what the line on standard error says; the console's
+// message for a failure is the run's to choose from it.
 enum class Operation {
   kOpenForReading,
   kOpenForWriting,
   kRead,
   kWrite,
   kClose,
+  kMakeFolder,
+  kFindProgram,  // the program to start is not there
+  kStartProgram,
+  kDraw,
+  kReadCommandLine,
 };
 
-class Status {
+class [[nodiscard]] Status {
  public:
   // Success.
   Status() = default;

@@ -80,7 +80,9 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
   }
   facts.lines = counter.line();
   if (reader.status().ok()) {
-    observed.read_to_end();
+    // A run never reads past where the reader stopped, so a failure there is
+    // no finding; it only leaves the count of stored bytes short.
+    static_cast<void>(observed.read_to_end());
   }
   facts.bytes = observed.bytes();
 }
@@ -101,7 +103,9 @@ void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
   facts.read = scan_log(
       reader, [](std::int64_t) {}, &facts.stats);
   if (facts.read.ok()) {
-    observed.read_to_end();
+    // As for the configuration: past the data, a failure only shortens the
+    // count of stored bytes.
+    static_cast<void>(observed.read_to_end());
   }
   facts.bytes = observed.bytes();
 }

@@ -10,9 +10,9 @@ constexpr int kColumns = 80;
 
 }  // namespace
 
-bool ansilove_png(std::string_view bytes, AnsiloveRenderer render,
-                  void (*set_up)(ansilove_options& options), std::string* png,
-                  std::string* reason) {
+Status ansilove_png(std::string_view bytes, AnsiloveRenderer render,
+                    void (*set_up)(ansilove_options& options), const std::string& picture,
+                    std::string* png) {
   // libansilove reads from a writable buffer of its own; the copy keeps the
   // caller's bytes out of its hands.
   std::vector<std::uint8_t> buffer(bytes.begin(), bytes.end());
@@ -22,12 +22,13 @@ bool ansilove_png(std::string_view bytes, AnsiloveRenderer render,
   set_up(options);
   context.buffer = buffer.data();
   context.length = buffer.size();
-  bool drawn = render(&context, &options) == 0 && context.png.buffer != nullptr;
-  if (drawn) {
+  Status drawn;
+  if (render(&context, &options) == 0 && context.png.buffer != nullptr) {
     png->assign(reinterpret_cast<const char*>(context.png.buffer),
                 static_cast<std::size_t>(context.png.length));
   } else {
-    *reason = ansilove_error(&context);
+    drawn = Status::failure(Operation::kDraw, picture,
+                            std::string("libansilove: ") + ansilove_error(&context));
   }
   // The buffer is ours, not a mapping of a file: keep ansilove_clean from
   // unmapping it. It unmaps any buffer but the failed mapping's mark,
@@ -38,10 +39,10 @@ bool ansilove_png(std::string_view bytes, AnsiloveRenderer render,
   return drawn;
 }
 
-bool render_ansi_png(std::string_view bytes, std::string* png, std::string* reason) {
+Status render_ansi_png(std::string_view bytes, const std::string& picture, std::string* png) {
   return ansilove_png(
-      bytes, ansilove_ansi, [](ansilove_options& options) { options.columns = kColumns; }, png,
-      reason);
+      bytes, ansilove_ansi, [](ansilove_options& options) { options.columns = kColumns; },
+      picture, png);
 }
 
 }  // namespace quorveld

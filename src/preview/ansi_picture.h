@@ -9,19 +9,21 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+
 namespace quorveld {
 
 // One of libansilove's renderers (ansilove_ansi, ansilove_binary, ...).
 using AnsiloveRenderer = int (*)(ansilove_ctx* context, ansilove_options* options);
 
 // Draws `bytes` from memory with `render` and libansilove's default options
-// as `set_up` changes them. Sets *png to the PNG file and returns true, or
-// returns false and sets *reason to libansilove's words for what went wrong.
-bool ansilove_png(std::string_view bytes, AnsiloveRenderer render,
-                  void (*set_up)(ansilove_options& options), std::string* png, std::string* reason);
+// as `set_up` changes them, and sets *png to the PNG file. A failure names
+// `picture`, what was being drawn, with libansilove's words for why.
+Status ansilove_png(std::string_view bytes, AnsiloveRenderer render,
+                    void (*set_up)(ansilove_options& options), const std::string& picture,
+                    std::string* png);
 
-// Sets *png to the PNG file of the picture and returns true, or returns
-// false and sets *reason to libansilove's words for what went wrong.
-bool render_ansi_png(std::string_view bytes, std::string* png, std::string* reason);
+// Sets *png to the PNG file of the picture of `bytes`, as ansilove_png does.
+Status render_ansi_png(std::string_view bytes, const std::string& picture, std::string* png);
 
 }  // namespace quorveld

@@ -25,14 +25,17 @@ std::vector<char> read_glyphs() {
     cells.push_back(0x0F);
   }
   std::string png;
-  std::string reason;
   auto as_font_sheet = [](ansilove_options& options) {
     options.columns = kSheetColumns;
     options.font = ANSILOVE_FONT_CP437_80x50;
     options.bits = 8;
   };
+  // Without the sheet the glyphs stay blank, which the RIP picture's tests
+  // would show at once; libansilove draws from memory and has no other way
+  // to fail.
   if (ansilove_png(std::string_view(reinterpret_cast<const char*>(cells.data()), cells.size()),
-                   ansilove_binary, as_font_sheet, &png, &reason)) {
+                   ansilove_binary, as_font_sheet, "the font sheet", &png)
+          .ok()) {
     GdImage sheet = decode_png(png);
     for (int c = 0; sheet != nullptr && c < kGlyphs; ++c) {
       for (int y = 0; y < kGlyphSize; ++y) {

@@ -74,23 +74,21 @@ std::string path_in_folder(const Preview& preview, std::string_view name) {
 }
 
 bool write_file(Preview& preview, std::string_view name, std::string_view bytes) {
-  std::string path = path_in_folder(preview, name);
-  std::string reason;
   // An interrupt waits until the new file has taken the old one's place, so
   // it never leaves a temporary file behind.
   DeferredInterrupts held;
-  if (!write_whole_file(path, bytes, &reason)) {
-    return fail(preview, Status::failure(Operation::kWrite, path, reason));
+  Status written = write_whole_file(path_in_folder(preview, name), bytes);
+  if (!written.ok()) {
+    return fail(preview, written);
   }
   return true;
 }
 
 bool write_ansi_picture(Preview& preview, std::string_view name, const std::string& bulletin) {
   std::string png;
-  std::string reason;
-  if (!render_ansi_png(bulletin, &png, &reason)) {
-    return fail(preview, Status::failure(Operation::kWrite, path_in_folder(preview, name),
-                                         "libansilove: " + reason));
+  Status drawn = render_ansi_png(bulletin, path_in_folder(preview, name), &png);
+  if (!drawn.ok()) {
+    return fail(preview, drawn);
   }
   return write_file(preview, name, png);
 }
@@ -113,9 +111,9 @@ constexpr std::array<PictureWriter, kBulletins.size()> kPictureWriters = {
 // The pictures of the bulletins that are switched on, then the page.
 bool write_preview(Preview& preview) {
   show_status(preview.console, kWritingPreview);
-  std::string reason;
-  if (!make_folder(preview.folder, &reason)) {
-    return fail(preview, Status::failure(Operation::kOpenForWriting, preview.folder, reason));
+  Status made = make_folder(preview.folder);
+  if (!made.ok()) {
+    return fail(preview, made);
   }
   const Config& config = preview.config.config;
   const LogStats& stats = preview.stats;

@@ -20,11 +20,18 @@ MessageWords message_words(Operation operation) {
       return {kVerbOpening, kKindOutput};
     case Operation::kRead:
       return {kVerbReading, kKindInput};
+    case Operation::kMakeFolder:
+      return {kVerbOpening, kKindOutput};
     case Operation::kWrite:
     case Operation::kClose:
+    case Operation::kDraw:
+      return {kVerbWriting, kKindOutput};
+    case Operation::kFindProgram:
+    case Operation::kStartProgram:
+    case Operation::kReadCommandLine:
       break;
   }
-  return {kVerbWriting, kKindOutput};
+  return {kVerbOpening, kKindInput};
 }
 
 }  // namespace

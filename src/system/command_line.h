@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+
 namespace quorveld {
 
 // The arguments after the program's name. On POSIX these are argv's bytes.
 // On Windows the command line is read again as UTF-16 and each argument is
 // put into the OEM code page, in which the configuration's paths are read
 // too; an argument with a character the code page lacks fails, so that no
-// path ever names a different file than the one typed. On failure, *problem
-// says what is wrong.
-bool command_line_arguments(int argc, char** argv, std::vector<std::string>* arguments,
-                            std::string* problem);
+// path ever names a different file than the one typed.
+Status command_line_arguments(int argc, char** argv, std::vector<std::string>* arguments);
 
 }  // namespace quorveld

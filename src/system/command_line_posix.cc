@@ -2,10 +2,9 @@
 
 namespace quorveld {
 
-bool command_line_arguments(int argc, char** argv, std::vector<std::string>* arguments,
-                            std::string*) {
+Status command_line_arguments(int argc, char** argv, std::vector<std::string>* arguments) {
   arguments->assign(argv + (argc > 0 ? 1 : 0), argv + argc);
-  return true;
+  return Status::success();
 }
 
 }  // namespace quorveld

@@ -21,26 +21,24 @@ struct LocalFreeDeleter {
 
 }  // namespace
 
-bool command_line_arguments(int, char**, std::vector<std::string>* arguments,
-                            std::string* problem) {
+Status command_line_arguments(int, char**, std::vector<std::string>* arguments) {
   int count = 0;
   std::unique_ptr<LPWSTR, LocalFreeDeleter> words(
       ::CommandLineToArgvW(::GetCommandLineW(), &count));
   if (words == nullptr) {
-    *problem = "the command line: " + system_message(::GetLastError());
-    return false;
+    return Status::failure(Operation::kReadCommandLine, "the command line",
+                           system_message(::GetLastError()));
   }
   arguments->clear();
   for (int i = 1; i < count; ++i) {
     std::string argument;
     if (!to_oem_code_page(words.get()[i], &argument)) {
-      *problem =
-          "argument " + std::to_string(i) + ": a character that the OEM code page cannot hold";
-      return false;
+      return Status::failure(Operation::kReadCommandLine, "argument " + std::to_string(i),
+                             "a character that the OEM code page cannot hold");
     }
     arguments->push_back(std::move(argument));
   }
-  return true;
+  return Status::success();
 }
 
 }  // namespace quorveld

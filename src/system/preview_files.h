@@ -6,15 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
+
 namespace quorveld {
 
 // Makes `path` a folder when nothing is there; a folder already there is
-// left as it is. On failure sets *reason to the system's words for it.
-bool make_folder(const std::string& path, std::string* reason);
+// left as it is.
+Status make_folder(const std::string& path);
 
 // Gives the file at `path` the content `bytes`, creating it when it is
 // missing. A symbolic link at `path` is replaced, never followed. On failure
-// the old file is as it was and *reason says why.
-bool write_whole_file(const std::string& path, std::string_view bytes, std::string* reason);
+// the old file is as it was.
+Status write_whole_file(const std::string& path, std::string_view bytes);
 
 }  // namespace quorveld

@@ -11,28 +11,21 @@
 #include "system/preview_files.h"
 
 namespace quorveld {
-namespace {
 
-bool fail(std::string* reason, int error_number) {
-  *reason = std::strerror(error_number);
-  return false;
-}
-
-}  // namespace
-
-bool make_folder(const std::string& path, std::string* reason) {
+Status make_folder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0) {
-    return true;
+    return Status::success();
   }
   int error_number = errno;
   struct stat info;
   if (error_number == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return true;
+    return Status::success();
   }
-  return fail(reason, error_number == EEXIST ? ENOTDIR : error_number);
+  return Status::from_errno(Operation::kMakeFolder, path,
+                            error_number == EEXIST ? ENOTDIR : error_number);
 }
 
-bool write_whole_file(const std::string& path, std::string_view bytes, std::string* reason) {
+Status write_whole_file(const std::string& path, std::string_view bytes) {
   // A new name beside the file, made by mkstemp, which creates it
   // exclusively: nothing planted there beforehand is written through.
   std::string temporary = path + ".XXXXXX";
@@ -40,26 +33,26 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
   if (fd < 0) {
-    return fail(reason, errno);
+    return Status::from_errno(Operation::kWrite, path, errno);
   }
   int error = write_all(fd, bytes);
-  bool written = error == 0 || fail(reason, error);
   // mkstemp makes the file private; a picture is as readable as any new file.
   mode_t mask = ::umask(0);
   ::umask(mask);
-  if (written && ::fchmod(fd, 0666 & ~mask) != 0) {
-    written = fail(reason, errno);
+  if (error == 0 && ::fchmod(fd, 0666 & ~mask) != 0) {
+    error = errno;
   }
-  if (::close(fd) != 0 && written) {
-    written = fail(reason, errno);
+  if (::close(fd) != 0 && error == 0) {
+    error = errno;
   }
-  if (written && ::rename(name.data(), path.c_str()) != 0) {
-    written = fail(reason, errno);
+  if (error == 0 && ::rename(name.data(), path.c_str()) != 0) {
+    error = errno;
   }
-  if (!written) {
+  if (error != 0) {
     ::unlink(name.data());
+    return Status::from_errno(Operation::kWrite, path, error);
   }
-  return written;
+  return Status::success();
 }
 
 }  // namespace quorveld

@@ -10,8 +10,8 @@ namespace quorveld {
 
 // Replaces this process by the program `name` in the folder this program
 // was started from, giving it `arguments` (without its name). Returns only
-// when that fails: *missing says there is no such program there.
-Status run_sibling_program(const std::string& name, const std::vector<std::string>& arguments,
-                           bool* missing);
+// when that fails: with Operation::kFindProgram when there is no such
+// program there, else with Operation::kStartProgram.
+Status run_sibling_program(const std::string& name, const std::vector<std::string>& arguments);
 
 }  // namespace quorveld

@@ -21,12 +21,10 @@ std::string own_folder() {
 
 }  // namespace
 
-Status run_sibling_program(const std::string& name, const std::vector<std::string>& arguments,
-                           bool* missing) {
+Status run_sibling_program(const std::string& name, const std::vector<std::string>& arguments) {
   std::string folder = own_folder();
-  *missing = folder.empty();
   if (folder.empty()) {
-    return Status::failure(Operation::kOpenForReading, name, "cannot find this program's folder");
+    return Status::failure(Operation::kFindProgram, name, "cannot find this program's folder");
   }
   std::string path = folder + name;
   std::vector<std::string> words = {path};
@@ -38,8 +36,9 @@ Status run_sibling_program(const std::string& name, const std::vector<std::strin
   argv.push_back(nullptr);
   ::execv(path.c_str(), argv.data());
   int error_number = errno;
-  *missing = error_number == ENOENT;
-  return Status::from_errno(Operation::kOpenForReading, path, error_number);
+  return Status::from_errno(
+      error_number == ENOENT ? Operation::kFindProgram : Operation::kStartProgram, path,
+      error_number);
 }
 
 }  // namespace quorveld

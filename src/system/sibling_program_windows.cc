@@ -22,20 +22,18 @@ std::wstring own_folder() {
 
 }  // namespace
 
-Status run_sibling_program(const std::string& name, const std::vector<std::string>& arguments,
-                           bool* missing) {
+Status run_sibling_program(const std::string& name, const std::vector<std::string>& arguments) {
   std::wstring folder = own_folder();
   std::wstring program;
-  *missing = folder.empty() || !from_oem_code_page(name + ".exe", &program);
-  if (*missing) {
-    return Status::failure(Operation::kOpenForReading, name, "cannot find this program's folder");
+  if (folder.empty() || !from_oem_code_page(name + ".exe", &program)) {
+    return Status::failure(Operation::kFindProgram, name, "cannot find this program's folder");
   }
   std::wstring path = folder + program;
   std::wstring command = quoted_argument(path);
   for (const std::string& argument : arguments) {
     std::wstring wide;
     if (!from_oem_code_page(argument, &wide)) {
-      return Status::failure(Operation::kOpenForReading, argument,
+      return Status::failure(Operation::kStartProgram, argument,
                              "not a name in the OEM code page");
     }
     command += L" " + quoted_argument(wide);
@@ -46,10 +44,11 @@ Status run_sibling_program(const std::string& name, const std::vector<std::strin
   if (!::CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                         &startup, &process)) {
     DWORD error = ::GetLastError();
-    *missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     std::string shown;
     to_oem_code_page(path, &shown);
-    return Status::failure(Operation::kOpenForReading, shown, system_message(error));
+    return Status::failure(missing ? Operation::kFindProgram : Operation::kStartProgram, shown,
+                           system_message(error));
   }
   ::CloseHandle(process.hThread);
   ::WaitForSingleObject(process.hProcess, INFINITE);

@@ -43,7 +43,8 @@ TEST(ProgramOnWindows, RefusesAnArgumentTheOemCodePageCannotHold) {
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.output, "");
   EXPECT_EQ(result.errors,
-            "quorveld: argument 1: a character that the OEM code page cannot hold\n");
+            "quorveld: argument 1: cannot read the command line: a character that the OEM code page "
+            "cannot hold\n");
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"MAIL.LOG", "QUORVELD.CFG"}));
 }
 

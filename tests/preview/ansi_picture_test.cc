@@ -86,12 +86,10 @@ TEST(AnsiPicture, MatchesTheAnsiloveToolOnTheBulletinsARunWrites) {
 
 TEST(AnsiPicture, DrawsLightGreyOnBlackAtEightyColumns) {
   std::string png;
-  std::string reason;
-  ASSERT_TRUE(
-      render_ansi_png("\xDB"
-                      "A\r\n",
-                      &png, &reason))
-      << reason;
+  Status drawn = render_ansi_png("\xDB"
+                                 "A\r\n",
+                                 "block.png", &png);
+  ASSERT_TRUE(drawn.ok()) << drawn.message();
   GdImage picture = decode_png(png);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(gdImageSX(picture.get()), 80 * 8);

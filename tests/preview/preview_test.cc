@@ -175,7 +175,7 @@ TEST(PreviewCommand, FailuresNameTheFileAndTheReason) {
   const Case cases[] = {
       {"folder is a file",
        {"--preview", "MAIL.LOG"},
-       "quorveld: MAIL.LOG: cannot open for writing: Not a directory"},
+       "quorveld: MAIL.LOG: cannot make the folder: Not a directory"},
       {"configuration missing", {"--preview", "out", "missing.cfg"}, "missing.cfg"},
       {"no folder given", {"--preview"}, "usage: quorveld --preview DIR [CONFIG]"},
   };
