@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "bulletins/bulletin_list.h"
 #include "input/log_scanner.h"
 #include "input/text_file.h"
+#include "run/bulletin_target.h"
 
 namespace quorveld {
 namespace {
@@ -110,26 +112,37 @@ void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
   facts.bytes = observed.bytes();
 }
 
-bool names_a_file(const PathInfo& info) {
-  return info.kind == PathInfo::Kind::kFile || info.kind == PathInfo::Kind::kOther;
-}
-
-bool same_file(const PathInfo& a, const PathInfo& b) {
-  return names_a_file(a) && names_a_file(b) && a.id == b.id;
-}
-
-bool is_file(const PathInfo& info, FileId id) {
-  return names_a_file(info) && info.id == id;
-}
-
 struct Trouble {
   BulletinTrouble kind = BulletinTrouble::kNone;
   std::string reason;
 };
 
+// The files bulletin `index` may not be, as a run would have them: the
+// configuration, the log where it is switched on, and every earlier bulletin
+// that is switched on.
+std::vector<TakenFile> taken_files(const CheckFacts& facts, const std::array<PathInfo, 3>& infos,
+                                   std::size_t index) {
+  const ConfigFacts& config = facts.config;
+  std::vector<TakenFile> taken = {{TakenFile::Role::kConfig, config.loaded.path, config.loaded.id}};
+  if (!facts.log.switched_off) {
+    std::optional<FileId> log_id;
+    if (facts.log.opened.ok()) {
+      log_id = facts.log.id;
+    }
+    taken.push_back({TakenFile::Role::kLog, config.loaded.config.log_path, log_id});
+  }
+  for (std::size_t k = 0; k < index; ++k) {
+    if (facts.bulletins[k].outcome != BulletinOutcome::kSwitchedOff) {
+      taken.push_back({TakenFile::Role::kBulletin, facts.bulletins[k].path, file_id_of(infos[k])});
+    }
+  }
+  return taken;
+}
+
 // Why opening the bulletin for writing would fail, if it would.
-Trouble trouble_of(const BulletinFacts& bulletin, const PathInfo& info, const CheckFacts& facts,
-                   const std::array<PathInfo, 3>& earlier, std::size_t index) {
+Trouble trouble_of(FileSystem& files, const BulletinFacts& bulletin, const PathInfo& info,
+                   const CheckFacts& facts, const std::array<PathInfo, 3>& infos,
+                   std::size_t index) {
   if (bulletin.path.empty()) {
     return {BulletinTrouble::kEmptyPath, "the path is empty"};
   }
@@ -139,23 +152,9 @@ Trouble trouble_of(const BulletinFacts& bulletin, const PathInfo& info, const Ch
   if (info.kind == PathInfo::Kind::kMissing && !info.folder_exists) {
     return {BulletinTrouble::kNoFolder, "its folder does not exist"};
   }
-  if (is_file(info, facts.config.loaded.id)) {
-    return {BulletinTrouble::kIsConfig, "it is the configuration file"};
-  }
-  bool log_open = facts.log.opened.ok() && !facts.log.switched_off;
-  if ((log_open && is_file(info, facts.log.id)) ||
-      (info.kind == PathInfo::Kind::kMissing &&
-       bulletin.path == facts.config.loaded.config.log_path)) {
-    return {BulletinTrouble::kIsLog, "it is the log (value 2)"};
-  }
-  for (std::size_t k = 0; k < index; ++k) {
-    const BulletinFacts& other = facts.bulletins[k];
-    if (other.outcome != BulletinOutcome::kSwitchedOff &&
-        (same_file(info, earlier[k]) || bulletin.path == other.path)) {
-      return {BulletinTrouble::kSameAsEarlier, "it is the same file as the " +
-                                                   std::string(other.name) + " bulletin (value " +
-                                                   std::to_string(other.value) + ")"};
-    }
+  if (std::optional<std::string> reason = why_not_a_bulletin(files, bulletin.path, file_id_of(info),
+                                                             taken_files(facts, infos, index))) {
+    return {BulletinTrouble::kTaken, *reason};
   }
   return {};
 }
@@ -181,7 +180,7 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
       continue;
     }
     Status looked = files.inspect(bulletin.path, &infos[k]);
-    Trouble trouble = looked.ok() ? trouble_of(bulletin, infos[k], facts, infos, k)
+    Trouble trouble = looked.ok() ? trouble_of(files, bulletin, infos[k], facts, infos, k)
                                   : Trouble{BulletinTrouble::kCannotLook, looked.reason()};
     bulletin.trouble = trouble.kind;
     bulletin.reason = std::move(trouble.reason);

@@ -65,9 +65,7 @@ enum class BulletinTrouble {
   kEmptyPath,
   kFolder,         // the path names a folder
   kNoFolder,       // the folder it would be created in is missing
-  kIsLog,          // the path names the log
-  kIsConfig,       // the path names the configuration file
-  kSameAsEarlier,  // an earlier bulletin has the same file (the reason names it)
+  kTaken,          // a file the run reads, or an earlier bulletin (the reason says which)
 };
 
 struct BulletinFacts {

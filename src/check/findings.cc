@@ -124,9 +124,7 @@ std::string fix_for(BulletinTrouble trouble) {
       return "name a file in that folder";
     case BulletinTrouble::kNoFolder:
       return "create the folder or correct the path";
-    case BulletinTrouble::kIsLog:
-    case BulletinTrouble::kIsConfig:
-    case BulletinTrouble::kSameAsEarlier:
+    case BulletinTrouble::kTaken:
       return "give each bulletin a file of its own";
     default:
       return "check the path and its folder";

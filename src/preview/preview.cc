@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "base/visible_text.h"
 #include "bulletins/bulletin_list.h"
 #include "preview/ansi_picture.h"
 #include "preview/preview.h"
@@ -12,6 +11,7 @@
 #include "preview/rip_renderer.h"
 #include "run/console_texts.h"
 #include "run/run_inputs.h"
+#include "run/session.h"
 #include "run/status_screen.h"
 #include "system/interrupts.h"
 #include "system/native_console.h"
@@ -25,48 +25,24 @@ namespace {
 constexpr std::string_view kWritingPreview = "Writing Preview";
 
 struct Preview {
-  Preview(Console& console, FileSystem& files) : console(console), files(files) {}
+  Preview(Console& console, FileSystem& files, const ErrorSink& standard_error)
+      : session(console, files, standard_error) {}
 
-  Console& console;
-  FileSystem& files;
+  Session session;
   std::string folder;
-  LoadedConfig config;
-  LogStats stats;
-  // What the RIP picture could not draw, a line each.
-  std::vector<std::string> notes;
-  std::optional<Status> failure;
 };
 
-bool fail(Preview& preview, Status failure) {
-  preview.failure = std::move(failure);
+bool fail(Preview& preview, const Status& failure) {
+  preview.session.fail(failure);
   return false;
 }
 
 // Reads the configuration and scans the log as a run does. Returns false
 // when the preview ends here; a log switched off ends it, as it ends a run,
 // without a failure of any file.
-bool read_inputs(Preview& preview) {
-  show_status(preview.console, kOpeningConfig);
-  Status loaded = load_config(preview.files, preview.config.path, &preview.config);
-  if (!loaded.ok()) {
-    return fail(preview, loaded);
-  }
-  show_status(preview.console, kOpeningFiles);
-  const std::string& log_path = preview.config.config.log_path;
-  if (log_path == kNone) {
-    return false;
-  }
-  OpenLog log;
-  Status opened = log.open(preview.files, log_path, preview.console);
-  if (!opened.ok()) {
-    return fail(preview, opened);
-  }
-  show_status(preview.console, std::string(kReadingLog) + "1");
-  Status scanned = log.scan(show_progress(preview.console), &preview.stats);
-  if (!scanned.ok()) {
-    return fail(preview, scanned);
-  }
-  return true;
+bool read_inputs(Preview& preview, const std::string& config_path) {
+  Session& session = preview.session;
+  return session.start(config_path) && session.open_log() && session.scan();
 }
 
 std::string path_in_folder(const Preview& preview, std::string_view name) {
@@ -96,7 +72,7 @@ bool write_ansi_picture(Preview& preview, std::string_view name, const std::stri
 bool write_rip_picture(Preview& preview, std::string_view name, const std::string& bulletin) {
   RipPicture picture = render_rip(bulletin);
   for (const std::string& note : picture.notes) {
-    preview.notes.push_back(path_in_folder(preview, name) + ": " + note);
+    preview.session.note(path_in_folder(preview, name) + ": " + note);
   }
   return write_file(preview, name, encode_png(picture.image.get()));
 }
@@ -110,13 +86,13 @@ constexpr std::array<PictureWriter, kBulletins.size()> kPictureWriters = {
 
 // The pictures of the bulletins that are switched on, then the page.
 bool write_preview(Preview& preview) {
-  show_status(preview.console, kWritingPreview);
+  show_status(preview.session.console(), kWritingPreview);
   Status made = make_folder(preview.folder);
   if (!made.ok()) {
     return fail(preview, made);
   }
-  const Config& config = preview.config.config;
-  const LogStats& stats = preview.stats;
+  const Config& config = preview.session.config().config;
+  const LogStats& stats = preview.session.stats();
   const CentredFields fields = centre_fields(config, stats);
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     if (config.*kBulletins[k].path != kNone &&
@@ -128,35 +104,14 @@ bool write_preview(Preview& preview) {
   return write_file(preview, kPreviewPage, preview_page(config, stats));
 }
 
-// The closing notice of a run; what went wrong follows on standard error,
-// below the finished console.
-int finish(Preview& preview, bool written, const ErrorSink& standard_error) {
-  Console& console = preview.console;
-  if (preview.failure) {
-    show_failure(console, *preview.failure);
-  }
-  show_status(console, kClosingFiles);
-  show_closing_notice(console);
-  console.finish();
-  for (const std::string& note : preview.notes) {
-    standard_error(std::string(kProgramName) + ": " + visible_text(note) + "\n");
-  }
-  if (preview.failure) {
-    standard_error(error_line(*preview.failure));
-  }
-  return written ? 0 : 1;
-}
-
 }  // namespace
 
 int run_preview(Console& console, FileSystem& files, const std::string& folder,
                 const std::string& config_path, const ErrorSink& standard_error) {
-  Preview preview(console, files);
+  Preview preview(console, files, standard_error);
   preview.folder = folder;
-  preview.config.path = config_path;
-  paint_banner(console);
-  bool written = read_inputs(preview) && write_preview(preview);
-  return finish(preview, written, standard_error);
+  bool written = read_inputs(preview, config_path) && write_preview(preview);
+  return preview.session.finish(written ? 0 : 1);
 }
 
 int run_preview_program(const std::vector<std::string>& arguments) {

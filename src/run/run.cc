@@ -5,12 +5,15 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "bulletins/bulletin_list.h"
 #include "input/config.h"
 #include "input/log_stats.h"
+#include "run/bulletin_target.h"
 #include "run/console_texts.h"
 #include "run/run_inputs.h"
+#include "run/session.h"
 #include "run/status_screen.h"
 #include "system/interrupts.h"
 
@@ -20,19 +23,12 @@ namespace {
 // Everything one run owns, from the banner to the shut-down.
 struct RunState {
   RunState(Console& console, FileSystem& files, const ErrorSink& standard_error)
-      : console(console), files(files), standard_error(standard_error) {}
+      : session(console, files, standard_error) {}
 
-  Console& console;
-  FileSystem& files;
-  const ErrorSink& standard_error;
-  LoadedConfig config;
-  LogStats stats;
-  OpenLog log;
+  Session session;
   // The bulletins that are switched on and open, in the order ANSI, ASCII,
   // RIP: null where switched off.
   std::array<std::unique_ptr<BulletinFile>, kBulletins.size()> screens;
-  // The first failure, told on standard error once the console is finished.
-  std::optional<Status> failure;
 };
 
 // What the status row says while each bulletin, in the order of kBulletins,
@@ -41,61 +37,41 @@ constexpr std::array<std::string_view, kBulletins.size()> kWritingStatus = {
     kWritingAnsi, kWritingAscii, kWritingRip};
 
 const std::string& path_of(const RunState& run, std::size_t screen) {
-  return run.config.config.*kBulletins[screen].path;
+  return run.session.config().config.*kBulletins[screen].path;
 }
 
-void record_failure(RunState& run, const Status& failure) {
-  if (!run.failure) {
-    show_failure(run.console, failure);
-    run.failure = failure;
-  }
-}
-
-// Closes every open file, prints the closing notice and returns the exit
-// code. A bulletin that fails to close may not have reached the disk whole,
-// so that fails the run like any other failed write. The cause of a failure
-// goes to standard error last, below the finished console.
-int shut_down(RunState& run, int exit_code) {
-  show_status(run.console, kClosingFiles);
-  run.log = OpenLog();
-  for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
-    if (run.screens[screen]) {
-      Status closed = run.screens[screen]->close();
-      run.screens[screen].reset();
+// A bulletin that fails to close may not have reached the disk whole, so
+// that fails the run like any other failed write.
+void close_bulletins(RunState& run) {
+  for (auto& screen : run.screens) {
+    if (screen) {
+      Status closed = screen->close();
+      screen.reset();
       if (!closed.ok()) {
-        record_failure(run, closed);
+        run.session.fail(closed);
       }
     }
   }
-  show_closing_notice(run.console);
-  run.console.finish();
-  if (run.failure) {
-    run.standard_error(error_line(*run.failure));
-    return 1;
-  }
-  return exit_code;
 }
 
-int fail(RunState& run, const Status& failure) {
-  record_failure(run, failure);
-  return shut_down(run, 1);
+int shut_down(RunState& run, int exit_code) {
+  return run.session.finish(exit_code, [&run] { close_bulletins(run); });
 }
 
-// Why the file `id` may not become bulletin `screen`: it is a file the run
-// reads, or a bulletin opened before it.
-std::optional<std::string> same_file_reason(const RunState& run, std::size_t screen, FileId id) {
-  if (id == run.config.id) {
-    return "it is the configuration file " + run.config.path;
-  }
-  if (id == run.log.id()) {
-    return "it is the log " + run.config.config.log_path;
-  }
+// The files bulletin `screen` may not be: the two the run reads, and the
+// bulletins opened before it.
+std::vector<TakenFile> taken_files(const RunState& run, std::size_t screen) {
+  const LoadedConfig& config = run.session.config();
+  std::vector<TakenFile> taken = {
+      {TakenFile::Role::kConfig, config.path, config.id},
+      {TakenFile::Role::kLog, config.config.log_path, run.session.log().id()}};
   for (std::size_t earlier = 0; earlier < screen; ++earlier) {
-    if (run.screens[earlier] && run.screens[earlier]->id() == id) {
-      return "it is the same file as the bulletin " + path_of(run, earlier);
+    if (run.screens[earlier]) {
+      taken.push_back(
+          {TakenFile::Role::kBulletin, path_of(run, earlier), run.screens[earlier]->id()});
     }
   }
-  return std::nullopt;
+  return taken;
 }
 
 // Opens bulletin `screen`. A path that names a file the run reads, or an
@@ -103,18 +79,21 @@ std::optional<std::string> same_file_reason(const RunState& run, std::size_t scr
 // locked; the file opened is checked again, for a path that changed meanwhile.
 Status open_bulletin(RunState& run, std::size_t screen) {
   const std::string& path = path_of(run, screen);
+  const std::vector<TakenFile> taken = taken_files(run, screen);
   PathInfo info;
-  if (run.files.inspect(path, &info).ok() && info.kind != PathInfo::Kind::kMissing) {
-    if (std::optional<std::string> reason = same_file_reason(run, screen, info.id)) {
+  FileSystem& files = run.session.files();
+  if (files.inspect(path, &info).ok() && info.kind != PathInfo::Kind::kMissing) {
+    if (std::optional<std::string> reason =
+            why_not_a_bulletin(files, path, file_id_of(info), taken)) {
       return Status::failure(Operation::kOpenForWriting, path, *reason);
     }
   }
-  Status opened = run.files.open_bulletin(path, &run.screens[screen]);
+  Status opened = files.open_bulletin(path, &run.screens[screen]);
   if (!opened.ok()) {
     return opened;
   }
   if (std::optional<std::string> reason =
-          same_file_reason(run, screen, run.screens[screen]->id())) {
+          why_not_a_bulletin(files, path, run.screens[screen]->id(), taken)) {
     run.screens[screen].reset();
     return Status::failure(Operation::kOpenForWriting, path, *reason);
   }
@@ -145,27 +124,23 @@ bool any_screen_open(const RunState& run) {
   return false;
 }
 
-Status scan(RunState& run) {
-  write_at(run.console, 1, kStatusRow, std::string(kReadingLog) + "1");
-  return run.log.scan(show_progress(run.console), &run.stats);
-}
-
 // Builds every bulletin's content first, so that nothing is changed unless
 // all of them are complete; then replaces each in turn, with interrupts held
 // off so that none is left half written.
 Status write_screens(RunState& run) {
-  const Config& config = run.config.config;
-  const CentredFields fields = centre_fields(config, run.stats);
+  const Config& config = run.session.config().config;
+  const LogStats& stats = run.session.stats();
+  const CentredFields fields = centre_fields(config, stats);
   std::array<std::string, kBulletins.size()> contents;
   for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
     if (run.screens[screen]) {
-      contents[screen] = kBulletins[screen].write(config, run.stats, fields);
+      contents[screen] = kBulletins[screen].write(config, stats, fields);
     }
   }
   DeferredInterrupts held;
   for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
     if (run.screens[screen]) {
-      show_status(run.console, kWritingStatus[screen]);
+      show_status(run.session.console(), kWritingStatus[screen]);
       Status written = run.screens[screen]->replace(contents[screen]);
       if (!written.ok()) {
         return written;
@@ -180,38 +155,21 @@ Status write_screens(RunState& run) {
 int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments,
         const ErrorSink& standard_error) {
   RunState run(console, files, standard_error);
-
-  paint_banner(console);
-  write_at(console, 1, kStatusRow, kOpeningConfig);
-  Status loaded = load_config(files, config_path_for(arguments), &run.config);
-  if (!loaded.ok()) {
-    return fail(run, loaded);
-  }
-
-  write_at(console, 1, kStatusRow, kOpeningFiles);
-  const Config& config = run.config.config;
-  if (config.log_path == kNone) {
+  Session& session = run.session;
+  if (!session.start(config_path_for(arguments)) || !session.open_log()) {
     return shut_down(run, 1);
   }
-  Status opened = run.log.open(files, config.log_path, console);
+  Status opened = open_bulletins(run);
   if (!opened.ok()) {
-    return fail(run, opened);
-  }
-  opened = open_bulletins(run);
-  if (!opened.ok()) {
-    return fail(run, opened);
-  }
-  if (!any_screen_open(run)) {
+    session.fail(opened);
     return shut_down(run, 1);
   }
-
-  Status scanned = scan(run);
-  if (!scanned.ok()) {
-    return fail(run, scanned);
+  if (!any_screen_open(run) || !session.scan()) {
+    return shut_down(run, 1);
   }
   Status written = write_screens(run);
   if (!written.ok()) {
-    return fail(run, written);
+    session.fail(written);
   }
   return shut_down(run, 0);
 }

@@ -13,6 +13,7 @@
 #include "system/interrupts.h"
 #include "system/native_console.h"
 #include "system/standard_error.h"
+#include "system/windows_write.h"
 
 namespace quorveld {
 namespace {
@@ -32,16 +33,7 @@ SavedConsoleMode& saved_console_mode() {
 // A closed pipe, a full disk or a vanished console: nobody is left to tell,
 // and the run's result is its exit code.
 void write_to(DWORD which, std::string_view bytes) {
-  HANDLE out = ::GetStdHandle(which);
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    // A console takes at most some 64 KiB in one write.
-    DWORD chunk = bytes.size() > 0x10000 ? 0x10000 : static_cast<DWORD>(bytes.size());
-    if (!::WriteFile(out, bytes.data(), chunk, &put, nullptr) || put == 0) {
-      return;
-    }
-    bytes.remove_prefix(put);
-  }
+  static_cast<void>(write_all(::GetStdHandle(which), bytes));
 }
 
 std::int64_t milliseconds_now() {

@@ -1,7 +1,7 @@
 // The file services the run needs, one small interface so that the program
-// runs on the operating system's files (file_system_posix.cc and
-// file_system_windows.cc) and tests on files held in memory
-// (memory_file_system.h). Files are raw byte streams here; the DOS text
+// runs on the operating system's files (native_file_system.cc, with
+// file_system_linux.cc or file_system_windows.cc) and tests on files held in
+// memory (testing/memory_file_system.h). Files are raw byte streams here; the DOS text
 // conventions are applied on top (text_file.h for reading, the bulletin
 // writers for writing).
 #pragma once
@@ -81,6 +81,11 @@ class FileSystem {
   virtual Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) = 0;
   // Looks at a path without opening it for writing.
   virtual Status inspect(const std::string& path, PathInfo* info) = 0;
+  // The path as this system compares file names, so that two paths to one
+  // file that does not exist yet can be told apart from two files: made
+  // absolute, and on Windows with "/" and "\" alike and letters of either
+  // case alike. Paths with equal keys name one file.
+  virtual std::string path_key(const std::string& path) = 0;
 };
 
 }  // namespace quorveld

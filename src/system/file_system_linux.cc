@@ -13,7 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "system/native_file_system.h"
+#include "system/native_files.h"
 #include "system/posix_write.h"
 
 namespace quorveld {
@@ -156,12 +156,6 @@ Status open_for_reading(const std::string& path, std::unique_ptr<InputFile>* fil
   return Status::success();
 }
 
-// The folder a path names its file in.
-std::string folder_of(const std::string& path) {
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? "." : folder;
-}
-
 // A symbolic link is followed when it belongs to the user or to its folder's
 // owner, or when nobody else may write to its folder: otherwise another
 // account could plant a link and have this run overwrite any file the user
@@ -236,26 +230,31 @@ Status inspect_path(const std::string& path, PathInfo* info) {
   return Status::success();
 }
 
-class PosixFileSystem final : public FileSystem {
- public:
-  Status open_config(const std::string& path, std::unique_ptr<InputFile>* file) override {
-    return open_for_reading(path, file);
-  }
-  Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) override {
-    return open_for_reading(path, file);
-  }
-  Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) override {
-    return open_for_writing(path, file);
-  }
-  Status inspect(const std::string& path, PathInfo* info) override {
-    return inspect_path(path, info);
-  }
-};
-
 }  // namespace
 
-std::unique_ptr<FileSystem> open_native_file_system() {
-  return std::make_unique<PosixFileSystem>();
+Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFile>* file) {
+  return open_for_reading(path, file);
+}
+
+Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) {
+  return open_for_writing(path, file);
+}
+
+Status inspect_native_path(const std::string& path, PathInfo* info) {
+  return inspect_path(path, info);
+}
+
+// The folder is resolved by the system, links and all, so a key names the
+// file a run would open; the name itself stays as written, since a file that
+// does not exist yet has no other.
+std::string native_path_key(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::canonical(folder_of(path), error);
+  std::filesystem::path name = std::filesystem::path(path).filename();
+  if (error) {
+    return std::filesystem::absolute(path, error).lexically_normal().string();
+  }
+  return (folder / name).string();
 }
 
 }  // namespace quorveld

@@ -13,8 +13,9 @@
 
 #include <filesystem>
 
-#include "system/native_file_system.h"
+#include "system/native_files.h"
 #include "system/windows_text.h"
+#include "system/windows_write.h"
 
 namespace quorveld {
 namespace {
@@ -114,21 +115,6 @@ class WindowsInputFile final : public InputFile {
   FileId id_;
   std::uint64_t size_;
 };
-
-// Writes all of `bytes` where the file pointer stands; 0 or the error.
-DWORD write_all(HANDLE handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD put = 0;
-    if (!::WriteFile(handle, bytes.data(), transfer_size(bytes.size()), &put, nullptr)) {
-      return ::GetLastError();
-    }
-    if (put == 0) {
-      return ERROR_WRITE_FAULT;
-    }
-    bytes.remove_prefix(put);
-  }
-  return 0;
-}
 
 // Makes the file hold at least `size` bytes of space on the disk, without
 // changing its content, so that a full disk fails here and not half-way
@@ -255,12 +241,6 @@ Status open_for_writing(const std::string& path, std::unique_ptr<BulletinFile>* 
   return Status::success();
 }
 
-// The folder a path names its file in.
-std::wstring folder_of(const std::wstring& path) {
-  std::wstring folder = std::filesystem::path(path).parent_path().wstring();
-  return folder.empty() ? L"." : folder;
-}
-
 // Opening with no access at all (only the attributes) conflicts with no
 // sharing mode, so a file another program holds can still be looked at.
 Status inspect_path(const std::string& path, PathInfo* info) {
@@ -294,26 +274,37 @@ Status inspect_path(const std::string& path, PathInfo* info) {
   return Status::success();
 }
 
-class WindowsFileSystem final : public FileSystem {
- public:
-  Status open_config(const std::string& path, std::unique_ptr<InputFile>* file) override {
-    return open_for_reading(path, file);
-  }
-  Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) override {
-    return open_for_reading(path, file);
-  }
-  Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) override {
-    return open_for_writing(path, file);
-  }
-  Status inspect(const std::string& path, PathInfo* info) override {
-    return inspect_path(path, info);
-  }
-};
-
 }  // namespace
 
-std::unique_ptr<FileSystem> open_native_file_system() {
-  return std::make_unique<WindowsFileSystem>();
+Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFile>* file) {
+  return open_for_reading(path, file);
+}
+
+Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) {
+  return open_for_writing(path, file);
+}
+
+Status inspect_native_path(const std::string& path, PathInfo* info) {
+  return inspect_path(path, info);
+}
+
+// Windows resolves "." and ".." by the letters of the path, takes "/" for
+// "\\" and compares names without regard to case: so does the key, as
+// UTF-16 bytes.
+std::string native_path_key(const std::string& path) {
+  std::wstring wide;
+  if (!wide_path(path, &wide)) {
+    return path;
+  }
+  DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  std::wstring full(length, L'\0');
+  length = ::GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+  if (length == 0 || length >= full.size()) {
+    return path;
+  }
+  full.resize(length);
+  ::CharUpperBuffW(full.data(), length);
+  return std::string(reinterpret_cast<const char*>(full.data()), full.size() * sizeof(wchar_t));
 }
 
 }  // namespace quorveld

@@ -33,8 +33,7 @@ Status run_sibling_program(const std::string& name, const std::vector<std::strin
   for (const std::string& argument : arguments) {
     std::wstring wide;
     if (!from_oem_code_page(argument, &wide)) {
-      return Status::failure(Operation::kStartProgram, argument,
-                             "not a name in the OEM code page");
+      return Status::failure(Operation::kStartProgram, argument, "not a name in the OEM code page");
     }
     command += L" " + quoted_argument(wide);
   }

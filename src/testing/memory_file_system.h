@@ -51,6 +51,8 @@ class MemoryFileSystem final : public FileSystem {
   Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) override;
   Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) override;
   Status inspect(const std::string& path, PathInfo* info) override;
+  // Names are compared exactly as they were added.
+  std::string path_key(const std::string& path) override { return path; }
 
   struct Entry;
 

@@ -240,15 +240,15 @@ TEST(Check, FailsWhereARunWouldFail) {
        2},
       {"bulletin is the log", bare({{kAnsiPathValue, "MAIL.LOG"}}),
        "error: value 3, line 4: the ANSI bulletin \"MAIL.LOG\" would fail to open: it is the log "
-       "(value 2). Fix: give each bulletin a file of its own.",
+       "MAIL.LOG. Fix: give each bulletin a file of its own.",
        2},
       {"bulletin is the configuration", bare({{kRipPathValue, "QUORVELD.CFG"}}),
        "error: value 5, line 6: the RIP bulletin \"QUORVELD.CFG\" would fail to open: it is the "
-       "configuration file. Fix: give each bulletin a file of its own.",
+       "configuration file QUORVELD.CFG. Fix: give each bulletin a file of its own.",
        2},
       {"one path twice", bare({{kRipPathValue, "OUT.ANS"}}),
        "error: value 5, line 6: the RIP bulletin \"OUT.ANS\" would fail to open: it is the same "
-       "file as the ANSI bulletin (value 3). Fix: give each bulletin a file of its own.",
+       "file as the bulletin OUT.ANS. Fix: give each bulletin a file of its own.",
        2},
   };
   for (const Case& c : cases) {

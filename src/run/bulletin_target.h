@@ -1,0 +1,37 @@
+// Which file may become a bulletin: never one the run reads (the
+// configuration, the log) nor one an earlier bulletin already is. The run
+// asks before and after it opens each bulletin; --check and --preview ask the
+// same question, so all three always agree and say it in the same words.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "system/file_system.h"
+
+namespace quorveld {
+
+// A file the run reads or has taken as a bulletin, by the path the
+// configuration gives.
+struct TakenFile {
+  enum class Role { kConfig, kLog, kBulletin };
+  Role role = Role::kBulletin;
+  std::string path;
+  // The file's id where it exists and has been looked at or opened.
+  std::optional<FileId> id;
+};
+
+// Why the file at `path`, with the id `id` where it exists, may not become a
+// bulletin, or nothing when it may: "it is the configuration file PATH", "it
+// is the log PATH" or "it is the same file as the bulletin PATH". Two paths
+// name one file when the ids are equal, or, for a file that does not exist
+// yet, when the file system compares the two paths as equal.
+std::optional<std::string> why_not_a_bulletin(FileSystem& files, const std::string& path,
+                                              const std::optional<FileId>& id,
+                                              std::span<const TakenFile> taken);
+
+// The id of what `info` describes, where it names an existing file.
+std::optional<FileId> file_id_of(const PathInfo& info);
+
+}  // namespace quorveld

@@ -1,0 +1,65 @@
+// What a run and a preview share from the banner to the shut-down: the
+// status screen, the configuration, the log and its totals, the first
+// failure, and the end, where the console is finished and the cause of a
+// failure goes to standard error below it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "input/log_stats.h"
+#include "run/run.h"
+#include "run/run_inputs.h"
+#include "system/file_system.h"
+
+namespace quorveld {
+
+class Session {
+ public:
+  Session(Console& console, FileSystem& files, const ErrorSink& standard_error)
+      : console_(console), files_(files), standard_error_(standard_error) {}
+
+  Console& console() { return console_; }
+  FileSystem& files() { return files_; }
+  const LoadedConfig& config() const { return config_; }
+  const LogStats& stats() const { return stats_; }
+  const OpenLog& log() const { return log_; }
+
+  // Paints the banner and loads the configuration at `path`. Returns false
+  // when that fails.
+  bool start(const std::string& path);
+  // Opens the log the configuration names. Returns false when that fails, or
+  // when the log is switched off, which is no failure of any file.
+  bool open_log();
+  // Reads the whole log into stats(), showing the progress number. Returns
+  // false when that fails.
+  bool scan();
+
+  // Keeps `failure` as the one the session ends with, unless there is one
+  // already, and shows it on the message row.
+  void fail(const Status& failure);
+  bool failed() const { return failure_.has_value(); }
+  // A line for standard error, told before the failure's cause.
+  void note(std::string line) { notes_.push_back(std::move(line)); }
+
+  // Shows the closing step, lets go of the log, runs `close_files` (which
+  // may fail()), paints the closing notice and finishes the console; then
+  // tells the notes and the failure's cause on standard error. Returns 1
+  // after a failure, else `exit_code`.
+  int finish(int exit_code, const std::function<void()>& close_files = {});
+
+ private:
+  Console& console_;
+  FileSystem& files_;
+  const ErrorSink& standard_error_;
+  LoadedConfig config_;
+  LogStats stats_;
+  OpenLog log_;
+  std::optional<Status> failure_;
+  std::vector<std::string> notes_;
+};
+
+}  // namespace quorveld

@@ -1,0 +1,33 @@
+#include "system/native_file_system.h"
+
+#include "system/native_files.h"
+
+namespace quorveld {
+namespace {
+
+// The configuration and the log open alike: for reading, with no lock of
+// their own.
+class NativeFileSystem final : public FileSystem {
+ public:
+  Status open_config(const std::string& path, std::unique_ptr<InputFile>* file) override {
+    return open_native_for_reading(path, file);
+  }
+  Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) override {
+    return open_native_for_reading(path, file);
+  }
+  Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) override {
+    return open_native_bulletin(path, file);
+  }
+  Status inspect(const std::string& path, PathInfo* info) override {
+    return inspect_native_path(path, info);
+  }
+  std::string path_key(const std::string& path) override { return native_path_key(path); }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> open_native_file_system() {
+  return std::make_unique<NativeFileSystem>();
+}
+
+}  // namespace quorveld
