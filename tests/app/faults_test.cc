@@ -77,7 +77,7 @@ TEST(Faults, ABulletinNeverReplacesTheLogOrTheConfiguration) {
     ASSERT_EQ(::link(folder.path("MAIL.LOG").c_str(), folder.path("HARD.LOG").c_str()), 0);
     ASSERT_EQ(::symlink("QUORVELD.CFG", folder.path("SOFT.CFG").c_str()), 0);
     ASSERT_EQ(::link(folder.path("QUORVELD.CFG").c_str(), folder.path("HARD.CFG").c_str()), 0);
-    ProgramResult result = folder.run();
+    ProgramResult result = run_program(folder);
     EXPECT_EQ(result.exit_code, 1) << c.name;
     EXPECT_EQ(result.errors, "quorveld: " + std::string(c.bulletin) +
                                  ": cannot open for writing: " + c.refusal + "\n")
@@ -120,7 +120,7 @@ TEST(Faults, AReadErrorInTheLogLeavesLastNightsBulletins) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ::close(master);
   });
-  ProgramResult result = folder.run();
+  ProgramResult result = run_program(folder);
   feeder.join();
   ::close(slave);
   EXPECT_EQ(result.exit_code, 1);
@@ -154,7 +154,7 @@ TEST(Faults, AFullDiskLeavesEvenTheBulletinBeingWrittenAsItWas) {
   ::close(filler);
   folder.put("QUORVELD.CFG", config_file({{kAnsiPathValue, "disk/OUT.ANS"}}));
   folder.put("MAIL.LOG", kLog);
-  ProgramResult result = folder.run();
+  ProgramResult result = run_program(folder);
   std::string ansi = folder.get("disk/OUT.ANS");
   ::umount(disk.c_str());
   EXPECT_EQ(result.exit_code, 1);
@@ -172,7 +172,7 @@ TEST(Faults, TwoRunsAtOnceNeverLeaveAnEmptyOrMixedBulletin) {
   folder.put("B.CFG", config_file({{kTitle1Value, "Run B"}}));
   std::map<std::string, std::set<std::string>> allowed;
   for (const char* config : {"A.CFG", "B.CFG"}) {
-    ASSERT_EQ(folder.run({config}).exit_code, 0);
+    ASSERT_EQ(run_program(folder, {config}).exit_code, 0);
     for (const auto& [name, bytes] : kLastNight) {
       allowed[name].insert(folder.get(name));
     }
@@ -182,8 +182,8 @@ TEST(Faults, TwoRunsAtOnceNeverLeaveAnEmptyOrMixedBulletin) {
   }
   for (int round = 0; round < 25; ++round) {
     put_last_night(folder);
-    std::thread other([&] { folder.run({"B.CFG"}); });
-    folder.run({"A.CFG"});
+    std::thread other([&] { run_program(folder, {"B.CFG"}); });
+    run_program(folder, {"A.CFG"});
     other.join();
     for (const auto& [name, bytes] : kLastNight) {
       EXPECT_EQ(allowed[name].count(folder.get(name)), 1u) << "round " << round << ": " << name;
@@ -304,7 +304,7 @@ TEST(Faults, APathTooLongForItsRowRunsOnAndIsPartlyWiped) {
   const std::string path =
       std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(108, 'c');
   ASSERT_EQ(path.size(), 310u);
-  ProgramResult result = folder.run({path});
+  ProgramResult result = run_program(folder, {path});
   EXPECT_EQ(result.exit_code, 1);
   // 356 characters from column 1 of row 8; the shut-down clears row 9 and
   // writes the closing notice over rows 9 and 10.
@@ -339,7 +339,7 @@ TEST(Faults, ALogThatGrowsWhileItIsReadIsReadToTheEndTheScanMeets) {
     }
     ::close(fd);
   });
-  ProgramResult result = folder.run();
+  ProgramResult result = run_program(folder);
   done = true;
   writer.join();
   EXPECT_EQ(result.exit_code, 0);
@@ -372,7 +372,7 @@ TEST(Faults, ALogFedThroughAPipeIsReadToItsEnd) {
     }
     ::close(fd);
   });
-  ProgramResult result = folder.run();
+  ProgramResult result = run_program(folder);
   feeder.join();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, closing_screen());

@@ -52,7 +52,7 @@ TEST(FaultsOnWindows, ABulletinNeverReplacesTheLogOrTheConfiguration) {
                                     oem_to_wide(folder.path(target)).c_str(), nullptr))
           << link;
     }
-    ProgramResult result = folder.run();
+    ProgramResult result = run_program(folder);
     EXPECT_EQ(result.exit_code, 1) << c.name;
     EXPECT_EQ(result.errors, "quorveld: " + std::string(c.bulletin) +
                                  ": cannot open for writing: " + c.refusal + "\n")
@@ -89,7 +89,7 @@ TEST(FaultsOnWindows, TwoRunsAtOnceNeverLeaveAnEmptyOrMixedBulletin) {
   folder.put("B.CFG", config_file({{kTitle1Value, "Run B"}}));
   std::map<std::string, std::set<std::string>> allowed;
   for (const char* config : {"A.CFG", "B.CFG"}) {
-    ASSERT_EQ(folder.run({config}).exit_code, 0);
+    ASSERT_EQ(run_program(folder, {config}).exit_code, 0);
     for (const auto& [name, bytes] : kLastNight) {
       allowed[name].insert(folder.get(name));
     }
@@ -99,8 +99,8 @@ TEST(FaultsOnWindows, TwoRunsAtOnceNeverLeaveAnEmptyOrMixedBulletin) {
   }
   for (int round = 0; round < 25; ++round) {
     put_last_night(folder);
-    std::thread other([&] { folder.run({"B.CFG"}); });
-    folder.run({"A.CFG"});
+    std::thread other([&] { run_program(folder, {"B.CFG"}); });
+    run_program(folder, {"A.CFG"});
     other.join();
     for (const auto& [name, bytes] : kLastNight) {
       EXPECT_EQ(allowed[name].count(folder.get(name)), 1u) << "round " << round << ": " << name;
@@ -112,7 +112,7 @@ TEST(FaultsOnWindows, AClosedPipeOnStandardOutputDoesNotChangeTheExitCode) {
   ScratchFolder folder;
   folder.put("QUORVELD.CFG", config_file());
   folder.put("MAIL.LOG", kLog);
-  ProgramResult result = folder.run_with_output_closed();
+  ProgramResult result = run_program_with_output_closed(folder);
   EXPECT_EQ(result.exit_code, 0) << result.errors;
   EXPECT_EQ(netmail_imported(folder.get("OUT.ASC")), 4);
 }
@@ -122,7 +122,7 @@ TEST(FaultsOnWindows, APathTooLongForItsRowRunsOnAndIsPartlyWiped) {
   const std::string path =
       std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(108, 'c');
   ASSERT_EQ(path.size(), 310u);
-  ProgramResult result = folder.run({path});
+  ProgramResult result = run_program(folder, {path});
   EXPECT_EQ(result.exit_code, 1);
   const std::string message = "Error Opening " + path + " file for Input ...... Aborting!";
   ASSERT_EQ(message.size(), 356u);
@@ -154,7 +154,7 @@ TEST(FaultsOnWindows, ALogThatGrowsWhileItIsReadIsReadToTheEndTheScanMeets) {
       }
     }
   });
-  ProgramResult result = folder.run();
+  ProgramResult result = run_program(folder);
   done = true;
   writer.join();
   EXPECT_EQ(result.exit_code, 0);
@@ -180,7 +180,7 @@ TEST(FaultsOnWindows, ALogFedThroughAPipeIsReadToItsEnd) {
     }
     pipe.close();
   });
-  ProgramResult result = folder.run();
+  ProgramResult result = run_program(folder);
   feeder.join();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, closing_screen());

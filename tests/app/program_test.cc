@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "support/config_file.h"
@@ -10,6 +11,7 @@
 #include "support/program.h"
 #include "support/screens.h"
 #include "support/system.h"
+#include "testing/test_logs.h"
 
 namespace quorveld {
 namespace {
@@ -17,15 +19,12 @@ namespace {
 using namespace testing_support;  // NOLINT: test helpers only
 using Names = std::vector<std::string>;
 
-const std::string kLog =
-    "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
-    "  03:15:11  Echomail imported: 131\r\n"
-    "+ 03:15:17  Exiting with errorlevel 0\r\n";
+const std::string& kLog = testing_support::kEchomailNight;
 
 TEST(Program, RunsTheBundledExample) {
   ScratchFolder folder;
   std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(), std::filesystem::copy_options::recursive);
-  ProgramResult result = folder.run({"QUORVELD.CFG"});
+  ProgramResult result = run_program(folder, {"QUORVELD.CFG"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, closing_screen());
   EXPECT_EQ(folder.names(),
@@ -44,7 +43,7 @@ TEST(Program, WritesOnlyTheRipBulletinWhenOnlyThatIsOn) {
   ScratchFolder folder;
   folder.put("QUORVELD.CFG", config_file({{kAnsiPathValue, "NONE"}, {kAsciiPathValue, "NONE"}}));
   folder.put("MAIL.LOG", kLog);
-  ProgramResult result = folder.run();
+  ProgramResult result = run_program(folder);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, closing_screen());
   EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "OUT.RIP", "QUORVELD.CFG"}));
@@ -57,7 +56,7 @@ TEST(Program, FindsTheDefaultConfigurationWithNoneOrTwoArguments) {
     ScratchFolder folder;
     folder.put("QUORVELD.CFG", config_file({{kRipPathValue, "NONE"}}));
     folder.put("MAIL.LOG", kLog);
-    EXPECT_EQ(folder.run(arguments).exit_code, 0) << arguments.size() << " arguments";
+    EXPECT_EQ(run_program(folder, arguments).exit_code, 0) << arguments.size() << " arguments";
     EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "OUT.ANS", "OUT.ASC", "QUORVELD.CFG"}));
   }
 }
@@ -96,7 +95,7 @@ TEST(Program, EveryFailureEndsAsTheSysopExpects) {
       holder = std::make_unique<HeldFile>(folder.path("OUT.ASC"));
       ASSERT_TRUE(holder->held()) << c.name;
     }
-    ProgramResult result = folder.run(c.arguments);
+    ProgramResult result = run_program(folder, c.arguments);
     holder.reset();
     EXPECT_EQ(result.exit_code, 1) << c.name;
     std::map<int, std::string> extra;
@@ -119,11 +118,11 @@ TEST(Program, EveryFailureEndsAsTheSysopExpects) {
 
 TEST(Program, AnswersHelpAndVersion) {
   ScratchFolder folder;
-  ProgramResult version = folder.run({"--version"});
+  ProgramResult version = run_program(folder, {"--version"});
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.output, "QUORVELD 1.60\n");
   for (const char* help : {"-h", "--help"}) {
-    ProgramResult usage = folder.run({help});
+    ProgramResult usage = run_program(folder, {help});
     EXPECT_EQ(usage.exit_code, 0) << help;
     EXPECT_TRUE(usage.output.starts_with("Usage: quorveld [CONFIG]\n")) << usage.output;
   }

@@ -46,7 +46,7 @@ void copy_example(const ScratchFolder& folder) {
 TEST(CheckProgram, ReportsTheBundledExample) {
   ScratchFolder folder;
   copy_example(folder);
-  ProgramResult result = folder.run({"--check"});
+  ProgramResult result = run_program(folder, {"--check"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.errors, "");
   // Recorded when it was read at 80 columns and found right.
@@ -77,7 +77,7 @@ TEST(CheckProgram, ChangesNoFile) {
     folder.put("OLD.RIP", "");
     std::filesystem::create_directory(folder.path("sub"));
     std::string before = fingerprint(folder.path());
-    ProgramResult result = folder.run({"--check", "QUORVELD.CFG"});
+    ProgramResult result = run_program(folder, {"--check", "QUORVELD.CFG"});
     EXPECT_NE(result.exit_code, -1) << c.name;
     EXPECT_EQ(fingerprint(folder.path()), before) << c.name;
   }
@@ -87,10 +87,10 @@ TEST(CheckProgram, TakesTheConfigurationAsARunDoes) {
   ScratchFolder folder;
   copy_example(folder);
   std::filesystem::rename(folder.path("QUORVELD.CFG"), folder.path("OTHER.CFG"));
-  ProgramResult named = folder.run({"--check", "OTHER.CFG"});
+  ProgramResult named = run_program(folder, {"--check", "OTHER.CFG"});
   EXPECT_EQ(named.exit_code, 0);
   EXPECT_TRUE(named.output.starts_with("QUORVELD 1.60 check of OTHER.CFG\n")) << named.output;
-  ProgramResult two = folder.run({"--check", "OTHER.CFG", "MORE.CFG"});
+  ProgramResult two = run_program(folder, {"--check", "OTHER.CFG", "MORE.CFG"});
   EXPECT_EQ(two.exit_code, 2);
   EXPECT_TRUE(two.output.starts_with("QUORVELD 1.60 check of QUORVELD.CFG\n")) << two.output;
 }
@@ -111,7 +111,7 @@ TEST(CheckProgram, PaintsOnATerminalUnlessNoColourIsSet) {
   }
   EXPECT_NE(on_terminal("").find("\x1B[1;33mwarning\x1B[0m"), std::string::npos);
   EXPECT_EQ(on_terminal("NO_COLOR=1").find('\x1B'), std::string::npos);
-  EXPECT_EQ(folder.run({"--check"}).output.find('\x1B'), std::string::npos);
+  EXPECT_EQ(run_program(folder, {"--check"}).output.find('\x1B'), std::string::npos);
 }
 
 }  // namespace

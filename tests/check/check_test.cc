@@ -9,16 +9,14 @@
 
 #include "support/config_file.h"
 #include "testing/memory_file_system.h"
+#include "testing/test_logs.h"
 
 namespace quorveld {
 namespace {
 
 using namespace testing_support;  // NOLINT: test helpers only
 
-const std::string kLog =
-    "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
-    "  03:15:11  Total inbound messages processed: 142\r\n"
-    "+ 03:15:17  Exiting with errorlevel 0\r\n";
+const std::string& kLog = testing_support::kInboundNight;
 
 // The 44 values without comments, the first `count` of them, each replaced
 // where `values` says.

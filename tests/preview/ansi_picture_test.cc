@@ -62,10 +62,10 @@ TEST(AnsiPicture, MatchesTheAnsiloveToolOnTheBulletinsARunWrites) {
   for (int which = 0; which < 2; ++which) {
     ScratchFolder run;
     put_case(run, which);
-    ASSERT_EQ(run.run({"QUORVELD.CFG"}).exit_code, 0) << which;
+    ASSERT_EQ(run_program(run, {"QUORVELD.CFG"}).exit_code, 0) << which;
     ScratchFolder preview;
     put_case(preview, which);
-    ASSERT_EQ(preview.run({"--preview", "out", "QUORVELD.CFG"}).exit_code, 0) << which;
+    ASSERT_EQ(run_program(preview, {"--preview", "out", "QUORVELD.CFG"}).exit_code, 0) << which;
     std::string ansi = which == 0 ? "MAILSTAT.ANS" : "OUT.ANS";
     std::string ascii = which == 0 ? "MAILSTAT.ASC" : "OUT.ASC";
     for (auto [bulletin, picture] : {std::pair{ansi, "ansi.png"}, std::pair{ascii, "ascii.png"}}) {

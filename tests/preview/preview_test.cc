@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "preview/gd_image.h"
@@ -14,6 +15,7 @@
 #include "support/recording_console.h"
 #include "support/screens.h"
 #include "testing/memory_file_system.h"
+#include "testing/test_logs.h"
 
 namespace quorveld {
 namespace {
@@ -21,10 +23,7 @@ namespace {
 using namespace testing_support;  // NOLINT: test helpers only
 using Names = std::vector<std::string>;
 
-const std::string kLog =
-    "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
-    "  03:15:11  Echomail imported: 131\r\n"
-    "+ 03:15:17  Exiting with errorlevel 0\r\n";
+const std::string& kLog = testing_support::kEchomailNight;
 
 // Every file under a folder with its bytes, by path relative to it.
 std::map<std::string, std::string> snapshot(const ScratchFolder& folder) {
@@ -96,7 +95,7 @@ TEST(PreviewCommand, WritesThePicturesAndThePageAndNothingElse) {
   folder.put("out/rip.png", "an old picture");
   std::map<std::string, std::string> before = snapshot(folder);
 
-  ProgramResult result = folder.run({"--preview", "out", "QUORVELD.CFG"});
+  ProgramResult result = run_program(folder, {"--preview", "out", "QUORVELD.CFG"});
   EXPECT_EQ(result.exit_code, 0) << result.errors;
   EXPECT_EQ(result.errors, "");
 
@@ -133,9 +132,9 @@ TEST(PreviewCommand, WritesThePicturesAndThePageAndNothingElse) {
 TEST(PreviewCommand, PageNamesTheFilesThePeriodAndTheTotals) {
   ScratchFolder folder;
   copy_example(folder);
-  ASSERT_EQ(folder.run({"--preview", "made/here", "QUORVELD.CFG"}).exit_code, 1)
+  ASSERT_EQ(run_program(folder, {"--preview", "made/here", "QUORVELD.CFG"}).exit_code, 1)
       << "the folder's parent is missing";
-  ASSERT_EQ(folder.run({"--preview", "page", "QUORVELD.CFG"}).exit_code, 0);
+  ASSERT_EQ(run_program(folder, {"--preview", "page", "QUORVELD.CFG"}).exit_code, 0);
   std::string page = folder.get("page/index.html");
   for (const char* text :
        {"<img src=\"ansi.png\"", "<img src=\"ascii.png\"", "<img src=\"rip.png\"",
@@ -155,7 +154,7 @@ TEST(PreviewCommand, ABulletinSwitchedOffHasNoPicture) {
   folder.put("QUORVELD.CFG",
              config_file({{kRipPathValue, "NONE"}, {kTitle1Value, "Caf\x82 & <Bar>"}}));
   folder.put("MAIL.LOG", kLog);
-  ProgramResult result = folder.run({"--preview", "out"});
+  ProgramResult result = run_program(folder, {"--preview", "out"});
   EXPECT_EQ(result.exit_code, 0) << result.errors;
   EXPECT_EQ(result.errors, "");
   EXPECT_EQ(names_in(folder.path("out")), (Names{"ansi.png", "ascii.png", "index.html"}));
@@ -183,7 +182,7 @@ TEST(PreviewCommand, FailuresNameTheFileAndTheReason) {
     ScratchFolder folder;
     folder.put("QUORVELD.CFG", config_file({}));
     folder.put("MAIL.LOG", kLog);
-    ProgramResult result = folder.run(test.arguments);
+    ProgramResult result = run_program(folder, test.arguments);
     EXPECT_EQ(result.exit_code, 1) << test.name;
     EXPECT_NE(result.errors.find(test.message), std::string::npos)
         << test.name << ": " << result.errors;
@@ -196,7 +195,7 @@ TEST(PreviewCommand, APictureThatCannotBeWrittenNamesItsFileAndLeavesNoTemporary
   folder.put("QUORVELD.CFG", config_file({}));
   folder.put("MAIL.LOG", kLog);
   std::filesystem::create_directories(folder.path("out/ascii.png"));
-  ProgramResult result = folder.run({"--preview", "out"});
+  ProgramResult result = run_program(folder, {"--preview", "out"});
   EXPECT_EQ(result.exit_code, 1);
   EXPECT_EQ(result.errors, "quorveld: out/ascii.png: cannot write: Is a directory\n");
   EXPECT_NE(result.output.find("Error Writing out/ascii.png file for Output"), std::string::npos)
@@ -212,7 +211,7 @@ TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
   }
   ScratchFolder folder;
   copy_example(folder);
-  ASSERT_EQ(folder.run({"--preview", "out", "QUORVELD.CFG"}).exit_code, 0);
+  ASSERT_EQ(run_program(folder, {"--preview", "out", "QUORVELD.CFG"}).exit_code, 0);
   std::filesystem::create_directory(folder.path("profile"));
   std::string command =
       "chromium --headless --disable-gpu --no-first-run --disable-background-networking "

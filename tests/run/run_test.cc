@@ -12,6 +12,7 @@
 #include "support/recording_console.h"
 #include "support/screens.h"
 #include "testing/memory_file_system.h"
+#include "testing/test_logs.h"
 
 namespace quorveld {
 namespace {
@@ -19,10 +20,7 @@ namespace {
 using namespace testing_support;  // NOLINT: test helpers only
 using Events = std::vector<std::string>;
 
-const std::string kLog =
-    "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
-    "  03:15:11  Total inbound messages processed: 142\r\n"
-    "+ 03:15:17  Exiting with errorlevel 0\r\n";
+const std::string& kLog = testing_support::kInboundNight;
 
 class Run : public testing::Test {
  protected:

@@ -8,14 +8,12 @@
 #include <string>
 
 #include "support/failure_cases.h"
+#include "testing/test_logs.h"
 
 namespace quorveld::testing_support {
 
 // One run that imports 4 netmails.
-inline const std::string kLog =
-    "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
-    "  03:15:11  Netmail imported: 4\r\n"
-    "+ 03:15:17  Exiting with errorlevel 0\r\n";
+inline const std::string& kLog = kNetmailNight;
 
 // The number on the netmail imported row (row 12) of an ASCII bulletin.
 inline long long netmail_imported(const std::string& ascii) {
