@@ -48,11 +48,11 @@ std::string hex(int value) {
 }  // namespace
 
 std::int16_t rip_colour(std::int16_t attribute, std::int16_t code) {
-  if (code >= 30 && code <= 37) {
-    return static_cast<std::int16_t>(pc_colour({code - 30, attribute == 1}));
+  if (is_foreground_code(code)) {
+    return static_cast<std::int16_t>(pc_colour({code - kFirstForegroundCode, attribute == 1}));
   }
-  if (code >= 40 && code <= 47) {
-    return static_cast<std::int16_t>(pc_colour({code - 40, false}));
+  if (is_background_code(code)) {
+    return static_cast<std::int16_t>(pc_colour({code - kFirstBackgroundCode, false}));
   }
   return code;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/visible_text.h"
 #include "check/words.h"
 #include "input/decimal.h"
 
@@ -28,14 +29,10 @@ std::string_view without_blanks(std::string_view text) {
   return text;
 }
 
-bool is_control(unsigned char byte) {
-  return byte < 0x20 || byte == 0x7F;
-}
-
 // The first control byte, or npos.
 std::size_t find_control(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
-    if (is_control(static_cast<unsigned char>(text[at]))) {
+    if (is_control_byte(static_cast<unsigned char>(text[at]))) {
       return at;
     }
   }

@@ -33,14 +33,6 @@ std::string_view attribute_word(std::int16_t attribute) {
   return attribute == 0 ? "normal" : attribute == 1 ? "bright" : "";
 }
 
-bool is_foreground_code(std::int16_t code) {
-  return code >= 30 && code <= 37;
-}
-
-bool is_background_code(std::int16_t code) {
-  return code >= 40 && code <= 47;
-}
-
 std::string colour_words(std::int16_t attribute, std::int16_t code) {
   if (is_background_code(code)) {
     return std::string(kColourNames[static_cast<std::size_t>(code - 40)]) + " background";

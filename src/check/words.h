@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "input/config.h"
+
 namespace quorveld {
 
 // The text with every byte outside printable ASCII written as <HH>. Where the
@@ -24,8 +26,5 @@ std::string_view attribute_word(std::int16_t attribute);
 // "bright, cyan foreground", "cyan foreground" (attribute 0 or another value),
 // "blue background"; empty for a number that is no colour code.
 std::string colour_words(std::int16_t attribute, std::int16_t code);
-
-bool is_foreground_code(std::int16_t code);
-bool is_background_code(std::int16_t code);
 
 }  // namespace quorveld

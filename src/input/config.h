@@ -17,6 +17,20 @@ struct ColourPair {
   std::int16_t code = 0;
 };
 
+// The ANSI colour codes: 30 to 37 a foreground, 40 to 47 a background, each
+// the PC colour (code - first) of its range.
+inline constexpr std::int16_t kFirstForegroundCode = 30;
+inline constexpr std::int16_t kFirstBackgroundCode = 40;
+inline constexpr std::int16_t kColourCodesInRange = 8;
+
+constexpr bool is_foreground_code(std::int16_t code) {
+  return code >= kFirstForegroundCode && code < kFirstForegroundCode + kColourCodesInRange;
+}
+
+constexpr bool is_background_code(std::int16_t code) {
+  return code >= kFirstBackgroundCode && code < kFirstBackgroundCode + kColourCodesInRange;
+}
+
 // The 36 colour values as configured; value 2k is the attribute and value
 // 2k + 1 the code of pair k.
 struct ColourTable {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/visible_text.h"
 #include "bulletins/bulletin.h"
 
 namespace quorveld {
@@ -35,7 +36,7 @@ std::string html_text(std::string_view cp437) {
       html += "&gt;";
     } else if (c == '"') {
       html += "&quot;";
-    } else if (byte < 0x20 || byte == 0x7F) {
+    } else if (is_control_byte(byte)) {
       html += "\uFFFD";
     } else {
       html.push_back(c);
