@@ -112,54 +112,7 @@ void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
   facts.bytes = observed.bytes();
 }
 
-struct Trouble {
-  BulletinTrouble kind = BulletinTrouble::kNone;
-  std::string reason;
-};
-
-// The files bulletin `index` may not be, as a run would have them: the
-// configuration, the log where it is switched on, and every earlier bulletin
-// that is switched on.
-std::vector<TakenFile> taken_files(const CheckFacts& facts, const std::array<PathInfo, 3>& infos,
-                                   std::size_t index) {
-  const ConfigFacts& config = facts.config;
-  std::vector<TakenFile> taken = {{TakenFile::Role::kConfig, config.loaded.path, config.loaded.id}};
-  if (!facts.log.switched_off) {
-    std::optional<FileId> log_id;
-    if (facts.log.opened.ok()) {
-      log_id = facts.log.id;
-    }
-    taken.push_back({TakenFile::Role::kLog, config.loaded.config.log_path, log_id});
-  }
-  for (std::size_t k = 0; k < index; ++k) {
-    if (facts.bulletins[k].outcome != BulletinOutcome::kSwitchedOff) {
-      taken.push_back({TakenFile::Role::kBulletin, facts.bulletins[k].path, file_id_of(infos[k])});
-    }
-  }
-  return taken;
-}
-
-// Why opening the bulletin for writing would fail, if it would.
-Trouble trouble_of(FileSystem& files, const BulletinFacts& bulletin, const PathInfo& info,
-                   const CheckFacts& facts, const std::array<PathInfo, 3>& infos,
-                   std::size_t index) {
-  if (bulletin.path.empty()) {
-    return {BulletinTrouble::kEmptyPath, "the path is empty"};
-  }
-  if (info.kind == PathInfo::Kind::kFolder) {
-    return {BulletinTrouble::kFolder, "it is a folder"};
-  }
-  if (info.kind == PathInfo::Kind::kMissing && !info.folder_exists) {
-    return {BulletinTrouble::kNoFolder, "its folder does not exist"};
-  }
-  if (std::optional<std::string> reason = why_not_a_bulletin(files, bulletin.path, file_id_of(info),
-                                                             taken_files(facts, infos, index))) {
-    return {BulletinTrouble::kTaken, *reason};
-  }
-  return {};
-}
-
-BulletinFacts bulletin(std::string_view name, int value, const std::string& path) {
+BulletinFacts bulletin_facts(std::string_view name, int value, const std::string& path) {
   BulletinFacts facts;
   facts.name = name;
   facts.value = value;
@@ -167,26 +120,30 @@ BulletinFacts bulletin(std::string_view name, int value, const std::string& path
   return facts;
 }
 
+// The files a run reads, as the bulletins may not be them: the
+// configuration, and the log where it is switched on.
+std::vector<TakenFile> read_files(const CheckFacts& facts) {
+  const ConfigFacts& config = facts.config;
+  std::vector<TakenFile> read = {{TakenFile::Role::kConfig, config.loaded.path, config.loaded.id}};
+  if (!facts.log.switched_off) {
+    std::optional<FileId> log_id;
+    if (facts.log.opened.ok()) {
+      log_id = facts.log.id;
+    }
+    read.push_back({TakenFile::Role::kLog, config.loaded.config.log_path, log_id});
+  }
+  return read;
+}
+
 void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
   const Config& config = facts.config.loaded.config;
+  const auto forecasts = forecast_bulletins(files, config, read_files(facts));
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    facts.bulletins[k] =
-        bulletin(kBulletins[k].name, kBulletins[k].value, config.*kBulletins[k].path);
-  }
-  std::array<PathInfo, 3> infos;
-  for (std::size_t k = 0; k < facts.bulletins.size(); ++k) {
     BulletinFacts& bulletin = facts.bulletins[k];
-    if (bulletin.path == kNone) {
-      continue;
-    }
-    Status looked = files.inspect(bulletin.path, &infos[k]);
-    Trouble trouble = looked.ok() ? trouble_of(files, bulletin, infos[k], facts, infos, k)
-                                  : Trouble{BulletinTrouble::kCannotLook, looked.reason()};
-    bulletin.trouble = trouble.kind;
-    bulletin.reason = std::move(trouble.reason);
-    bulletin.outcome = trouble.kind != BulletinTrouble::kNone      ? BulletinOutcome::kFails
-                       : infos[k].kind == PathInfo::Kind::kMissing ? BulletinOutcome::kCreated
-                                                                   : BulletinOutcome::kOverwritten;
+    bulletin = bulletin_facts(kBulletins[k].name, kBulletins[k].value, config.*kBulletins[k].path);
+    bulletin.outcome = forecasts[k].outcome;
+    bulletin.trouble = forecasts[k].trouble;
+    bulletin.reason = forecasts[k].reason;
   }
 }
 

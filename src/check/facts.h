@@ -12,6 +12,7 @@
 #include "base/status.h"
 #include "input/config_reader.h"
 #include "input/log_stats.h"
+#include "run/bulletin_target.h"
 #include "run/run_inputs.h"
 #include "system/file_system.h"
 
@@ -54,18 +55,6 @@ struct LogFacts {
   FileId id;
   StoredBytes bytes;
   LogStats stats;
-};
-
-enum class BulletinOutcome { kSwitchedOff, kCreated, kOverwritten, kFails };
-
-// Why a bulletin would fail to open for writing.
-enum class BulletinTrouble {
-  kNone,
-  kCannotLook,  // the path cannot even be looked at (the reason says why)
-  kEmptyPath,
-  kFolder,    // the path names a folder
-  kNoFolder,  // the folder it would be created in is missing
-  kTaken,     // a file the run reads, or an earlier bulletin (the reason says which)
 };
 
 struct BulletinFacts {

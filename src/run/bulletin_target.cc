@@ -1,5 +1,7 @@
 #include "run/bulletin_target.h"
 
+#include <vector>
+
 namespace quorveld {
 namespace {
 
@@ -41,6 +43,50 @@ std::optional<FileId> file_id_of(const PathInfo& info) {
     return info.id;
   }
   return std::nullopt;
+}
+
+namespace {
+
+// Why opening the bulletin at `path` for writing would fail, if it would.
+BulletinForecast trouble_of(FileSystem& files, const std::string& path, const PathInfo& info,
+                            std::span<const TakenFile> taken) {
+  if (path.empty()) {
+    return {BulletinOutcome::kFails, BulletinTrouble::kEmptyPath, "the path is empty"};
+  }
+  if (info.kind == PathInfo::Kind::kFolder) {
+    return {BulletinOutcome::kFails, BulletinTrouble::kFolder, "it is a folder"};
+  }
+  if (info.kind == PathInfo::Kind::kMissing && !info.folder_exists) {
+    return {BulletinOutcome::kFails, BulletinTrouble::kNoFolder, "its folder does not exist"};
+  }
+  if (std::optional<std::string> reason =
+          why_not_a_bulletin(files, path, file_id_of(info), taken)) {
+    return {BulletinOutcome::kFails, BulletinTrouble::kTaken, *reason};
+  }
+  return {info.kind == PathInfo::Kind::kMissing ? BulletinOutcome::kCreated
+                                                : BulletinOutcome::kOverwritten,
+          BulletinTrouble::kNone, ""};
+}
+
+}  // namespace
+
+std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(
+    FileSystem& files, const Config& config, std::span<const TakenFile> read) {
+  std::array<BulletinForecast, kBulletins.size()> forecasts;
+  std::vector<TakenFile> taken(read.begin(), read.end());
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    const std::string& path = config.*kBulletins[k].path;
+    if (path == kNone) {
+      continue;
+    }
+    PathInfo info;
+    Status looked = files.inspect(path, &info);
+    forecasts[k] = looked.ok() ? trouble_of(files, path, info, taken)
+                               : BulletinForecast{BulletinOutcome::kFails,
+                                                  BulletinTrouble::kCannotLook, looked.reason()};
+    taken.push_back({TakenFile::Role::kBulletin, path, file_id_of(info)});
+  }
+  return forecasts;
 }
 
 }  // namespace quorveld

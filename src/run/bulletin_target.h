@@ -4,10 +4,13 @@
 // same question, so all three always agree and say it in the same words.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
 
+#include "bulletins/bulletin_list.h"
+#include "input/config.h"
 #include "system/file_system.h"
 
 namespace quorveld {
@@ -33,5 +36,32 @@ std::optional<std::string> why_not_a_bulletin(FileSystem& files, const std::stri
 
 // The id of what `info` describes, where it names an existing file.
 std::optional<FileId> file_id_of(const PathInfo& info);
+
+// What a run would do with a bulletin.
+enum class BulletinOutcome { kSwitchedOff, kCreated, kOverwritten, kFails };
+
+// Why a bulletin would fail to open for writing.
+enum class BulletinTrouble {
+  kNone,
+  kCannotLook,  // the path cannot even be looked at (the reason says why)
+  kEmptyPath,
+  kFolder,    // the path names a folder
+  kNoFolder,  // the folder it would be created in is missing
+  kTaken,     // a file the run reads, or an earlier bulletin (the reason says which)
+};
+
+struct BulletinForecast {
+  BulletinOutcome outcome = BulletinOutcome::kSwitchedOff;
+  BulletinTrouble trouble = BulletinTrouble::kNone;
+  std::string reason;  // why it would fail, in words
+};
+
+// What a run would do with each bulletin of `config`, in the order of
+// kBulletins, looking at the paths without opening anything for writing.
+// `read` holds the files the run reads: the configuration, and the log
+// where it is switched on (with no id where it does not open).
+std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(FileSystem& files,
+                                                                   const Config& config,
+                                                                   std::span<const TakenFile> read);
 
 }  // namespace quorveld
