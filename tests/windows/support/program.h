@@ -77,8 +77,9 @@ inline std::vector<wchar_t> environment_with(const std::string& words) {
   return block;
 }
 
-ProgramResult launch(const std::vector<std::wstring>& arguments, const std::string& environment,
-                     bool output_closed) const {
+// Starts the program in `folder` with no shell, and reads back what it left.
+inline ProgramResult launch(const ScratchFolder& folder, const std::vector<std::wstring>& arguments,
+                            const std::string& environment, bool output_closed) {
   std::wstring command = quoted_argument(oem_to_wide(QUORVELD_BINARY));
   for (const std::wstring& argument : arguments) {
     command += L" " + quoted_argument(argument);
@@ -125,12 +126,12 @@ ProgramResult launch(const std::vector<std::wstring>& arguments, const std::stri
   startup.StartupInfo.hStdError = error_file.get();
   startup.lpAttributeList = list;
   PROCESS_INFORMATION process = {};
-  std::wstring folder = oem_to_wide(folder.path());
+  std::wstring working_folder = oem_to_wide(folder.path());
   std::vector<wchar_t> environment_block = environment_with(environment);
-  BOOL started =
-      ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                       CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
-                       environment_block.data(), folder.c_str(), &startup.StartupInfo, &process);
+  BOOL started = ::CreateProcessW(
+      nullptr, command.data(), nullptr, nullptr, TRUE,
+      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+      environment_block.data(), working_folder.c_str(), &startup.StartupInfo, &process);
   ::DeleteProcThreadAttributeList(list);
   if (!started) {
     return result;
