@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "console/plain_console.h"
 
@@ -18,16 +20,122 @@ std::string padded(std::string text) {
   return text;
 }
 
-TEST(ScreenModel, WritesAtTheCursorInTheCurrentColour) {
-  ScreenModel screen;
-  screen.move_to(29, 1);
-  screen.set_colour(12);
-  screen.write("Zentrik");
-  EXPECT_EQ(row(screen, 1), padded(std::string(28, ' ') + "Zentrik"));
-  EXPECT_EQ(screen.colour_at(29, 1), 12);
-  EXPECT_EQ(screen.colour_at(28, 1), ScreenModel::kDefaultColour);
-  EXPECT_EQ(screen.cursor_column(), 36);
-  EXPECT_EQ(screen.cursor_row(), 1);
+// One painting step: a move, a colour, a write or a clear.
+struct Step {
+  enum Kind { kMove, kColour, kWrite, kClearRow, kClear } kind;
+  int column = 0;
+  int row = 0;
+  std::string text;
+};
+
+Step move(int column, int row) {
+  return {Step::kMove, column, row, ""};
+}
+Step colour(int value) {
+  return {Step::kColour, value, 0, ""};
+}
+Step write(std::string text) {
+  return {Step::kWrite, 0, 0, std::move(text)};
+}
+Step clear_row() {
+  return {Step::kClearRow, 0, 0, ""};
+}
+Step clear() {
+  return {Step::kClear, 0, 0, ""};
+}
+
+void paint(ScreenModel& screen, const std::vector<Step>& steps) {
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::kMove:
+        screen.move_to(step.column, step.row);
+        break;
+      case Step::kColour:
+        screen.set_colour(step.column);
+        break;
+      case Step::kWrite:
+        screen.write(step.text);
+        break;
+      case Step::kClearRow:
+        screen.clear_to_end_of_row();
+        break;
+      case Step::kClear:
+        screen.clear();
+        break;
+    }
+  }
+}
+
+// A cell's colour after the painting.
+struct CellColour {
+  int column;
+  int row;
+  int colour;
+};
+
+TEST(ScreenModel, PaintsAsATextConsoleDoes) {
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::map<int, std::string> rows;  // row number to its text, before padding
+    int cursor_column;
+    int cursor_row;
+    std::vector<CellColour> colours = {};
+    int bells = 0;
+    int last_used_row = -1;  // checked where not -1
+  };
+  const Case cases[] = {
+      {"writes at the cursor in the current colour",
+       {move(29, 1), colour(12), write("Zentrik")},
+       {{1, std::string(28, ' ') + "Zentrik"}},
+       36,
+       1,
+       {{29, 1, 12}, {28, 1, ScreenModel::kDefaultColour}}},
+      {"continues on the next row when a row is full",
+       {move(78, 3), write("abcde")},
+       {{3, std::string(77, ' ') + "abc"}, {4, "de"}},
+       3,
+       4},
+      {"scrolls up when the last row is full",
+       {move(1, 1), write("first row"), move(1, 2), write("second row"), move(80, 25), write("XY")},
+       {{1, "second row"}, {24, std::string(79, ' ') + "X"}, {25, "Y"}},
+       2,
+       25},
+      {"a bell takes no cell", {move(2, 8), write("\aError\a")}, {{8, " Error"}}, 7, 8, {}, 2},
+      {"clears to the end of the row only",
+       {move(1, 9), write("Reading the log"), move(1, 10), write("next row"), move(8, 9),
+        clear_row()},
+       {{9, "Reading"}, {10, "next row"}},
+       8,
+       9},
+      {"clear blanks everything and homes the cursor",
+       {move(40, 12), write("text"), clear()},
+       {},
+       1,
+       1,
+       {},
+       0,
+       0},
+  };
+  for (const Case& c : cases) {
+    ScreenModel screen;
+    paint(screen, c.steps);
+    for (int number = 1; number <= Console::kRows; ++number) {
+      auto expected = c.rows.find(number);
+      EXPECT_EQ(row(screen, number), padded(expected == c.rows.end() ? "" : expected->second))
+          << c.name << ", row " << number;
+    }
+    EXPECT_EQ(screen.cursor_column(), c.cursor_column) << c.name;
+    EXPECT_EQ(screen.cursor_row(), c.cursor_row) << c.name;
+    for (const CellColour& cell : c.colours) {
+      EXPECT_EQ(screen.colour_at(cell.column, cell.row), cell.colour)
+          << c.name << ", column " << cell.column;
+    }
+    EXPECT_EQ(screen.bells(), c.bells) << c.name;
+    if (c.last_used_row != -1) {
+      EXPECT_EQ(screen.last_used_row(), c.last_used_row) << c.name;
+    }
+  }
 }
 
 TEST(ScreenModel, IgnoresMovesOutsideTheScreen) {
@@ -42,61 +150,6 @@ TEST(ScreenModel, IgnoresMovesOutsideTheScreen) {
     EXPECT_EQ(screen.cursor_column(), 7) << outside.column << "," << outside.row;
     EXPECT_EQ(screen.cursor_row(), 8) << outside.column << "," << outside.row;
   }
-}
-
-TEST(ScreenModel, ContinuesOnTheNextRowWhenARowIsFull) {
-  ScreenModel screen;
-  screen.move_to(78, 3);
-  screen.write("abcde");
-  EXPECT_EQ(row(screen, 3).substr(77), "abc");
-  EXPECT_EQ(row(screen, 4), padded("de"));
-  EXPECT_EQ(screen.cursor_column(), 3);
-  EXPECT_EQ(screen.cursor_row(), 4);
-}
-
-TEST(ScreenModel, ScrollsUpWhenTheLastRowIsFull) {
-  ScreenModel screen;
-  screen.move_to(1, 1);
-  screen.write("first row");
-  screen.move_to(1, 2);
-  screen.write("second row");
-  screen.move_to(80, 25);
-  screen.write("XY");
-  EXPECT_EQ(row(screen, 1), padded("second row"));
-  EXPECT_EQ(row(screen, 24).back(), 'X');
-  EXPECT_EQ(row(screen, 25), padded("Y"));
-  EXPECT_EQ(screen.cursor_row(), 25);
-}
-
-TEST(ScreenModel, BellTakesNoCell) {
-  ScreenModel screen;
-  screen.move_to(2, 8);
-  screen.write("\aError\a");
-  EXPECT_EQ(row(screen, 8), padded(" Error"));
-  EXPECT_EQ(screen.bells(), 2);
-}
-
-TEST(ScreenModel, ClearsToTheEndOfTheRowOnly) {
-  ScreenModel screen;
-  screen.move_to(1, 9);
-  screen.write("Reading the log");
-  screen.move_to(1, 10);
-  screen.write("next row");
-  screen.move_to(8, 9);
-  screen.clear_to_end_of_row();
-  EXPECT_EQ(row(screen, 9), padded("Reading"));
-  EXPECT_EQ(row(screen, 10), padded("next row"));
-  EXPECT_EQ(screen.cursor_column(), 8);
-}
-
-TEST(ScreenModel, ClearBlanksEverythingAndHomesTheCursor) {
-  ScreenModel screen;
-  screen.move_to(40, 12);
-  screen.write("text");
-  screen.clear();
-  EXPECT_EQ(screen.last_used_row(), 0);
-  EXPECT_EQ(screen.cursor_column(), 1);
-  EXPECT_EQ(screen.cursor_row(), 1);
 }
 
 // write_number counts on in place; the cells must end up exactly as if the
