@@ -43,15 +43,23 @@ CheckOutcome check(MemoryFileSystem& files) {
 }
 
 TEST(Check, ACleanConfigurationHasNoFindings) {
-  MemoryFileSystem files;
-  files.add_file("QUORVELD.CFG", config_file());
-  files.add_file("MAIL.LOG", kLog);
-  CheckOutcome outcome = check(files);
-  EXPECT_EQ(outcome.exit_code, 0) << outcome.report;
-  EXPECT_TRUE(has_line(outcome.report, "Findings: none; a run would complete")) << outcome.report;
-  EXPECT_EQ(files.events(), (std::vector<std::string>{"config QUORVELD.CFG", "config QUORVELD.CFG",
-                                                      "log MAIL.LOG"}))
-      << "only reading opens";
+  const std::pair<const char*, std::string> cases[] = {
+      {"the example's values", config_file()},
+      // The file ends for a run where it would stop reading anyway.
+      {"a Ctrl-Z right after the 44th value", bare() + "\x1A" + "not read\r\n"},
+  };
+  for (const auto& [name, config] : cases) {
+    MemoryFileSystem files;
+    files.add_file("QUORVELD.CFG", config);
+    files.add_file("MAIL.LOG", kLog);
+    CheckOutcome outcome = check(files);
+    EXPECT_EQ(outcome.exit_code, 0) << name << "\n" << outcome.report;
+    EXPECT_TRUE(has_line(outcome.report, "Findings: none; a run would complete")) << name << "\n"
+                                                                                  << outcome.report;
+    EXPECT_EQ(files.events(), (std::vector<std::string>{"config QUORVELD.CFG",
+                                                        "config QUORVELD.CFG", "log MAIL.LOG"}))
+        << name << ": only reading opens";
+  }
 }
 
 struct Case {
@@ -148,6 +156,8 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "warning: value 11, line 12: the colour value 300 is over 255, more than the RIP "
        "bulletin's two hex digits hold. Fix: use 30 to 37 here.",
        1},
+      {"colour of 255, the most two hex digits hold", bare({{kFirstColourValue + 5, "255"}}),
+       "warning: value 11, line 12: 255 is no colour code. Fix: use 30 to 37 here.", 1},
       {"negative colour", bare({{kFirstColourValue + 1, "-4"}}),
        "warning: value 7, line 8: the colour value -4 is over 255, more than the RIP bulletin's "
        "two hex digits hold. Fix: use 40 to 47 here.",
@@ -252,6 +262,24 @@ TEST(Check, FailsWhereARunWouldFail) {
   for (const Case& c : cases) {
     expect_finding(c);
   }
+}
+
+// Findings come in the order of the values they are about, whichever part of
+// the check found them: here the file's, the values' and the log's.
+TEST(Check, ListsTheFindingsInTheOrderOfTheValues) {
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG",
+                 bare({{kTitle1Value, " Mail "}, {kFirstColourValue + 4, "5"}}, 43));
+  files.add_file("MAIL.LOG", "  03:15:11  Total inbound messages processed: 142\r\n");
+  std::istringstream report(check(files).report);
+  std::vector<std::string> places;
+  for (std::string line; std::getline(report, line);) {
+    if (line.starts_with("warning: ") || line.starts_with("error: ")) {
+      places.push_back(line.substr(0, line.find_first_of(",:", line.find(' ') + 1)));
+    }
+  }
+  EXPECT_EQ(places, (std::vector<std::string>{"warning: value 0", "warning: value 2",
+                                              "warning: value 10", "warning: value 43"}));
 }
 
 TEST(Check, AConfigurationThatDoesNotOpenEndsTheReport) {

@@ -70,21 +70,50 @@ TEST(PreviewCommand, ReadsAsARunReadsAndOpensNoBulletin) {
             (Names{"ansi.png", "ascii.png", "index.html", "rip.png"}));
 }
 
-TEST(PreviewCommand, AnUnreadableLogEndsWithTheRunsMessage) {
-  ScratchFolder folder;
-  MemoryFileSystem files;
-  files.add_file("QUORVELD.CFG", config_file());
-  files.add_file("MAIL.LOG", kLog);
-  files.fail_reads_at("MAIL.LOG", 10);
-  RecordingConsole screen;
-  EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}),
-            1);
-  EXPECT_TRUE(
-      screen.screen().row_text(8).starts_with(std::string(12, ' ') +
-                                              "Error Reading MAIL.LOG file for Input ...... "
-                                              "Aborting!"))
-      << screen.screen().row_text(8);
-  EXPECT_FALSE(std::filesystem::exists(folder.path("out")));
+// Where a run would stop before its bulletins, the preview stops too, with
+// the run's message, and draws nothing.
+TEST(PreviewCommand, StopsWhereARunStopsBeforeItsBulletins) {
+  struct Case {
+    const char* name;
+    std::string log_path;
+    std::size_t readable;     // bytes of the log that can be read
+    std::string message_row;  // row 8 of the console
+    std::string error_line;   // standard error
+    Names events;
+  };
+  const std::size_t all = std::string::npos;
+  const Case cases[] = {
+      {"an unreadable log",
+       "MAIL.LOG",
+       10,
+       std::string(12, ' ') + "Error Reading MAIL.LOG file for Input ...... Aborting!",
+       "quorveld: MAIL.LOG: cannot read: Input/output error\n",
+       {"config QUORVELD.CFG", "log MAIL.LOG"}},
+      {"the log switched off", "NONE", all, "", "", {"config QUORVELD.CFG"}},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    MemoryFileSystem files;
+    files.add_file("QUORVELD.CFG", config_file({{kLogPathValue, c.log_path}}));
+    files.add_file("MAIL.LOG", kLog);
+    if (c.readable != all) {
+      files.fail_reads_at("MAIL.LOG", c.readable);
+    }
+    RecordingConsole screen;
+    std::string errors;
+    EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG",
+                          [&](std::string_view line) { errors += line; }),
+              1)
+        << c.name;
+    std::map<int, std::string> extra;
+    if (!c.message_row.empty()) {
+      extra[8] = c.message_row;
+    }
+    EXPECT_EQ(screen.screen().plain_text(), closing_screen(extra)) << c.name;
+    EXPECT_EQ(errors, c.error_line) << c.name;
+    EXPECT_EQ(files.events(), c.events) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(folder.path("out"))) << c.name;
+  }
 }
 
 TEST(PreviewCommand, WritesThePicturesAndThePageAndNothingElse) {

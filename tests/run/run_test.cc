@@ -158,6 +158,10 @@ void arrange(MemoryFileSystem& files, Arrange what) {
     case Arrange::kAsciiUncloses:
       files.fail_close("OUT.ASC");
       break;
+    case Arrange::kTwoFailures:
+      files.fail_writes("OUT.ANS");
+      files.fail_close("OUT.ASC");
+      break;
   }
 }
 

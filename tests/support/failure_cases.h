@@ -20,6 +20,7 @@ enum class Arrange {
   kAsciiLocked,    // another program holds OUT.ASC
   kLogUnreadable,  // reading the log fails half-way (in memory only)
   kAsciiUncloses,  // closing OUT.ASC fails (in memory only)
+  kTwoFailures,    // writing OUT.ANS fails, then closing OUT.ASC (in memory only)
 };
 
 // Every case starts with these bulletins in place, last night's.
@@ -173,6 +174,14 @@ inline const std::vector<FailureCase> kFailureCases = {
      message_at(13, "Error Writing OUT.ASC file for Output ...... Aborting!"),
      "quorveld: OUT.ASC: cannot close: Input/output error\n",
      {"OUT.ANS", "OUT.ASC", "OUT.RIP"},
+     true},
+    {"the first failure is the one reported: a write, then a close",
+     {},
+     {},
+     Arrange::kTwoFailures,
+     message_at(13, "Error Writing OUT.ANS file for Output ...... Aborting!"),
+     "quorveld: OUT.ANS: cannot write: No space left on device\n",
+     {},
      true},
 };
 
