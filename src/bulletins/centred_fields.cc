@@ -4,14 +4,6 @@
 
 namespace quorveld {
 
-int digit_count(std::uint64_t value) {
-  int digits = 1;
-  for (; value >= 10; value /= 10) {
-    ++digits;
-  }
-  return digits;
-}
-
 CentredField centre(std::size_t width) {
   int spare = width < kFieldWidth ? static_cast<int>(kFieldWidth - width) : 0;
   return CentredField{spare / 2, spare - spare / 2};

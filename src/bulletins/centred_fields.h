@@ -2,7 +2,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,9 +23,6 @@ struct CentredFields {
   // In the order of kTotalRows.
   std::array<CentredField, 7> totals;
 };
-
-// The number of decimal digits of a value.
-int digit_count(std::uint64_t value);
 
 // Centres a text of `width` characters; a width beyond the field gives no
 // spaces at all.

@@ -7,18 +7,6 @@
 namespace quorveld {
 namespace {
 
-TEST(CentredFields, DigitCount) {
-  const std::pair<std::uint64_t, int> cases[] = {
-      {0, 1},           {9, 1},           {10, 2},
-      {99, 2},          {100, 3},         {999999, 6},
-      {1000000, 7},     {999999999, 9},   {1000000000, 10},
-      {4294967295, 10}, {4294967296, 10}, {std::numeric_limits<std::uint64_t>::max(), 20},
-  };
-  for (auto [value, digits] : cases) {
-    EXPECT_EQ(digit_count(value), digits) << value;
-  }
-}
-
 TEST(CentredFields, CentresTitlesAndTotals) {
   struct Case {
     const char* name;
