@@ -771,7 +771,6 @@ Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats) 
       lines.remove_prefix(size);
     }
   }
-  stats->bytes_after_ctrl_z = log.bytes_after_ctrl_z();
   return log.status();
 }
 

@@ -29,12 +29,10 @@ struct LogStats {
   bool begin_seen = false;
 
   // What a check of the log reports besides: the lines read (the pieces of
-  // at most 256 characters the progress number counts), the begin lines
-  // among them, and whether the data ended at a Ctrl-Z with more bytes of
-  // the file behind it.
+  // at most 256 characters the progress number counts) and the begin lines
+  // among them.
   std::int64_t lines = 0;
   std::int64_t begin_lines = 0;
-  bool bytes_after_ctrl_z = false;
 };
 
 }  // namespace quorveld

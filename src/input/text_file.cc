@@ -80,14 +80,8 @@ void TextReader::refill() {
     no_more_input_ = true;
     return;
   }
-  bytes_read_ += count;
   if (const void* ctrl_z = std::memchr(buffer_.get() + end_, kCtrlZ, count)) {
-    std::size_t kept =
-        static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - (buffer_.get() + end_));
-    // Bytes after it in this read, or in the file as it was when opened; a
-    // pipe is never read further, as a read there could wait.
-    bytes_after_ctrl_z_ = kept + 1 < count || bytes_read_ < file_.size();
-    count = kept;
+    count = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - (buffer_.get() + end_));
     no_more_input_ = true;
   }
   end_ += count;

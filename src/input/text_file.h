@@ -57,10 +57,6 @@ class TextReader {
   // with next() from the middle of whole_lines() leave the bytes behind them
   // where they were.
   void skip(std::size_t count) { begin_ += count; }
-  // True when the data ended at a Ctrl-Z and the file held more bytes after
-  // it: in the same read, or in the file's size when it was opened (a pipe
-  // has none).
-  bool bytes_after_ctrl_z() const { return bytes_after_ctrl_z_; }
 
  private:
   // next() for every case, reading more when the buffer runs short.
@@ -81,8 +77,6 @@ class TextReader {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool no_more_input_ = false;
-  bool bytes_after_ctrl_z_ = false;
-  std::uint64_t bytes_read_ = 0;
   Status status_;
 };
 

@@ -45,7 +45,6 @@ class OpenLog {
   // show what it holds back, since a read may have to wait.
   Status open(FileSystem& files, const std::string& path, Console& console);
   FileId id() const { return file_->id(); }
-  std::uint64_t size() const { return file_->size(); }
   // Reads the whole log into *stats.
   Status scan(const ProgressHook& progress, LogStats* stats);
 
@@ -60,7 +59,6 @@ class OpenLog {
       return file_->read(buffer, capacity, count);
     }
     FileId id() const override { return file_->id(); }
-    std::uint64_t size() const override { return file_->size(); }
 
    private:
     std::unique_ptr<InputFile> file_;

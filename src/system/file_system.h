@@ -33,8 +33,6 @@ class InputFile {
   // end: pipes and growing files deliver what they have.
   virtual Status read(char* buffer, std::size_t capacity, std::size_t* count) = 0;
   virtual FileId id() const = 0;
-  // The size when the file was opened; 0 for a pipe.
-  virtual std::uint64_t size() const = 0;
 };
 
 // An open bulletin: held exclusively, its old content untouched until

@@ -47,10 +47,7 @@ FileId id_of(const struct stat& info) {
 class PosixInputFile final : public InputFile {
  public:
   PosixInputFile(std::string path, int fd, const struct stat& info)
-      : path_(std::move(path)),
-        fd_(fd),
-        id_(id_of(info)),
-        size_(S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0) {}
+      : path_(std::move(path)), fd_(fd), id_(id_of(info)) {}
 
   Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
     *count = 0;
@@ -67,13 +64,11 @@ class PosixInputFile final : public InputFile {
   }
 
   FileId id() const override { return id_; }
-  std::uint64_t size() const override { return size_; }
 
  private:
   std::string path_;
   FileDescriptor fd_;
   FileId id_;
-  std::uint64_t size_;
 };
 
 // Writes all of `bytes` at `offset`, or fails with the system's error number.

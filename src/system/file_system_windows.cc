@@ -89,7 +89,7 @@ DWORD transfer_size(std::size_t size) {
 class WindowsInputFile final : public InputFile {
  public:
   WindowsInputFile(std::string path, HANDLE handle, const HandleInfo& info)
-      : path_(std::move(path)), handle_(handle), id_(info.id), size_(info.size) {}
+      : path_(std::move(path)), handle_(handle), id_(info.id) {}
 
   Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
     *count = 0;
@@ -107,13 +107,11 @@ class WindowsInputFile final : public InputFile {
   }
 
   FileId id() const override { return id_; }
-  std::uint64_t size() const override { return size_; }
 
  private:
   std::string path_;
   FileHandle handle_;
   FileId id_;
-  std::uint64_t size_;
 };
 
 // Makes the file hold at least `size` bytes of space on the disk, without

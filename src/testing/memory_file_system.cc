@@ -65,7 +65,6 @@ class MemoryInputFile final : public InputFile {
   }
 
   FileId id() const override { return entry_->id; }
-  std::uint64_t size() const override { return entry_->bytes.size(); }
 
  private:
   std::string path_;

@@ -88,8 +88,6 @@ inline Reference reference_scan(const std::string& bytes) {
   };
   Reference ref;
   LogStats& s = ref.stats;
-  std::size_t ctrl_z = bytes.find('\x1A');
-  s.bytes_after_ctrl_z = ctrl_z != std::string::npos && ctrl_z + 1 < bytes.size();
   for (const std::string& piece : reference_pieces(bytes)) {
     ++ref.lines;
     ++s.lines;
@@ -142,8 +140,7 @@ inline std::string same_stats(const Reference& fast, const Reference& slow) {
       a.netmail_imported == b.netmail_imported && a.netmail_exported == b.netmail_exported &&
       a.dumped == b.dumped && a.start_date == b.start_date && a.start_time == b.start_time &&
       a.end_date == b.end_date && a.end_time == b.end_time && a.begin_seen == b.begin_seen &&
-      a.lines == b.lines && a.begin_lines == b.begin_lines &&
-      a.bytes_after_ctrl_z == b.bytes_after_ctrl_z) {
+      a.lines == b.lines && a.begin_lines == b.begin_lines) {
     return "";
   }
   auto both = [](const char* name, auto x, auto y) {
@@ -151,8 +148,7 @@ inline std::string same_stats(const Reference& fast, const Reference& slow) {
   };
   std::string text = both("lines", fast.lines, slow.lines) +
                      both("counted lines", a.lines, b.lines) +
-                     both("begin lines", a.begin_lines, b.begin_lines) +
-                     both("bytes after Ctrl-Z", a.bytes_after_ctrl_z, b.bytes_after_ctrl_z);
+                     both("begin lines", a.begin_lines, b.begin_lines);
   const std::pair<const char*, std::int64_t LogStats::*> totals[] = {
       {"inbound", &LogStats::inbound},
       {"outbound", &LogStats::outbound},

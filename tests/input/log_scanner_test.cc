@@ -196,7 +196,6 @@ class WatchedLog : public InputFile {
     return Status::success();
   }
   FileId id() const override { return FileId(); }
-  std::uint64_t size() const override { return bytes_.size(); }
   std::vector<std::int64_t> whole_lines_before_reads;
   std::vector<std::int64_t> reported_at_reads;
 
@@ -228,23 +227,20 @@ TEST(ScanLog, ReportsWhatACheckNeeds) {
     std::string log;
     std::int64_t lines;
     std::int64_t begin_lines;
-    bool bytes_after_ctrl_z;
   };
   const std::string begin = "+ 01:02:03  Begin Alexi/Mail 2, 1Jan27\r\n";
   const Case cases[] = {
-      {"two begin lines among four", begin + "x\n" + begin + "\n", 4, 2, false},
-      {"a begin marker twice is one begin line", "  Begin Alexi/Mail   Begin Alexi/Mail \n", 1, 1,
-       false},
-      {"a long line counts as its pieces", std::string(600, 'x') + "\n", 3, 0, false},
-      {"a Ctrl-Z as the last byte", begin + "\x1A", 1, 1, false},
-      {"a Ctrl-Z with bytes behind it", begin + "\x1A" + begin, 1, 1, true},
-      {"a Ctrl-Z first", "\x1A\n", 0, 0, true},
+      {"two begin lines among four", begin + "x\n" + begin + "\n", 4, 2},
+      {"a begin marker twice is one begin line", "  Begin Alexi/Mail   Begin Alexi/Mail \n", 1, 1},
+      {"a long line counts as its pieces", std::string(600, 'x') + "\n", 3, 0},
+      {"a Ctrl-Z as the last byte", begin + "\x1A", 1, 1},
+      {"nothing after a Ctrl-Z counts", begin + "\x1A" + begin, 1, 1},
+      {"a Ctrl-Z first", "\x1A\n", 0, 0},
   };
   for (const Case& c : cases) {
     LogStats stats = scan(c.log).stats;
     EXPECT_EQ(stats.lines, c.lines) << c.name;
     EXPECT_EQ(stats.begin_lines, c.begin_lines) << c.name;
-    EXPECT_EQ(stats.bytes_after_ctrl_z, c.bytes_after_ctrl_z) << c.name;
   }
 }
 

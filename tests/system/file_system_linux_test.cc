@@ -121,7 +121,6 @@ TEST_F(NativeFileSystem, OneFileUnderEveryNameHasOneId) {
   put("OTHER.LOG", "log");
   std::unique_ptr<InputFile> log;
   ASSERT_TRUE(files_->open_log(path("MAIL.LOG"), &log).ok());
-  EXPECT_EQ(log->size(), 3u);
   for (const char* name : {"MAIL.LOG", "HARD.LOG", "SOFT.LOG", "./MAIL.LOG", "OTHER.LOG"}) {
     PathInfo info;
     ASSERT_TRUE(files_->inspect(path(name), &info).ok()) << name;

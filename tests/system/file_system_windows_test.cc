@@ -97,7 +97,6 @@ TEST_F(NativeFileSystem, OneFileUnderEveryNameHasOneId) {
   std::unique_ptr<InputFile> other;
   ASSERT_TRUE(files_->open_log(folder_.path("MAIL.LOG"), &log).ok());
   ASSERT_TRUE(files_->open_config(folder_.path("OTHER.LOG"), &other).ok());
-  EXPECT_EQ(log->size(), 3u);
   EXPECT_NE(log->id(), other->id());
   PathInfo info;
   ASSERT_TRUE(files_->inspect(backslashed, &info).ok());
