@@ -199,7 +199,7 @@ TEST(Faults, AClosedPipeOnStandardOutputDoesNotChangeTheExitCode) {
   std::string command = "cd '" + folder.path() +
                         "' && bash -c '\"$@\" </dev/null | true; exit ${PIPESTATUS[0]}' bash " +
                         program_command() + " 2>/dev/null";
-  int status = std::system(command.c_str());
+  int status = run_shell(command);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
@@ -210,27 +210,26 @@ TEST(Faults, AClosedPipeOnStandardOutputDoesNotChangeTheExitCode) {
 class Started {
  public:
   explicit Started(const ScratchFolder& folder, const std::string& limits = "")
-      : output_(folder.path() + ".out"), errors_(folder.path() + ".err") {
-    const std::string command = "cd '" + folder.path() + "' && " + limits + " exec " +
-                                program_command() + " </dev/null >'" + output_ + "' 2>'" + errors_ +
-                                "'";
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
+      : output_(folder.path() + ".out"),
+        errors_(folder.path() + ".err"),
+        program_("cd '" + folder.path() + "' && " + limits + " exec " + program_command() +
+                     " </dev/null >'" + output_ + "' 2>'" + errors_ + "'",
+                 false) {}
   ~Started() {
+    program_.wait();
     std::filesystem::remove(output_);
     std::filesystem::remove(errors_);
   }
 
-  pid_t pid() const { return pid_; }
-  // Waits for the program to end and returns its wait status.
-  int wait() {
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    return status;
+  pid_t pid() const { return program_.pid(); }
+  // Waits for the program to end and returns its wait status (-1 when it
+  // did not end in time).
+  int wait() { return program_.wait(); }
+  // Whether the program has ended, without waiting for it.
+  bool ended() const {
+    siginfo_t info = {};
+    return ::waitid(P_PID, static_cast<id_t>(pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid();
   }
   std::string errors() const {
     std::ifstream in(errors_, std::ios::binary);
@@ -242,8 +241,23 @@ class Started {
  private:
   std::string output_;
   std::string errors_;
-  pid_t pid_ = -1;
+  StartedCommand program_;
 };
+
+// Opens the FIFO at `path` for writing once `program` has opened it for
+// reading; -1 when the program ends first or the time limit passes.
+int open_for_writing_when_read(const std::string& path, const Started& program) {
+  const auto deadline = std::chrono::steady_clock::now() + kProgramTimeLimit;
+  while (std::chrono::steady_clock::now() < deadline && !program.ended()) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ::fcntl(fd, F_SETFL, 0);  // blocking writes from here on
+      return fd;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return -1;
+}
 
 // A run interrupted while it waits for its log (a FIFO whose writer has gone
 // quiet) ends at once with the exit code a shell expects, and changes no
@@ -256,9 +270,9 @@ TEST(Faults, AnInterruptedRunLeavesLastNightsBulletins) {
     put_last_night(folder);
     ASSERT_EQ(::mkfifo(folder.path("MAIL.LOG").c_str(), 0600), 0);
     Started program(folder);
-    // Opening the FIFO for writing waits until the run has opened it.
-    int writer = ::open(folder.path("MAIL.LOG").c_str(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
+    int writer = open_for_writing_when_read(folder.path("MAIL.LOG"), program);
+    ASSERT_GE(writer, 0) << "signal " << signal
+                         << ": the run never opened its log: " << program.errors();
     ASSERT_EQ(::write(writer, kLog.data(), kLog.size()), static_cast<ssize_t>(kLog.size()));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ::kill(program.pid(), signal);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "support/program.h"
@@ -20,7 +19,7 @@ TEST(PreviewLaunch, WithoutThePreviewProgramBesideItTheProgramSaysSo) {
   // cross build.
   std::string command = "cd '" + folder.path() + "' && " + QUORVELD_EMULATOR +
                         "./quorveld --preview out </dev/null >output.txt 2>errors.txt";
-  int status = std::system(command.c_str());
+  int status = testing_support::run_shell(command);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_EQ(folder.get("errors.txt"),

@@ -72,7 +72,7 @@ TEST(AnsiPicture, MatchesTheAnsiloveToolOnTheBulletinsARunWrites) {
       std::string tool_picture = run.path(bulletin + ".png");
       std::string command = "ansilove -q -c 80 -o '" + tool_picture + "' '" + run.path(bulletin) +
                             "' >/dev/null 2>&1";
-      ASSERT_EQ(std::system(command.c_str()), 0) << command;
+      ASSERT_EQ(testing_support::run_shell(command), 0) << command;
       GdImage expected = decode_png(run.get(bulletin + ".png"));
       GdImage drawn = decode_png(preview.get(std::string("out/") + picture));
       ASSERT_NE(expected, nullptr) << bulletin;

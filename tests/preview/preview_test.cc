@@ -249,7 +249,7 @@ TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
       folder.path("profile") + "' --screenshot='" + folder.path("shot.png") +
       "' --window-size=2000,700 " + (::geteuid() == 0 ? "--no-sandbox " : "") + "'file://" +
       folder.path("out/index.html") + "' >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  ASSERT_EQ(run_shell(command), 0) << command;
   GdImage shot = decode_png(folder.get("shot.png"));
   ASSERT_NE(shot, nullptr);
 

@@ -38,7 +38,7 @@ TerminalRun run_on_a_terminal(const std::string& folder, const std::string& argu
   const std::string output = folder + "/.terminal-output";
   std::string command = "cd '" + folder + "' && " + environment + " script -qec \"" +
                         program_command() + " " + arguments + "\" /dev/null > '" + output + "'";
-  int status = std::system(command.c_str());
+  int status = run_shell(command);
   run.made = true;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   std::ifstream in(output, std::ios::binary);

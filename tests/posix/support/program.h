@@ -1,18 +1,27 @@
 // Runs the real quorveld binary in a test's scratch folder through the shell,
-// with standard output a pipe (so not a terminal). The Windows build's tests
+// with standard output a pipe (so not a terminal), and stops it when it does
+// not end within the time limit. The Windows build's tests
 // use windows/support/program.h instead; CMake puts the one for the system on
 // the include path.
 #pragma once
 
-#include <stdlib.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "support/time_limit.h"
 #include "testing/scratch_folder.h"
 
 namespace quorveld::testing_support {
@@ -29,6 +38,127 @@ struct ProgramResult {
   std::string output;  // standard output
   std::string errors;  // standard error
 };
+
+// A command line run by the shell, started at once. Waiting for it ends
+// kProgramTimeLimit after the start at the latest: the command is killed
+// then, and the test fails with the command line.
+class StartedCommand {
+ public:
+  // With `read_output`, its standard output is a pipe that wait() reads.
+  StartedCommand(std::string command, bool read_output) : command_(std::move(command)) {
+    int ends[2] = {-1, -1};
+    if (read_output && ::pipe2(ends, O_CLOEXEC) != 0) {
+      return;
+    }
+    start_ = std::chrono::steady_clock::now();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      if (read_output) {
+        ::dup2(ends[1], STDOUT_FILENO);
+      }
+      ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    if (read_output) {
+      ::close(ends[1]);
+      output_fd_ = ends[0];
+    }
+  }
+  StartedCommand(const StartedCommand&) = delete;
+  StartedCommand& operator=(const StartedCommand&) = delete;
+  ~StartedCommand() { wait(); }
+
+  // The shell's process id, which is the program's once the shell has
+  // started it (the command ends with exec).
+  pid_t pid() const { return pid_; }
+
+  // Reads standard output to its end, when it is read, and waits for the
+  // command to end. Returns its wait status, or -1 when it did not start or
+  // did not end in time; once it has ended, the same again.
+  int wait() {
+    if (!waited_) {
+      waited_ = true;
+      status_ = wait_for_end();
+    }
+    return status_;
+  }
+
+  const std::string& output() const { return output_; }
+
+ private:
+  std::chrono::milliseconds time_left() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(start_ + kProgramTimeLimit -
+                                                                 std::chrono::steady_clock::now());
+  }
+
+  int wait_for_end() {
+    if (pid_ < 0) {
+      ADD_FAILURE() << "cannot start: " << command_;
+      return -1;
+    }
+    read_output();
+    int status = 0;
+    for (;;) {
+      pid_t ended = ::waitpid(pid_, &status, WNOHANG);
+      if (ended == pid_) {
+        return status;
+      }
+      if (ended < 0 && errno != EINTR) {
+        ADD_FAILURE() << "cannot wait for: " << command_;
+        return -1;
+      }
+      if (time_left().count() <= 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        ADD_FAILURE() << "did not end within " << kProgramTimeLimit.count()
+                      << " s and was killed: " << command_;
+        return -1;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  void read_output() {
+    if (output_fd_ < 0) {
+      return;
+    }
+    pollfd readable = {output_fd_, POLLIN, 0};
+    for (long left = time_left().count(); left > 0; left = time_left().count()) {
+      int ready = ::poll(&readable, 1, static_cast<int>(left));
+      if (ready < 0 && errno == EINTR) {
+        continue;
+      }
+      if (ready <= 0) {
+        break;
+      }
+      char buffer[4096];
+      ssize_t got = ::read(output_fd_, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) {
+        continue;
+      }
+      if (got <= 0) {
+        break;
+      }
+      output_.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(output_fd_);
+    output_fd_ = -1;
+  }
+
+  std::string command_;
+  std::chrono::steady_clock::time_point start_;
+  pid_t pid_ = -1;
+  int output_fd_ = -1;
+  bool waited_ = false;
+  int status_ = -1;
+  std::string output_;
+};
+
+// Runs a shell command line to its end, within the time limit; returns its
+// wait status (-1 when it did not end in time).
+inline int run_shell(const std::string& command) {
+  return StartedCommand(command, false).wait();
+}
 
 // Shell quoting: the word between single quotes, each quote in it closed,
 // escaped and opened again.
@@ -58,19 +188,11 @@ inline ProgramResult run_program(const ScratchFolder& folder,
   // Standard error goes to a file beside the folder, not into it.
   const std::string errors = folder.path() + ".stderr";
   words << " </dev/null 2>" << quoted(errors);
-  std::string command = words.str();
+  StartedCommand program(words.str(), true);
+  int status = program.wait();
   ProgramResult result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return result;
-  }
-  char buffer[4096];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    result.output.append(buffer, got);
-  }
-  int status = ::pclose(pipe);
-  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.exit_code = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.output = program.output();
   result.errors = read_whole_file(errors);
   std::filesystem::remove(errors);
   return result;

@@ -7,14 +7,18 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/time_limit.h"
 #include "system/windows_text.h"
 #include "testing/scratch_folder.h"
 
@@ -77,7 +81,38 @@ inline std::vector<wchar_t> environment_with(const std::string& words) {
   return block;
 }
 
-// Starts the program in `folder` with no shell, and reads back what it left.
+// What is left of the time limit that began at `start`, in milliseconds.
+inline DWORD milliseconds_left(std::chrono::steady_clock::time_point start) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      start + kProgramTimeLimit - std::chrono::steady_clock::now());
+  return left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
+}
+
+// Reads what comes through `pipe` until every writer has closed it or the
+// time limit that began at `start` has passed. A read only takes what is
+// there, so it never waits past the limit.
+inline void read_within_limit(HANDLE pipe, std::chrono::steady_clock::time_point start,
+                              std::string* out) {
+  char buffer[4096];
+  DWORD available = 0;
+  while (::PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
+    if (available == 0) {
+      if (milliseconds_left(start) == 0) {
+        return;
+      }
+      ::Sleep(1);
+      continue;
+    }
+    DWORD got = 0;
+    if (!::ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr)) {
+      return;
+    }
+    out->append(buffer, got);
+  }
+}
+
+// Starts the program in `folder` and waits for it, for the time limit at
+// most: a program that outlives it is ended and the test fails.
 inline ProgramResult launch(const ScratchFolder& folder, const std::vector<std::wstring>& arguments,
                             const std::string& environment, bool output_closed) {
   std::wstring command = quoted_argument(oem_to_wide(QUORVELD_BINARY));
@@ -126,29 +161,32 @@ inline ProgramResult launch(const ScratchFolder& folder, const std::vector<std::
   startup.StartupInfo.hStdError = error_file.get();
   startup.lpAttributeList = list;
   PROCESS_INFORMATION process = {};
-  std::wstring working_folder = oem_to_wide(folder.path());
+  std::wstring directory = oem_to_wide(folder.path());
   std::vector<wchar_t> environment_block = environment_with(environment);
-  BOOL started = ::CreateProcessW(
-      nullptr, command.data(), nullptr, nullptr, TRUE,
-      CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
-      environment_block.data(), working_folder.c_str(), &startup.StartupInfo, &process);
+  const auto start = std::chrono::steady_clock::now();
+  BOOL started =
+      ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
+                       CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+                       environment_block.data(), directory.c_str(), &startup.StartupInfo, &process);
   ::DeleteProcThreadAttributeList(list);
   if (!started) {
+    ADD_FAILURE() << "cannot start: " << QUORVELD_BINARY;
     return result;
   }
   OwnedHandle child(process.hProcess);
   OwnedHandle thread(process.hThread);
   write_end.reset();  // so the read below ends when the child is gone
   error_file.reset();
-  char buffer[4096];
-  DWORD got = 0;
-  while (read_end.valid() && ::ReadFile(read_end.get(), buffer, sizeof buffer, &got, nullptr) &&
-         got > 0) {
-    result.output.append(buffer, got);
+  if (read_end.valid()) {
+    read_within_limit(read_end.get(), start, &result.output);
   }
   DWORD code = 0;
-  ::WaitForSingleObject(child.get(), INFINITE);
-  if (::GetExitCodeProcess(child.get(), &code)) {
+  if (::WaitForSingleObject(child.get(), milliseconds_left(start)) != WAIT_OBJECT_0) {
+    ::TerminateProcess(child.get(), 1);
+    ::WaitForSingleObject(child.get(), 10000);
+    ADD_FAILURE() << "did not end within " << kProgramTimeLimit.count()
+                  << " s and was ended: " << QUORVELD_BINARY << " in " << folder.path();
+  } else if (::GetExitCodeProcess(child.get(), &code)) {
     result.exit_code = static_cast<int>(code);
   }
   result.errors = read_whole_file(errors);
