@@ -2,7 +2,7 @@
 // at the first Ctrl-Z, and hands the text out in pieces: the characters up to
 // and including the next line feed, but never more than kPieceLimit of them,
 // so a longer line comes out as several pieces. No other byte is changed.
-// (Writing is the bulletins' own: screens/dos_text.h.)
+// (Writing is the bulletins' own: bulletins/dos_text.h.)
 #pragma once
 
 #include <algorithm>
