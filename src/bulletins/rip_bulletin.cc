@@ -12,9 +12,6 @@ constexpr std::string_view kScreenStart =
 constexpr std::string_view kFrameLines =
     "!|c%02X|L140W142G|L140WG40W|c%02X|L142GG42G|LG42GG40W|c%02X|L142O146W|L142OG42O|c%02X|"
     "L146WG46W|LG46WG42O\n";
-// One text button: the text's colour, the box's colour, where it stands, the text.
-constexpr std::string_view kButton =
-    "!|1B000002007403%02X000F08%02X00000F07000000|1U1E%s0000<>%s<>\n";
 constexpr std::string_view kContinueButton =
     "!|1B0000020Q9U03%02X00%02X08%02X00000F07000000|1U6E68AU6O0020<>Enter to Continue<>^M\n";
 // Closes the scene; written only after a bottom text.
@@ -90,7 +87,7 @@ std::string write_rip_bulletin(const Config& config, const LogStats& stats) {
   DosText file;
   auto button = [&](int text_pair, std::string_view place, std::string_view text) {
     file.add(fill_template(
-        kButton, {hex_colour(text_pair), hex_colour(kBox), place, rip_button_text(text)}));
+        kRipButton, {hex_colour(text_pair), hex_colour(kBox), place, rip_button_text(text)}));
   };
 
   add_top_text(file, config, "");

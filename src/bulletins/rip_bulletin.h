@@ -13,6 +13,11 @@
 
 namespace quorveld {
 
+// One text button, with its line end: the text's colour, the box's colour,
+// where it stands, the text.
+inline constexpr std::string_view kRipButton =
+    "!|1B000002007403%02X000F08%02X00000F07000000|1U1E%s0000<>%s<>\n";
+
 // The palette number of an ANSI colour code under an attribute of 0 or 1;
 // backgrounds never take the bright half. Other codes stay as they are.
 std::int16_t rip_colour(std::int16_t attribute, std::int16_t code);

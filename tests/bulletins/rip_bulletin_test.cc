@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bulletins/bulletin.h"
 #include "support/rows.h"
 
 namespace quorveld {
@@ -115,8 +116,8 @@ Rows rip_rows(const std::string& text1, const std::string& text2, const std::str
               const std::string& box = "01", const std::string& box_plus_8 = "09") {
   auto button = [&box](const std::string& colour, const std::string& place,
                        const std::string& text) {
-    return "!|1B000002007403" + colour + "000F08" + box + "00000F07000000|1U1E" + place + "0000<>" +
-           text + "<>\r\n";
+    std::string row = fill_template(kRipButton, {colour, box, place, text});
+    return row.insert(row.size() - 1, "\r");
   };
   return {
       {"screen start", "!|1K|*|w0010271610|W00|=00000001|S0101|B0A08HI80|S0100|B1E14GY7K|S01" +
