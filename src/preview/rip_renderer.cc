@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace quorveld {
@@ -24,7 +25,9 @@ int mega_digit(char c) {
 }
 
 // The arguments of one command, read field by field. A field that is cut
-// off or not a MegaNum reads as 0 and marks the command.
+// off or not a MegaNum reads as 0 and marks the command; one that is more
+// than an int holds (six digits hold up to 36^6 - 1) reads as the largest
+// int and marks it too.
 class Fields {
  public:
   explicit Fields(std::string_view text) : text_(text) {}
@@ -35,11 +38,18 @@ class Fields {
       cut_off_ = true;
       return 0;
     }
+    constexpr int kLargest = std::numeric_limits<int>::max();
     int value = 0;
     for (int i = 0; i < digits; ++i) {
       int digit = mega_digit(text_[at_++]);
       malformed_ = malformed_ || digit < 0;
-      value = value * 36 + std::max(digit, 0);
+      digit = std::max(digit, 0);
+      if (value > (kLargest - digit) / 36) {
+        malformed_ = true;
+        value = kLargest;
+      } else {
+        value = value * 36 + digit;
+      }
     }
     return value;
   }

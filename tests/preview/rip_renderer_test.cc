@@ -87,6 +87,12 @@ const std::vector<Scene>& scenes() {
       {"cut-off command", "!|c0E|L0000|L00010A01", {{5, 0, 0}, {5, 1, 14}}, "is cut off"},
       {"cut-off last command", "!|c0E|L00010A01|B0", {{5, 1, 14}}, "|B0 is cut off"},
       {"malformed number", "!|c0e|L00000A00", {{5, 0, 15}}, "malformed"},
+      // Six MegaNum digits hold more than an int: the style is refused and
+      // the button keeps the one before it.
+      {"field wider than an int",
+       "!|" + kPlain + "|1B00000200740300000F080000000F07ZZZZZZ|" + kTitleButton + "<>AB<>",
+       {{51, 41, 1}, {302, 43, 14}},
+       "|1B00000200740300000F080000000F07ZZZZZZ has a malformed number"},
       {"command carried on to the next line", "!|c0E|L0000\\\r\n0A00", {{5, 0, 14}}, ""},
       {"escaped bar in a command", "!|c0E|L00\\|00A00", {{5, 0, 0}}, "malformed"},
       // 'A' has its full middle row at y = 3 of its cell, columns 0 to 6.
