@@ -49,11 +49,21 @@ RipCanvas::RipCanvas()
     : image_(ega_image(kRipWidth, kRipHeight)), tile_(ega_image(kTileSize, kTileSize)) {}
 
 GdImage RipCanvas::take_image() {
+  if (cleared_at_end()) {
+    return std::move(before_reset_);
+  }
   image_->tile = nullptr;
   return std::move(image_);
 }
 
 void RipCanvas::reset() {
+  if (drawn_since_reset_) {
+    if (before_reset_ == nullptr) {
+      before_reset_ = ega_image(kRipWidth, kRipHeight);
+    }
+    gdImageCopy(before_reset_.get(), image_.get(), 0, 0, 0, 0, kRipWidth, kRipHeight);
+    drawn_since_reset_ = false;
+  }
   gdImageFilledRectangle(image_.get(), 0, 0, kRipWidth - 1, kRipHeight - 1, 0);
   set_text_window(RipTextWindow());
 }
@@ -81,6 +91,7 @@ void RipCanvas::set_font_style(bool vertical, int scale) {
 }
 
 void RipCanvas::bar(const RipBox& corners) {
+  drawn_since_reset_ = true;
   RipBox box = ordered(corners);
   if (fill_pattern_ == kEmptyFill || fill_pattern_ == kSolidFill) {
     int colour = fill_pattern_ == kEmptyFill ? 0 : fill_colour_;
@@ -99,6 +110,7 @@ void RipCanvas::bar(const RipBox& corners) {
 }
 
 void RipCanvas::line(const RipBox& ends) {
+  drawn_since_reset_ = true;
   if (!xor_mode_) {
     stroke(image_.get(), ends, colour_);
     return;
@@ -136,6 +148,7 @@ void RipCanvas::stroke(gdImagePtr target, const RipBox& ends, int colour) {
 }
 
 void RipCanvas::button(const RipBox& corners, std::string_view label) {
+  drawn_since_reset_ = true;
   const RipButtonStyle& style = button_style_;
   RipBox box = ordered(corners);
   if (style.width > 0 && style.height > 0) {
@@ -254,6 +267,7 @@ void RipCanvas::put_character(unsigned char c) {
   }
   int x = (window_.left + column_) * kCell;
   int y = (window_.top + row_) * kCell;
+  drawn_since_reset_ = true;
   gdImageFilledRectangle(image_.get(), x, y, x + kCell - 1, y + kCell - 1, 0);
   gdImageChar(image_.get(), cp437_font_8x8(1), x, y, c, kTextColour);
   ++column_;

@@ -94,6 +94,12 @@ class RipCanvas {
  public:
   RipCanvas();
 
+  // The picture a caller is left looking at, which take_image() hands over.
+  // A file that clears the screen after what it drew and draws nothing more
+  // (the bulletin's closing command does) leaves a black screen, which
+  // tells the sysop nothing: then the picture is the screen as it stood just
+  // before that clear, and cleared_at_end() is true.
+  bool cleared_at_end() const { return before_reset_ != nullptr && !drawn_since_reset_; }
   // Hands over the picture; the canvas draws nothing after it.
   GdImage take_image();
 
@@ -136,6 +142,9 @@ class RipCanvas {
   void put_character(unsigned char c);
 
   GdImage image_;
+  // The screen as the last clear that came after some drawing found it.
+  GdImage before_reset_;
+  bool drawn_since_reset_ = false;
   // The 8x8 tile of a patterned fill. libgd keeps a pointer to it in image_,
   // so it lives as long as the canvas, and take_image() takes that pointer
   // out of the picture it hands over.

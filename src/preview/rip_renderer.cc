@@ -93,7 +93,8 @@ class RipReader {
     if (notes_left_out_ > 0) {
       notes_.push_back(std::to_string(notes_left_out_) + " more notes like these left out");
     }
-    return RipPicture{canvas_.take_image(), std::move(notes_)};
+    bool cleared = canvas_.cleared_at_end();
+    return RipPicture{canvas_.take_image(), std::move(notes_), cleared};
   }
 
   // One line of the file, without its line end; the last line may have

@@ -22,6 +22,9 @@ struct RipPicture {
   GdImage image;
   // What was skipped or drawn differently, one sentence each.
   std::vector<std::string> notes;
+  // Whether the file clears the screen at its end, after what it drew; the
+  // image is then the screen just before that clear.
+  bool cleared_at_end = false;
 };
 
 RipPicture render_rip(std::string_view bytes);

@@ -76,7 +76,10 @@ const std::vector<Scene>& scenes() {
        {{10, 5, 2}, {10, 6, 3}, {10, 4, 3}},
        ""},
       {"copy write mode again", "!|S0103|B00001414|W01|W00|c01|L00051405", {{10, 5, 1}}, ""},
-      {"reset clears the screen", "!|S010F|B00001414|*", {{10, 10, 0}, {0, 0, 0}}, ""},
+      {"reset clears the screen",
+       "!|S010F|B00001414|*|S010E|B00000505",
+       {{10, 10, 0}, {5, 5, 14}, {6, 6, 0}},
+       ""},
       {"end of scene and mouse fields draw nothing",
        "!|1K|*|#|#|#",
        {{0, 0, 0}, {320, 175, 0}},
@@ -174,6 +177,33 @@ TEST(RipRenderer, DrawsEachSceneAsATerminalWould) {
       EXPECT_NE(picture.notes[0].find(scene.note), std::string::npos)
           << scene.name << ": " << picture.notes[0];
     }
+  }
+}
+
+// A caller sees the screen as it stands before a clear that ends the file,
+// not the black screen after it.
+TEST(RipRenderer, ShowsTheScreenBeforeAClearThatEndsTheFile) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int colour_at_10_10;
+    bool cleared_at_end;
+  };
+  const Case cases[] = {
+      {"the bulletin's closing command", "!|S010F|B00001414\r\n!|1K|*|#|#|#", 15, true},
+      {"two clears in a row", "!|S010F|B00001414|*|*|#", 15, true},
+      {"drawing after the clear", "!|S010F|B00001414|*|S010E|B14141E1E", 0, false},
+      {"text after the clear", "!|S010F|B00001414|*\r\nA", 0, false},
+      {"a clear of a screen never drawn on", "!|*|c0E|*", 0, false},
+      {"no clear", "!|S010F|B00001414", 15, false},
+      // Row 10 of the "lines" pattern is a gap; the picture keeps no tile.
+      {"a patterned bar", "!|S020F|B00001414", 0, false},
+  };
+  for (const Case& test : cases) {
+    RipPicture picture = render_rip(test.bytes);
+    EXPECT_EQ(gdImageGetPixel(picture.image.get(), 10, 10), test.colour_at_10_10) << test.name;
+    EXPECT_EQ(picture.cleared_at_end, test.cleared_at_end) << test.name;
+    EXPECT_EQ(picture.image->tile, nullptr) << test.name;
   }
 }
 
