@@ -1,14 +1,18 @@
 // The preview: reads the configuration and the log as a run does, builds the
 // bulletins' bytes with the run's writers, and writes pictures of them and a
 // page into the preview's folder. No bulletin is opened.
-#include <optional>
+#include <algorithm>
+#include <array>
 #include <string>
+#include <vector>
 
 #include "bulletins/bulletin_list.h"
 #include "preview/ansi_picture.h"
 #include "preview/preview.h"
 #include "preview/preview_page.h"
+#include "preview/preview_texts.h"
 #include "preview/rip_renderer.h"
+#include "run/bulletin_target.h"
 #include "run/console_texts.h"
 #include "run/run_inputs.h"
 #include "run/session.h"
@@ -22,14 +26,15 @@
 namespace quorveld {
 namespace {
 
-constexpr std::string_view kWritingPreview = "Writing Preview";
-
 struct Preview {
   Preview(Console& console, FileSystem& files, const ErrorSink& standard_error)
-      : session(console, files, standard_error) {}
+      : session(console, files, standard_error, kPreviewTexts) {}
 
   Session session;
   std::string folder;
+  // The paths of the files written, in order.
+  std::vector<std::string> written;
+  std::array<PageBulletin, kBulletins.size()> page;
 };
 
 bool fail(Preview& preview, const Status& failure) {
@@ -53,55 +58,103 @@ bool write_file(Preview& preview, std::string_view name, std::string_view bytes)
   // An interrupt waits until the new file has taken the old one's place, so
   // it never leaves a temporary file behind.
   DeferredInterrupts held;
-  Status written = write_whole_file(path_in_folder(preview, name), bytes);
+  std::string path = path_in_folder(preview, name);
+  Status written = write_whole_file(path, bytes);
   if (!written.ok()) {
     return fail(preview, written);
   }
+  preview.written.push_back(std::move(path));
   return true;
 }
 
-bool write_ansi_picture(Preview& preview, std::string_view name, const std::string& bulletin) {
+bool write_ansi_picture(Preview& preview, std::size_t k, const std::string& bulletin) {
   std::string png;
-  Status drawn = render_ansi_png(bulletin, path_in_folder(preview, name), &png);
+  Status drawn = render_ansi_png(bulletin, path_in_folder(preview, kPictureFiles[k]), &png);
   if (!drawn.ok()) {
     return fail(preview, drawn);
   }
-  return write_file(preview, name, png);
+  return write_file(preview, kPictureFiles[k], png);
 }
 
-bool write_rip_picture(Preview& preview, std::string_view name, const std::string& bulletin) {
+bool write_rip_picture(Preview& preview, std::size_t k, const std::string& bulletin) {
   RipPicture picture = render_rip(bulletin);
   for (const std::string& note : picture.notes) {
-    preview.session.note(path_in_folder(preview, name) + ": " + note);
+    preview.session.note(path_in_folder(preview, kPictureFiles[k]) + ": " + note);
   }
-  return write_file(preview, name, encode_png(picture.image.get()));
+  preview.page[k].cleared_at_end = picture.cleared_at_end;
+  return write_file(preview, kPictureFiles[k], encode_png(picture.image.get()));
 }
 
 // How each bulletin of kBulletins is drawn: the ANSI and the ASCII one as an
 // ANSI terminal shows them, the RIP one as a RIPscrip terminal does.
-using PictureWriter = bool (*)(Preview& preview, std::string_view name,
-                               const std::string& bulletin);
+using PictureWriter = bool (*)(Preview& preview, std::size_t k, const std::string& bulletin);
 constexpr std::array<PictureWriter, kBulletins.size()> kPictureWriters = {
     write_ansi_picture, write_ansi_picture, write_rip_picture};
 
+// What a run would do with each bulletin, as --check tells it: the files it
+// reads are the configuration and the log.
+void forecast(Preview& preview) {
+  Session& session = preview.session;
+  const LoadedConfig& config = session.config();
+  const TakenFile read[] = {{TakenFile::Role::kConfig, config.path, config.id},
+                            {TakenFile::Role::kLog, config.config.log_path, session.log().id()}};
+  const auto forecasts = forecast_bulletins(session.files(), config.config, read);
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    preview.page[k].forecast = forecasts[k];
+  }
+}
+
 // The pictures of the bulletins that are switched on, then the page.
 bool write_preview(Preview& preview) {
-  show_status(preview.session.console(), kWritingPreview);
   Status made = make_folder(preview.folder);
   if (!made.ok()) {
     return fail(preview, made);
   }
+  Console& console = preview.session.console();
   const Config& config = preview.session.config().config;
   const LogStats& stats = preview.session.stats();
   const CentredFields fields = centre_fields(config, stats);
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    if (config.*kBulletins[k].path != kNone &&
-        !kPictureWriters[k](preview, kPictureFiles[k],
-                            kBulletins[k].write(config, stats, fields))) {
+    if (config.*kBulletins[k].path == kNone) {
+      continue;
+    }
+    show_status(console, kDrawingPicture[k]);
+    if (!kPictureWriters[k](preview, k, kBulletins[k].write(config, stats, fields))) {
       return false;
     }
   }
-  return write_file(preview, kPreviewPage, preview_page(config, stats));
+  show_status(console, kWritingPage);
+  forecast(preview);
+  return write_file(preview, kPreviewPage, preview_page(config, stats, preview.page));
+}
+
+// Writes `text` from the start of the cursor's row and, unless `last`, fills
+// the rest of its last row, so the next text starts on the row below.
+void write_line(Console& console, const std::string& text, bool last) {
+  console.write(text);
+  std::size_t filled = text.size() % Console::kColumns;
+  if (!last && (filled != 0 || text.empty())) {
+    console.write(std::string(Console::kColumns - filled, ' '));
+  }
+}
+
+// The end of the status screen: where the preview went, when all of it was
+// written, and a line for each file written, the page last.
+void paint_closing(Preview& preview) {
+  Console& console = preview.session.console();
+  int status_rows = 1;
+  if (!preview.session.failed() && !preview.written.empty()) {
+    std::string status = std::string(kPreviewWritten) + preview.folder;
+    show_status(console, status);
+    status_rows = static_cast<int>((status.size() + Console::kColumns - 1) / Console::kColumns);
+  }
+  console.move_to(1, std::min(kStatusRow + status_rows + 1, Console::kRows));
+  for (std::size_t i = 0; i < preview.written.size(); ++i) {
+    const std::string& path = preview.written[i];
+    bool page = path == path_in_folder(preview, kPreviewPage);
+    write_line(console, std::string(kWrote) + path + (page ? std::string(kOpenThePage) : ""),
+               i + 1 == preview.written.size());
+  }
 }
 
 }  // namespace
@@ -111,7 +164,7 @@ int run_preview(Console& console, FileSystem& files, const std::string& folder,
   Preview preview(console, files, standard_error);
   preview.folder = folder;
   bool written = read_inputs(preview, config_path) && write_preview(preview);
-  return preview.session.finish(written ? 0 : 1);
+  return preview.session.finish(written ? 0 : 1, {}, [&preview] { paint_closing(preview); });
 }
 
 int run_preview_program(const std::vector<std::string>& arguments) {

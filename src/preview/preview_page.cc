@@ -52,15 +52,16 @@ constexpr std::string_view kHead =
     "<meta charset=\"utf-8\">\n"
     "<title>QUORVELD preview</title>\n"
     "<style>\n"
-    "body { margin: 16px; background: #202020; color: #e0e0e0; font: 16px monospace; }\n"
-    "h1 { margin: 0; height: 40px; font-size: 22px; line-height: 40px; white-space: nowrap;"
-    " overflow: hidden; }\n"
-    ".pictures { display: flex; gap: 16px; align-items: flex-start; }\n"
-    "figure { margin: 0; width: 640px; flex: none; }\n"
+    "body { margin: 16px; background: #202020; color: #e0e0e0; font: 16px monospace;"
+    " overflow-wrap: anywhere; }\n"
+    "h1 { margin: 0 0 16px 0; font-size: 22px; line-height: 32px; }\n"
+    ".pictures { display: flex; flex-wrap: wrap; gap: 16px; align-items: flex-start; }\n"
+    "figure { margin: 0; width: 640px; max-width: 100%; }\n"
     "h2 { margin: 0; height: 32px; font-size: 18px; line-height: 32px; }\n"
-    "img { display: block; image-rendering: pixelated; }\n"
-    "figcaption, .off { margin: 8px 0 0 0; }\n"
+    "img { display: block; max-width: 100%; height: auto; image-rendering: pixelated; }\n"
+    "figcaption, .off, .note { margin: 8px 0 0 0; }\n"
     ".off { height: 350px; border: 1px dashed #808080; padding: 8px; box-sizing: border-box; }\n"
+    ".fails { color: #ff5555; }\n"
     "table { border-collapse: collapse; }\n"
     "td { padding: 2px 16px 2px 0; }\n"
     "td.number { text-align: right; }\n"
@@ -68,8 +69,19 @@ constexpr std::string_view kHead =
     "</head>\n"
     "<body>\n";
 
+// Where a run writes the bulletin, or why it could not.
+std::string destination(const std::string& name, const std::string& path,
+                        const BulletinForecast& forecast) {
+  if (forecast.outcome == BulletinOutcome::kFails) {
+    return "<figcaption class=\"fails\">A run could not write it: the " + name +
+           " bulletin <code>" + html_text(path) +
+           "</code> would fail to open: " + html_text(forecast.reason) + "</figcaption>\n";
+  }
+  return "<figcaption>Written to <code>" + html_text(path) + "</code></figcaption>\n";
+}
+
 // The figure of bulletin `k` of kBulletins.
-std::string figure(const Config& config, std::size_t k) {
+std::string figure(const Config& config, std::size_t k, const PageBulletin& bulletin) {
   const std::string name(kBulletins[k].name);
   const std::string& path = config.*kBulletins[k].path;
   std::string html = "<figure>\n<h2>" + name + " bulletin</h2>\n";
@@ -79,7 +91,13 @@ std::string figure(const Config& config, std::size_t k) {
   } else {
     html += "<img src=\"" + std::string(kPictureFiles[k]) + "\" alt=\"The " + name +
             " bulletin as callers see it\">\n";
-    html += "<figcaption>Written to <code>" + html_text(path) + "</code></figcaption>\n";
+    html += destination(name, path, bulletin.forecast);
+    if (bulletin.cleared_at_end) {
+      html +=
+          "<p class=\"note\">The bulletin's closing command clears the caller's screen after "
+          "the bottom text; this is the screen just before it. Let the bottom text make the "
+          "board pause, or callers see the bulletin only for a moment.</p>\n";
+    }
   }
   return html + "</figure>\n";
 }
@@ -97,12 +115,13 @@ std::string totals_table(const LogStats& stats) {
 
 }  // namespace
 
-std::string preview_page(const Config& config, const LogStats& stats) {
+std::string preview_page(const Config& config, const LogStats& stats,
+                         const std::array<PageBulletin, kBulletins.size()>& bulletins) {
   std::string html(kHead);
   html += "<h1>" + html_text(config.title1) + " &mdash; " + html_text(config.title2) + "</h1>\n";
   html += "<div class=\"pictures\">\n";
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    html += figure(config, k);
+    html += figure(config, k, bulletins[k]);
   }
   html += "</div>\n";
   html += "<h2>Period</h2>\n<p>" + html_text(period_text(stats)) + "</p>\n";

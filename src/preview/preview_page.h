@@ -1,6 +1,7 @@
 // The preview's page, index.html: the three bulletins' pictures side by side
-// with their titles and the files they would be written to, then the period
-// and the totals as text. Plain HTML and CSS: no script, nothing fetched.
+// (on rows of their own where the window is narrower) with their titles and
+// the files they would be written to, then the period and the totals as
+// text. Plain HTML and CSS: no script, nothing fetched.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "bulletins/bulletin_list.h"
 #include "input/config.h"
 #include "input/log_stats.h"
+#include "run/bulletin_target.h"
 
 namespace quorveld {
 
@@ -18,14 +20,19 @@ inline constexpr std::array<std::string_view, kBulletins.size()> kPictureFiles =
     "ansi.png", "ascii.png", "rip.png"};
 inline constexpr std::string_view kPreviewPage = "index.html";
 
-// Where the pictures stand on the page, in CSS pixels, so that a screenshot
-// can be checked: picture i (ANSI, ASCII, RIP) has its top left corner at
-// (kPictureLeft + i * kPictureStep, kPictureTop).
-inline constexpr int kPictureLeft = 16;
-inline constexpr int kPictureStep = 640 + 16;
-inline constexpr int kPictureTop = 16 + 40 + 32;
+// What the page says of a bulletin beside its picture.
+struct PageBulletin {
+  // What a run would do with the bulletin's file; the page flags a file a
+  // run could not write, in the words --check uses.
+  BulletinForecast forecast;
+  // The file clears the caller's screen after the bottom text; its picture
+  // is the screen just before that.
+  bool cleared_at_end = false;
+};
 
 // A bulletin whose path is NONE has no picture; the page says it is off.
-std::string preview_page(const Config& config, const LogStats& stats);
+// `bulletins` are in the order of kBulletins.
+std::string preview_page(const Config& config, const LogStats& stats,
+                         const std::array<PageBulletin, kBulletins.size()>& bulletins);
 
 }  // namespace quorveld

@@ -6,9 +6,20 @@
 
 namespace quorveld {
 
+static_assert(kReadingLog.size() + 1 == kProgressColumn,
+              "the run's progress number stands right after its text");
+
+void Session::show(std::string_view text) {
+  if (texts_.clear_row) {
+    show_status(console_, text);
+  } else {
+    write_at(console_, 1, kStatusRow, text);
+  }
+}
+
 bool Session::start(const std::string& path) {
   paint_banner(console_);
-  write_at(console_, 1, kStatusRow, kOpeningConfig);
+  show(texts_.reading_config);
   Status loaded = load_config(files_, path, &config_);
   if (!loaded.ok()) {
     fail(loaded);
@@ -18,7 +29,7 @@ bool Session::start(const std::string& path) {
 }
 
 bool Session::open_log() {
-  write_at(console_, 1, kStatusRow, kOpeningFiles);
+  show(texts_.opening_log);
   const std::string& path = config_.config.log_path;
   if (path == kNone) {
     return false;
@@ -32,8 +43,9 @@ bool Session::open_log() {
 }
 
 bool Session::scan() {
-  write_at(console_, 1, kStatusRow, std::string(kReadingLog) + "1");
-  Status scanned = log_.scan(show_progress(console_), &stats_);
+  show(std::string(texts_.reading_log) + "1");
+  int column = static_cast<int>(texts_.reading_log.size()) + 1;
+  Status scanned = log_.scan(show_progress(console_, column), &stats_);
   if (!scanned.ok()) {
     fail(scanned);
     return false;
@@ -48,13 +60,20 @@ void Session::fail(const Status& failure) {
   }
 }
 
-int Session::finish(int exit_code, const std::function<void()>& close_files) {
-  show_status(console_, kClosingFiles);
+int Session::finish(int exit_code, const std::function<void()>& close_files,
+                    const std::function<void()>& paint_closing) {
+  if (!texts_.closing_files.empty()) {
+    show_status(console_, texts_.closing_files);
+  }
   log_ = OpenLog();
   if (close_files) {
     close_files();
   }
-  show_closing_notice(console_);
+  if (paint_closing) {
+    paint_closing();
+  } else {
+    show_closing_notice(console_);
+  }
   console_.finish();
   for (const std::string& note : notes_) {
     standard_error_(std::string(kProgramName) + ": " + visible_text(note) + "\n");

@@ -7,20 +7,40 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
 #include "input/log_stats.h"
+#include "run/console_texts.h"
 #include "run/run.h"
 #include "run/run_inputs.h"
 #include "system/file_system.h"
 
 namespace quorveld {
 
+// What the status row says while a session works.
+struct SessionTexts {
+  std::string_view reading_config;
+  std::string_view opening_log;
+  // Followed by the line number, which stands right after it.
+  std::string_view reading_log;
+  // While the files are closed at the end; nothing is shown when empty.
+  std::string_view closing_files;
+  // Whether each text clears the rest of the row; the run's texts are each
+  // at least as long as the one before, so they only write over it.
+  bool clear_row = false;
+};
+
+// The run's own texts.
+inline constexpr SessionTexts kRunTexts = {kOpeningConfig, kOpeningFiles, kReadingLog,
+                                           kClosingFiles, false};
+
 class Session {
  public:
-  Session(Console& console, FileSystem& files, const ErrorSink& standard_error)
-      : console_(console), files_(files), standard_error_(standard_error) {}
+  Session(Console& console, FileSystem& files, const ErrorSink& standard_error,
+          const SessionTexts& texts = kRunTexts)
+      : console_(console), files_(files), standard_error_(standard_error), texts_(texts) {}
 
   Console& console() { return console_; }
   FileSystem& files() { return files_; }
@@ -46,15 +66,21 @@ class Session {
   void note(std::string line) { notes_.push_back(std::move(line)); }
 
   // Shows the closing step, lets go of the log, runs `close_files` (which
-  // may fail()), paints the closing notice and finishes the console; then
-  // tells the notes and the failure's cause on standard error. Returns 1
-  // after a failure, else `exit_code`.
-  int finish(int exit_code, const std::function<void()>& close_files = {});
+  // may fail()), paints the closing (`paint_closing`, or the run's closing
+  // notice when there is none) and finishes the console; then tells the
+  // notes and the failure's cause on standard error. Returns 1 after a
+  // failure, else `exit_code`.
+  int finish(int exit_code, const std::function<void()>& close_files = {},
+             const std::function<void()>& paint_closing = {});
 
  private:
+  // Puts `text` on the status row.
+  void show(std::string_view text);
+
   Console& console_;
   FileSystem& files_;
   const ErrorSink& standard_error_;
+  const SessionTexts& texts_;
   LoadedConfig config_;
   LogStats stats_;
   OpenLog log_;

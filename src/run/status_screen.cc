@@ -57,9 +57,9 @@ void show_status(Console& console, std::string_view text) {
   console.write(text);
 }
 
-ProgressHook show_progress(Console& console) {
-  return [&console](std::int64_t line_number) {
-    console.move_to(kProgressColumn, kStatusRow);
+ProgressHook show_progress(Console& console, int column) {
+  return [&console, column](std::int64_t line_number) {
+    console.move_to(column, kStatusRow);
     console.write_number(line_number);
   };
 }

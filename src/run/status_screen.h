@@ -9,6 +9,7 @@
 #include "base/status.h"
 #include "console/console.h"
 #include "input/log_scanner.h"
+#include "run/console_texts.h"
 
 namespace quorveld {
 
@@ -21,8 +22,9 @@ void paint_banner(Console& console);
 // Replaces the status row's text.
 void show_status(Console& console, std::string_view text);
 
-// Shows each number the scan reports as the progress number.
-ProgressHook show_progress(Console& console);
+// Shows each number the scan reports as the progress number, on the status
+// row from `column` on.
+ProgressHook show_progress(Console& console, int column = kProgressColumn);
 
 // Puts the message for a failure on the message row, centred by the length
 // of its text: "Error Opening PATH file for Input ...... Aborting!" and the

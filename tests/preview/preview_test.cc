@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
+#include <string_view>
 
 #include "preview/gd_image.h"
 #include "preview/preview.h"
@@ -37,6 +39,13 @@ std::map<std::string, std::string> snapshot(const ScratchFolder& folder) {
   return files;
 }
 
+std::string read_bytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
 Names names_in(const std::string& path) {
   Names names;
   for (const auto& entry : std::filesystem::directory_iterator(path)) {
@@ -61,13 +70,42 @@ TEST(PreviewCommand, ReadsAsARunReadsAndOpensNoBulletin) {
   EXPECT_EQ(files.events(), (Names{"config QUORVELD.CFG", "log MAIL.LOG"}));
   EXPECT_EQ(files.open_count(), 0);
   EXPECT_EQ(screen.statuses,
-            (Names{"Opening and Reading Configuration File..........",
-                   "Opening Necassary Screen File To Write..........",
-                   "Reading Alexi/Mail Log...Currently Processing Line #1", "Writing Preview",
-                   " Closing All Files ", "DONE!  If you like this program, Send "}));
-  EXPECT_EQ(screen.screen().plain_text(), closing_screen());
+            (Names{"Reading Configuration File..........", "Opening Alexi/Mail Log..........",
+                   "Reading Alexi/Mail Log...Line #1", "Drawing ANSI Bulletin",
+                   "Drawing ASCII Bulletin", "Drawing RIP Bulletin", "Writing Preview Page",
+                   "Preview Written To " + folder.path("out")}));
   EXPECT_EQ(names_in(folder.path("out")),
             (Names{"ansi.png", "ascii.png", "index.html", "rip.png"}));
+}
+
+// The end of the status screen names the folder and every file written, the
+// page last, and nothing about bulletins: the preview writes none.
+TEST(PreviewCommand, TheConsoleSaysWhatWasWritten) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file({{kAsciiPathValue, "NONE"}}));
+  folder.put("MAIL.LOG", kLog);
+  ProgramResult result = run_program(folder, {"--preview", "out"});
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.output,
+            closing_screen({{9, "Preview Written To out"},
+                            {10, ""},
+                            {11, "Wrote out/ansi.png"},
+                            {12, "Wrote out/rip.png"},
+                            {13, "Wrote out/index.html - open it in a web browser"}}));
+
+  // A path longer than a row goes on to the next, and the line after it
+  // starts a row of its own.
+  std::string deep =
+      "a-folder-with-a-name-long-enough-to-fill-more-than-one-row-of-the-console/out";
+  std::filesystem::create_directory(
+      folder.path("a-folder-with-a-name-long-enough-to-fill-more-"
+                  "than-one-row-of-the-console"));
+  result = run_program(folder, {"--preview", deep});
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  std::string first = "Wrote " + deep + "/ansi.png";
+  EXPECT_NE(result.output.find(first.substr(0, 80) + "\n" + first.substr(80) + "\nWrote "),
+            std::string::npos)
+      << result.output;
 }
 
 // Where a run would stop before its bulletins, the preview stops too, with
@@ -105,15 +143,27 @@ TEST(PreviewCommand, StopsWhereARunStopsBeforeItsBulletins) {
                           [&](std::string_view line) { errors += line; }),
               1)
         << c.name;
-    std::map<int, std::string> extra;
-    if (!c.message_row.empty()) {
-      extra[8] = c.message_row;
-    }
-    EXPECT_EQ(screen.screen().plain_text(), closing_screen(extra)) << c.name;
+    std::string message_row(screen.screen().row_text(8));
+    message_row.erase(message_row.find_last_not_of(' ') + 1);
+    EXPECT_EQ(message_row, c.message_row) << c.name;
     EXPECT_EQ(errors, c.error_line) << c.name;
     EXPECT_EQ(files.events(), c.events) << c.name;
     EXPECT_FALSE(std::filesystem::exists(folder.path("out"))) << c.name;
   }
+}
+
+// The number of the line read stands right after the preview's own text.
+TEST(PreviewCommand, ShowsTheLineReadAfterItsOwnText) {
+  ScratchFolder folder;
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG", config_file());
+  files.add_file("MAIL.LOG", kLog);
+  files.fail_reads_at("MAIL.LOG", 10);
+  RecordingConsole screen;
+  EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}),
+            1);
+  EXPECT_TRUE(screen.screen().row_text(kStatusRow).starts_with("Reading Alexi/Mail Log...Line #1 "))
+      << screen.screen().row_text(kStatusRow);
 }
 
 TEST(PreviewCommand, WritesThePicturesAndThePageAndNothingElse) {
@@ -142,11 +192,7 @@ TEST(PreviewCommand, WritesThePicturesAndThePageAndNothingElse) {
   }
   // The RIP picture is the recorded picture of the example's bulletin.
   GdImage rip = decode_png(folder.get("out/rip.png"));
-  std::ifstream golden_file(std::string(QUORVELD_PREVIEW_TESTS) + "/example_rip.png",
-                            std::ios::binary);
-  std::stringstream golden_bytes;
-  golden_bytes << golden_file.rdbuf();
-  GdImage golden = decode_png(golden_bytes.str());
+  GdImage golden = decode_png(read_bytes(std::string(QUORVELD_PREVIEW_TESTS) + "/example_rip.png"));
   ASSERT_NE(rip, nullptr);
   ASSERT_NE(golden, nullptr);
   int differing = 0;
@@ -230,51 +276,220 @@ TEST(PreviewCommand, APictureThatCannotBeWrittenNamesItsFileAndLeavesNoTemporary
   EXPECT_NE(result.output.find("Error Writing out/ascii.png file for Output"), std::string::npos)
       << result.output;
   EXPECT_EQ(names_in(folder.path("out")), (Names{"ansi.png", "ascii.png"}));
+  EXPECT_NE(result.output.find("\nWrote out/ansi.png\n"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("Preview Written"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("Wrote out/ascii.png"), std::string::npos) << result.output;
 }
 
-// The page as a browser shows it: Chromium's screenshot holds each picture
-// where the page puts it.
-TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
-  if (std::system("command -v chromium >/dev/null 2>&1") != 0) {
-    GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+// The page flags a bulletin a run could not write, in the words of --check,
+// and says under the RIP picture that the closing command clears the
+// caller's screen after the bottom text.
+TEST(PreviewCommand, PageFlagsWhatARunCouldNotWriteAndTheClosingClear) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file({{kAsciiPathValue, "SCREENS/MAILSTAT.ASC"},
+                                          {kRipPathValue, "MAIL.LOG"},
+                                          {kBottomTextValue, "Press Enter"}}));
+  folder.put("MAIL.LOG", kLog);
+  ProgramResult result = run_program(folder, {"--preview", "out"});
+  ASSERT_EQ(result.exit_code, 0) << result.errors;
+  std::string page = folder.get("out/index.html");
+  for (const char* text :
+       {"<figcaption>Written to <code>OUT.ANS</code></figcaption>",
+        "<figcaption class=\"fails\">A run could not write it: the ASCII bulletin "
+        "<code>SCREENS/MAILSTAT.ASC</code> would fail to open: its folder does not exist"
+        "</figcaption>",
+        "<figcaption class=\"fails\">A run could not write it: the RIP bulletin "
+        "<code>MAIL.LOG</code> would fail to open: it is the log MAIL.LOG</figcaption>",
+        "<p class=\"note\">The bulletin's closing command clears the caller's screen after the "
+        "bottom text; this is the screen just before it."}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
   }
+  EXPECT_EQ(page.find("Written to <code>SCREENS/"), std::string::npos);
+
+  folder.put("QUORVELD.CFG", config_file({}));
+  ASSERT_EQ(run_program(folder, {"--preview", "out"}).exit_code, 0);
+  page = folder.get("out/index.html");
+  EXPECT_EQ(page.find("class=\"note\""), std::string::npos) << "no bottom text, no clear";
+  EXPECT_EQ(page.find("class=\"fails\""), std::string::npos);
+}
+
+// With a bottom text the RIP picture is still the bulletin: the example's
+// picture down to the text window, where the bottom text stands.
+TEST(PreviewCommand, ARipBulletinWithABottomTextIsDrawnBeforeItsClosingClear) {
   ScratchFolder folder;
   copy_example(folder);
+  std::string config = folder.get("QUORVELD.CFG");
+  ASSERT_TRUE(config.ends_with("\r\nNONE\r\n"));
+  folder.put("QUORVELD.CFG", config.substr(0, config.size() - 6) + "Press Enter\r\n");
   ASSERT_EQ(run_program(folder, {"--preview", "out", "QUORVELD.CFG"}).exit_code, 0);
+  GdImage rip = decode_png(folder.get("out/rip.png"));
+  GdImage golden = decode_png(read_bytes(std::string(QUORVELD_PREVIEW_TESTS) + "/example_rip.png"));
+  ASSERT_NE(rip, nullptr);
+  ASSERT_NE(golden, nullptr);
+  constexpr int kTextWindowTop = 36 * 8;
+  int differing_above = 0;
+  int differing_below = 0;
+  for (int y = 0; y < gdImageSY(golden.get()); ++y) {
+    for (int x = 0; x < gdImageSX(golden.get()); ++x) {
+      bool differs = pixel_rgb(rip.get(), x, y) != pixel_rgb(golden.get(), x, y);
+      (y < kTextWindowTop ? differing_above : differing_below) += differs ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing_above, 0);
+  EXPECT_GT(differing_below, 0) << "the bottom text is drawn";
+}
+
+struct PictureBox {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+// The page's layout in a Chromium window `width` pixels wide, measured by a
+// script added to a copy of the page (the page itself has none).
+struct PageLayout {
+  int scroll_width = 0;
+  int scroll_height = 0;
+  bool heading_cut = true;
+  int heading_height = 0;
+  std::vector<PictureBox> pictures;
+};
+
+constexpr std::string_view kLayoutProbe = R"(<script>
+window.addEventListener("load", () => {
+  const heading = document.querySelector("h1");
+  const numbers = [document.documentElement.scrollWidth, document.documentElement.scrollHeight,
+                   heading.scrollWidth > heading.clientWidth ? 1 : 0, heading.clientHeight];
+  for (const image of document.images) {
+    const box = image.getBoundingClientRect();
+    numbers.push(box.left, box.top, box.width, box.height);
+  }
+  document.body.dataset.layout = numbers.map(Math.round).join(" ");
+});
+</script>
+)";
+
+// Runs Chromium headless on `page` with `options`; true when it succeeded.
+bool run_chromium(const ScratchFolder& folder, const std::string& options,
+                  const std::string& page) {
+  std::filesystem::remove_all(folder.path("profile"));
   std::filesystem::create_directory(folder.path("profile"));
   std::string command =
       "chromium --headless --disable-gpu --no-first-run --disable-background-networking "
       "--disable-component-update --disable-sync --hide-scrollbars --force-device-scale-factor=1 "
       "--force-color-profile=srgb --user-data-dir='" +
-      folder.path("profile") + "' --screenshot='" + folder.path("shot.png") +
-      "' --window-size=2000,700 " + (::geteuid() == 0 ? "--no-sandbox " : "") + "'file://" +
-      folder.path("out/index.html") + "' >/dev/null 2>&1";
-  ASSERT_EQ(run_shell(command), 0) << command;
-  GdImage shot = decode_png(folder.get("shot.png"));
-  ASSERT_NE(shot, nullptr);
+      folder.path("profile") + "' " + (::geteuid() == 0 ? "--no-sandbox " : "") + options +
+      " 'file://" + folder.path(page) + "' 2>/dev/null";
+  return run_shell(command) == 0;
+}
 
-  int index = 0;
-  for (const char* name : {"out/ansi.png", "out/ascii.png", "out/rip.png"}) {
-    GdImage picture = decode_png(folder.get(name));
-    ASSERT_NE(picture, nullptr) << name;
-    int left = kPictureLeft + index++ * kPictureStep;
-    int coloured = 0;
-    int differing = 0;
-    for (int y = 3; y < gdImageSY(picture.get()); y += 29) {
-      for (int x = 5; x < gdImageSX(picture.get()); x += 31) {
-        int expected = pixel_rgb(picture.get(), x, y);
-        int shown = pixel_rgb(shot.get(), left + x, kPictureTop + y);
-        coloured += expected != 0 ? 1 : 0;
-        for (int shift : {0, 8, 16}) {
-          if (std::abs(((expected >> shift) & 0xFF) - ((shown >> shift) & 0xFF)) > 6) {
-            ++differing;
-            break;
-          }
+PageLayout measure_page(const ScratchFolder& folder, int width) {
+  std::string page = folder.get("out/index.html");
+  folder.put("out/probe.html", page.insert(page.find("</body>"), kLayoutProbe));
+  run_chromium(folder,
+               "--window-size=" + std::to_string(width) + ",700 --dump-dom > '" +
+                   folder.path("dom.html") + "'",
+               "out/probe.html");
+  std::string dom = folder.get("dom.html");
+  PageLayout layout;
+  std::size_t at = dom.find("data-layout=\"");
+  if (at == std::string::npos) {
+    return layout;
+  }
+  std::istringstream numbers(dom.substr(at + 13, dom.find('"', at + 13) - at - 13));
+  int cut = 1;
+  numbers >> layout.scroll_width >> layout.scroll_height >> cut >> layout.heading_height;
+  layout.heading_cut = cut != 0;
+  PictureBox box;
+  while (numbers >> box.left >> box.top >> box.width >> box.height) {
+    layout.pictures.push_back(box);
+  }
+  return layout;
+}
+
+// How many of the picture's sampled pixels the screenshot shows elsewhere
+// than at `box`; `coloured` counts the samples that are not black.
+int misplaced_pixels(gdImagePtr shot, gdImagePtr picture, const PictureBox& box, int* coloured) {
+  int differing = 0;
+  for (int y = 3; y < gdImageSY(picture); y += 29) {
+    for (int x = 5; x < gdImageSX(picture); x += 31) {
+      int expected = pixel_rgb(picture, x, y);
+      int shown = pixel_rgb(shot, box.left + x, box.top + y);
+      *coloured += expected != 0 ? 1 : 0;
+      for (int shift : {0, 8, 16}) {
+        if (std::abs(((expected >> shift) & 0xFF) - ((shown >> shift) & 0xFF)) > 6) {
+          ++differing;
+          break;
         }
       }
     }
-    EXPECT_GT(coloured, 20) << name;
-    EXPECT_EQ(differing, 0) << name << " is not where the page puts it";
+  }
+  return differing;
+}
+
+// The page as a browser shows it in windows of three widths: nothing to
+// scroll sideways, a heading of the longest titles that wraps rather than
+// being cut, the figures side by side where they fit and on rows of their
+// own where they do not; and a screenshot as tall as the page holds each
+// picture where the layout puts it.
+TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
+  if (run_shell("command -v chromium >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
+  }
+  ScratchFolder folder;
+  copy_example(folder);
+  const std::string longest_title(57, 'W');
+  folder.put("QUORVELD.CFG",
+             config_file({{kTitle1Value, longest_title}, {kTitle2Value, longest_title}}));
+  ASSERT_EQ(run_program(folder, {"--preview", "out", "QUORVELD.CFG"}).exit_code, 0);
+
+  struct Case {
+    int width;
+    bool one_row;
+  };
+  int one_line_heading = 0;
+  for (Case test : {Case{2000, true}, Case{1280, false}, Case{800, false}}) {
+    PageLayout layout = measure_page(folder, test.width);
+    ASSERT_EQ(layout.pictures.size(), 3u) << test.width;
+    EXPECT_LE(layout.scroll_width, test.width) << "sideways scrolling at " << test.width;
+    EXPECT_FALSE(layout.heading_cut) << test.width;
+    if (test.width == 2000) {
+      one_line_heading = layout.heading_height;
+    } else {
+      EXPECT_GT(layout.heading_height, one_line_heading) << "the heading wraps at " << test.width;
+    }
+    for (std::size_t i = 1; i < layout.pictures.size(); ++i) {
+      const PictureBox& before = layout.pictures[i - 1];
+      const PictureBox& box = layout.pictures[i];
+      if (test.one_row) {
+        EXPECT_EQ(box.top, before.top) << test.width;
+      } else {
+        EXPECT_EQ(box.left, before.left) << test.width;
+        EXPECT_GE(box.top, before.top + before.height) << test.width;
+      }
+    }
+
+    ASSERT_TRUE(run_chromium(folder,
+                             "--screenshot='" + folder.path("shot.png") +
+                                 "' --window-size=" + std::to_string(test.width) + "," +
+                                 std::to_string(layout.scroll_height) + " >/dev/null",
+                             "out/index.html"));
+    GdImage shot = decode_png(folder.get("shot.png"));
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(gdImageSX(shot.get()), test.width);
+    int index = 0;
+    for (const char* name : {"out/ansi.png", "out/ascii.png", "out/rip.png"}) {
+      GdImage picture = decode_png(folder.get(name));
+      ASSERT_NE(picture, nullptr) << name;
+      const PictureBox& box = layout.pictures[index++];
+      EXPECT_EQ(box.width, gdImageSX(picture.get())) << name << " is scaled at " << test.width;
+      EXPECT_EQ(box.height, gdImageSY(picture.get())) << name << " is scaled at " << test.width;
+      int coloured = 0;
+      EXPECT_EQ(misplaced_pixels(shot.get(), picture.get(), box, &coloured), 0)
+          << name << " is not where the page puts it at " << test.width;
+      EXPECT_GT(coloured, 20) << name;
+    }
   }
 }
 
