@@ -133,7 +133,7 @@ bool write_preview(Preview& preview) {
 void write_line(Console& console, const std::string& text, bool last) {
   console.write(text);
   std::size_t filled = text.size() % Console::kColumns;
-  if (!last && (filled != 0 || text.empty())) {
+  if (!last && filled != 0) {
     console.write(std::string(Console::kColumns - filled, ' '));
   }
 }
