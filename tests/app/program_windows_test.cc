@@ -47,6 +47,43 @@ TEST(ProgramOnWindows, RefusesAnArgumentTheOemCodePageCannotHold) {
   EXPECT_EQ(folder.names(), (std::vector<std::string>{"MAIL.LOG", "QUORVELD.CFG"}));
 }
 
+// One new file spelled two ways by two bulletins: the check foresees what the
+// run then does, for each way Windows lets two spellings meet.
+TEST(ProgramOnWindows, TheCheckAndTheRunAgreeOnAFileSpelledTwoWays) {
+  struct Case {
+    const char* name;
+    std::string ansi;
+    std::string ascii;
+  };
+  const Case cases[] = {
+      {"other letters", "TEXT\\SAME.ANS", "text\\same.ans"},
+      {"absolute", "TEXT\\NEW2.ANS", "<FOLDER>\\TEXT\\NEW2.ANS"},
+      {"forward slash", "TEXT\\NEW3.ANS", "TEXT/NEW3.ANS"},
+      {"dot and dot-dot", "TEXT\\NEW4.ANS", ".\\TEXT\\..\\TEXT\\NEW4.ANS"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    std::string ascii = c.ascii;
+    if (ascii.starts_with("<FOLDER>")) {
+      ascii = std::filesystem::path(folder.path()).make_preferred().string() + ascii.substr(8);
+    }
+    std::filesystem::create_directory(folder.path("TEXT"));
+    folder.put("QUORVELD.CFG", config_file({{kAnsiPathValue, c.ansi}, {kAsciiPathValue, ascii}}));
+    folder.put("MAIL.LOG", kLog);
+    const std::string refusal = "it is the same file as the bulletin " + c.ansi;
+    ProgramResult check = run_program(folder, {"--check"});
+    EXPECT_EQ(check.exit_code, 2) << c.name;
+    EXPECT_NE(check.output.find("ASCII " + ascii + ": would fail to open: " + refusal),
+              std::string::npos)
+        << c.name << "\n"
+        << check.output;
+    ProgramResult run = run_program(folder);
+    EXPECT_EQ(run.exit_code, 1) << c.name;
+    EXPECT_EQ(run.errors, "quorveld: " + ascii + ": cannot open for writing: " + refusal + "\n")
+        << c.name;
+  }
+}
+
 // No preview program lies beside the Windows build's quorveld.exe.
 TEST(ProgramOnWindows, WithoutThePreviewProgramBesideItTheProgramSaysSo) {
   ScratchFolder folder;
