@@ -126,6 +126,9 @@ std::string fix_for(BulletinTrouble trouble) {
       return "create the folder or correct the path";
     case BulletinTrouble::kTaken:
       return "give each bulletin a file of its own";
+    case BulletinTrouble::kNotWritable:
+      return "let the user who runs QUORVELD write it (clear its read-only mark, or grant the "
+             "permission), or name another file";
     default:
       return "check the path and its folder";
   }

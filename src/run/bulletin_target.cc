@@ -63,6 +63,9 @@ BulletinForecast trouble_of(FileSystem& files, const std::string& path, const Pa
           why_not_a_bulletin(files, path, file_id_of(info), taken)) {
     return {BulletinOutcome::kFails, BulletinTrouble::kTaken, *reason};
   }
+  if (!info.write_refusal.empty()) {
+    return {BulletinOutcome::kFails, BulletinTrouble::kNotWritable, info.write_refusal};
+  }
   return {info.kind == PathInfo::Kind::kMissing ? BulletinOutcome::kCreated
                                                 : BulletinOutcome::kOverwritten,
           BulletinTrouble::kNone, ""};

@@ -45,9 +45,10 @@ enum class BulletinTrouble {
   kNone,
   kCannotLook,  // the path cannot even be looked at (the reason says why)
   kEmptyPath,
-  kFolder,    // the path names a folder
-  kNoFolder,  // the folder it would be created in is missing
-  kTaken,     // a file the run reads, or an earlier bulletin (the reason says which)
+  kFolder,       // the path names a folder
+  kNoFolder,     // the folder it would be created in is missing
+  kTaken,        // a file the run reads, or an earlier bulletin (the reason says which)
+  kNotWritable,  // read-only, or no permission to write it (the reason says which)
 };
 
 struct BulletinForecast {

@@ -59,6 +59,11 @@ struct PathInfo {
   bool folder_exists = false;
   FileId id;               // for a file or another kind of entry
   std::uint64_t size = 0;  // for a file
+  // Why this user could not open the file for writing, or create it in its
+  // folder where it is missing, as far as its attributes and rights tell
+  // without opening it: "it is read-only", "no permission to write it", ...
+  // with the system's own words. Empty when nothing stands in the way.
+  std::string write_refusal;
 };
 
 class FileSystem {

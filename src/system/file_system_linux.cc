@@ -201,6 +201,31 @@ Status open_for_writing(const std::string& path, std::unique_ptr<BulletinFile>* 
   return Status::success();
 }
 
+// Why this user could not write the file at `path`, or create it in its
+// folder when it is missing, as the permissions and the mount tell
+// (faccessat with the effective ids, as open(2) judges). Devices and pipes
+// are left to the open.
+std::string write_refusal(const std::string& path, const PathInfo& info) {
+  bool missing = info.kind == PathInfo::Kind::kMissing;
+  if (!(info.kind == PathInfo::Kind::kFile || (missing && info.folder_exists))) {
+    return "";
+  }
+  const std::string target = missing ? folder_of(path) : path;
+  if (::faccessat(AT_FDCWD, target.c_str(), missing ? W_OK | X_OK : W_OK, AT_EACCESS) == 0) {
+    return "";
+  }
+  int error = errno;
+  if (error == EROFS) {
+    return std::strerror(error);
+  }
+  if (error != EACCES && error != EPERM) {
+    return "";  // nothing this look can judge; the open will say
+  }
+  return std::string(missing ? "no permission to create a file in its folder ("
+                             : "no permission to write it (") +
+         std::strerror(error) + ")";
+}
+
 Status inspect_path(const std::string& path, PathInfo* info) {
   *info = PathInfo();
   struct stat folder;
@@ -209,6 +234,7 @@ Status inspect_path(const std::string& path, PathInfo* info) {
   if (::stat(path.c_str(), &entry) != 0) {
     int error = errno;
     if (error == ENOENT || error == ENOTDIR) {
+      info->write_refusal = write_refusal(path, *info);
       return Status::success();
     }
     return Status::from_errno(Operation::kOpenForReading, path, error);
@@ -222,6 +248,7 @@ Status inspect_path(const std::string& path, PathInfo* info) {
   } else {
     info->kind = PathInfo::Kind::kOther;
   }
+  info->write_refusal = write_refusal(path, *info);
   return Status::success();
 }
 

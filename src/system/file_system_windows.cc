@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "system/native_files.h"
 #include "system/windows_text.h"
@@ -61,6 +62,7 @@ Status held_elsewhere(Operation operation, const std::string& path, DWORD error)
 struct HandleInfo {
   bool disk_file = false;
   bool folder = false;
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
   FileId id;
   std::uint64_t size = 0;
 };
@@ -72,6 +74,7 @@ HandleInfo info_of(HANDLE handle) {
     return info;
   }
   info.disk_file = true;
+  info.attributes = file.dwFileAttributes;
   info.folder = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   info.id = FileId{file.dwVolumeSerialNumber,
                    (static_cast<std::uint64_t>(file.nFileIndexHigh) << 32) | file.nFileIndexLow};
@@ -239,6 +242,67 @@ Status open_for_writing(const std::string& path, std::unique_ptr<BulletinFile>* 
   return Status::success();
 }
 
+// Whether the access rights of the file or folder at `path` grant this
+// process `wanted`, as CreateFileW would judge them. Where the rights
+// cannot be read or judged (a file system without them, an API that
+// fails) nothing is refused here, and the open itself will say.
+bool rights_allow(const std::wstring& path, DWORD wanted) {
+  const SECURITY_INFORMATION parts =
+      OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+  DWORD needed = 0;
+  ::GetFileSecurityW(path.c_str(), parts, nullptr, 0, &needed);
+  if (needed == 0) {
+    return true;
+  }
+  std::vector<char> descriptor(needed);
+  if (!::GetFileSecurityW(path.c_str(), parts, descriptor.data(), needed, &needed)) {
+    return true;
+  }
+  // AccessCheck judges an impersonation token: this process's own, copied.
+  HANDLE process_token = nullptr;
+  if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &process_token)) {
+    return true;
+  }
+  FileHandle own(process_token);
+  HANDLE copy = nullptr;
+  if (!::DuplicateToken(process_token, SecurityImpersonation, &copy)) {
+    return true;
+  }
+  FileHandle token(copy);
+  GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                             FILE_ALL_ACCESS};
+  ::MapGenericMask(&wanted, &mapping);
+  PRIVILEGE_SET privileges;
+  DWORD privileges_size = sizeof privileges;
+  DWORD granted = 0;
+  BOOL allowed = TRUE;
+  if (!::AccessCheck(descriptor.data(), token.get(), wanted, &mapping, &privileges,
+                     &privileges_size, &granted, &allowed)) {
+    return true;
+  }
+  return allowed != FALSE;
+}
+
+// Why this user could not open the file at `wide` for writing, or create it
+// in its folder when it is missing: the read-only attribute (which
+// `attrib +r` sets and which refuses even an administrator), or access
+// rights that do not grant it. The folder's own read-only attribute is only
+// a mark for Explorer and refuses nothing.
+std::string write_refusal(const std::wstring& wide, const PathInfo& info, DWORD attributes) {
+  const std::string denied = system_message(ERROR_ACCESS_DENIED);
+  if (info.kind == PathInfo::Kind::kFile) {
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      return "it is read-only (" + denied + ")";
+    }
+    return rights_allow(wide, GENERIC_WRITE) ? "" : "no permission to write it (" + denied + ")";
+  }
+  if (info.kind == PathInfo::Kind::kMissing && info.folder_exists &&
+      !rights_allow(folder_of(wide), FILE_ADD_FILE)) {
+    return "no permission to create a file in its folder (" + denied + ")";
+  }
+  return "";
+}
+
 // Opening with no access at all (only the attributes) conflicts with no
 // sharing mode, so a file another program holds can still be looked at.
 Status inspect_path(const std::string& path, PathInfo* info) {
@@ -255,6 +319,7 @@ Status inspect_path(const std::string& path, PathInfo* info) {
     DWORD error = ::GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
         error == ERROR_INVALID_NAME) {
+      info->write_refusal = write_refusal(wide, *info, INVALID_FILE_ATTRIBUTES);
       return Status::success();
     }
     return failure(Operation::kOpenForReading, path, error);
@@ -269,6 +334,7 @@ Status inspect_path(const std::string& path, PathInfo* info) {
   } else {
     info->kind = PathInfo::Kind::kOther;
   }
+  info->write_refusal = write_refusal(wide, *info, found.attributes);
   return Status::success();
 }
 

@@ -163,6 +163,27 @@ void MemoryFileSystem::fail_close(const std::string& path) {
   entry_for(path)->fail_close = true;
 }
 
+void MemoryFileSystem::deny_writing(const std::string& path) {
+  denied_.insert(path);
+}
+
+std::string MemoryFileSystem::folder_part(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
+}
+
+std::string MemoryFileSystem::write_refusal(const std::string& path) const {
+  auto found = entries_.find(path);
+  if (found != entries_.end()) {
+    return !found->second->directory && denied_.count(path) > 0
+               ? "no permission to write it (Permission denied)"
+               : "";
+  }
+  return folder_exists(path) && denied_.count(folder_part(path)) > 0
+             ? "no permission to create a file in its folder (Permission denied)"
+             : "";
+}
+
 void MemoryFileSystem::limit_reads_to(std::size_t bytes) {
   read_limit_ = bytes;
 }
@@ -207,6 +228,9 @@ Status MemoryFileSystem::open_bulletin(const std::string& path,
   if (!exists(path) && !folder_exists(path)) {
     return Status::failure(Operation::kOpenForWriting, path, "No such file or directory");
   }
+  if (!write_refusal(path).empty()) {
+    return Status::failure(Operation::kOpenForWriting, path, "Permission denied");
+  }
   std::shared_ptr<Entry>& entry = entry_for(path);
   if (entry->directory) {
     return Status::failure(Operation::kOpenForWriting, path, "Is a directory");
@@ -221,17 +245,18 @@ Status MemoryFileSystem::open_bulletin(const std::string& path,
 }
 
 bool MemoryFileSystem::folder_exists(const std::string& path) const {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0) {
+  std::string folder_path = folder_part(path);
+  if (folder_path.empty()) {
     return true;
   }
-  auto folder = entries_.find(path.substr(0, slash));
+  auto folder = entries_.find(folder_path);
   return folder != entries_.end() && folder->second->directory;
 }
 
 Status MemoryFileSystem::inspect(const std::string& path, PathInfo* info) {
   *info = PathInfo();
   info->folder_exists = folder_exists(path);
+  info->write_refusal = write_refusal(path);
   auto found = entries_.find(path);
   if (found == entries_.end()) {
     return Status::success();

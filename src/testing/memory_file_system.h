@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ class MemoryFileSystem final : public FileSystem {
   // (a full disk); or only its close fails.
   void fail_writes(const std::string& path);
   void fail_close(const std::string& path);
+  // This user may not write the file, or create files in the folder, at
+  // this path: inspect() tells it and open_bulletin() fails, with
+  // "Permission denied".
+  void deny_writing(const std::string& path);
   // Every read delivers at most this many bytes, as a pipe may.
   void limit_reads_to(std::size_t bytes);
 
@@ -62,9 +67,14 @@ class MemoryFileSystem final : public FileSystem {
   std::shared_ptr<Entry> new_entry();
   // Whether the folder part of the path, if it has one, was added.
   bool folder_exists(const std::string& path) const;
+  // The folder part of the path, or "" for a bare name.
+  static std::string folder_part(const std::string& path);
+  // Why writing the file at `path` is refused, or "".
+  std::string write_refusal(const std::string& path) const;
   std::shared_ptr<Entry>& entry_for(const std::string& path);
 
   std::map<std::string, std::shared_ptr<Entry>> entries_;
+  std::set<std::string> denied_;
   std::vector<std::string> events_;
   std::shared_ptr<int> open_count_;
   std::size_t read_limit_ = 0;

@@ -84,6 +84,47 @@ TEST(ProgramOnWindows, TheCheckAndTheRunAgreeOnAFileSpelledTwoWays) {
   }
 }
 
+// A bulletin marked read-only (attrib +r) fails in the check as in the run,
+// and both leave it as it was.
+TEST(ProgramOnWindows, TheCheckFindsAReadOnlyBulletin) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  folder.put("OUT.ASC", "last night's ASCII");
+  const std::wstring bulletin = oem_to_wide(folder.path("OUT.ASC"));
+  ASSERT_TRUE(::SetFileAttributesW(bulletin.c_str(), FILE_ATTRIBUTE_READONLY));
+  // The mark goes before the folder does, which cannot remove a read-only file.
+  struct Unmark {
+    const std::wstring& path;
+    ~Unmark() { ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL); }
+  } unmark{bulletin};
+  const std::string denied = system_message(ERROR_ACCESS_DENIED);
+  ProgramResult check = run_program(folder, {"--check"});
+  EXPECT_EQ(check.exit_code, 2);
+  EXPECT_NE(
+      check.output.find("ASCII OUT.ASC: would fail to open: it is read-only (" + denied + ")"),
+      std::string::npos)
+      << check.output;
+  EXPECT_EQ(folder.get("OUT.ASC"), "last night's ASCII");
+  // Windows refuses every writer of a read-only file, administrators too;
+  // Wine run by root lets root write it.
+  OwnedHandle writer(::CreateFileW(bulletin.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (writer.valid()) {
+    GTEST_SKIP() << "this system lets the user write a read-only file (Wine run as root), so the "
+                    "run cannot be shown to fail here";
+  }
+  ProgramResult run = run_program(folder);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.errors, "quorveld: OUT.ASC: cannot open for writing: " + denied + "\n");
+  EXPECT_EQ(folder.get("OUT.ASC"), "last night's ASCII");
+}
+
+TEST(ProgramOnWindows, TheCheckFindsABulletinItsAccessRightsRefuse) {
+  GTEST_SKIP() << "Wine keeps no access rights on its files, so no bulletin or folder can be "
+                  "denied to the user; the read-only attribute is covered above";
+}
+
 // No preview program lies beside the Windows build's quorveld.exe.
 TEST(ProgramOnWindows, WithoutThePreviewProgramBesideItTheProgramSaysSo) {
   ScratchFolder folder;

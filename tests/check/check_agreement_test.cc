@@ -81,7 +81,9 @@ class Generator {
     static const std::vector<std::string> logs = {"MAIL.LOG", "MAIL.LOG", "MAIL.LOG", "NONE",
                                                   "GONE.LOG", "DIR",      "none"};
     static const std::vector<std::string> screens = {
-        "NONE", "none", "", "DIR", "gone/X.ANS", "DIR/B.ANS", "OUT.ANS", "OLD.ASC", "QUORVELD.CFG"};
+        "NONE",          "none",    "",        "DIR",          "gone/X.ANS",
+        "DIR/B.ANS",     "OUT.ANS", "OLD.ASC", "QUORVELD.CFG", "READONLY.ASC",
+        "READONLY/X.RIP"};
     static const std::vector<std::string> colours = {
         "0", "1", "44", "37", "31", "46", "70000", "bright", " 5", "-3", "99999999999", "1x", ""};
     static const std::vector<std::string> texts = {"NONE", "NONE", "none", "\x1B[2J", "Top", ""};
@@ -161,6 +163,11 @@ void add_files(MemoryFileSystem& files, const std::string& config, const std::st
   files.add_file("MAIL.LOG", log);
   files.add_file("OLD.ASC", "last night's\r\n");
   files.add_directory("DIR");
+  // A file and a folder this user may not write.
+  files.add_file("READONLY.ASC", "last night's\r\n");
+  files.deny_writing("READONLY.ASC");
+  files.add_directory("READONLY");
+  files.deny_writing("READONLY");
 }
 
 std::vector<std::string> lines_of(const std::string& text) {

@@ -258,6 +258,25 @@ TEST(Check, FailsWhereARunWouldFail) {
        "error: value 5, line 6: the RIP bulletin \"OUT.ANS\" would fail to open: it is the same "
        "file as the bulletin OUT.ANS. Fix: give each bulletin a file of its own.",
        2},
+      {"bulletin not writable", bare(),
+       "error: value 4, line 5: the ASCII bulletin \"OUT.ASC\" would fail to open: no permission "
+       "to write it (Permission denied). Fix: let the user who runs QUORVELD write it (clear its "
+       "read-only mark, or grant the permission), or name another file.",
+       2,
+       [](MemoryFileSystem& files) {
+         files.add_file("OUT.ASC", "last night's");
+         files.deny_writing("OUT.ASC");
+       }},
+      {"bulletin in a folder not writable", bare({{kRipPathValue, "SCREENS/OUT.RIP"}}),
+       "error: value 5, line 6: the RIP bulletin \"SCREENS/OUT.RIP\" would fail to open: no "
+       "permission to create a file in its folder (Permission denied). Fix: let the user who "
+       "runs QUORVELD write it (clear its read-only mark, or grant the permission), or name "
+       "another file.",
+       2,
+       [](MemoryFileSystem& files) {
+         files.add_directory("SCREENS");
+         files.deny_writing("SCREENS");
+       }},
   };
   for (const Case& c : cases) {
     expect_finding(c);

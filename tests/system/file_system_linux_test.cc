@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,48 @@ TEST_F(NativeFileSystem, NeverOpensADirectory) {
   EXPECT_EQ(files_->open_log(path("missing"), &input).message(),
             path("missing") + ": cannot open for reading: No such file or directory");
   EXPECT_FALSE(files_->open_bulletin(path("no/such/folder"), &output).ok());
+}
+
+// What inspect tells of a file or folder the user may not write, and what
+// opening it for writing then says. Root may write anything, so as root the
+// look and the open are made by a child that has become "nobody".
+TEST_F(NativeFileSystem, InspectTellsABulletinTheUserMayNotWrite) {
+  put("RO.ASC", "last night's");
+  ASSERT_EQ(::chmod(path("RO.ASC").c_str(), 0444), 0);
+  ASSERT_EQ(::mkdir(path("RO").c_str(), 0555), 0);
+  ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  struct Case {
+    std::string path;
+    std::string refusal;
+  };
+  const Case cases[] = {
+      {path("RO.ASC"), "no permission to write it (Permission denied)"},
+      {path("RO/NEW.ASC"), "no permission to create a file in its folder (Permission denied)"},
+      {path("NEW.ASC"), ""},
+  };
+  for (const Case& c : cases) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+        ::_exit(3);
+      }
+      PathInfo info;
+      std::unique_ptr<BulletinFile> screen;
+      bool looked = files_->inspect(c.path, &info).ok();
+      bool opened = files_->open_bulletin(c.path, &screen).ok();
+      ::_exit(!looked                           ? 4
+              : info.write_refusal != c.refusal ? 5
+              : opened != c.refusal.empty()     ? 6
+                                                : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << c.path << ": child ended with " << status
+        << " (5: another refusal, 6: the open disagrees)";
+  }
+  ::chmod(path("RO").c_str(), 0755);
 }
 
 TEST_F(NativeFileSystem, CreatesABulletinWritableByAllLessTheUmask) {
