@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   quorveld::Status taken = quorveld::command_line_arguments(argc, argv, &arguments);
   if (!taken.ok()) {
     quorveld::write_standard_error(quorveld::error_line(taken));
-    return 1;
+    // A configuration the check cannot even name is one a run would fail on.
+    return !arguments.empty() && arguments[0] == "--check" ? 2 : 1;
   }
   if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {
     print(quorveld::kUsage);

@@ -13,7 +13,9 @@ namespace quorveld {
 // On Windows the command line is read again as UTF-16 and each argument is
 // put into the OEM code page, in which the configuration's paths are read
 // too; an argument with a character the code page lacks fails, so that no
-// path ever names a different file than the one typed.
+// path ever names a different file than the one typed. The failure names
+// the argument and its first such character; *arguments then holds the
+// arguments before it.
 Status command_line_arguments(int argc, char** argv, std::vector<std::string>* arguments);
 
 }  // namespace quorveld

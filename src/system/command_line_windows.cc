@@ -7,6 +7,7 @@
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "system/command_line.h"
@@ -18,6 +19,39 @@ namespace {
 struct LocalFreeDeleter {
   void operator()(LPWSTR* words) const { ::LocalFree(words); }
 };
+
+// "U+20AC": a character as the Unicode standard names it.
+std::string code_point_name(char32_t code_point) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
+}
+
+// The argument with every character the OEM code page lacks written as
+// <U+20AC>, so that the line on standard error can show it; `first` is told
+// the first such character.
+std::string shown_argument(const std::wstring& word, std::string* first) {
+  std::string shown;
+  for (std::size_t at = 0; at < word.size();) {
+    bool pair =
+        IS_HIGH_SURROGATE(word[at]) && at + 1 < word.size() && IS_LOW_SURROGATE(word[at + 1]);
+    std::wstring character = word.substr(at, pair ? 2 : 1);
+    at += character.size();
+    std::string bytes;
+    if (to_oem_code_page(character, &bytes)) {
+      shown += bytes;
+      continue;
+    }
+    char32_t code_point =
+        pair ? 0x10000 + ((character[0] - 0xD800) << 10) + (character[1] - 0xDC00) : character[0];
+    std::string name = code_point_name(code_point);
+    if (first->empty()) {
+      *first = name;
+    }
+    shown += "<" + name + ">";
+  }
+  return shown;
+}
 
 }  // namespace
 
@@ -33,8 +67,12 @@ Status command_line_arguments(int, char**, std::vector<std::string>* arguments) 
   for (int i = 1; i < count; ++i) {
     std::string argument;
     if (!to_oem_code_page(words.get()[i], &argument)) {
-      return Status::failure(Operation::kReadCommandLine, "argument " + std::to_string(i),
-                             "a character that the OEM code page cannot hold");
+      std::string character;
+      std::string shown = shown_argument(words.get()[i], &character);
+      return Status::failure(Operation::kReadCommandLine, shown,
+                             "argument " + std::to_string(i) + " holds " + character +
+                                 ", a character that the OEM code page (" +
+                                 std::to_string(::GetOEMCP()) + ") cannot hold");
     }
     arguments->push_back(std::move(argument));
   }

@@ -33,18 +33,42 @@ TEST(ProgramOnWindows, TakesTheConfigurationPathAsTyped) {
   EXPECT_TRUE(std::filesystem::exists(folder_path / L"R\u00e9SUM\u00e9.ASC"));
 }
 
+// The run and the check refuse it, naming the argument and the character;
+// the check's exit code says a run would fail.
 TEST(ProgramOnWindows, RefusesAnArgumentTheOemCodePageCannotHold) {
-  ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
-  ProgramResult result = run_program_wide(folder, {L"\u4e2d.CFG"});
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(
-      result.errors,
-      "quorveld: argument 1: cannot read the command line: a character that the OEM code page "
-      "cannot hold\n");
-  EXPECT_EQ(folder.names(), (std::vector<std::string>{"MAIL.LOG", "QUORVELD.CFG"}));
+  struct Case {
+    std::vector<std::wstring> arguments;
+    int exit_code;
+    std::string error_line;
+  };
+  const std::string code_page = std::to_string(::GetOEMCP());
+  const Case cases[] = {
+      {{L"\u4e2d.CFG"},
+       1,
+       "quorveld: <U+4E2D>.CFG: cannot read the command line: argument 1 holds U+4E2D, a "
+       "character that the OEM code page (" +
+           code_page + ") cannot hold\n"},
+      {{L"--check", L"EURO\u20ac.CFG"},
+       2,
+       "quorveld: EURO<U+20AC>.CFG: cannot read the command line: argument 2 holds U+20AC, a "
+       "character that the OEM code page (" +
+           code_page + ") cannot hold\n"},
+      {{L"--check", L"\U0001F600"},
+       2,
+       "quorveld: <U+1F600>: cannot read the command line: argument 2 holds U+1F600, a "
+       "character that the OEM code page (" +
+           code_page + ") cannot hold\n"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    folder.put("QUORVELD.CFG", config_file());
+    folder.put("MAIL.LOG", kLog);
+    ProgramResult result = run_program_wide(folder, c.arguments);
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.error_line;
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, c.error_line);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"MAIL.LOG", "QUORVELD.CFG"}));
+  }
 }
 
 // One new file spelled two ways by two bulletins: the check foresees what the
