@@ -313,6 +313,24 @@ TEST(Faults, RunningOutOfMemoryFailsCleanly) {
   EXPECT_GT(out_of_memory, 0) << "no limit between 2 and 6 MiB ran out of memory";
 }
 
+// A terminal that is not set to UTF-8 reads 0x80 to 0x9F as C1 controls
+// (0x9B as ESC [): a path's C1 bytes show as "?" on row 8 and on standard
+// error, as C0 controls do.
+TEST(Faults, C1BytesOfAPathNeverReachTheTerminal) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file({{kLogPathValue,
+                                           "M\x9ALLER\x9B"
+                                           "2J.LOG"}}));
+  ProgramResult result = run_program(folder);
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_EQ(result.output,
+            closing_screen({{8, at_column(11,
+                                          "Error Opening M?LLER?2J.LOG file for Input ...... "
+                                          "Aborting!")}}));
+  EXPECT_EQ(result.errors,
+            "quorveld: M?LLER?2J.LOG: cannot open for reading: No such file or directory\n");
+}
+
 TEST(Faults, APathTooLongForItsRowRunsOnAndIsPartlyWiped) {
   ScratchFolder folder;
   const std::string path =

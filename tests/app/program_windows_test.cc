@@ -149,6 +149,25 @@ TEST(ProgramOnWindows, TheCheckFindsABulletinItsAccessRightsRefuse) {
                   "denied to the user; the read-only attribute is covered above";
 }
 
+// Code page 437 has letters at 0x80 to 0x9F, and the Windows console shows
+// them as letters: a path with U-umlaut (0x9A) keeps it on row 8 and on
+// standard error, where a POSIX terminal needs "?".
+TEST(ProgramOnWindows, ShowsCodePage437LettersAsLetters) {
+  ScratchFolder folder;
+  const std::string path = "GONE\\M\x9ALLER.ANS";
+  folder.put("QUORVELD.CFG", config_file({{kAnsiPathValue, path}}));
+  folder.put("MAIL.LOG", kLog);
+  ProgramResult result = run_program(folder);
+  EXPECT_EQ(result.exit_code, 1);
+  const std::string shown = path;
+  const std::string message = "Error Opening " + shown + " file for Output ...... Aborting!";
+  EXPECT_EQ(
+      result.output,
+      closing_screen({{8, at_column(40 - static_cast<int>(shown.size() + 6 + 41) / 2, message)}}));
+  EXPECT_EQ(result.errors, "quorveld: " + shown + ": cannot open for writing: " +
+                               system_message(ERROR_PATH_NOT_FOUND) + "\n");
+}
+
 // No preview program lies beside the Windows build's quorveld.exe.
 TEST(ProgramOnWindows, WithoutThePreviewProgramBesideItTheProgramSaysSo) {
   ScratchFolder folder;

@@ -82,9 +82,9 @@ TEST(TerminalConsole, SendsEachOperationAsVt100Sequences) {
       {"control bytes of a text as question marks", false,
        [](TerminalConsole& console, FakeTerminal&) {
          console.move_to(1, 8);
-         console.write("a\x1b[2Jb\x7f\x80\x9b\x9f\xa0\xdb\x01");
+         console.write("a\x1b[2Jb\x7f\xa0\xdb\x01");
        },
-       "\x1b[8;1Ha?[2Jb????\xa0\xdb?\x1b[8;14H", "\x1b[8;1H\r\n"},
+       "\x1b[8;1Ha?[2Jb?\xa0\xdb?\x1b[8;11H", "\x1b[8;1H\r\n"},
       {"a text after held-back numbers, at once and with them", false,
        [](TerminalConsole& console, FakeTerminal&) {
          for (int line = 1; line <= 3; ++line) {
