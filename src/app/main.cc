@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     // A configuration the check cannot even name is one a run would fail on.
     return !arguments.empty() && arguments[0] == "--check" ? 2 : 1;
   }
-  if (arguments.size() == 1 && (arguments[0] == "-h" || arguments[0] == "--help")) {
-    print(quorveld::kUsage);
+  if (arguments.size() == 1 && quorveld::is_help_option(arguments[0])) {
+    print(quorveld::usage_text());
     return 0;
   }
   if (arguments.size() == 1 && arguments[0] == "--version") {

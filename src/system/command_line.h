@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/status.h"
@@ -17,5 +18,12 @@ namespace quorveld {
 // the argument and its first such character; *arguments then holds the
 // arguments before it.
 Status command_line_arguments(int argc, char** argv, std::vector<std::string>* arguments);
+
+// Whether the one argument asks for the help: -h and --help, and on Windows
+// also /?, as every Windows command answers it.
+bool is_help_option(std::string_view argument);
+
+// The line of --help that names those options.
+extern const std::string_view kHelpOptionsHelp;
 
 }  // namespace quorveld

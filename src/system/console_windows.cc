@@ -1,7 +1,9 @@
 // The console on Windows, and standard error: standard output, with VT100
 // sequences when it is a console that accepts them, and honouring NO_COLOR.
-// Bytes go out through WriteFile unchanged, so no C runtime text mode ever
-// adds a carriage return.
+// Bytes go out through WriteFile, with no C runtime text mode in between; a
+// console moves to the next line on a line feed alone, and a file or a pipe
+// gets CR LF, as every other text on Windows (cmd's own output, the
+// bulletins) ends its lines.
 #include <windows.h>
 
 #include <cstdint>
@@ -30,10 +32,40 @@ SavedConsoleMode& saved_console_mode() {
   return saved;
 }
 
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// Writes `bytes` with every line feed that has no carriage return before it
+// written as CR LF. Through a buffer of its own, so that it allocates
+// nothing: the line about running out of memory goes this way too.
+DWORD write_with_line_ends(HANDLE handle, std::string_view bytes) {
+  char buffer[4096];
+  std::size_t used = 0;
+  char before = '\0';
+  for (char byte : bytes) {
+    if (used + 2 > sizeof buffer) {
+      if (DWORD error = write_all(handle, std::string_view(buffer, used))) {
+        return error;
+      }
+      used = 0;
+    }
+    if (byte == '\n' && before != '\r') {
+      buffer[used++] = '\r';
+    }
+    buffer[used++] = byte;
+    before = byte;
+  }
+  return write_all(handle, std::string_view(buffer, used));
+}
+
 // A closed pipe, a full disk or a vanished console: nobody is left to tell,
 // and the run's result is its exit code.
 void write_to(DWORD which, std::string_view bytes) {
-  static_cast<void>(write_all(::GetStdHandle(which), bytes));
+  HANDLE handle = ::GetStdHandle(which);
+  static_cast<void>(is_console(handle) ? write_all(handle, bytes)
+                                       : write_with_line_ends(handle, bytes));
 }
 
 std::int64_t milliseconds_now() {

@@ -14,6 +14,10 @@
 #include "system/posix_write.h"
 
 namespace quorveld {
+
+const std::string_view kInterruptionHelp =
+    " Interrupted, it ends\n"
+    "with 128 plus the signal's number and leaves every bulletin as it was.\n";
 namespace {
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};

@@ -15,6 +15,10 @@
 #include "system/standard_error.h"
 
 namespace quorveld {
+
+const std::string_view kInterruptionHelp =
+    "\nCtrl-C or Ctrl-Break ends a run with 130, closing its console window with\n"
+    "129; either way every bulletin is left as it was.\n";
 namespace {
 
 // Held while interrupts are deferred. An event takes it and never gives it

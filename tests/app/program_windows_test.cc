@@ -168,6 +168,48 @@ TEST(ProgramOnWindows, ShowsCodePage437LettersAsLetters) {
                                system_message(ERROR_PATH_NOT_FOUND) + "\n");
 }
 
+// What a Windows command answers: /? shows the help, in the terms of the
+// Windows build (its keys and window, not POSIX signals).
+TEST(ProgramOnWindows, AnswersSlashQuestionMarkInWindowsTerms) {
+  ScratchFolder folder;
+  ProgramResult usage = run_program(folder, {"/?"});
+  EXPECT_EQ(usage.exit_code, 0);
+  EXPECT_TRUE(usage.output.starts_with("Usage: quorveld [CONFIG]\n")) << usage.output;
+  EXPECT_NE(usage.output.find("  /?, -h, --help\n"), std::string::npos) << usage.output;
+  EXPECT_NE(usage.output.find("Ctrl-C or Ctrl-Break ends a run with 130, closing its console "
+                              "window with\n129;"),
+            std::string::npos)
+      << usage.output;
+  EXPECT_EQ(usage.output.find("signal"), std::string::npos) << usage.output;
+  EXPECT_EQ(run_program(folder, {"--help"}).output, usage.output);
+  EXPECT_TRUE(folder.names().empty());
+}
+
+// Text that goes to a file or a pipe ends its lines with CR LF, as cmd's own
+// output and the bulletins do: the help, the check's report, the plain
+// console and the line on standard error.
+TEST(ProgramOnWindows, EndsRedirectedLinesWithCarriageReturnAndLineFeed) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file({{kRipPathValue, "GONE\\OUT.RIP"}}));
+  folder.put("MAIL.LOG", kLog);
+  const ProgramResult results[] = {run_program(folder, {"--help"}),
+                                   run_program(folder, {"--check"}), run_program(folder)};
+  for (const ProgramResult& result : results) {
+    for (const std::string* text : {&result.raw_output, &result.raw_errors}) {
+      std::size_t lines = 0;
+      for (std::size_t at = text->find('\n'); at != std::string::npos;
+           at = text->find('\n', at + 1)) {
+        EXPECT_TRUE(at > 0 && (*text)[at - 1] == '\r') << "a bare line feed at " << at << " in\n"
+                                                       << *text;
+        ++lines;
+      }
+      EXPECT_EQ(text->size() - with_line_feeds(*text).size(), lines);
+    }
+  }
+  EXPECT_NE(results[2].raw_errors, "");
+  EXPECT_NE(results[1].raw_output.find("\r\n\r\nBulletins\r\n"), std::string::npos);
+}
+
 // No preview program lies beside the Windows build's quorveld.exe.
 TEST(ProgramOnWindows, WithoutThePreviewProgramBesideItTheProgramSaysSo) {
   ScratchFolder folder;

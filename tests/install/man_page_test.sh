@@ -19,7 +19,8 @@ if [ -n "$warnings" ]; then
   exit 1
 fi
 
-help=$("$@" --help)
+# A Windows build ends its lines with CR LF when they go to a pipe.
+help=$("$@" --help | tr -d '\r')
 options=$(printf '%s\n' "$help" | grep -oE '(^|[][[:space:],|])--?[[:alpha:]][[:alnum:]-]*' |
   sed 's/^[][[:space:],|]*//' | sort -u)
 if [ -z "$options" ]; then
@@ -58,7 +59,7 @@ done <<EOF_VALUES
 $values
 EOF_VALUES
 
-version=$("$@" --version)
+version=$("$@" --version | tr -d '\r')
 if ! grep -q "^\.TH .*\"$version\"" "$page"; then
   echo "the title line of $page does not carry \"$version\":"
   grep "^\.TH" "$page"

@@ -24,11 +24,27 @@
 
 namespace quorveld::testing_support {
 
+// A pipe or a file gets its text with CR LF line ends on Windows: `output`
+// and `errors` have them as LF, so that tests of both systems expect the same
+// text, and the bytes as written are kept beside them.
 struct ProgramResult {
   int exit_code = -1;
   std::string output;  // standard output
   std::string errors;  // standard error
+  std::string raw_output;
+  std::string raw_errors;
 };
+
+// The text with every CR LF made LF.
+inline std::string with_line_feeds(const std::string& text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
+      out.push_back(text[at]);
+    }
+  }
+  return out;
+}
 
 // Windows handles closed when the object goes.
 class OwnedHandle {
@@ -178,7 +194,7 @@ inline ProgramResult launch(const ScratchFolder& folder, const std::vector<std::
   write_end.reset();  // so the read below ends when the child is gone
   error_file.reset();
   if (read_end.valid()) {
-    read_within_limit(read_end.get(), start, &result.output);
+    read_within_limit(read_end.get(), start, &result.raw_output);
   }
   DWORD code = 0;
   if (::WaitForSingleObject(child.get(), milliseconds_left(start)) != WAIT_OBJECT_0) {
@@ -189,7 +205,9 @@ inline ProgramResult launch(const ScratchFolder& folder, const std::vector<std::
   } else if (::GetExitCodeProcess(child.get(), &code)) {
     result.exit_code = static_cast<int>(code);
   }
-  result.errors = read_whole_file(errors);
+  result.raw_errors = read_whole_file(errors);
+  result.output = with_line_feeds(result.raw_output);
+  result.errors = with_line_feeds(result.raw_errors);
   std::error_code ignored;
   std::filesystem::remove(errors, ignored);
   return result;
