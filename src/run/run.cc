@@ -156,6 +156,9 @@ int run(Console& console, FileSystem& files, const std::vector<std::string>& arg
         const ErrorSink& standard_error) {
   RunState run(console, files, standard_error);
   Session& session = run.session;
+  if (std::optional<std::string> note = many_arguments_note(arguments)) {
+    session.note(*note);
+  }
   if (!session.start(config_path_for(arguments)) || !session.open_log()) {
     return shut_down(run, 1);
   }

@@ -8,6 +8,15 @@ std::string config_path_for(const std::vector<std::string>& arguments) {
   return arguments.size() == 1 ? arguments[0] : std::string(kDefaultConfigPath);
 }
 
+std::optional<std::string> many_arguments_note(const std::vector<std::string>& arguments) {
+  if (arguments.size() < 2) {
+    return std::nullopt;
+  }
+  return std::to_string(arguments.size()) +
+         " arguments given; a path with spaces needs quotes; reading " +
+         std::string(kDefaultConfigPath);
+}
+
 Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loaded,
                    ConfigSources* sources) {
   loaded->path = path;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,12 @@ namespace quorveld {
 // The configuration path a run takes from its arguments (without the
 // program's name): the one argument, or the default with none or several.
 std::string config_path_for(const std::vector<std::string>& arguments);
+
+// With several arguments, the line for standard error that says the default
+// is read all the same ("3 arguments given; a path with spaces needs quotes;
+// reading QUORVELD.CFG"), since an unquoted path with a space is the usual
+// cause; nothing otherwise.
+std::optional<std::string> many_arguments_note(const std::vector<std::string>& arguments);
 
 // The configuration is a few kilobytes at most: its reader's buffer.
 inline constexpr std::size_t kConfigBufferSize = 4096;

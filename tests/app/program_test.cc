@@ -116,6 +116,27 @@ TEST(Program, EveryFailureEndsAsTheSysopExpects) {
   }
 }
 
+// An unquoted path with a space comes as several arguments; the run and the
+// check read QUORVELD.CFG all the same, as DOS did, and say so on standard
+// error, where a batch job's log shows it.
+TEST(Program, WithSeveralArgumentsSaysItReadsTheDefault) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::string said =
+      "quorveld: 3 arguments given; a path with spaces needs quotes; reading QUORVELD.CFG\n";
+  ProgramResult run = run_program(folder, {"C:\\BBS\\My", "Text\\Q", "1.CFG"});
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.errors, said);
+  EXPECT_EQ(run.output, closing_screen());
+  EXPECT_TRUE(folder.exists("OUT.ASC"));
+  ProgramResult check = run_program(folder, {"--check", "C:\\BBS\\My", "Text\\Q", "1.CFG"});
+  EXPECT_EQ(check.exit_code, 0) << check.output;
+  EXPECT_EQ(check.errors, said);
+  EXPECT_NE(check.output.find("Configuration QUORVELD.CFG:"), std::string::npos) << check.output;
+  EXPECT_EQ(run_program(folder, {"QUORVELD.CFG"}).errors, "");
+}
+
 TEST(Program, AnswersHelpAndVersion) {
   ScratchFolder folder;
   ProgramResult version = run_program(folder, {"--version"});
