@@ -71,9 +71,11 @@ void judge_file(FindingList& found, const ConfigFacts& facts) {
     found.warn(kConfigValueCount - 1, facts.first_ignored_line,
                std::to_string(facts.ignored_values) + " more value line" +
                    (facts.ignored_values == 1 ? "" : "s") + " from line " +
-                   std::to_string(facts.first_ignored_line) +
-                   " on are never read: a run stops after the 44th value",
-               "remove them, or find the value line too many above (a comment without its \";\")");
+                   std::to_string(facts.first_ignored_line) + " on " +
+                   (facts.ignored_values == 1 ? "is" : "are") +
+                   " never read: a run stops after the 44th value",
+               std::string(facts.ignored_values == 1 ? "remove it" : "remove them") +
+                   ", or find the value line too many above (a comment without its \";\")");
   }
   judge_long_lines(found, facts);
 }

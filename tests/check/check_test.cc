@@ -190,6 +190,11 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "stops after the 44th value. Fix: remove them, or find the value line too many above (a "
        "comment without its \";\").",
        1},
+      {"one value after the 44th", bare() + "extra\r\n",
+       "warning: value 43, line 45: 1 more value line from line 45 on is never read: a run "
+       "stops after the 44th value. Fix: remove it, or find the value line too many above (a "
+       "comment without its \";\").",
+       1},
       {"Ctrl-Z in the configuration", bare().substr(0, 20) + "\x1A" + bare().substr(20),
        "warning: value 2: a Ctrl-Z at byte 20 ends the file for a run; 180 bytes after it are "
        "never read. Fix: remove the Ctrl-Z.",
