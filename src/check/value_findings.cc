@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/visible_text.h"
+#include "check/reading_findings.h"
 #include "check/words.h"
 #include "input/decimal.h"
 
@@ -37,25 +38,6 @@ std::size_t find_control(std::string_view text) {
     }
   }
   return std::string_view::npos;
-}
-
-// The length of the UTF-8 sequence of two to four bytes that starts at `at`,
-// or 0. Code-page-437 text rarely holds such a sequence by chance.
-std::size_t utf8_length_at(std::string_view text, std::size_t at) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[at + k]); };
-  std::size_t length = byte(0) >= 0xC2 && byte(0) <= 0xDF   ? 2
-                       : byte(0) >= 0xE0 && byte(0) <= 0xEF ? 3
-                       : byte(0) >= 0xF0 && byte(0) <= 0xF4 ? 4
-                                                            : 0;
-  if (length == 0 || at + length > text.size()) {
-    return 0;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) {
-      return 0;
-    }
-  }
-  return length;
 }
 
 // Whether the cut after Config::kTitleLimit falls inside a UTF-8 sequence.
@@ -126,7 +108,7 @@ void judge_path(FindingList& found, Place at, std::string_view path) {
                quoted_visible(path) + " is not NONE: a run takes it as the name of a file",
                "write NONE in upper case to switch it off");
   } else if (has_blanks_around(path)) {
-    found.warn(at.value, at.line, "the path has spaces around it, which are part of the name",
+    found.warn(at.value, at.line, spaces_around_path(path, kFileNamesKeepTrailingSpaces),
                "remove them");
   }
 }
@@ -217,6 +199,7 @@ void judge_value(FindingList& found, const ConfigFacts& facts, int value) {
   }
   Place at{value, source.line};
   if (position.text != nullptr) {
+    judge_code_page(found, value, source.line, as_read, kind_name(position.kind));
     switch (position.kind) {
       case ValueKind::kTitle:
         return judge_title(found, at, as_read);

@@ -7,7 +7,6 @@
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "system/command_line.h"
@@ -19,13 +18,6 @@ namespace {
 struct LocalFreeDeleter {
   void operator()(LPWSTR* words) const { ::LocalFree(words); }
 };
-
-// "U+20AC": a character as the Unicode standard names it.
-std::string code_point_name(char32_t code_point) {
-  char name[16];
-  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
-  return name;
-}
 
 // The argument with every character the OEM code page lacks written as
 // <U+20AC>, so that the line on standard error can show it; `first` is told

@@ -66,6 +66,10 @@ struct PathInfo {
   std::string write_refusal;
 };
 
+// Whether a file name keeps the spaces at its end: POSIX keeps them; Windows
+// drops them (and trailing dots) whenever it opens or names a file.
+extern const bool kFileNamesKeepTrailingSpaces;
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

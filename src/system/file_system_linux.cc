@@ -279,4 +279,6 @@ std::string native_path_key(const std::string& path) {
   return (folder / name).string();
 }
 
+const bool kFileNamesKeepTrailingSpaces = true;
+
 }  // namespace quorveld

@@ -371,4 +371,6 @@ std::string native_path_key(const std::string& path) {
   return std::string(reinterpret_cast<const char*>(full.data()), full.size() * sizeof(wchar_t));
 }
 
+const bool kFileNamesKeepTrailingSpaces = false;
+
 }  // namespace quorveld

@@ -1,5 +1,7 @@
 #include "system/windows_text.h"
 
+#include <cstdio>
+
 namespace quorveld {
 
 bool from_oem_code_page(const std::string& bytes, std::wstring* wide) {
@@ -35,6 +37,12 @@ bool to_oem_code_page(const std::wstring& wide, std::string* bytes) {
   // The way back must give the same characters, or the name would change.
   std::wstring back;
   return !substituted && from_oem_code_page(*bytes, &back) && back == wide;
+}
+
+std::string code_point_name(char32_t code_point) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code_point));
+  return name;
 }
 
 std::string system_message(DWORD error) {

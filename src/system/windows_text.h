@@ -17,6 +17,8 @@ bool to_oem_code_page(const std::wstring& wide, std::string* bytes);
 // One word of a command line, quoted so that CommandLineToArgvW and the C
 // runtime give it back unchanged.
 std::wstring quoted_argument(const std::wstring& word);
+// "U+20AC": a character as the Unicode standard names it.
+std::string code_point_name(char32_t code_point);
 // The system's description of an error code, in English where the system
 // has it, without the trailing line end.
 std::string system_message(DWORD error);

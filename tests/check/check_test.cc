@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/config_file.h"
+#include "system/console_text.h"
 #include "testing/memory_file_system.h"
 #include "testing/test_logs.h"
 
@@ -130,9 +131,25 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "warning: value 0, line 1: the title has spaces around it, which move it off the centre. "
        "Fix: remove them.",
        1},
-      {"path with a space after it", bare({{kAnsiPathValue, "OUT.ANS "}}),
-       "warning: value 3, line 4: the path has spaces around it, which are part of the name. "
+      {"path with a space before it", bare({{kAnsiPathValue, " OUT.ANS"}}),
+       "warning: value 3, line 4: the path has spaces before it, which are part of the name. "
        "Fix: remove them.",
+       1},
+      {"title saved in code page 1252", bare({{kTitle1Value, "Caf\xE9 Z\xFCrich"}}),
+       "warning: value 0, line 1: the title \"Caf<E9> Z<FC>rich\" reads \"" +
+           console_text(U"Caf\u0398 Z\u207Frich") +
+           "\" in code page 437, as the bulletins and DOS read it, but \"" +
+           console_text(U"Caf\u00E9 Z\u00FCrich") +
+           "\" in code page 1252, in which Windows editors such as Notepad save. Fix: save the "
+           "configuration in the OEM code page (437), or use plain ASCII.",
+       1},
+      {"path saved in code page 1252", bare({{kAsciiPathValue, "R\xC9SUM\xC9.ASC"}}),
+       "warning: value 4, line 5: the path \"R<C9>SUM<C9>.ASC\" reads \"" +
+           console_text(U"R\u2554SUM\u2554.ASC") +
+           "\" in code page 437, as the bulletins and DOS read it, but \"" +
+           console_text(U"R\u00C9SUM\u00C9.ASC") +
+           "\" in code page 1252, in which Windows editors such as Notepad save. Fix: save the "
+           "configuration in the OEM code page (437), or use plain ASCII.",
        1},
       {"number with a space", bare({{kFirstColourValue + 1, "44 "}}),
        "warning: value 7, line 8: the number has spaces around it. Fix: remove them.", 1},

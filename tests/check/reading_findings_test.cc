@@ -1,0 +1,58 @@
+// How the check reads a value's bytes as a Windows editor or a file name
+// would: the code-page warning's limits, and the spaces around a path on
+// each kind of system.
+#include "check/reading_findings.h"
+
+#include <gtest/gtest.h>
+
+namespace quorveld {
+namespace {
+
+// Only letters that code page 1252 reads inside words give the warning:
+// code-page-437 text, box characters and UTF-8 do not.
+TEST(ReadingFindings, WarnsOfCodePage1252LettersOnly) {
+  struct Case {
+    const char* text;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"Caf\xE9 Z\xFCrich", true},        // Cafe, Zurich saved by Notepad
+      {"\xC9t\xE9", true},                // Ete: letters at both ends of a word
+      {"Caf\x82 Z\x81rich", false},       // the same in code page 437
+      {"\xCD\xCD Mail \xCD\xCD", false},  // a frame of box characters
+      {"\xB0\xB1\xB2 Mail", false},       // shades before a word
+      {"Caf\xC3\xA9", false},             // UTF-8, which has its own finding
+      {"R\x82sum\x82 \xE9t\xE9", false},  // a letter only 437 has: the text is in 437
+      {"Mail Report", false},
+  };
+  for (const Case& c : cases) {
+    FindingList found;
+    judge_code_page(found, 0, 1, c.text, "title");
+    EXPECT_EQ(found.take().size(), c.warned ? 1u : 0u) << c.text;
+  }
+}
+
+TEST(ReadingFindings, SpacesAroundAPathAsEachSystemTakesThem) {
+  struct Case {
+    const char* path;
+    const char* keeping;   // a system whose names keep trailing spaces
+    const char* dropping;  // Windows
+  };
+  const Case cases[] = {
+      {"OUT.ANS", "", ""},
+      {" OUT.ANS", "the path has spaces before it, which are part of the name",
+       "the path has spaces before it, which are part of the name"},
+      {"OUT.ANS ", "the path has spaces after it, which are part of the name",
+       "the path has spaces after it, which Windows drops from the name"},
+      {" OUT.ANS\t", "the path has spaces around it, which are part of the name",
+       "the path has spaces around it: those before it are part of the name, and Windows drops "
+       "those after it"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(spaces_around_path(c.path, true), c.keeping) << c.path;
+    EXPECT_EQ(spaces_around_path(c.path, false), c.dropping) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace quorveld
