@@ -242,11 +242,32 @@ Status open_for_writing(const std::string& path, std::unique_ptr<BulletinFile>* 
   return Status::success();
 }
 
+// Whether `path` lies on a disk of this machine. A share's rights name the
+// server's accounts, which this machine's token may not hold even where the
+// server lets the user in, so only a local disk's rights are judged here.
+bool on_a_local_disk(const std::wstring& path) {
+  std::wstring full(MAX_PATH + 1, L'\0');
+  DWORD length =
+      ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) {
+    return false;
+  }
+  std::wstring volume(MAX_PATH + 1, L'\0');
+  if (!::GetVolumePathNameW(full.c_str(), volume.data(), static_cast<DWORD>(volume.size()))) {
+    return false;
+  }
+  UINT type = ::GetDriveTypeW(volume.c_str());
+  return type == DRIVE_FIXED || type == DRIVE_REMOVABLE || type == DRIVE_RAMDISK;
+}
+
 // Whether the access rights of the file or folder at `path` grant this
 // process `wanted`, as CreateFileW would judge them. Where the rights
-// cannot be read or judged (a file system without them, an API that
-// fails) nothing is refused here, and the open itself will say.
+// cannot be read or judged (a share, a file system without them, an API
+// that fails) nothing is refused here, and the open itself will say.
 bool rights_allow(const std::wstring& path, DWORD wanted) {
+  if (!on_a_local_disk(path)) {
+    return true;
+  }
   const SECURITY_INFORMATION parts =
       OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
   DWORD needed = 0;
