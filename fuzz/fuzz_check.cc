@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   quorveld::MemoryFileSystem checked;
   add_files(checked, config, log);
-  quorveld::CheckOutcome outcome = quorveld::check_configuration(checked, {}, false);
+  quorveld::CheckOutcome outcome = quorveld::check_configuration(checked, {}, false, "/bbs");
   check(outcome.exit_code >= 0 && outcome.exit_code <= 2);
   check((outcome.exit_code == 2) == (run_code != 0));
   for (int value = 0; value < quorveld::kConfigValueCount; ++value) {

@@ -14,8 +14,6 @@ constexpr std::string_view kFrameLines =
     "L146WG46W|LG46WG42O\n";
 constexpr std::string_view kContinueButton =
     "!|1B0000020Q9U03%02X00%02X08%02X00000F07000000|1U6E68AU6O0020<>Enter to Continue<>^M\n";
-// Closes the scene; written only after a bottom text.
-constexpr std::string_view kScreenEnd = "!|1K|*|#|#|#";
 // The Continue button's highlight is the box's colour moved into the bright
 // half of the palette.
 constexpr int kBrightHalf = 8;
@@ -103,7 +101,7 @@ std::string write_rip_bulletin(const Config& config, const LogStats& stats) {
   }
   file.add(fill_template(kContinueButton, {hex_colour(kTitle1Text),
                                            hex(colour_of(kBox) + kBrightHalf), hex_colour(kBox)}));
-  add_bottom_text(file, config, "", "\n" + std::string(kScreenEnd));
+  add_bottom_text(file, config, "", "\n" + std::string(kRipSceneEnd));
   return file.take();
 }
 

@@ -18,6 +18,10 @@ namespace quorveld {
 inline constexpr std::string_view kRipButton =
     "!|1B000002007403%02X000F08%02X00000F07000000|1U1E%s0000<>%s<>\n";
 
+// Closes the scene; written only after a bottom text. Its "|*" clears the
+// caller's screen.
+inline constexpr std::string_view kRipSceneEnd = "!|1K|*|#|#|#";
+
 // The palette number of an ANSI colour code under an attribute of 0 or 1;
 // backgrounds never take the bright half. Other codes stay as they are.
 std::int16_t rip_colour(std::int16_t attribute, std::int16_t code);

@@ -9,12 +9,14 @@
 #include "system/native_console.h"
 #include "system/native_file_system.h"
 #include "system/standard_error.h"
+#include "system/path_rules.h"
 
 namespace quorveld {
 
 CheckOutcome check_configuration(FileSystem& files, const std::vector<std::string>& arguments,
-                                 bool colour) {
+                                 bool colour, const std::string& start_folder) {
   CheckFacts facts = gather_facts(files, config_path_for(arguments));
+  facts.start_folder = start_folder;
   std::vector<Finding> findings = find_problems(facts);
   return CheckOutcome{render_report(facts, findings, colour), check_exit_code(findings)};
 }
@@ -24,7 +26,7 @@ int check_command(const std::vector<std::string>& arguments) {
     write_standard_error(std::string(kProgramName) + ": " + visible_text(*note) + "\n");
   }
   auto files = open_native_file_system();
-  CheckOutcome outcome = check_configuration(*files, arguments, standard_output_takes_colour());
+  CheckOutcome outcome = check_configuration(*files, arguments, standard_output_takes_colour(), start_folder());
   write_to_standard_output(outcome.report);
   return outcome.exit_code;
 }

@@ -16,9 +16,10 @@ struct CheckOutcome {
 };
 
 // Checks the configuration that a run given `arguments` (those after
-// "--check") would read: the one argument, or QUORVELD.CFG.
+// "--check") would read: the one argument, or QUORVELD.CFG. `start_folder` is
+// the folder the run would start in, which relative paths are taken from.
 CheckOutcome check_configuration(FileSystem& files, const std::vector<std::string>& arguments,
-                                 bool colour);
+                                 bool colour, const std::string& start_folder);
 
 // The command on this machine's files: prints the report on standard output,
 // in colour on a terminal, and returns the exit code.

@@ -46,6 +46,9 @@ class ObservedFile final : public InputFile {
       start_.append(bytes.substr(0, kByteOrderMark.size() - start_.size()));
       bytes_.starts_with_byte_order_mark = start_ == kByteOrderMark;
     }
+    if (bytes_.head.size() < StoredBytes::kHeadSize) {
+      bytes_.head.append(bytes.substr(0, StoredBytes::kHeadSize - bytes_.head.size()));
+    }
     std::size_t ctrl_z = bytes.find(kCtrlZ);
     if (bytes_.ctrl_z_at == StoredBytes::kNoCtrlZ && ctrl_z != std::string_view::npos) {
       bytes_.ctrl_z_at = bytes_.size + ctrl_z;
@@ -74,6 +77,10 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
     counter.count(piece);
     if (is_comment_line(piece)) {
       continue;
+    }
+    if (facts.value_lines.size() < ConfigFacts::kValueLinesKept) {
+      std::string_view text = piece.ends_with('\n') ? piece.substr(0, piece.size() - 1) : piece;
+      facts.value_lines.push_back({counter.line(), counter.piece(), std::string(text)});
     }
     if (++values > kConfigValueCount && facts.ignored_values++ == 0) {
       facts.first_ignored_line = counter.line();

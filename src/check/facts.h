@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 #include "input/config_reader.h"
@@ -28,6 +29,9 @@ struct StoredBytes {
   std::uint64_t size = 0;
   std::uint64_t ctrl_z_at = kNoCtrlZ;  // where the first Ctrl-Z stands: the data ends there
   bool starts_with_byte_order_mark = false;
+  // The first bytes of the file, for telling how it was saved.
+  std::string head;
+  static constexpr std::size_t kHeadSize = 4096;
 
   // How many bytes stand after the Ctrl-Z, which a run never reads.
   std::uint64_t bytes_after_ctrl_z() const {
@@ -43,6 +47,11 @@ struct ConfigFacts {
   ConfigSources sources;
   StoredBytes bytes;
   int lines = 0;  // lines of the file up to a Ctrl-Z
+  // Every value line of the file (every piece of a long line), in order, as
+  // far as the check needs them: the first 44 are the run's values, the
+  // rest show what a line too many above would have shifted.
+  std::vector<ValueSource> value_lines;
+  static constexpr std::size_t kValueLinesKept = kConfigValueCount + 8;
   // Value lines after the 44th, which a run never reads.
   int ignored_values = 0;
   int first_ignored_line = 0;
@@ -70,6 +79,9 @@ struct CheckFacts {
   ConfigFacts config;
   LogFacts log;  // looked at only when the configuration was read
   std::array<BulletinFacts, 3> bulletins;
+  // The folder a run would start in, which relative paths are taken from;
+  // empty when the system cannot say.
+  std::string start_folder;
 };
 
 // Reads the configuration at `config_path` and the log it names as a run

@@ -1,5 +1,7 @@
 // What the check finds wrong in a configuration and its log: warnings for
 // what runs but is probably not meant, errors for what makes a run fail.
+// The judges fill in the facts of each finding; report.cc alone lays them
+// out.
 #pragma once
 
 #include <string>
@@ -11,19 +13,50 @@ namespace quorveld {
 
 enum class Severity { kWarning, kError };
 
+// What a finding is about. The first few are causes: each can shift or spoil
+// many values, which are then not reported one by one.
+enum class FindingKind {
+  kConfigFile,     // the configuration does not open or cannot be read
+  kEncoding,       // saved as UTF-16, or with CR alone at the line ends
+  kByteOrderMark,  // a UTF-8 byte-order mark
+  kMissingLine,    // a value line seems to be missing
+  kExtraLine,      // a value line too many: empty, repeated, a comment without its ";"
+  kLongLine,       // a line of 256 characters or more, read in pieces
+  kFileEnds,       // fewer than 44 values
+  kCtrlZ,          // a Ctrl-Z before the end of the configuration
+  kIgnoredLines,   // value lines after the 44th
+  kValue,          // one value, judged by its kind
+  kPath,           // a path a run takes otherwise than it reads
+  kLog,            // the log
+  kBulletin,       // one bulletin
+  kNoBulletin,     // every bulletin switched off
+  kRipBottomText,  // a bottom text before the RIP bulletin's closing command
+  kPeriodWidth,    // a period row of another width than the box
+};
+
 struct Finding {
   Severity severity = Severity::kWarning;
-  int value = -1;  // the value it concerns, or -1 for the file as a whole
-  int line = 0;    // the configuration line it concerns, or 0
+  FindingKind kind = FindingKind::kValue;
+  int value = -1;     // the value it concerns, or -1 for the file as a whole
+  int line = 0;       // the configuration line it concerns, or 0
+  int last_line = 0;  // with `line`, the span of lines it may stand in; 0 for one line
   std::string problem;
   std::string fix;
+  // What follows from a cause, for the values it shifted or spoiled.
+  std::string consequence;
+  // For an error: the failure in a few words, for the cause that explains it.
+  std::string failure;
 };
 
 // Collects findings as the judges find them.
 class FindingList {
  public:
-  void warn(int value, int line, std::string problem, std::string fix);
-  void fail(int value, int line, std::string problem, std::string fix);
+  void warn(int value, int line, std::string problem, std::string fix,
+            FindingKind kind = FindingKind::kValue);
+  void fail(int value, int line, std::string problem, std::string fix,
+            FindingKind kind = FindingKind::kValue, std::string failure = "");
+  void add(Finding finding) { list_.push_back(std::move(finding)); }
+  std::vector<Finding>& list() { return list_; }
   // The findings in the order of the values they concern, file-wide ones
   // first.
   std::vector<Finding> take();

@@ -1,16 +1,59 @@
 #include "check/report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 
 #include "bulletins/bulletin.h"
+#include "check/encoding.h"
 #include "check/words.h"
 #include "run/console_texts.h"
+#include "system/path_rules.h"
 
 namespace quorveld {
 namespace {
 
 constexpr std::string_view kIndent = "            ";
+// Every line of the report fits a terminal of this width.
+constexpr std::size_t kReportWidth = 80;
+// A finding's lines after its first, and a long value's.
+constexpr std::size_t kFindingIndent = 4;
+constexpr std::size_t kValueIndent = kIndent.size() + 1;
+
+// `text` in lines of at most kReportWidth columns, each after the first
+// indented by `indent`. Words are kept whole where they fit; a word longer
+// than a line is cut.
+std::vector<std::string> wrapped(std::string_view text, std::size_t indent) {
+  std::vector<std::string> lines;
+  std::string lead;
+  while (lead.size() + text.size() > kReportWidth) {
+    std::size_t room = kReportWidth - lead.size();
+    std::size_t cut = text.rfind(' ', room);
+    bool at_blank = cut != std::string_view::npos && cut > 0;
+    std::size_t taken = at_blank ? cut : room;
+    lines.push_back(lead + std::string(text.substr(0, taken)));
+    text.remove_prefix(at_blank ? taken + 1 : taken);
+    lead.assign(indent, ' ');
+  }
+  lines.push_back(lead + std::string(text));
+  return lines;
+}
+
+// `text` cut into lines of kReportWidth columns, each after the first
+// indented by `indent`, without looking for blanks: a value is shown byte
+// for byte, and joining its lines gives it back.
+std::vector<std::string> cut(std::string_view text, std::size_t indent) {
+  std::vector<std::string> lines;
+  std::string lead;
+  while (lead.size() + text.size() > kReportWidth) {
+    std::size_t room = kReportWidth - lead.size();
+    lines.push_back(lead + std::string(text.substr(0, room)));
+    text.remove_prefix(room);
+    lead.assign(indent, ' ');
+  }
+  lines.push_back(lead + std::string(text));
+  return lines;
+}
 
 class Report {
  public:
@@ -20,7 +63,17 @@ class Report {
     text_.append(text);
     text_.push_back('\n');
   }
-  void heading(std::string_view text) { line(painted(text, "1")); }
+  // A line of words, wrapped.
+  void words(std::string_view text, std::size_t indent = kFindingIndent) {
+    for (const std::string& piece : wrapped(text, indent)) {
+      line(piece);
+    }
+  }
+  void heading(std::string_view text) {
+    for (const std::string& piece : wrapped(text, kFindingIndent)) {
+      line(painted(piece, "1"));
+    }
+  }
   std::string painted(std::string_view text, std::string_view sequence) const {
     if (!colour_) {
       return std::string(text);
@@ -82,8 +135,12 @@ void write_values(Report& report, const ConfigFacts& facts) {
     std::string piece = present && source.piece > 1
                             ? " (piece " + std::to_string(source.piece) + " of line " + place + ")"
                             : "";
-    report.line(head + meaning_of(position) + piece);
-    report.line(std::string(kIndent) + (present ? shown_value(facts, position) : "(missing)"));
+    report.words(head + meaning_of(position) + piece, kIndent.size());
+    for (const std::string& shown :
+         cut(std::string(kIndent) + (present ? shown_value(facts, position) : "(missing)"),
+             kValueIndent)) {
+      report.line(shown);
+    }
   }
 }
 
@@ -97,6 +154,12 @@ void write_configuration(Report& report, const ConfigFacts& facts) {
   report.heading(title + ": " + counted(facts.bytes.size, "byte", "bytes") + ", " +
                  counted(static_cast<std::uint64_t>(facts.lines), "line", "lines") + ", " +
                  counted(static_cast<std::uint64_t>(facts.sources.taken), "value", "values"));
+  if (encoding_of(facts.bytes.head).misread()) {
+    report.words("The values are not shown one by one: a run reads this file wrongly from its "
+                 "first line on (see the findings).",
+                 0);
+    return;
+  }
   write_values(report, facts);
 }
 
@@ -115,9 +178,9 @@ void write_log(Report& report, const CheckFacts& facts) {
                  counted(static_cast<std::uint64_t>(log.stats.lines), "line", "lines") + ", " +
                  counted(static_cast<std::uint64_t>(log.stats.begin_lines), "run", "runs") +
                  (log.read.ok() ? "" : ", cannot be read to its end"));
-  report.line("  " + visible(period_text(log.stats)));
+  report.words("  " + visible(period_text(log.stats)));
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
-    report.line("  " + visible(total_text(log.stats, row)));
+    report.words("  " + visible(total_text(log.stats, row)));
   }
 }
 
@@ -139,7 +202,68 @@ void write_bulletins(Report& report, const CheckFacts& facts) {
   for (const BulletinFacts& bulletin : facts.bulletins) {
     std::string name(bulletin.name);
     name.resize(6, ' ');
-    report.line("  " + name + visible(bulletin.path) + ": " + outcome_words(bulletin));
+    report.words("  " + name + visible(bulletin.path) + ": " + outcome_words(bulletin), 8);
+  }
+}
+
+// Where each relative path leads: a run takes them from the folder it
+// starts in, which is not always the folder of the configuration.
+void write_folder(Report& report, const CheckFacts& facts) {
+  std::vector<std::string> paths = {facts.config.loaded.path};
+  if (!encoding_of(facts.config.bytes.head).misread()) {
+    paths.push_back(facts.config.loaded.config.log_path);
+    for (const BulletinFacts& bulletin : facts.bulletins) {
+      paths.push_back(bulletin.path);
+    }
+  }
+  std::erase_if(paths, [](const std::string& path) {
+    return path.empty() || path == kNone || is_absolute_path(path);
+  });
+  if (paths.empty()) {
+    return;
+  }
+  report.line();
+  if (facts.start_folder.empty()) {
+    report.heading("Relative paths: taken from the folder a run starts in");
+    return;
+  }
+  report.heading("Relative paths, taken from the folder a run starts in, " +
+                 visible(facts.start_folder));
+  std::vector<std::string> shown;
+  for (const std::string& path : paths) {
+    if (std::find(shown.begin(), shown.end(), path) == shown.end()) {
+      shown.push_back(path);
+      report.words("  " + visible(path) + " is " +
+                   visible(path_in_folder(facts.start_folder, path)));
+    }
+  }
+}
+
+void write_finding(Report& report, const Finding& finding) {
+  bool error = finding.severity == Severity::kError;
+  std::string_view severity = error ? "error" : "warning";
+  std::string text = std::string(severity) + ": ";
+  if (finding.value >= 0) {
+    text += "value " + std::to_string(finding.value) + ", ";
+  }
+  if (finding.line > 0) {
+    text += (finding.last_line > finding.line
+                 ? "lines " + std::to_string(finding.line) + " to " +
+                       std::to_string(finding.last_line)
+                 : "line " + std::to_string(finding.line)) +
+            ", ";
+  }
+  if (finding.value >= 0 || finding.line > 0) {
+    text.replace(text.size() - 2, 2, ": ");
+  }
+  std::vector<std::string> lines =
+      wrapped(text + finding.problem + ". Fix: " + finding.fix + ".", kFindingIndent);
+  lines[0].replace(0, severity.size(), report.painted(severity, error ? "1;31" : "1;33"));
+  for (const std::string& line : lines) {
+    report.line(line);
+  }
+  if (!finding.consequence.empty()) {
+    report.words("  In effect: " + finding.consequence + ".");
   }
 }
 
@@ -149,26 +273,15 @@ void write_findings(Report& report, const std::vector<Finding>& findings) {
     errors += finding.severity == Severity::kError ? 1 : 0;
   }
   std::size_t warnings = findings.size() - errors;
+  std::string verdict = errors > 0 ? "; a run would fail" : "; a run would complete";
   if (findings.empty()) {
-    report.heading("Findings: none; a run would complete");
+    report.heading("Findings: none" + verdict);
     return;
   }
-  std::string count =
-      counted(warnings, "warning", "warnings") + ", " + counted(errors, "error", "errors");
-  report.heading("Findings: " + count + (errors > 0 ? "; a run would fail" : ""));
+  report.heading("Findings: " + counted(warnings, "warning", "warnings") + ", " +
+                 counted(errors, "error", "errors") + verdict);
   for (const Finding& finding : findings) {
-    bool error = finding.severity == Severity::kError;
-    std::string text = report.painted(error ? "error" : "warning", error ? "1;31" : "1;33") + ": ";
-    if (finding.value >= 0) {
-      text += "value " + std::to_string(finding.value) + ", ";
-    }
-    if (finding.line > 0) {
-      text += "line " + std::to_string(finding.line) + ", ";
-    }
-    if (finding.value >= 0 || finding.line > 0) {
-      text.replace(text.size() - 2, 2, ": ");
-    }
-    report.line(text + finding.problem + ". Fix: " + finding.fix + ".");
+    write_finding(report, finding);
   }
 }
 
@@ -187,6 +300,7 @@ std::string render_report(const CheckFacts& facts, const std::vector<Finding>& f
     report.line();
     write_bulletins(report, facts);
   }
+  write_folder(report, facts);
   report.line();
   write_findings(report, findings);
   return report.take();

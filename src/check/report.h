@@ -1,7 +1,7 @@
 // The report of `quorveld --check`: every value with its place and meaning,
 // what a run would read from the log and do with each bulletin, and the
-// findings, at most 80 columns wide but for long values and findings (one
-// line each, so that a batch log can be searched for them).
+// findings, each line at most 80 columns wide: long values are cut into
+// lines and findings wrapped, each indented under its start.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "check/reading_findings.h"
 #include "check/words.h"
 #include "input/decimal.h"
+#include "system/path_rules.h"
 
 namespace quorveld {
 namespace {
@@ -102,6 +103,28 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
   }
 }
 
+// A NUL byte ends a file name for the system, so the file opened is named
+// by the bytes before it; and where a backslash separates no folders, a
+// Windows path names one file.
+void judge_path_bytes(FindingList& found, Place at, std::string_view path) {
+  std::size_t nul = path.find('\0');
+  if (nul != std::string_view::npos) {
+    found.warn(at.value, at.line,
+               "the path holds a NUL byte at column " + std::to_string(nul + 1) +
+                   "; the system ends a file name there, so it names " +
+                   quoted_visible(path.substr(0, nul)) + ", not the whole path",
+               "remove the NUL byte", FindingKind::kPath);
+    return;
+  }
+  if (!backslash_separates_folders() && path.find('\\') != std::string_view::npos) {
+    found.warn(at.value, at.line,
+               "the path holds \"\\\", which this system takes as part of a file name, not "
+               "as a separator of folders: a run would take " +
+                   quoted_visible(path) + " as the name of one file",
+               "write the path with \"/\" between its folders", FindingKind::kPath);
+  }
+}
+
 void judge_path(FindingList& found, Place at, std::string_view path) {
   if (looks_like_none(path)) {
     found.warn(at.value, at.line,
@@ -111,6 +134,7 @@ void judge_path(FindingList& found, Place at, std::string_view path) {
     found.warn(at.value, at.line, spaces_around_path(path, kFileNamesKeepTrailingSpaces),
                "remove them");
   }
+  judge_path_bytes(found, at, path);
 }
 
 void judge_text(FindingList& found, Place at, std::string_view text) {
@@ -187,17 +211,8 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code)
   }
 }
 
-}  // namespace
-
-void judge_value(FindingList& found, const ConfigFacts& facts, int value) {
-  const ValueSource& source = facts.sources.values[static_cast<std::size_t>(value)];
-  const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
-  std::string_view as_read = source.as_read;
-  if (value == 0 && facts.bytes.starts_with_byte_order_mark &&
-      as_read.starts_with(kByteOrderMark)) {
-    as_read.remove_prefix(kByteOrderMark.size());  // reported on its own
-  }
-  Place at{value, source.line};
+void judge(FindingList& found, Place at, std::string_view as_read, std::int16_t stored) {
+  const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(at.value)];
   if (position.text != nullptr) {
     judge_code_page(found, value, source.line, as_read, kind_name(position.kind));
     switch (position.kind) {
@@ -209,8 +224,6 @@ void judge_value(FindingList& found, const ConfigFacts& facts, int value) {
         return judge_text(found, at, as_read);
     }
   }
-  std::int16_t stored =
-      facts.loaded.config.colours.values[static_cast<std::size_t>(value - kFirstColourValue)];
   if (!judge_number(found, at, as_read, stored)) {
     return;
   }
@@ -219,6 +232,26 @@ void judge_value(FindingList& found, const ConfigFacts& facts, int value) {
   } else {
     judge_code(found, at, position.kind, stored);
   }
+}
+
+}  // namespace
+
+void judge_value(FindingList& found, const ConfigFacts& facts, int value) {
+  const ValueSource& source = facts.sources.values[static_cast<std::size_t>(value)];
+  std::string_view as_read = source.as_read;
+  if (value == 0 && facts.bytes.starts_with_byte_order_mark &&
+      as_read.starts_with(kByteOrderMark)) {
+    as_read.remove_prefix(kByteOrderMark.size());  // reported on its own
+  }
+  std::int16_t stored =
+      value >= kFirstColourValue && value < kTopTextValue
+          ? facts.loaded.config.colours.values[static_cast<std::size_t>(value - kFirstColourValue)]
+          : 0;
+  judge(found, Place{value, source.line}, as_read, stored);
+}
+
+void judge_value_text(FindingList& found, int value, int line, std::string_view text) {
+  judge(found, Place{value, line}, text, parse_decimal_16(text));
 }
 
 }  // namespace quorveld

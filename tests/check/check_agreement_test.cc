@@ -258,7 +258,7 @@ TEST(CheckAgreement, CheckAndRunAgreeOnGeneratedFiles) {
     add_files(checked, config, log);
     ScreenModel screen;
     int run_code = run(screen, ran, {}, [](std::string_view) {});
-    CheckOutcome check = check_configuration(checked, {}, false);
+    CheckOutcome check = check_configuration(checked, {}, false, "/bbs");
     failing_runs += run_code != 0 ? 1 : 0;
     ASSERT_EQ(check.exit_code == 2, run_code != 0) << "seed " << seed << "\n"
                                                    << check.report << "\nrun: " << run_code;

@@ -40,7 +40,7 @@ bool has_line(const std::string& report, const std::string& wanted) {
 }
 
 CheckOutcome check(MemoryFileSystem& files) {
-  return check_configuration(files, {}, false);
+  return check_configuration(files, {}, false, "/bbs");
 }
 
 TEST(Check, ACleanConfigurationHasNoFindings) {
@@ -325,7 +325,7 @@ TEST(Check, ListsTheFindingsInTheOrderOfTheValues) {
 
 TEST(Check, AConfigurationThatDoesNotOpenEndsTheReport) {
   MemoryFileSystem files;
-  CheckOutcome outcome = check_configuration(files, {"OTHER.CFG"}, false);
+  CheckOutcome outcome = check_configuration(files, {"OTHER.CFG"}, false, "/bbs");
   EXPECT_EQ(outcome.exit_code, 2);
   EXPECT_EQ(outcome.report,
             "QUORVELD 1.60 check of OTHER.CFG\n"
@@ -376,8 +376,8 @@ TEST(Check, PaintsOnlyWhenAskedTo) {
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", bare({{kRipPathValue, "none"}}));
   files.add_file("MAIL.LOG", kLog);
-  EXPECT_EQ(check_configuration(files, {}, false).report.find('\x1B'), std::string::npos);
-  std::string painted = check_configuration(files, {}, true).report;
+  EXPECT_EQ(check_configuration(files, {}, false, "/bbs").report.find('\x1B'), std::string::npos);
+  std::string painted = check_configuration(files, {}, true, "/bbs").report;
   EXPECT_NE(painted.find("\x1B[1;33mwarning\x1B[0m: value 5"), std::string::npos) << painted;
 }
 

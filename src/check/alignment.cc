@@ -1,0 +1,292 @@
+#include "check/alignment.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+
+#include "input/config.h"
+#include "input/decimal.h"
+
+namespace quorveld {
+namespace {
+
+// The weights of an explanation: a value line that fits its place against
+// the cost of each mistake assumed. An edit must make at least two lines fit
+// to be worth assuming, so a single wrong value stays a wrong value; a line
+// that looks like a slip (empty, repeated, a comment) is the cheaper line to
+// call one too many.
+constexpr int kFit = 10;
+constexpr int kMissingCost = 15;
+constexpr int kSlipCost = 13;
+constexpr int kExtraCost = 16;
+// A place left empty at the end of the file, or a line after the 44th value:
+// no edit, but not free, so that a line too many above is found when the
+// file runs one line long.
+constexpr int kLeftOverCost = 14;
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && is_blank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && is_blank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// A plain decimal number, blanks around it allowed.
+bool is_number(std::string_view text) {
+  text = trimmed(text);
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    text.remove_prefix(1);
+  }
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool has_blank(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), is_blank);
+}
+
+// One word with a dot or a folder separator in it, as file names have.
+bool looks_like_a_path(std::string_view text) {
+  return !text.empty() && !has_blank(text) && !is_number(text) &&
+         text.find_first_of("./\\:") != std::string_view::npos;
+}
+
+bool is_words(std::string_view text) {
+  return !trimmed(text).empty() && !is_number(text);
+}
+
+// What a comment with its ";" taken away looks like: a blank and then words,
+// as the comments of the bundled example begin.
+bool reads_like_a_comment(std::string_view text) {
+  return text.size() > 1 && is_blank(text.front()) && !is_blank(text[1]) && has_blank(trimmed(text));
+}
+
+bool number_in(std::string_view text, int low, int high) {
+  if (!is_number(text)) {
+    return false;
+  }
+  std::int64_t number = parse_decimal_64(text);
+  return number >= low && number <= high;
+}
+
+int fit_score(int position, std::string_view text) {
+  return fits(kConfigPositions[static_cast<std::size_t>(position)].kind, text) ? kFit : 0;
+}
+
+int extra_cost(LineLook look) {
+  return look == LineLook::kOther ? kExtraCost : kSlipCost;
+}
+
+struct Scored {
+  int score = 0;
+  std::array<int, kConfigValueCount> meant{};
+  int lines_used = 0;
+};
+
+// The score of the file under the edits (sorted by line; missing ones before
+// a line too many at the same line), and which line each place gets.
+Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& edits) {
+  Scored scored;
+  scored.meant.fill(kNoLine);
+  int count = static_cast<int>(lines.size());
+  int position = 0;
+  std::size_t next = 0;
+  for (int line = 0; line <= count && position < kConfigValueCount; ++line) {
+    while (next < edits.size() && edits[next].line == line && edits[next].kind == EditKind::kMissing &&
+           position < kConfigValueCount) {
+      scored.score -= kMissingCost;
+      ++position;
+      ++next;
+    }
+    if (line == count || position == kConfigValueCount) {
+      break;
+    }
+    if (next < edits.size() && edits[next].line == line) {
+      scored.score -= extra_cost(look_of(lines, line));
+      ++next;
+      continue;
+    }
+    if (lines[static_cast<std::size_t>(line)].accounted_for) {
+      continue;
+    }
+    scored.score += fit_score(position, lines[static_cast<std::size_t>(line)].text);
+    scored.meant[static_cast<std::size_t>(position)] = line;
+    ++position;
+  }
+  scored.score -= kLeftOverCost * (kConfigValueCount - position);
+  // Lines after the last place are left over; those accounted for cost nothing.
+  int used = 0;
+  for (int k = 0; k < kConfigValueCount; ++k) {
+    used = std::max(used, scored.meant[static_cast<std::size_t>(k)] + 1);
+  }
+  for (const Edit& edit : edits) {
+    used = std::max(used, edit.line + (edit.kind == EditKind::kExtra ? 1 : 0));
+  }
+  scored.lines_used = used;
+  for (int line = used; line < count; ++line) {
+    scored.score -= lines[static_cast<std::size_t>(line)].accounted_for ? 0 : kLeftOverCost;
+  }
+  return scored;
+}
+
+// The best edits by dynamic programming over (lines read, places filled,
+// edits used). Ties keep the explanation with fewer edits, then the one found
+// first, which takes the file as it stands for as long as it can.
+std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
+  constexpr int kEdits = Alignment::kMaxEdits + 1;
+  constexpr int kPlaces = kConfigValueCount + 1;
+  constexpr int kNone = INT_MIN / 2;
+  int count = static_cast<int>(lines.size());
+  struct State {
+    int score = kNone;
+    int from_line = 0, from_position = 0, from_edits = 0;
+    int step = 0;  // 0 take or skip, 1 missing, 2 line too many
+  };
+  std::vector<State> states(static_cast<std::size_t>((count + 1) * kPlaces * kEdits));
+  auto at = [&](int line, int position, int edits) -> State& {
+    return states[static_cast<std::size_t>((line * kPlaces + position) * kEdits + edits)];
+  };
+  auto relax = [&](int line, int position, int edits, int score, int from_line, int from_position,
+                   int from_edits, int step) {
+    State& state = at(line, position, edits);
+    if (score > state.score) {
+      state = {score, from_line, from_position, from_edits, step};
+    }
+  };
+  at(0, 0, 0).score = 0;
+  int best = kNone;
+  int best_line = 0, best_position = 0, best_edits_used = 0;
+  for (int line = 0; line <= count; ++line) {
+    for (int position = 0; position < kPlaces; ++position) {
+      for (int edits = 0; edits < kEdits; ++edits) {
+        const State& state = at(line, position, edits);
+        if (state.score == kNone) {
+          continue;
+        }
+        int score = state.score;
+        if (line == count || position == kConfigValueCount) {
+          int left = 0;
+          for (int rest = line; rest < count; ++rest) {
+            left += lines[static_cast<std::size_t>(rest)].accounted_for ? 0 : 1;
+          }
+          int total = score - kLeftOverCost * (kConfigValueCount - position + left);
+          if (total > best || (total == best && edits < best_edits_used)) {
+            best = total;
+            best_line = line, best_position = position, best_edits_used = edits;
+          }
+          continue;
+        }
+        const AlignedLine& text = lines[static_cast<std::size_t>(line)];
+        if (text.accounted_for) {
+          relax(line + 1, position, edits, score, line, position, edits, 0);
+          continue;
+        }
+        relax(line + 1, position + 1, edits, score + fit_score(position, text.text), line,
+              position, edits, 0);
+        if (edits + 1 < kEdits) {
+          relax(line, position + 1, edits + 1, score - kMissingCost, line, position, edits, 1);
+          relax(line + 1, position, edits + 1, score - extra_cost(look_of(lines, line)), line,
+                position, edits, 2);
+        }
+      }
+    }
+  }
+  std::vector<Edit> edits;
+  for (int line = best_line, position = best_position, used = best_edits_used;
+       line != 0 || position != 0;) {
+    const State& state = at(line, position, used);
+    if (state.step != 0) {
+      Edit edit;
+      edit.kind = state.step == 1 ? EditKind::kMissing : EditKind::kExtra;
+      edit.line = state.from_line;
+      edit.position = state.from_position;
+      edits.push_back(edit);
+    }
+    line = state.from_line, position = state.from_position, used = state.from_edits;
+  }
+  std::reverse(edits.begin(), edits.end());
+  return edits;
+}
+
+// How far each edit may move, the others held, without changing the score:
+// where a few values of one kind stand together (the three bulletin paths),
+// the missing one may be any of them.
+void find_ranges(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits, int score) {
+  int count = static_cast<int>(lines.size());
+  for (std::size_t k = 0; k < edits.size(); ++k) {
+    Edit& edit = edits[k];
+    int low = k == 0 ? 0 : edits[k - 1].line + 1;
+    int high = k + 1 < edits.size() ? edits[k + 1].line - 1
+                                    : count - (edit.kind == EditKind::kExtra ? 1 : 0);
+    auto same_score_at = [&](int line) {
+      std::vector<Edit> moved = edits;
+      moved[k].line = line;
+      return score_of(lines, moved).score == score;
+    };
+    edit.first_line = edit.line;
+    while (edit.first_line > low && same_score_at(edit.first_line - 1)) {
+      --edit.first_line;
+    }
+    edit.last_line = edit.line;
+    while (edit.last_line < high && same_score_at(edit.last_line + 1)) {
+      ++edit.last_line;
+    }
+  }
+}
+
+}  // namespace
+
+bool fits(ValueKind kind, std::string_view text) {
+  switch (kind) {
+    case ValueKind::kTitle:
+      return is_words(text) && !looks_like_a_path(text) && text != kNone;
+    case ValueKind::kPath:
+      return text == kNone || (!text.empty() && !has_blank(text) && !is_number(text));
+    case ValueKind::kText:
+      return is_words(text) && !looks_like_a_path(text);
+    case ValueKind::kAttribute:
+      return number_in(text, 0, 1);
+    case ValueKind::kForegroundCode:
+      return number_in(text, 30, 37);
+    case ValueKind::kBackgroundCode:
+      return number_in(text, 40, 47);
+  }
+  return false;
+}
+
+LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
+  std::string_view text = lines[static_cast<std::size_t>(line)].text;
+  if (trimmed(text).empty()) {
+    return LineLook::kEmpty;
+  }
+  if (reads_like_a_comment(text)) {
+    return LineLook::kComment;
+  }
+  if (line > 0 && lines[static_cast<std::size_t>(line - 1)].text == text) {
+    return LineLook::kRepeat;
+  }
+  return LineLook::kOther;
+}
+
+Alignment align_values(const std::vector<AlignedLine>& lines) {
+  Alignment alignment;
+  alignment.edits = best_edits(lines);
+  Scored scored = score_of(lines, alignment.edits);
+  find_ranges(lines, alignment.edits, scored.score);
+  for (Edit& edit : alignment.edits) {
+    if (edit.kind == EditKind::kExtra) {
+      edit.look = look_of(lines, edit.line);
+    }
+  }
+  alignment.meant = scored.meant;
+  alignment.lines_used = scored.lines_used;
+  return alignment;
+}
+
+}  // namespace quorveld
