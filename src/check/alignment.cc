@@ -64,7 +64,8 @@ bool is_words(std::string_view text) {
 // What a comment with its ";" taken away looks like: a blank and then words,
 // as the comments of the bundled example begin.
 bool reads_like_a_comment(std::string_view text) {
-  return text.size() > 1 && is_blank(text.front()) && !is_blank(text[1]) && has_blank(trimmed(text));
+  return text.size() > 1 && is_blank(text.front()) && !is_blank(text[1]) &&
+         has_blank(trimmed(text));
 }
 
 bool number_in(std::string_view text, int low, int high) {
@@ -98,8 +99,8 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
   int position = 0;
   std::size_t next = 0;
   for (int line = 0; line <= count && position < kConfigValueCount; ++line) {
-    while (next < edits.size() && edits[next].line == line && edits[next].kind == EditKind::kMissing &&
-           position < kConfigValueCount) {
+    while (next < edits.size() && edits[next].line == line &&
+           edits[next].kind == EditKind::kMissing && position < kConfigValueCount) {
       scored.score -= kMissingCost;
       ++position;
       ++next;
@@ -187,8 +188,8 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
           relax(line + 1, position, edits, score, line, position, edits, 0);
           continue;
         }
-        relax(line + 1, position + 1, edits, score + fit_score(position, text.text), line,
-              position, edits, 0);
+        relax(line + 1, position + 1, edits, score + fit_score(position, text.text), line, position,
+              edits, 0);
         if (edits + 1 < kEdits) {
           relax(line, position + 1, edits + 1, score - kMissingCost, line, position, edits, 1);
           relax(line + 1, position, edits + 1, score - extra_cost(look_of(lines, line)), line,
@@ -272,6 +273,17 @@ LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
     return LineLook::kRepeat;
   }
   return LineLook::kOther;
+}
+
+int first_line_that_fits_later(const std::vector<AlignedLine>& lines, int taken) {
+  int first = std::min(taken, static_cast<int>(lines.size()));
+  while (first > 0 && first < kConfigValueCount &&
+         !lines[static_cast<std::size_t>(first - 1)].accounted_for &&
+         fits(kConfigPositions[static_cast<std::size_t>(first)].kind,
+              lines[static_cast<std::size_t>(first - 1)].text)) {
+    --first;
+  }
+  return first;
 }
 
 Alignment align_values(const std::vector<AlignedLine>& lines) {

@@ -78,6 +78,11 @@ bool fits(ValueKind kind, std::string_view text);
 
 LineLook look_of(const std::vector<AlignedLine>& lines, int line);
 
+// Where a file that ends early may have lost a line: the first of the last
+// value lines (before the `taken`th) that would all fit one place later as
+// well, so the missing line may stand before any of them.
+int first_line_that_fits_later(const std::vector<AlignedLine>& lines, int taken);
+
 // The best explanation of the value lines, in the order of the file.
 Alignment align_values(const std::vector<AlignedLine>& lines);
 

@@ -26,7 +26,8 @@ int check_command(const std::vector<std::string>& arguments) {
     write_standard_error(std::string(kProgramName) + ": " + visible_text(*note) + "\n");
   }
   auto files = open_native_file_system();
-  CheckOutcome outcome = check_configuration(*files, arguments, standard_output_takes_colour(), start_folder());
+  CheckOutcome outcome =
+      check_configuration(*files, arguments, standard_output_takes_colour(), start_folder());
   write_to_standard_output(outcome.report);
   return outcome.exit_code;
 }

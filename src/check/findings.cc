@@ -63,12 +63,35 @@ bool mark_hides_a_comment(const ConfigFacts& facts) {
          sources.values[0].as_read.substr(kByteOrderMark.size()).starts_with(";");
 }
 
+// The file ends before the 44th value: from where on a value line may be
+// missing, as far as the lines fit one place later too.
+void judge_short_file(FindingList& found, const ConfigFacts& facts,
+                      const std::vector<AlignedLine>& lines) {
+  const ConfigSources& sources = facts.sources;
+  int from = first_line_that_fits_later(lines, sources.taken);
+  int first = from > 0 ? facts.value_lines[static_cast<std::size_t>(from - 1)].line + 1 : 1;
+  Finding finding;
+  finding.kind = FindingKind::kFileEnds;
+  finding.value = sources.taken;
+  finding.line = std::min(first, facts.lines);
+  finding.last_line = facts.lines > finding.line ? facts.lines : 0;
+  finding.problem = "the file ends after " + std::to_string(sources.taken) + " values; " +
+                    (sources.taken + 1 == kConfigValueCount
+                         ? std::string("value 43 stays")
+                         : "values " + std::to_string(sources.taken) + " to 43 stay") +
+                    " empty or 0";
+  finding.fix = "add the missing value lines (README's table lists all 44)";
+  found.add(std::move(finding));
+}
+
 // `alignment` tells whether a value line missing or too many explains a
 // short or long file.
-void judge_file(FindingList& found, const ConfigFacts& facts, const Alignment& alignment,
-                std::vector<Cause>& causes) {
+void judge_file(FindingList& found, const ConfigFacts& facts, const std::vector<AlignedLine>& lines,
+                const Alignment& alignment, std::vector<Cause>& causes) {
   const ConfigSources& sources = facts.sources;
-  bool explained = !alignment.edits.empty();
+  bool explained = !alignment.edits.empty() ||
+                   std::any_of(lines.begin(), lines.end(),
+                               [](const AlignedLine& line) { return line.accounted_for; });
   bool all_used = alignment.lines_used >= sources.taken + facts.ignored_values;
   if (facts.bytes.starts_with_byte_order_mark) {
     bool comment = mark_hides_a_comment(facts);
@@ -92,15 +115,7 @@ void judge_file(FindingList& found, const ConfigFacts& facts, const Alignment& a
                "remove the Ctrl-Z", FindingKind::kCtrlZ);
   }
   if (sources.taken < kConfigValueCount && !(explained && alignment.complete())) {
-    found.warn(sources.taken, facts.lines,
-               "the file ends after " + std::to_string(sources.taken) + " values, at line " +
-                   std::to_string(facts.lines) + "; " +
-                   (sources.taken + 1 == kConfigValueCount
-                        ? std::string("value 43 stays")
-                        : "values " + std::to_string(sources.taken) + " to 43 stay") +
-                   " empty or 0",
-               "add the missing value lines (README's table lists all 44)",
-               FindingKind::kFileEnds);
+    judge_short_file(found, facts, lines);
   }
   if (facts.ignored_values > 0 && !(explained && all_used)) {
     found.warn(kConfigValueCount - 1, facts.first_ignored_line,
@@ -180,10 +195,9 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
     return;
   }
   if (!log.read.ok()) {
-    found.fail(kLogPathValue, line,
-               "the log cannot be read to its end: " + visible(log.read.reason()),
-               "check the disk and the file", FindingKind::kLog,
-               "the log cannot be read to its end");
+    found.fail(
+        kLogPathValue, line, "the log cannot be read to its end: " + visible(log.read.reason()),
+        "check the disk and the file", FindingKind::kLog, "the log cannot be read to its end");
     return;
   }
   if (log.stats.begin_lines == 0) {
@@ -261,8 +275,8 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
                      quoted_visible(bulletin.path) +
                      " would fail to open: " + visible(bulletin.reason),
                  fix_for(bulletin.trouble), FindingKind::kBulletin,
-                 "the " + std::string(bulletin.name) + " bulletin " +
-                     short_quoted(bulletin.path) + " would not open");
+                 "the " + std::string(bulletin.name) + " bulletin " + short_quoted(bulletin.path) +
+                     " would not open");
     }
   }
   if (!any_on) {
@@ -375,8 +389,7 @@ class Explainer {
       std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
       int place = meant_place(edit.line);
       std::string holds = shown_text(text);
-      if (place != kNoLine &&
-          fits(kConfigPositions[static_cast<std::size_t>(place)].kind, text)) {
+      if (place != kNoLine && fits(kConfigPositions[static_cast<std::size_t>(place)].kind, text)) {
         holds += ", " + kind_with_article(place) + ",";
       }
       finding.problem = "a value line seems to be missing just before this line: it holds " +
@@ -413,7 +426,8 @@ class Explainer {
       return finding;
     }
     std::string line = "line " + std::to_string(finding.line);
-    std::string taken_as = "value " + std::to_string(edit.line) + ", " + kind_with_article(edit.line);
+    std::string taken_as =
+        "value " + std::to_string(edit.line) + ", " + kind_with_article(edit.line);
     std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
     switch (edit.look) {
       case LineLook::kEmpty:
@@ -421,13 +435,13 @@ class Explainer {
         finding.fix = "remove " + line;
         break;
       case LineLook::kComment:
-        finding.problem = "the line reads like a comment that lost its \";\": a run takes it as " +
-                          taken_as;
+        finding.problem =
+            "the line reads like a comment that lost its \";\": a run takes it as " + taken_as;
         finding.fix = "put \";\" back at the start of " + line;
         break;
       case LineLook::kRepeat:
-        finding.problem = "the line repeats the value line before it: a run takes the repeat as " +
-                          taken_as;
+        finding.problem =
+            "the line repeats the value line before it: a run takes the repeat as " + taken_as;
         finding.fix = "remove " + line;
         break;
       case LineLook::kOther:
@@ -520,8 +534,10 @@ std::vector<std::string> effects(const ConfigFacts& facts, const Shift& shift, i
   }
   for (int position = kTitle1Value; position <= kTitle2Value; ++position) {
     if (off(position)) {
-      found.push_back("show " + short_quoted(config.*kConfigPositions[static_cast<std::size_t>(position)].text) +
-                      " as title line " + std::to_string(position + 1));
+      found.push_back(
+          "show " +
+          short_quoted(config.*kConfigPositions[static_cast<std::size_t>(position)].text) +
+          " as title line " + std::to_string(position + 1));
     }
   }
   for (int position = kFirstColourValue; position < kTopTextValue; ++position) {
@@ -543,8 +559,8 @@ std::string places(int offset) {
 }
 
 // The line under a cause: which values are off, and what a run would do.
-std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment,
-                           const Shift& shift, int first, int last, const std::string& failure) {
+std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment, const Shift& shift,
+                           int first, int last, const std::string& failure) {
   int from = -1;
   int to = -1;
   int offset = 0;
@@ -568,8 +584,7 @@ std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment,
   if (last == kConfigValueCount - 1 && facts.sources.taken < kConfigValueCount &&
       alignment.complete()) {
     parts.push_back(values_span(facts.sources.taken, kConfigValueCount - 1) +
-                    (facts.sources.taken + 1 == kConfigValueCount ? " stays" : " stay") +
-                    " empty");
+                    (facts.sources.taken + 1 == kConfigValueCount ? " stays" : " stay") + " empty");
   }
   std::string text = joined(parts);
   if (!failure.empty()) {
@@ -655,9 +670,8 @@ void judge_values(FindingList& found, const ConfigFacts& facts, const Alignment&
     int meant = alignment.meant[static_cast<std::size_t>(position)];
     if (position < facts.sources.taken && meant == position) {
       judge_value(found, facts, position);
-    } else if (meant != kNoLine &&
-               !fits(kConfigPositions[static_cast<std::size_t>(position)].kind,
-                     lines[static_cast<std::size_t>(meant)].text)) {
+    } else if (meant != kNoLine && !fits(kConfigPositions[static_cast<std::size_t>(position)].kind,
+                                         lines[static_cast<std::size_t>(meant)].text)) {
       judge_value_text(found, position, facts.value_lines[static_cast<std::size_t>(meant)].line,
                        lines[static_cast<std::size_t>(meant)].text);
     }
@@ -677,8 +691,8 @@ void FindingList::warn(int value, int line, std::string problem, std::string fix
   list_.push_back(std::move(finding));
 }
 
-void FindingList::fail(int value, int line, std::string problem, std::string fix,
-                       FindingKind kind, std::string failure) {
+void FindingList::fail(int value, int line, std::string problem, std::string fix, FindingKind kind,
+                       std::string failure) {
   warn(value, line, std::move(problem), std::move(fix), kind);
   list_.back().severity = Severity::kError;
   list_.back().failure = std::move(failure);
@@ -713,15 +727,14 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   }
   std::vector<AlignedLine> lines = aligned_lines(config);
   Alignment alignment = align_values(lines);
-  judge_file(found, config, alignment, causes);
+  judge_file(found, config, lines, alignment, causes);
   explain_values(found, config, alignment, lines, causes);
   judge_values(found, config, alignment, lines);
   judge_log(found, facts);
   judge_period(found, facts);
   judge_bulletins(found, facts);
   judge_rip_bottom_text(found, facts);
-  settle_causes(found, config, alignment, shift_of(alignment, config.sources.taken), causes,
-                false);
+  settle_causes(found, config, alignment, shift_of(alignment, config.sources.taken), causes, false);
   return found.take();
 }
 

@@ -135,7 +135,7 @@ void write_values(Report& report, const ConfigFacts& facts) {
     std::string piece = present && source.piece > 1
                             ? " (piece " + std::to_string(source.piece) + " of line " + place + ")"
                             : "";
-    report.words(head + meaning_of(position) + piece, kIndent.size());
+    report.words(head + meaning_of(position) + piece, kIndent.size() + 2);
     for (const std::string& shown :
          cut(std::string(kIndent) + (present ? shown_value(facts, position) : "(missing)"),
              kValueIndent)) {
@@ -155,9 +155,10 @@ void write_configuration(Report& report, const ConfigFacts& facts) {
                  counted(static_cast<std::uint64_t>(facts.lines), "line", "lines") + ", " +
                  counted(static_cast<std::uint64_t>(facts.sources.taken), "value", "values"));
   if (encoding_of(facts.bytes.head).misread()) {
-    report.words("The values are not shown one by one: a run reads this file wrongly from its "
-                 "first line on (see the findings).",
-                 0);
+    report.words(
+        "The values are not shown one by one: a run reads this file wrongly from its "
+        "first line on (see the findings).",
+        0);
     return;
   }
   write_values(report, facts);
@@ -247,10 +248,9 @@ void write_finding(Report& report, const Finding& finding) {
     text += "value " + std::to_string(finding.value) + ", ";
   }
   if (finding.line > 0) {
-    text += (finding.last_line > finding.line
-                 ? "lines " + std::to_string(finding.line) + " to " +
-                       std::to_string(finding.last_line)
-                 : "line " + std::to_string(finding.line)) +
+    text += (finding.last_line > finding.line ? "lines " + std::to_string(finding.line) + " to " +
+                                                    std::to_string(finding.last_line)
+                                              : "line " + std::to_string(finding.line)) +
             ", ";
   }
   if (finding.value >= 0 || finding.line > 0) {

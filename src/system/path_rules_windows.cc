@@ -42,7 +42,8 @@ std::string start_folder() {
   std::vector<wchar_t> wide(size);
   DWORD length = GetCurrentDirectoryW(size, wide.data());
   std::string folder;
-  if (length == 0 || length >= size || !to_oem_code_page(std::wstring(wide.data(), length), &folder)) {
+  if (length == 0 || length >= size ||
+      !to_oem_code_page(std::wstring(wide.data(), length), &folder)) {
     return std::string();
   }
   return folder;

@@ -18,6 +18,7 @@
 #include "bulletins/rip_bulletin.h"
 #include "check/check.h"
 #include "check/facts.h"
+#include "check/report_lines.h"
 #include "check/words.h"
 #include "console/screen_model.h"
 #include "input/config_positions.h"
@@ -193,7 +194,7 @@ std::string shown_value(const std::vector<std::string>& report, int number, cons
 
 void expect_values_shown(const std::string& config, const std::string& report, unsigned seed) {
   std::vector<ReferenceValue> values = reference_values(config);
-  std::vector<std::string> lines = lines_of(report);
+  std::vector<std::string> lines = testing_support::report_lines(report);
   for (int number = 0; number < kConfigValueCount; ++number) {
     const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(number)];
     if (static_cast<std::size_t>(number) >= values.size()) {
@@ -269,7 +270,7 @@ TEST(CheckAgreement, CheckAndRunAgreeOnGeneratedFiles) {
     expect_same_bulletins(ran, checked, seed);
     CheckFacts facts = gather_facts(checked, "QUORVELD.CFG");
     if (facts.bulletins[1].outcome != BulletinOutcome::kSwitchedOff) {
-      std::vector<std::string> report = lines_of(check.report);
+      std::vector<std::string> report = testing_support::report_lines(check.report);
       for (std::string& line : report) {
         line.erase(line.find_last_not_of(' ') + 1);
       }

@@ -9,6 +9,7 @@
 #include "support/config_file.h"
 #include "support/program.h"
 #include "support/system.h"
+#include "system/path_rules.h"
 
 namespace quorveld {
 namespace {
@@ -43,6 +44,28 @@ void copy_example(const ScratchFolder& folder) {
   std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(), std::filesystem::copy_options::recursive);
 }
 
+// The report with the folder it was made in, as the system names it, written
+// as {folder}, so that it compares with a recorded one.
+std::string without_folder(std::string report, const ScratchFolder& folder) {
+  const std::string lead = "Relative paths, taken from the folder a run starts in, ";
+  std::size_t at = report.find(lead);
+  if (at == std::string::npos) {
+    return report;
+  }
+  std::size_t start = at + lead.size();
+  std::string named = report.substr(start, report.find('\n', start) - start);
+  std::string base = std::filesystem::path(folder.path()).filename().string();
+  EXPECT_TRUE(named.ends_with(base)) << named << " is not " << folder.path();
+  for (const auto& [from, to] : {std::pair{path_in_folder(named, ""), std::string("{folder}/")},
+                                 std::pair{named, std::string("{folder}")}}) {
+    for (std::size_t found = report.find(from); found != std::string::npos;
+         found = report.find(from, found + to.size())) {
+      report.replace(found, from.size(), to);
+    }
+  }
+  return report;
+}
+
 TEST(CheckProgram, ReportsTheBundledExample) {
   ScratchFolder folder;
   copy_example(folder);
@@ -50,7 +73,7 @@ TEST(CheckProgram, ReportsTheBundledExample) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.errors, "");
   // Recorded when it was read at 80 columns and found right.
-  EXPECT_EQ(result.output, golden("check-example.txt"));
+  EXPECT_EQ(without_folder(result.output, folder), golden("check-example.txt"));
 }
 
 TEST(CheckProgram, ChangesNoFile) {

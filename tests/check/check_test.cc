@@ -7,8 +7,10 @@
 #include <functional>
 #include <sstream>
 
+#include "check/report_lines.h"
 #include "support/config_file.h"
 #include "system/console_text.h"
+#include "system/path_rules.h"
 #include "testing/memory_file_system.h"
 #include "testing/test_logs.h"
 
@@ -30,13 +32,8 @@ std::string bare(std::map<int, std::string> values = {}, int count = kConfigValu
 }
 
 bool has_line(const std::string& report, const std::string& wanted) {
-  std::istringstream lines(report);
-  for (std::string line; std::getline(lines, line);) {
-    if (line == wanted) {
-      return true;
-    }
-  }
-  return false;
+  std::vector<std::string> lines = report_lines(report);
+  return std::find(lines.begin(), lines.end(), wanted) != lines.end();
 }
 
 CheckOutcome check(MemoryFileSystem& files) {
@@ -88,27 +85,29 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
   const std::string t58 = "Mail Report of the Rusty Modem BBS for every caller of it!";
   const Case cases[] = {
       {"too few values", bare({}, 10),
-       "warning: value 10: the file ends after 10 values; values 10 to 43 stay empty or 0. Fix: "
-       "add the missing value lines (README's table lists all 44).",
+       "warning: value 10, line 10: the file ends after 10 values; values 10 to 43 stay empty or "
+       "0. Fix: add the missing value lines (README's table lists all 44).",
        1},
       {"long comment", ";" + std::string(300, 'c') + "\r\n" + bare(),
-       "warning: value 0, line 1: line 1 is a comment of 256 characters or more; a run reads it "
+       "error: value 0, line 1: line 1 is a comment of 256 characters or more; a run reads it "
        "in pieces of 256 and takes the pieces after the first as value 0, which shifts every "
        "value after them. Fix: break the comment into lines of fewer than 256 characters.",
        2},
       {"long value line", bare({{kTitle1Value, std::string(600, 't')}}),
-       "warning: value 0, line 1: line 1 has 256 characters or more; a run reads it in pieces of "
+       "error: value 0, line 1: line 1 has 256 characters or more; a run reads it in pieces of "
        "256 that fill values 0 to 2, which shifts every value after them. Fix: shorten the line "
        "to fewer than 256 characters.",
        2},
       {"byte-order mark", "\xEF\xBB\xBF" + bare(),
        "warning: value 0, line 1: the file starts with a UTF-8 byte-order mark, which a run "
-       "takes as part of the first line. Fix: save the file without a byte-order mark.",
+       "takes as part of the first line. Fix: save the file without a byte-order mark: plain "
+       "text, code page 437 or ASCII, with DOS or Unix line ends.",
        1},
       {"byte-order mark before a comment", "\xEF\xBB\xBF;c\r\n" + bare(),
-       "warning: value 0, line 1: the file starts with a UTF-8 byte-order mark, which a run "
+       "error: value 0, line 1: the file starts with a UTF-8 byte-order mark, which a run "
        "takes as part of the first line, so the comment on line 1 became value 0 and shifts "
-       "every value after it. Fix: save the file without a byte-order mark.",
+       "every value after it. Fix: save the file without a byte-order mark: plain text, code "
+       "page 437 or ASCII, with DOS or Unix line ends.",
        2},
       {"lower-case none path", bare({{kRipPathValue, "none"}}),
        "warning: value 5, line 6: \"none\" is not NONE: a run takes it as the name of a file. "
@@ -332,9 +331,14 @@ TEST(Check, AConfigurationThatDoesNotOpenEndsTheReport) {
             "\n"
             "Configuration OTHER.CFG: does not open\n"
             "\n"
-            "Findings: 0 warnings, 1 error; a run would fail\n"
-            "error: the configuration file does not open: No such file or directory. Fix: give "
-            "its path, or run in the folder that holds QUORVELD.CFG.\n");
+            "Relative paths, taken from the folder a run starts in, /bbs\n"
+            "  OTHER.CFG is " +
+                path_in_folder("/bbs", "OTHER.CFG") +
+                "\n"
+                "\n"
+                "Findings: 0 warnings, 1 error; a run would fail\n"
+                "error: the configuration file does not open: No such file or directory. Fix:\n"
+                "    give its path, or run in the folder that holds QUORVELD.CFG.\n");
 }
 
 TEST(Check, ShowsEachValueWhereItStandsAndWhatItMeans) {

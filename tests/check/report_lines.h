@@ -1,0 +1,33 @@
+// Reading the check's report as a sysop's script would: each finding and each
+// value whole, however the report wrapped them to fit 80 columns.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorveld::testing_support {
+
+// A value's lines after its first are indented one column deeper than it, and
+// joining them gives it back byte for byte; a finding's are indented by four
+// and were broken at a blank.
+inline std::vector<std::string> report_lines(const std::string& report) {
+  const std::string value_rest(13, ' ');
+  const std::string words_rest(4, ' ');
+  std::vector<std::string> lines;
+  std::istringstream in(report);
+  bool in_values = false;  // the list of values, up to the empty line after it
+  for (std::string line; std::getline(in, line);) {
+    in_values = (in_values && !line.empty()) || line.starts_with("Value Line");
+    if (in_values && !lines.empty() && line.starts_with(value_rest)) {
+      lines.back() += line.substr(value_rest.size());
+    } else if (!in_values && !lines.empty() && line.starts_with(words_rest)) {
+      lines.back() += " " + line.substr(words_rest.size());
+    } else {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+}  // namespace quorveld::testing_support
