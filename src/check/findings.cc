@@ -402,10 +402,10 @@ class Explainer {
     }
     finding.line = edit.first_line > 0 ? line_of(edit.first_line - 1) + 1 : 1;
     finding.last_line = line_of(edit.last_line);
-    finding.problem = "a value line seems to be missing in lines " + std::to_string(finding.line) +
-                      " to " + std::to_string(finding.last_line) +
-                      ": the lines there fit as well with any of " + values_span(first, last) +
-                      " left out";
+    finding.problem =
+        "a value line seems to be missing here: the lines fit as well with any "
+        "one of " +
+        values_span(first, last) + " left out";
     finding.fix = "put back the one of " + values_span(first, last) +
                   " that is missing (README's table lists them in order)";
     return finding;

@@ -1,0 +1,177 @@
+// The explanation of a shifted configuration, over the bundled example made
+// wrong in every place a hand edit can: each value line deleted, an empty
+// line put at each place, each comment with its ";" taken away. The first
+// finding must name the line of the mistake (or a span of lines that holds
+// it), and a handful of findings must say it all.
+#include "check/alignment.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/facts.h"
+#include "check/findings.h"
+#include "check/report.h"
+#include "testing/memory_file_system.h"
+
+namespace quorveld {
+namespace {
+
+std::string example(const std::string& name) {
+  std::ifstream file(std::string(QUORVELD_EXAMPLES) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string file_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+// The text as UTF-16 with its byte-order mark, as Notepad saves "Unicode".
+std::string utf16(const std::string& text) {
+  std::string wide = "\xFF\xFE";
+  for (char c : text) {
+    wide += {c, '\0'};
+  }
+  return wide;
+}
+
+struct Checked {
+  std::vector<Finding> findings;
+  std::string report;
+};
+
+Checked check_file(const std::string& config) {
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG", config);
+  files.add_file("MAIL.LOG", example("MAIL.LOG"));
+  CheckFacts facts = gather_facts(files, "QUORVELD.CFG");
+  facts.start_folder = "/bbs";
+  Checked checked;
+  checked.findings = find_problems(facts);
+  checked.report = render_report(facts, checked.findings, false);
+  return checked;
+}
+
+// The mistake stands somewhere in lines `first` to `last` of the changed file.
+void expect_named(const std::string& what, const std::string& config, int first, int last) {
+  Checked checked = check_file(config);
+  ASSERT_FALSE(checked.findings.empty()) << what;
+  const Finding& named = checked.findings.front();
+  int named_last = named.last_line > 0 ? named.last_line : named.line;
+  EXPECT_TRUE(named.line <= last && named_last >= first)
+      << what << ": the mistake is in lines " << first << " to " << last << "\n"
+      << checked.report;
+  EXPECT_LE(checked.findings.size(), 4u) << what << "\n" << checked.report;
+}
+
+bool is_comment(const std::string& line) {
+  return line.starts_with(";");
+}
+
+TEST(Alignment, FindsEveryDeletedValueLine) {
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  int previous_value = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (is_comment(lines[k])) {
+      continue;
+    }
+    std::vector<std::string> changed = lines;
+    changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(k));
+    // Between the value line before it and the one after, which now stands
+    // one line up.
+    int line = static_cast<int>(k) + 1;
+    int next_value = line;
+    while (next_value <= static_cast<int>(changed.size()) &&
+           is_comment(changed[static_cast<std::size_t>(next_value - 1)])) {
+      ++next_value;
+    }
+    expect_named("line " + std::to_string(line) + " deleted", file_of(changed), previous_value + 1,
+                 std::min(next_value, static_cast<int>(changed.size())));
+    previous_value = line;
+  }
+}
+
+TEST(Alignment, FindsAnEmptyLineAtEveryPlace) {
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  for (std::size_t k = 0; k <= lines.size(); ++k) {
+    std::vector<std::string> changed = lines;
+    changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(k), "");
+    int line = static_cast<int>(k) + 1;
+    expect_named("an empty line " + std::to_string(line), file_of(changed), line, line);
+  }
+}
+
+TEST(Alignment, FindsEveryCommentThatLostItsSemicolon) {
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (!is_comment(lines[k])) {
+      continue;
+    }
+    std::vector<std::string> changed = lines;
+    changed[k].erase(0, 1);
+    int line = static_cast<int>(k) + 1;
+    expect_named("line " + std::to_string(line) + " without \";\"", file_of(changed), line, line);
+  }
+}
+
+TEST(Alignment, FindsTwoMistakesAtOnce) {
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  std::vector<std::string> changed = lines;
+  changed.erase(changed.begin() + 29);       // value 11 on line 30
+  changed.insert(changed.begin() + 59, "");  // an empty line 60
+  Checked checked = check_file(file_of(changed));
+  ASSERT_GE(checked.findings.size(), 2u) << checked.report;
+  EXPECT_EQ(checked.findings[0].kind, FindingKind::kMissingLine) << checked.report;
+  EXPECT_EQ(checked.findings[0].line, 31) << checked.report;
+  EXPECT_EQ(checked.findings[1].kind, FindingKind::kExtraLine) << checked.report;
+  EXPECT_EQ(checked.findings[1].line, 60) << checked.report;
+  EXPECT_LE(checked.findings.size(), 3u) << checked.report;
+}
+
+TEST(Alignment, LeavesAFileThatFitsAsItStands) {
+  Checked checked = check_file(example("QUORVELD.CFG"));
+  EXPECT_TRUE(checked.findings.empty()) << checked.report;
+  // A single wrong value is a wrong value, not a shift.
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  lines[29] = "38";
+  checked = check_file(file_of(lines));
+  ASSERT_EQ(checked.findings.size(), 1u) << checked.report;
+  EXPECT_EQ(checked.findings[0].kind, FindingKind::kValue);
+}
+
+TEST(Alignment, EveryReportLineFitsEightyColumns) {
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  std::vector<std::string> changed = lines;
+  changed.erase(changed.begin() + 29);
+  changed[5] = std::string(300, 'T') + " title";
+  changed[11] = "C:\\BBS\\TEXT\\" + std::string(100, 'X') + ".ANS";
+  for (const std::string& config :
+       {file_of(changed), utf16(file_of(lines)), file_of(lines) + "x"}) {
+    std::istringstream report(check_file(config).report);
+    for (std::string line; std::getline(report, line);) {
+      EXPECT_LE(line.size(), 80u) << line;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorveld
