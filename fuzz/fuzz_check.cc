@@ -1,7 +1,8 @@
 // `--check` beside a run, in memory, on a fuzzed configuration and a fuzzed
 // log separated by a NUL byte: the check must say a run would fail exactly
-// when the run does fail, end with one of its three exit codes, and show
-// every one of the 44 values, present or missing.
+// when the run does fail, end with one of its three exit codes, show every
+// one of the 44 values, present or missing, unless it names the file as
+// saved the wrong way, and keep every line within 80 columns.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -47,11 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quorveld::CheckOutcome outcome = quorveld::check_configuration(checked, {}, false, "/bbs");
   check(outcome.exit_code >= 0 && outcome.exit_code <= 2);
   check((outcome.exit_code == 2) == (run_code != 0));
-  for (int value = 0; value < quorveld::kConfigValueCount; ++value) {
+  // A file saved the wrong way (UTF-16, CR alone at the line ends) is named
+  // as such, and its values are not shown.
+  bool misread = outcome.report.find("The values are not shown one by one") != std::string::npos;
+  for (int value = 0; value < quorveld::kConfigValueCount && !misread; ++value) {
     char head[16];
     std::snprintf(head, sizeof head, "\n%5d ", value);
     check(outcome.report.find(head) != std::string::npos);
   }
   check(checked.events().size() >= 1 && checked.contents("OLD.ASC") == "last night's\r\n");
+  // Every line of the report fits 80 columns.
+  for (std::size_t start = 0; start < outcome.report.size();) {
+    std::size_t end = outcome.report.find('\n', start);
+    check(end != std::string::npos && end - start <= 80);
+    start = end + 1;
+  }
   return 0;
 }
