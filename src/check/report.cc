@@ -164,9 +164,19 @@ void write_configuration(Report& report, const ConfigFacts& facts) {
   write_values(report, facts);
 }
 
+// A path as read from the file; from a file a run reads wrongly, only its
+// start, since it is nothing like what was meant.
+std::string shown_path(const ConfigFacts& facts, std::string_view path) {
+  constexpr std::size_t kStart = 16;
+  if (!encoding_of(facts.bytes.head).misread() || path.size() <= kStart) {
+    return visible(path);
+  }
+  return visible(path.substr(0, kStart)) + "...";
+}
+
 void write_log(Report& report, const CheckFacts& facts) {
   const LogFacts& log = facts.log;
-  std::string title = "Log " + visible(facts.config.loaded.config.log_path);
+  std::string title = "Log " + shown_path(facts.config, facts.config.loaded.config.log_path);
   if (log.switched_off) {
     report.heading("Log: switched off (NONE)");
     return;
@@ -203,7 +213,8 @@ void write_bulletins(Report& report, const CheckFacts& facts) {
   for (const BulletinFacts& bulletin : facts.bulletins) {
     std::string name(bulletin.name);
     name.resize(6, ' ');
-    report.words("  " + name + visible(bulletin.path) + ": " + outcome_words(bulletin), 8);
+    report.words(
+        "  " + name + shown_path(facts.config, bulletin.path) + ": " + outcome_words(bulletin), 8);
   }
 }
 
