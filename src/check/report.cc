@@ -239,8 +239,8 @@ void write_folder(Report& report, const CheckFacts& facts) {
     report.heading("Relative paths: taken from the folder a run starts in");
     return;
   }
-  report.heading("Relative paths, taken from the folder a run starts in, " +
-                 visible(facts.start_folder));
+  report.heading("Relative paths, taken from the folder a run starts in:");
+  report.words("  " + visible(facts.start_folder));
   std::vector<std::string> shown;
   for (const std::string& path : paths) {
     if (std::find(shown.begin(), shown.end(), path) == shown.end()) {

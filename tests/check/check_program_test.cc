@@ -47,7 +47,7 @@ void copy_example(const ScratchFolder& folder) {
 // The report with the folder it was made in, as the system names it, written
 // as {folder}, so that it compares with a recorded one.
 std::string without_folder(std::string report, const ScratchFolder& folder) {
-  const std::string lead = "Relative paths, taken from the folder a run starts in, ";
+  const std::string lead = "Relative paths, taken from the folder a run starts in:\n  ";
   std::size_t at = report.find(lead);
   if (at == std::string::npos) {
     return report;

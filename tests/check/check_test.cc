@@ -331,7 +331,8 @@ TEST(Check, AConfigurationThatDoesNotOpenEndsTheReport) {
             "\n"
             "Configuration OTHER.CFG: does not open\n"
             "\n"
-            "Relative paths, taken from the folder a run starts in, /bbs\n"
+            "Relative paths, taken from the folder a run starts in:\n"
+            "  /bbs\n"
             "  OTHER.CFG is " +
                 path_in_folder("/bbs", "OTHER.CFG") +
                 "\n"

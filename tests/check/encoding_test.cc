@@ -164,7 +164,9 @@ TEST(CheckEncoding, NamesTheFolderOfEveryRelativePath) {
   auto has = [&](const std::string& wanted) {
     return std::find(lines.begin(), lines.end(), wanted) != lines.end();
   };
-  EXPECT_TRUE(has("Relative paths, taken from the folder a run starts in, /bbs")) << report;
+  EXPECT_NE(report.find("Relative paths, taken from the folder a run starts in:\n  /bbs\n"),
+            std::string::npos)
+      << report;
   for (const char* path : {"QUORVELD.CFG", "MAIL.LOG", "OUT.ANS", "OUT.RIP"}) {
     EXPECT_TRUE(has("  " + std::string(path) + " is " + path_in_folder("/bbs", path)))
         << path << "\n"
