@@ -44,7 +44,6 @@ Encoding encoding_of(std::string_view head) {
   if (encoding.utf16 != Utf16::kNone) {
     return encoding;
   }
-  encoding.utf8_byte_order_mark = head.starts_with("\xEF\xBB\xBF");
   encoding.carriage_returns_only =
       head.find('\r') != std::string_view::npos && head.find('\n') == std::string_view::npos;
   return encoding;

@@ -81,6 +81,10 @@ void expect_named(const std::string& what, const std::string& config, int first,
       << what << ": the mistake is in lines " << first << " to " << last << "\n"
       << checked.report;
   EXPECT_LE(checked.findings.size(), 4u) << what << "\n" << checked.report;
+  std::istringstream report(checked.report);
+  for (std::string line; std::getline(report, line);) {
+    EXPECT_LE(line.size(), 80u) << what << ": " << line;
+  }
 }
 
 bool is_comment(const std::string& line) {
@@ -145,6 +149,18 @@ TEST(Alignment, FindsTwoMistakesAtOnce) {
   EXPECT_EQ(checked.findings[1].kind, FindingKind::kExtraLine) << checked.report;
   EXPECT_EQ(checked.findings[1].line, 60) << checked.report;
   EXPECT_LE(checked.findings.size(), 3u) << checked.report;
+}
+
+TEST(Alignment, JudgesAShiftedLineForThePlaceItIsMeantFor) {
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  lines[49] = "38";                 // value 21, a foreground code
+  lines.erase(lines.begin() + 29);  // value 11 on line 30
+  Checked checked = check_file(file_of(lines));
+  ASSERT_EQ(checked.findings.size(), 2u) << checked.report;
+  const Finding& wrong = checked.findings[1];
+  EXPECT_EQ(wrong.value, 21) << checked.report;
+  EXPECT_EQ(wrong.line, 49) << checked.report;
+  EXPECT_EQ(wrong.problem, "38 is no colour code") << checked.report;
 }
 
 TEST(Alignment, LeavesAFileThatFitsAsItStands) {
