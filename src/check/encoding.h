@@ -10,7 +10,7 @@ enum class Utf16 { kNone, kLittleEndian, kBigEndian };
 
 struct Encoding {
   Utf16 utf16 = Utf16::kNone;
-  bool by_byte_order_mark = false;  // UTF-16 told by its byte-order mark, not by its NULs
+  bool by_byte_order_mark = false;     // UTF-16 told by its byte-order mark, not by its NULs
   bool carriage_returns_only = false;  // lines end with CR alone, as on an old Mac
   // Whether a run reads the file so wrongly that its values are not worth
   // showing one by one.

@@ -29,6 +29,14 @@ std::string quoted_visible(std::string_view text) {
   return "\"" + visible(text) + "\"";
 }
 
+std::string short_quoted_visible(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  if (text.size() <= kShown) {
+    return quoted_visible(text);
+  }
+  return quoted_visible(text.substr(0, kShown)) + "...";
+}
+
 std::string_view attribute_word(std::int16_t attribute) {
   return attribute == 0 ? "normal" : attribute == 1 ? "bright" : "";
 }

@@ -20,6 +20,10 @@ std::string visible(std::string_view text);
 // visible(text) between double quotes.
 std::string quoted_visible(std::string_view text);
 
+// quoted_visible() of the first 40 bytes, and "..." when there are more: a
+// value inside a sentence.
+std::string short_quoted_visible(std::string_view text);
+
 // "normal" for 0, "bright" for 1, else empty.
 std::string_view attribute_word(std::int16_t attribute);
 
