@@ -100,9 +100,10 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
   std::size_t next = 0;
   for (int line = 0; line <= count && position < kConfigValueCount; ++line) {
     while (next < edits.size() && edits[next].line == line &&
-           edits[next].kind == EditKind::kMissing && position < kConfigValueCount) {
-      scored.score -= kMissingCost;
-      ++position;
+           edits[next].kind == EditKind::kMissing) {
+      int missing = std::min(edits[next].count, kConfigValueCount - position);
+      scored.score -= kMissingCost * missing;
+      position += missing;
       ++next;
     }
     if (line == count || position == kConfigValueCount) {
@@ -134,6 +135,21 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
     scored.score -= lines[static_cast<std::size_t>(line)].accounted_for ? 0 : kLeftOverCost;
   }
   return scored;
+}
+
+// Value lines missing one after the other are one edit: they can only move
+// together.
+std::vector<Edit> together(const std::vector<Edit>& edits) {
+  std::vector<Edit> joined;
+  for (const Edit& edit : edits) {
+    if (!joined.empty() && edit.kind == EditKind::kMissing &&
+        joined.back().kind == EditKind::kMissing && joined.back().line == edit.line) {
+      ++joined.back().count;
+    } else {
+      joined.push_back(edit);
+    }
+  }
+  return joined;
 }
 
 // The best edits by dynamic programming over (lines read, places filled,
@@ -212,7 +228,7 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
     line = state.from_line, position = state.from_position, used = state.from_edits;
   }
   std::reverse(edits.begin(), edits.end());
-  return edits;
+  return together(edits);
 }
 
 // How far each edit may move, the others held, without changing the score:

@@ -32,9 +32,11 @@ struct Edit {
   // The value line the edit stands at: missing just before it (the count of
   // lines when the file ends there), or the line too many.
   int line = 0;
-  // The place meant there: the value missing, or, for a line too many, the
-  // place of the value line after it.
+  // The place meant there: the (first) value missing, or, for a line too
+  // many, the place of the value line after it.
   int position = 0;
+  // How many value lines are missing there, one after the other.
+  int count = 1;
   // The value lines it may stand at with the same fit, first to last.
   int first_line = 0;
   int last_line = 0;
@@ -56,7 +58,7 @@ struct Alignment {
   bool complete() const {
     int missing = 0;
     for (const Edit& edit : edits) {
-      missing += edit.kind == EditKind::kMissing ? 1 : 0;
+      missing += edit.kind == EditKind::kMissing ? edit.count : 0;
     }
     int empty = 0;
     for (int line : meant) {
@@ -69,6 +71,15 @@ struct Alignment {
   // the one meant there.
   bool in_place(int position) const {
     return meant[static_cast<std::size_t>(position)] == position;
+  }
+  // The place value line `line` is meant for, or kNoLine for a line too many.
+  int place_of(int line) const {
+    for (int position = 0; position < kConfigValueCount; ++position) {
+      if (meant[static_cast<std::size_t>(position)] == line) {
+        return position;
+      }
+    }
+    return kNoLine;
   }
 };
 

@@ -58,45 +58,42 @@ class Explainer {
                : facts_.lines + 1;
   }
 
-  // The place a line is meant for under the explanation, or kNoLine.
-  int meant_place(int index) const {
-    for (int position = 0; position < kConfigValueCount; ++position) {
-      if (alignment_.meant[static_cast<std::size_t>(position)] == index) {
-        return position;
-      }
-    }
-    return kNoLine;
-  }
-
   Finding missing(const Edit& edit) const {
     Finding finding;
     finding.kind = FindingKind::kMissingLine;
+    std::string lines =
+        edit.count == 1 ? "a value line seems" : std::to_string(edit.count) + " value lines seem";
     int first = edit.position - (edit.line - edit.first_line);
-    int last = edit.position + (edit.last_line - edit.line);
+    int last = edit.position + (edit.last_line - edit.line) + edit.count - 1;
     if (edit.first_line == edit.last_line) {
       finding.line = line_of(edit.line);
       std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
-      int place = meant_place(edit.line);
+      int place = alignment_.place_of(edit.line);
       std::string holds = shown_text(text);
       if (place != kNoLine && fits(kConfigPositions[static_cast<std::size_t>(place)].kind, text)) {
         holds += ", " + kind_with_article(place) + ",";
       }
-      finding.problem = "a value line seems to be missing just before this line: it holds " +
-                        holds + " where value " + std::to_string(edit.position) + ", " +
-                        kind_with_article(edit.position) + ", belongs";
-      finding.fix = "put back value " + std::to_string(edit.position) + ", " +
-                    what_belongs(edit.position) + ", just before line " +
-                    std::to_string(finding.line);
+      int belongs = edit.position + edit.count - 1;
+      finding.problem = lines + " to be missing just before this line: it holds " + holds +
+                        " where " +
+                        (edit.count == 1 ? "value " + std::to_string(edit.position) + ", " +
+                                               kind_with_article(edit.position) + ", belongs"
+                                         : values_span(edit.position, belongs) + " belong");
+      finding.fix =
+          "put back " +
+          (edit.count == 1
+               ? "value " + std::to_string(edit.position) + ", " + what_belongs(edit.position)
+               : values_span(edit.position, belongs) + " (README's table lists them)") +
+          ", just before line " + std::to_string(finding.line);
       return finding;
     }
     finding.line = edit.first_line > 0 ? line_of(edit.first_line - 1) + 1 : 1;
     finding.last_line = line_of(edit.last_line);
-    finding.problem =
-        "a value line seems to be missing here: the lines fit as well with any "
-        "one of " +
-        values_span(first, last) + " left out";
-    finding.fix = "put back the one of " + values_span(first, last) +
-                  " that is missing (README's table lists them in order)";
+    finding.problem = lines + " to be missing here: the lines fit as well with " +
+                      (edit.count == 1 ? "any one" : "any " + std::to_string(edit.count)) + " of " +
+                      values_span(first, last) + " left out";
+    finding.fix = "put back the missing " + (edit.count == 1 ? "one" : std::string("ones")) +
+                  " of " + values_span(first, last) + " (README's table lists them in order)";
     return finding;
   }
 
@@ -254,8 +251,8 @@ std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment,
     }
     from = from < 0 ? position : from;
     to = position;
-    int meant = alignment.meant[static_cast<std::size_t>(position)];
-    int here = meant == kNoLine ? 0 : meant - position;
+    int place = alignment.place_of(position);
+    int here = place == kNoLine ? 0 : place - position;
     even = even && (offset == 0 || here == offset || here == 0);
     offset = offset == 0 ? here : offset;
   }

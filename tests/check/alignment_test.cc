@@ -151,6 +151,20 @@ TEST(Alignment, FindsTwoMistakesAtOnce) {
   EXPECT_LE(checked.findings.size(), 3u) << checked.report;
 }
 
+TEST(Alignment, FindsAColourPairDeletedAsOneMistake) {
+  // Value 16 and value 17 with the comment between them, lines 40 to 42: the
+  // pairs around are alike, so the finding can only give the span.
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  lines.erase(lines.begin() + 39, lines.begin() + 42);
+  Checked checked = check_file(file_of(lines));
+  ASSERT_EQ(checked.findings.size(), 1u) << checked.report;
+  const Finding& pair = checked.findings[0];
+  EXPECT_EQ(pair.kind, FindingKind::kMissingLine);
+  EXPECT_TRUE(pair.line <= 40 && pair.last_line >= 40) << checked.report;
+  EXPECT_NE(pair.problem.find("2 value lines seem to be missing"), std::string::npos)
+      << checked.report;
+}
+
 TEST(Alignment, JudgesAShiftedLineForThePlaceItIsMeantFor) {
   std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
   lines[49] = "38";                 // value 21, a foreground code
