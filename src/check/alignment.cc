@@ -153,8 +153,9 @@ std::vector<Edit> together(const std::vector<Edit>& edits) {
 }
 
 // The best edits by dynamic programming over (lines read, places filled,
-// edits used). Ties keep the explanation with fewer edits, then the one found
-// first, which takes the file as it stands for as long as it can.
+// edits used). Ties keep the explanation with fewer edits, then the one that
+// takes the file as it stands for as long as it can: its edits stand as late
+// as they may.
 std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
   constexpr int kEdits = Alignment::kMaxEdits + 1;
   constexpr int kPlaces = kConfigValueCount + 1;
@@ -172,7 +173,7 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
   auto relax = [&](int line, int position, int edits, int score, int from_line, int from_position,
                    int from_edits, int step) {
     State& state = at(line, position, edits);
-    if (score > state.score) {
+    if (score >= state.score) {
       state = {score, from_line, from_position, from_edits, step};
     }
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bulletins/bulletin_list.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 
@@ -199,11 +200,10 @@ std::vector<std::string> effects(const ConfigFacts& facts, const Shift& shift, i
   if (off(kBottomTextValue) && config.bottom_text != kNone) {
     found.push_back("show " + short_quoted_visible(config.bottom_text) + " below every bulletin");
   }
-  constexpr std::string_view kNames[] = {"ANSI", "ASCII", "RIP"};
-  for (int position = kAnsiPathValue; position <= kRipPathValue; ++position) {
-    const std::string& path = config.*kConfigPositions[static_cast<std::size_t>(position)].text;
-    std::string name(kNames[position - kAnsiPathValue]);
-    if (off(position)) {
+  for (const BulletinKind& bulletin : kBulletins) {
+    const std::string& path = config.*bulletin.path;
+    std::string name(bulletin.name);
+    if (off(bulletin.value)) {
       found.push_back(path == kNone
                           ? "switch the " + name + " bulletin off"
                           : "write the " + name + " bulletin to " + short_quoted_visible(path));
@@ -240,7 +240,7 @@ std::string places(int offset) {
 
 // The line under a cause: which values are off, and what a run would do.
 std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment, const Shift& shift,
-                           int first, int last, const std::string& failure) {
+                           const Finding& cause, int first, int last, const std::string& failure) {
   int from = -1;
   int to = -1;
   int offset = 0;
@@ -256,10 +256,18 @@ std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment,
     even = even && (offset == 0 || here == offset || here == 0);
     offset = offset == 0 ? here : offset;
   }
+  // Where the edit may stand in a span of lines, the values from the start of
+  // the span may be off too; the effects named are those of the latest place.
+  bool span = cause.last_line > 0 &&
+              (cause.kind == FindingKind::kMissingLine || cause.kind == FindingKind::kExtraLine);
+  from = span && from >= 0 ? first : from;
   std::vector<std::string> parts;
   if (from >= 0) {
     parts.push_back(values_span(from, to) + (from == to ? " is " : " are each ") +
-                    (even && offset != 0 ? places(offset) + " off" : "out of place"));
+                    (even && offset != 0 ? places(offset) + " off" : "out of place") +
+                    (!span                                     ? ""
+                     : cause.kind == FindingKind::kMissingLine ? " from the missing line on"
+                                                               : " after the line too many"));
   }
   if (last == kConfigValueCount - 1 && facts.sources.taken < kConfigValueCount &&
       alignment.complete()) {
@@ -277,10 +285,17 @@ std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment,
   return text;
 }
 
+// The values off their places, those of the explanation and those that are
+// off if an edit that may stand in a span of lines stands at its start.
 Shift shift_of(const Alignment& alignment, int taken) {
   Shift shift;
   for (int position = 0; position < taken; ++position) {
     shift.off[static_cast<std::size_t>(position)] = !alignment.in_place(position);
+  }
+  for (const Edit& edit : alignment.edits) {
+    for (int position = edit.first_line; position < std::min(edit.line, taken); ++position) {
+      shift.off[static_cast<std::size_t>(position)] = true;
+    }
   }
   return shift;
 }
@@ -362,7 +377,7 @@ void settle_causes(FindingList& found, const ConfigFacts& facts, const Alignment
       cause.consequence +=
           failures[k].empty() ? "" : "; it would fail on the paths it reads from the file";
     } else {
-      cause.consequence = consequence_of(facts, *alignment, shift, first, last, failures[k]);
+      cause.consequence = consequence_of(facts, *alignment, shift, cause, first, last, failures[k]);
     }
   }
   std::vector<Finding> kept;
