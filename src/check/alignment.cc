@@ -286,7 +286,10 @@ LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
   if (reads_like_a_comment(text)) {
     return LineLook::kComment;
   }
-  if (line > 0 && lines[static_cast<std::size_t>(line - 1)].text == text) {
+  // NONE after NONE is how a sysop switches off neighbouring items (the top
+  // and the bottom text, two bulletins): no slip of the hand.
+  if (line > 0 && lines[static_cast<std::size_t>(line - 1)].text == text &&
+      trimmed(text) != kNone) {
     return LineLook::kRepeat;
   }
   return LineLook::kOther;

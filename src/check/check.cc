@@ -8,8 +8,8 @@
 #include "run/run_inputs.h"
 #include "system/native_console.h"
 #include "system/native_file_system.h"
-#include "system/standard_error.h"
 #include "system/path_rules.h"
+#include "system/standard_error.h"
 
 namespace quorveld {
 

@@ -214,7 +214,7 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code)
 void judge(FindingList& found, Place at, std::string_view as_read, std::int16_t stored) {
   const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(at.value)];
   if (position.text != nullptr) {
-    judge_code_page(found, value, source.line, as_read, kind_name(position.kind));
+    judge_code_page(found, at.value, at.line, as_read, kind_name(position.kind));
     switch (position.kind) {
       case ValueKind::kTitle:
         return judge_title(found, at, as_read);

@@ -318,8 +318,11 @@ TEST(Check, ListsTheFindingsInTheOrderOfTheValues) {
       places.push_back(line.substr(0, line.find_first_of(",:", line.find(' ') + 1)));
     }
   }
-  EXPECT_EQ(places, (std::vector<std::string>{"warning: value 0", "warning: value 2",
-                                              "warning: value 10", "warning: value 43"}));
+  // Value 2 has two: the log has no begin line, and so the period row is
+  // narrower than the box.
+  EXPECT_EQ(places,
+            (std::vector<std::string>{"warning: value 0", "warning: value 2", "warning: value 2",
+                                      "warning: value 10", "warning: value 43"}));
 }
 
 TEST(Check, AConfigurationThatDoesNotOpenEndsTheReport) {
