@@ -97,7 +97,19 @@ TEST(ProgramOnWindows, TheCheckAndTheRunAgreeOnAFileSpelledTwoWays) {
     const std::string refusal = "it is the same file as the bulletin " + c.ansi;
     ProgramResult check = run_program(folder, {"--check"});
     EXPECT_EQ(check.exit_code, 2) << c.name;
-    EXPECT_NE(check.output.find("ASCII " + ascii + ": would fail to open: " + refusal),
+    // The report wraps at 80 columns: each line end and the indent after it
+    // read as one space.
+    std::string unwrapped;
+    for (char c : check.output) {
+      if (c == '\n' || (c == ' ' && !unwrapped.empty() && unwrapped.back() == ' ')) {
+        c = ' ';
+        if (!unwrapped.empty() && unwrapped.back() == ' ') {
+          continue;
+        }
+      }
+      unwrapped.push_back(c);
+    }
+    EXPECT_NE(unwrapped.find("ASCII " + ascii + ": would fail to open: " + refusal),
               std::string::npos)
         << c.name << "\n"
         << check.output;
