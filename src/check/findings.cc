@@ -165,15 +165,16 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
   if (!log.opened.ok()) {
     found.fail(
         kLogPathValue, line,
-        "the log " + quoted_visible(path) + " does not open: " + visible(log.opened.reason()),
+        "the log " + quoted_escaped(path) + " does not open: " + escaped_bytes(log.opened.reason()),
         "give the path of Alexi/Mail's log", FindingKind::kLog,
         "the log " + short_quoted_visible(path) + " does not open");
     return;
   }
   if (!log.read.ok()) {
-    found.fail(
-        kLogPathValue, line, "the log cannot be read to its end: " + visible(log.read.reason()),
-        "check the disk and the file", FindingKind::kLog, "the log cannot be read to its end");
+    found.fail(kLogPathValue, line,
+               "the log cannot be read to its end: " + escaped_bytes(log.read.reason()),
+               "check the disk and the file", FindingKind::kLog,
+               "the log cannot be read to its end");
     return;
   }
   if (log.stats.begin_lines == 0) {
@@ -248,8 +249,8 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
     if (bulletin.outcome == BulletinOutcome::kFails) {
       found.fail(bulletin.value, line,
                  "the " + std::string(bulletin.name) + " bulletin " +
-                     quoted_visible(bulletin.path) +
-                     " would fail to open: " + visible(bulletin.reason),
+                     quoted_escaped(bulletin.path) +
+                     " would fail to open: " + escaped_bytes(bulletin.reason),
                  fix_for(bulletin.trouble), FindingKind::kBulletin,
                  "the " + std::string(bulletin.name) + " bulletin " +
                      short_quoted_visible(bulletin.path) + " would not open");
@@ -272,7 +273,7 @@ void judge_rip_bottom_text(FindingList& found, const CheckFacts& facts) {
     return;
   }
   found.warn(kBottomTextValue, facts.config.sources.values[kBottomTextValue].line,
-             "with a bottom text the RIP bulletin ends with " + quoted_visible(kRipSceneEnd) +
+             "with a bottom text the RIP bulletin ends with " + quoted_escaped(kRipSceneEnd) +
                  ", which clears the caller's screen: RIP callers see the bulletin vanish as "
                  "soon as it is drawn, unless the bottom text makes the board pause",
              "write NONE, or make the bottom text a command that pauses the board",
@@ -313,7 +314,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
     found.fail(-1, 0,
                std::string("the configuration file ") +
                    (opened ? "cannot be read to its end: " : "does not open: ") +
-                   visible(config.status.reason()),
+                   escaped_bytes(config.status.reason()),
                opened ? "check the disk and the file"
                       : "give its path, or run in the folder that holds QUORVELD.CFG",
                FindingKind::kConfigFile);

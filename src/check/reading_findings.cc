@@ -136,7 +136,7 @@ void judge_code_page(FindingList& found, int value, int line, std::string_view t
     if (reads_as_a_1252_letter(static_cast<unsigned char>(text[at])) &&
         stands_in_a_word(text, at)) {
       found.warn(value, line,
-                 "the " + std::string(what) + " " + quoted_visible(text) + " reads \"" +
+                 "the " + std::string(what) + " " + quoted_escaped(text) + " reads \"" +
                      reading(text, kCodePage437) +
                      "\" in code page 437, as the bulletins and DOS read it, but \"" +
                      reading(text, kCodePage1252) +

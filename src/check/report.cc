@@ -104,7 +104,7 @@ std::string meaning_of(const ConfigPosition& position) {
 std::string shown_number(std::string_view as_read, std::int16_t stored, std::string_view words) {
   std::string shown = std::to_string(stored);
   if (as_read != shown) {
-    shown = quoted_visible(as_read) + ", read as " + shown;
+    shown = quoted_escaped(as_read) + ", read as " + shown;
   }
   return words.empty() ? shown : shown + " = " + std::string(words);
 }
@@ -113,7 +113,7 @@ std::string shown_value(const ConfigFacts& facts, const ConfigPosition& position
   const ValueSource& source = facts.sources.values[static_cast<std::size_t>(position.number)];
   if (position.text != nullptr) {
     bool off = position.kind != ValueKind::kTitle && source.as_read == kNone;
-    return quoted_visible(source.as_read) + (off ? " (switched off)" : "");
+    return quoted_escaped(source.as_read) + (off ? " (switched off)" : "");
   }
   const auto& colours = facts.loaded.config.colours.values;
   std::size_t index = static_cast<std::size_t>(position.number - kFirstColourValue);
@@ -145,7 +145,7 @@ void write_values(Report& report, const ConfigFacts& facts) {
 }
 
 void write_configuration(Report& report, const ConfigFacts& facts) {
-  std::string title = "Configuration " + visible(facts.loaded.path);
+  std::string title = "Configuration " + escaped_bytes(facts.loaded.path);
   if (!facts.status.ok()) {
     bool opened = facts.opened();
     report.heading(title + (opened ? ": cannot be read to its end" : ": does not open"));
@@ -169,9 +169,9 @@ void write_configuration(Report& report, const ConfigFacts& facts) {
 std::string shown_path(const ConfigFacts& facts, std::string_view path) {
   constexpr std::size_t kStart = 16;
   if (!encoding_of(facts.bytes.head).misread() || path.size() <= kStart) {
-    return visible(path);
+    return escaped_bytes(path);
   }
-  return visible(path.substr(0, kStart)) + "...";
+  return escaped_bytes(path.substr(0, kStart)) + "...";
 }
 
 void write_log(Report& report, const CheckFacts& facts) {
@@ -189,9 +189,9 @@ void write_log(Report& report, const CheckFacts& facts) {
                  counted(static_cast<std::uint64_t>(log.stats.lines), "line", "lines") + ", " +
                  counted(static_cast<std::uint64_t>(log.stats.begin_lines), "run", "runs") +
                  (log.read.ok() ? "" : ", cannot be read to its end"));
-  report.words("  " + visible(period_text(log.stats)));
+  report.words("  " + escaped_bytes(period_text(log.stats)));
   for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
-    report.words("  " + visible(total_text(log.stats, row)));
+    report.words("  " + escaped_bytes(total_text(log.stats, row)));
   }
 }
 
@@ -204,7 +204,7 @@ std::string outcome_words(const BulletinFacts& bulletin) {
     case BulletinOutcome::kOverwritten:
       return "would be overwritten";
     default:
-      return "would fail to open: " + visible(bulletin.reason);
+      return "would fail to open: " + escaped_bytes(bulletin.reason);
   }
 }
 
@@ -240,13 +240,13 @@ void write_folder(Report& report, const CheckFacts& facts) {
     return;
   }
   report.heading("Relative paths, taken from the folder a run starts in:");
-  report.words("  " + visible(facts.start_folder));
+  report.words("  " + escaped_bytes(facts.start_folder));
   std::vector<std::string> shown;
   for (const std::string& path : paths) {
     if (std::find(shown.begin(), shown.end(), path) == shown.end()) {
       shown.push_back(path);
-      report.words("  " + visible(path) + " is " +
-                   visible(path_in_folder(facts.start_folder, path)));
+      report.words("  " + escaped_bytes(path) + " is " +
+                   escaped_bytes(path_in_folder(facts.start_folder, path)));
     }
   }
 }
@@ -302,7 +302,7 @@ std::string render_report(const CheckFacts& facts, const std::vector<Finding>& f
                           bool colour) {
   Report report(colour);
   report.heading("QUORVELD " + std::string(kVersion) + " check of " +
-                 visible(facts.config.loaded.path));
+                 escaped_bytes(facts.config.loaded.path));
   report.line();
   write_configuration(report, facts.config);
   if (facts.config.status.ok()) {

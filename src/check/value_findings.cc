@@ -74,7 +74,7 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
   }
   if (text.size() > Config::kTitleLimit) {
     std::string_view dropped = text.substr(Config::kTitleLimit);
-    std::string shown = quoted_visible(dropped.substr(0, 20));
+    std::string shown = quoted_escaped(dropped.substr(0, 20));
     if (dropped.size() > 20) {
       shown += " and " + std::to_string(dropped.size() - 20) + " characters more";
     }
@@ -88,15 +88,16 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
   std::size_t control = find_control(text);
   if (control != std::string_view::npos) {
     found.warn(at.value, at.line,
-               "the title holds the control byte " + visible(text.substr(control, 1)) +
+               "the title holds the control byte " + escaped_bytes(text.substr(control, 1)) +
                    " at column " + std::to_string(control + 1),
                "remove it");
   }
   for (std::size_t k = 0; k < text.size(); ++k) {
     if (std::size_t length = utf8_length_at(text, k)) {
       found.warn(at.value, at.line,
-                 "the title holds UTF-8 text (" + visible(text.substr(k, length)) + " at column " +
-                     std::to_string(k + 1) + "), which callers see as other characters",
+                 "the title holds UTF-8 text (" + escaped_bytes(text.substr(k, length)) +
+                     " at column " + std::to_string(k + 1) +
+                     "), which callers see as other characters",
                  "write it in code page 437 or plain ASCII");
       return;
     }
@@ -112,7 +113,7 @@ void judge_path_bytes(FindingList& found, Place at, std::string_view path) {
     found.warn(at.value, at.line,
                "the path holds a NUL byte at column " + std::to_string(nul + 1) +
                    "; the system ends a file name there, so it names " +
-                   quoted_visible(path.substr(0, nul)) + ", not the whole path",
+                   quoted_escaped(path.substr(0, nul)) + ", not the whole path",
                "remove the NUL byte", FindingKind::kPath);
     return;
   }
@@ -120,7 +121,7 @@ void judge_path_bytes(FindingList& found, Place at, std::string_view path) {
     found.warn(at.value, at.line,
                "the path holds \"\\\", which this system takes as part of a file name, not "
                "as a separator of folders: a run would take " +
-                   quoted_visible(path) + " as the name of one file",
+                   quoted_escaped(path) + " as the name of one file",
                "write the path with \"/\" between its folders", FindingKind::kPath);
   }
 }
@@ -128,7 +129,7 @@ void judge_path_bytes(FindingList& found, Place at, std::string_view path) {
 void judge_path(FindingList& found, Place at, std::string_view path) {
   if (looks_like_none(path)) {
     found.warn(at.value, at.line,
-               quoted_visible(path) + " is not NONE: a run takes it as the name of a file",
+               quoted_escaped(path) + " is not NONE: a run takes it as the name of a file",
                "write NONE in upper case to switch it off");
   } else if (has_blanks_around(path)) {
     found.warn(at.value, at.line, spaces_around_path(path, kFileNamesKeepTrailingSpaces),
@@ -140,13 +141,13 @@ void judge_path(FindingList& found, Place at, std::string_view path) {
 void judge_text(FindingList& found, Place at, std::string_view text) {
   if (looks_like_none(text)) {
     found.warn(at.value, at.line,
-               quoted_visible(text) + " is not NONE: every bulletin shows it as a line of text",
+               quoted_escaped(text) + " is not NONE: every bulletin shows it as a line of text",
                "write NONE in upper case to switch it off");
   }
   std::size_t control = find_control(text);
   if (control != std::string_view::npos) {
     found.warn(at.value, at.line,
-               "the text holds terminal control bytes (" + visible(text.substr(control, 1)) +
+               "the text holds terminal control bytes (" + escaped_bytes(text.substr(control, 1)) +
                    " at column " + std::to_string(control + 1) +
                    "), which every bulletin sends to callers as they stand",
                "remove them, unless they are terminal commands you mean to send");
@@ -160,7 +161,7 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
   std::size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
   std::size_t end = std::min(text.find_first_not_of("0123456789", digits), text.size());
   if (end == digits) {
-    found.warn(at.value, at.line, quoted_visible(as_read) + " is not a number, so a run reads 0",
+    found.warn(at.value, at.line, quoted_escaped(as_read) + " is not a number, so a run reads 0",
                "write a number");
     return false;
   }

@@ -11,7 +11,7 @@ constexpr std::array<std::string_view, 8> kColourNames = {
 
 }  // namespace
 
-std::string visible(std::string_view text) {
+std::string escaped_bytes(std::string_view text) {
   constexpr char kHex[] = "0123456789ABCDEF";
   std::string shown;
   for (char c : text) {
@@ -25,16 +25,16 @@ std::string visible(std::string_view text) {
   return shown;
 }
 
-std::string quoted_visible(std::string_view text) {
-  return "\"" + visible(text) + "\"";
+std::string quoted_escaped(std::string_view text) {
+  return "\"" + escaped_bytes(text) + "\"";
 }
 
 std::string short_quoted_visible(std::string_view text) {
   constexpr std::size_t kShown = 40;
   if (text.size() <= kShown) {
-    return quoted_visible(text);
+    return quoted_escaped(text);
   }
-  return quoted_visible(text.substr(0, kShown)) + "...";
+  return quoted_escaped(text.substr(0, kShown)) + "...";
 }
 
 std::string_view attribute_word(std::int16_t attribute) {

@@ -15,12 +15,12 @@ namespace quorveld {
 // looks for the very byte that is wrong, so it names each one; code-page-437
 // letters show as their bytes too, since the sysop's terminal is seldom set
 // to that code page.
-std::string visible(std::string_view text);
+std::string escaped_bytes(std::string_view text);
 
-// visible(text) between double quotes.
-std::string quoted_visible(std::string_view text);
+// escaped_bytes(text) between double quotes.
+std::string quoted_escaped(std::string_view text);
 
-// quoted_visible() of the first 40 bytes, and "..." when there are more: a
+// quoted_escaped() of the first 40 bytes, and "..." when there are more: a
 // value inside a sentence.
 std::string short_quoted_visible(std::string_view text);
 

@@ -204,10 +204,10 @@ void expect_values_shown(const std::string& config, const std::string& report, u
     const ReferenceValue& value = values[static_cast<std::size_t>(number)];
     std::string shown = shown_value(lines, number, std::to_string(value.line).c_str());
     std::string number_text = std::to_string(parse_decimal_16(value.text));
-    std::string expected = position.text != nullptr ? "\"" + visible(value.text) + "\""
+    std::string expected = position.text != nullptr ? "\"" + escaped_bytes(value.text) + "\""
                            : value.text == number_text
                                ? number_text
-                               : "\"" + visible(value.text) + "\", read as " + number_text;
+                               : "\"" + escaped_bytes(value.text) + "\", read as " + number_text;
     EXPECT_TRUE(shown.starts_with("            " + expected))
         << "seed " << seed << ", value " << number << ": " << shown << "\nwanted " << expected;
   }
