@@ -124,26 +124,33 @@ bool any_screen_open(const RunState& run) {
   return false;
 }
 
-// Builds every bulletin's content first, so that nothing is changed unless
-// all of them are complete; then replaces each in turn, with interrupts held
-// off so that none is left half written.
+// Builds every bulletin's content first, then stages each (a staged file
+// written whole beside it), so that nothing is changed unless all of them
+// are complete. Then, with interrupts held off, the bulletins that can only
+// be written in place are written, and the staged files renamed over the
+// others: an interrupt before this point leaves every bulletin as it was,
+// and one during it waits until every bulletin is new.
 Status write_screens(RunState& run) {
   const Config& config = run.session.config().config;
   const LogStats& stats = run.session.stats();
   const CentredFields fields = centre_fields(config, stats);
-  std::array<std::string, kBulletins.size()> contents;
-  for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
-    if (run.screens[screen]) {
-      contents[screen] = kBulletins[screen].write(config, stats, fields);
-    }
-  }
-  DeferredInterrupts held;
   for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
     if (run.screens[screen]) {
       show_status(run.session.console(), kWritingStatus[screen]);
-      Status written = run.screens[screen]->replace(contents[screen]);
-      if (!written.ok()) {
-        return written;
+      Status staged = run.screens[screen]->stage(kBulletins[screen].write(config, stats, fields));
+      if (!staged.ok()) {
+        return staged;
+      }
+    }
+  }
+  DeferredInterrupts held;
+  for (bool in_place : {true, false}) {
+    for (auto& screen : run.screens) {
+      if (screen && screen->writes_in_place() == in_place) {
+        Status committed = screen->commit();
+        if (!committed.ok()) {
+          return committed;
+        }
       }
     }
   }

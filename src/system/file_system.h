@@ -36,20 +36,42 @@ class InputFile {
 };
 
 // An open bulletin: held exclusively, its old content untouched until
-// replace() is called.
+// commit(). A bulletin is replaced in two steps, so that a run can make every
+// bulletin's new content complete before it changes any of them.
 class BulletinFile {
  public:
   virtual ~BulletinFile() = default;
   virtual FileId id() const = 0;
-  // Replaces the whole content of the file with `bytes`. Where the system
-  // can reserve the space first, a full disk fails before anything is
-  // changed; then the bytes are written from the start and the file is cut
-  // to their length.
-  virtual Status replace(std::string_view bytes) = 0;
-  // Releases the file and its lock. After close() the file is not used again;
-  // a file dropped without close() is closed silently.
+  // Makes `bytes` ready to become the whole content, without touching the
+  // bulletin: written whole to a new file beside it (in its own folder) and
+  // flushed to the disk, with the bulletin's permissions, and its owner and
+  // group where this program may set them. A bulletin that cannot be
+  // replaced that way (it has other links, is not a regular file, or no file
+  // can be made in its folder) keeps the bytes for commit() to write in
+  // place.
+  virtual Status stage(std::string_view bytes) = 0;
+  // Whether commit() writes in place; known once stage() has succeeded.
+  virtual bool writes_in_place() const = 0;
+  // Makes the staged bytes the bulletin's content: the staged file is
+  // renamed over the bulletin and the folder flushed, so that the bulletin
+  // is at every moment either wholly old or wholly new; or, in place, the
+  // bytes are written from the start and the file cut to their length.
+  virtual Status commit() = 0;
+  // Releases the file and its lock. A staged file not committed is removed,
+  // and so is the bulletin when this run created it and it is still empty,
+  // so that a failed run leaves the folder as it found it. After close() the
+  // file is not used again; a file dropped without close() is closed
+  // silently, the same way.
   virtual Status close() = 0;
 };
+
+// No system opens a path with a NUL byte in it as written: it would name the
+// shorter path before the NUL.
+inline constexpr const char* kNulInPath = "the path holds a NUL byte";
+
+inline bool holds_nul(std::string_view path) {
+  return path.find('\0') != std::string_view::npos;
+}
 
 // What is at a path, found without changing anything.
 struct PathInfo {
@@ -82,9 +104,10 @@ class FileSystem {
   virtual Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) = 0;
   // Opens a bulletin for writing, creating it when it is missing, held
   // exclusively: it fails when another holder has it. An existing file keeps
-  // its content. A folder never opens, and neither does a symbolic link that
-  // someone other than the user or the folder's owner planted in a folder
-  // that others may write to.
+  // its content. A folder never opens, nor a path with a NUL byte, nor a
+  // path through a symbolic link (as its last part or as any folder on the
+  // way) that someone other than the user or the link's folder's owner
+  // planted in a folder that others may write to.
   virtual Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) = 0;
   // Looks at a path without opening it for writing.
   virtual Status inspect(const std::string& path, PathInfo* info) = 0;

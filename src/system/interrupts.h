@@ -6,13 +6,21 @@
 
 namespace quorveld {
 
-// Interrupts (SIGINT, SIGTERM, SIGHUP) put the terminal back and end the
-// process at once with 128 plus the signal's number (130, 143, 129), as a
-// shell expects; one that was already ignored when the program started (as
-// nohup ignores SIGHUP) stays ignored. A broken pipe on standard output is
-// ignored: its writes fail and are passed over. Running out of memory puts
-// the terminal back, writes "PROGRAM_NAME: out of memory" on standard error
-// and ends the process with exit code 1.
+// Running out of memory puts the terminal back, removes the files the run
+// made and would leave half done (see interrupts below), writes
+// "PROGRAM_NAME: out of memory" on standard error and ends the process with
+// exit code 1. Nothing here allocates, so main can call it before anything
+// else, and must: an allocation that fails before it ends in an abort.
+void install_out_of_memory_handler(std::string_view program_name);
+
+// Interrupts (SIGINT, SIGTERM, SIGHUP, and the console events of Windows)
+// put the terminal back, remove a bulletin's staged file and any bulletin
+// this run created that is still empty, and end the process at once with
+// 128 plus the signal's number (130, 143, 129), as a shell expects; one that
+// was already ignored when the program started (as nohup ignores SIGHUP)
+// stays ignored. A broken pipe on standard output is ignored: its writes
+// fail and are passed over. So is the file-size limit (SIGXFSZ): a write
+// beyond it fails like a full disk.
 void install_interrupt_handlers(std::string_view program_name);
 
 // What --help says of an interrupted run, in this system's terms: its

@@ -1,16 +1,21 @@
 // Interrupts on a POSIX system. A handler may only call async-signal-safe
 // functions, so everything it writes is prepared beforehand in static
 // buffers, and it ends the process with _exit().
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <iterator>
 #include <new>
 
 #include "system/interrupt_bytes.h"
 #include "system/interrupts.h"
+#include "system/posix_removals.h"
 #include "system/posix_write.h"
 
 namespace quorveld {
@@ -27,6 +32,19 @@ constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 sigset_t mask_before_deferral;
 int deferral_depth = 0;
 
+// Three bulletins, each with its staged file and, when this run created it,
+// itself; a few more for good measure.
+struct RemovalSlot {
+  std::atomic<bool> marked{false};
+  int folder = -1;
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool only_if_empty = false;
+  char name[NAME_MAX + 1] = {};
+};
+static_assert(std::atomic<bool>::is_always_lock_free, "read by a signal handler");
+RemovalSlot removal_slots[8];
+
 void put_terminal_back() {
   // write_all calls only write(2), which a signal handler may.
   write_all(STDOUT_FILENO, terminal_restore_bytes());
@@ -34,6 +52,7 @@ void put_terminal_back() {
 
 extern "C" void on_interrupt(int signal_number) {
   put_terminal_back();
+  remove_marked_files();
   ::_exit(128 + signal_number);
 }
 
@@ -41,6 +60,7 @@ extern "C" void on_interrupt(int signal_number) {
 // exceptions to throw, so it ends here.
 void on_out_of_memory() {
   put_terminal_back();
+  remove_marked_files();
   write_all(STDERR_FILENO, out_of_memory_line());
   ::_exit(1);
 }
@@ -69,11 +89,61 @@ void handle_unless_ignored(int signal_number) {
 
 }  // namespace
 
-void install_interrupt_handlers(std::string_view program_name) {
+int mark_for_removal(int folder, std::string_view name, dev_t device, ino_t inode,
+                     bool only_if_empty) {
+  if (name.size() > NAME_MAX) {
+    return -1;
+  }
+  for (int slot = 0; slot < static_cast<int>(std::size(removal_slots)); ++slot) {
+    RemovalSlot& free = removal_slots[slot];
+    if (free.marked.load()) {
+      continue;
+    }
+    free.folder = folder;
+    free.device = device;
+    free.inode = inode;
+    free.only_if_empty = only_if_empty;
+    std::fill(std::begin(free.name), std::end(free.name), '\0');
+    std::copy(name.begin(), name.end(), free.name);
+    free.marked.store(true);
+    return slot;
+  }
+  return -1;
+}
+
+void unmark_for_removal(int slot) {
+  if (slot >= 0) {
+    removal_slots[slot].marked.store(false);
+  }
+}
+
+// Only what a signal handler may call: fstatat, unlinkat.
+void remove_marked_files() {
+  int saved_errno = errno;
+  for (RemovalSlot& slot : removal_slots) {
+    if (!slot.marked.load()) {
+      continue;
+    }
+    struct stat info;
+    if (::fstatat(slot.folder, slot.name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+        info.st_dev == slot.device && info.st_ino == slot.inode && S_ISREG(info.st_mode) &&
+        (!slot.only_if_empty || info.st_size == 0)) {
+      ::unlinkat(slot.folder, slot.name, 0);
+    }
+    slot.marked.store(false);
+  }
+  errno = saved_errno;
+}
+
+void install_out_of_memory_handler(std::string_view program_name) {
   prepare_out_of_memory_line(program_name);
   std::set_new_handler(on_out_of_memory);
+}
 
+void install_interrupt_handlers(std::string_view program_name) {
+  install_out_of_memory_handler(program_name);
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   for (int signal_number : kInterrupts) {
     handle_unless_ignored(signal_number);
   }

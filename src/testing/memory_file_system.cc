@@ -14,6 +14,7 @@ struct MemoryFileSystem::Entry {
   bool locked_elsewhere = false;
   bool fail_writes = false;
   bool fail_close = false;
+  bool in_place = false;
   std::size_t fail_reads_at = std::string::npos;
 };
 
@@ -76,22 +77,42 @@ class MemoryInputFile final : public InputFile {
 
 class MemoryScreenFile final : public BulletinFile {
  public:
-  MemoryScreenFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry,
-                   std::vector<std::string>* events, std::shared_ptr<int> open_count)
+  MemoryScreenFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry, bool created,
+                   MemoryFileSystem* files, std::vector<std::string>* events,
+                   std::shared_ptr<int> open_count)
       : path_(std::move(path)),
         entry_(std::move(entry)),
+        created_(created),
+        files_(files),
         events_(events),
         open_(std::move(open_count)) {}
-  ~MemoryScreenFile() override { entry_->locked = false; }
+  ~MemoryScreenFile() override {
+    entry_->locked = false;
+    remove_if_created_and_empty();
+  }
 
   FileId id() const override { return entry_->id; }
 
-  Status replace(std::string_view bytes) override {
-    events_->push_back("replace " + path_);
+  // A bulletin written in place meets its write failure when it is written;
+  // any other when its staged file is.
+  Status stage(std::string_view bytes) override {
+    events_->push_back("stage " + path_);
+    if (entry_->fail_writes && !entry_->in_place) {
+      return Status::failure(Operation::kWrite, path_, "No space left on device");
+    }
+    staged_.assign(bytes);
+    return Status::success();
+  }
+
+  bool writes_in_place() const override { return entry_->in_place; }
+
+  Status commit() override {
+    events_->push_back((entry_->in_place ? "write in place " : "replace ") + path_);
     if (entry_->fail_writes) {
       return Status::failure(Operation::kWrite, path_, "No space left on device");
     }
-    entry_->bytes.assign(bytes);
+    entry_->bytes = staged_;
+    committed_ = true;
     return Status::success();
   }
 
@@ -99,6 +120,7 @@ class MemoryScreenFile final : public BulletinFile {
     entry_->locked = false;
     open_.release();
     events_->push_back("close " + path_);
+    remove_if_created_and_empty();
     if (entry_->fail_close) {
       return Status::failure(Operation::kClose, path_, "Input/output error");
     }
@@ -106,8 +128,20 @@ class MemoryScreenFile final : public BulletinFile {
   }
 
  private:
+  void remove_if_created_and_empty() {
+    if (created_ && !committed_ && entry_->bytes.empty() && files_->exists(path_)) {
+      events_->push_back("remove " + path_);
+      files_->remove(path_);
+    }
+    created_ = false;
+  }
+
   std::string path_;
   std::shared_ptr<MemoryFileSystem::Entry> entry_;
+  bool created_;
+  bool committed_ = false;
+  std::string staged_;
+  MemoryFileSystem* files_;
   std::vector<std::string>* events_;
   OpenCount open_;
 };
@@ -184,6 +218,10 @@ std::string MemoryFileSystem::write_refusal(const std::string& path) const {
              : "";
 }
 
+void MemoryFileSystem::keep_in_place(const std::string& path) {
+  entry_for(path)->in_place = true;
+}
+
 void MemoryFileSystem::limit_reads_to(std::size_t bytes) {
   read_limit_ = bytes;
 }
@@ -208,6 +246,9 @@ Status MemoryFileSystem::open_log(const std::string& path, std::unique_ptr<Input
 Status MemoryFileSystem::open_for_reading(const std::string& kind, const std::string& path,
                                           std::unique_ptr<InputFile>* file) {
   events_.push_back(kind + " " + path);
+  if (holds_nul(path)) {
+    return Status::failure(Operation::kOpenForReading, path, kNulInPath);
+  }
   auto found = entries_.find(path);
   if (found == entries_.end()) {
     return Status::failure(Operation::kOpenForReading, path, "No such file or directory");
@@ -225,12 +266,16 @@ Status MemoryFileSystem::open_bulletin(const std::string& path,
   if (path.empty()) {
     return Status::failure(Operation::kOpenForWriting, path, "No such file or directory");
   }
+  if (holds_nul(path)) {
+    return Status::failure(Operation::kOpenForWriting, path, kNulInPath);
+  }
   if (!exists(path) && !folder_exists(path)) {
     return Status::failure(Operation::kOpenForWriting, path, "No such file or directory");
   }
   if (!write_refusal(path).empty()) {
     return Status::failure(Operation::kOpenForWriting, path, "Permission denied");
   }
+  bool created = !exists(path);
   std::shared_ptr<Entry>& entry = entry_for(path);
   if (entry->directory) {
     return Status::failure(Operation::kOpenForWriting, path, "Is a directory");
@@ -240,7 +285,7 @@ Status MemoryFileSystem::open_bulletin(const std::string& path,
                            "held by another program (Resource temporarily unavailable)");
   }
   entry->locked = true;
-  *file = std::make_unique<MemoryScreenFile>(path, entry, &events_, open_count_);
+  *file = std::make_unique<MemoryScreenFile>(path, entry, created, this, &events_, open_count_);
   return Status::success();
 }
 
@@ -255,6 +300,9 @@ bool MemoryFileSystem::folder_exists(const std::string& path) const {
 
 Status MemoryFileSystem::inspect(const std::string& path, PathInfo* info) {
   *info = PathInfo();
+  if (holds_nul(path)) {
+    return Status::failure(Operation::kOpenForReading, path, kNulInPath);
+  }
   info->folder_exists = folder_exists(path);
   info->write_refusal = write_refusal(path);
   auto found = entries_.find(path);

@@ -31,14 +31,17 @@ class MemoryFileSystem final : public FileSystem {
   void lock_elsewhere(const std::string& path);
   // Reads of this file fail once `offset` bytes have been delivered.
   void fail_reads_at(const std::string& path, std::size_t offset);
-  // Replacing the content of this file fails before anything is changed
-  // (a full disk); or only its close fails.
+  // Writing this file's new content fails (a full disk); or only its close
+  // fails.
   void fail_writes(const std::string& path);
   void fail_close(const std::string& path);
   // This user may not write the file, or create files in the folder, at
   // this path: inspect() tells it and open_bulletin() fails, with
   // "Permission denied".
   void deny_writing(const std::string& path);
+  // This bulletin is written in place, as one with other links or a device
+  // is, rather than replaced by a staged file.
+  void keep_in_place(const std::string& path);
   // Every read delivers at most this many bytes, as a pipe may.
   void limit_reads_to(std::size_t bytes);
 
@@ -46,8 +49,11 @@ class MemoryFileSystem final : public FileSystem {
   // The bytes of a file; empty when it does not exist.
   std::string contents(const std::string& path) const;
   // Every open that succeeded or was attempted, in order, as "config PATH",
-  // "log PATH" or "screen PATH", every replacement of a bulletin's content,
-  // as "replace PATH", and every close, as "close PATH".
+  // "log PATH" or "screen PATH"; every bulletin's new content staged, as
+  // "stage PATH"; every one made the bulletin's, as "replace PATH" (a staged
+  // file renamed over it) or "write in place PATH"; every close, as "close
+  // PATH"; and every bulletin a failed run created and removes again, as
+  // "remove PATH".
   const std::vector<std::string>& events() const { return events_; }
   // Files opened and not yet closed or dropped.
   int open_count() const { return *open_count_; }

@@ -45,8 +45,9 @@ TEST_F(Run, CompleteRunOpensEverythingInOrderAndEndsWithZero) {
   EXPECT_EQ(run_with(), 0);
   EXPECT_EQ(files.events(),
             (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC",
-                    "screen OUT.RIP", "replace OUT.ANS", "replace OUT.ASC", "replace OUT.RIP",
-                    "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"}));
+                    "screen OUT.RIP", "stage OUT.ANS", "stage OUT.ASC", "stage OUT.RIP",
+                    "replace OUT.ANS", "replace OUT.ASC", "replace OUT.RIP", "close OUT.ANS",
+                    "close OUT.ASC", "close OUT.RIP"}));
   EXPECT_EQ(errors, "");
   EXPECT_EQ(console.screen().plain_text(), closing_screen());
   EXPECT_EQ(console.screen().colour_at(29, 1), 12);
@@ -72,7 +73,7 @@ TEST_F(Run, WithOnlyTheRipFileItWritesOnlyThat) {
   EXPECT_EQ(console.statuses[3], "Writing Out RIP File");
   EXPECT_EQ(console.statuses[4], " Closing All Files ");
   EXPECT_EQ(files.events(), (Events{"config QUORVELD.CFG", "log MAIL.LOG", "screen OUT.RIP",
-                                    "replace OUT.RIP", "close OUT.RIP"}));
+                                    "stage OUT.RIP", "replace OUT.RIP", "close OUT.RIP"}));
   EXPECT_TRUE(files.contents("OUT.RIP").starts_with("!|1K|*|"));
 }
 
@@ -81,9 +82,35 @@ TEST_F(Run, NothingIsReplacedUntilEveryBulletinIsComplete) {
   EXPECT_EQ(run_with(), 1);
   Events events = files.events();
   EXPECT_EQ(Events(events.begin() + 2, events.end()),
-            (Events{"screen OUT.ANS", "screen OUT.ASC", "screen OUT.RIP", "replace OUT.ANS",
-                    "replace OUT.ASC", "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"}))
-      << "every bulletin is held before any is replaced, and none after a failure";
+            (Events{"screen OUT.ANS", "screen OUT.ASC", "screen OUT.RIP", "stage OUT.ANS",
+                    "stage OUT.ASC", "close OUT.ANS", "remove OUT.ANS", "close OUT.ASC",
+                    "close OUT.RIP", "remove OUT.RIP"}))
+      << "every bulletin is held before any is staged, none is replaced after a failure, and "
+         "those the run created are removed again";
+}
+
+// A bulletin that can only be written in place (other links, a device) is
+// written once every other is staged, and before any staged file is renamed,
+// so that its failure leaves the others as they were.
+TEST_F(Run, ABulletinWrittenInPlaceGoesBetweenTheStagingAndTheRenames) {
+  files.keep_in_place("OUT.ANS");
+  EXPECT_EQ(run_with(), 0);
+  Events events = files.events();
+  EXPECT_EQ(Events(events.begin() + 5, events.end() - 3),
+            (Events{"stage OUT.ANS", "stage OUT.ASC", "stage OUT.RIP", "write in place OUT.ANS",
+                    "replace OUT.ASC", "replace OUT.RIP"}));
+  files = MemoryFileSystem();
+  files.add_file("QUORVELD.CFG", config_file());
+  files.add_file("MAIL.LOG", kLog);
+  for (const auto& [name, bytes] : kLastNight) {
+    files.add_file(name, bytes);
+  }
+  files.keep_in_place("OUT.RIP");
+  files.fail_writes("OUT.RIP");
+  EXPECT_EQ(run_with(), 1);
+  for (const auto& [name, bytes] : kLastNight) {
+    EXPECT_EQ(files.contents(name), bytes) << name;
+  }
 }
 
 TEST_F(Run, ShowsTheNumberOfEveryLine) {
@@ -173,6 +200,7 @@ TEST_F(Run, EveryFailureEndsWithItsMessageItsCauseAndOne) {
     for (const auto& [name, bytes] : kLastNight) {
       files.add_file(name, bytes);
     }
+    files.keep_in_place("/dev/full");
     files.fail_writes("/dev/full");
     arrange(files, failure.arrange);
     console = RecordingConsole();
@@ -203,11 +231,14 @@ TEST_F(Run, ABulletinThatIsTheLogUnderAnotherNameIsRefused) {
       << "refused before it is even opened";
 }
 
-TEST_F(Run, ANewBulletinIsCreatedWhenItOpensAndStaysEmptyAfterAFailure) {
+// A new bulletin is created (and locked) when it opens; a run that fails
+// removes it again, so that no empty bulletin is left for callers to see.
+TEST_F(Run, ANewBulletinIsRemovedAgainAfterAFailure) {
   files.lock_elsewhere("OUT.RIP");
   EXPECT_EQ(run_with(), 1);
-  EXPECT_TRUE(files.exists("OUT.ANS"));
-  EXPECT_EQ(files.contents("OUT.ANS"), "");
+  EXPECT_FALSE(files.exists("OUT.ANS"));
+  EXPECT_FALSE(files.exists("OUT.ASC"));
+  EXPECT_EQ(std::count(files.events().begin(), files.events().end(), "remove OUT.ANS"), 1);
 }
 
 TEST_F(Run, AMessageTooLongForItsRowStartsAtColumnOne) {

@@ -116,7 +116,8 @@ TEST_F(NativeFileSystem, CreatesABulletinWritableByAllLessTheUmask) {
   std::unique_ptr<BulletinFile> screen;
   ASSERT_TRUE(files_->open_bulletin(path("NEW.ANS"), &screen).ok());
   ::umask(old_mask);
-  EXPECT_TRUE(screen->replace("bulletin").ok());
+  EXPECT_TRUE(screen->stage("bulletin").ok());
+  EXPECT_TRUE(screen->commit().ok());
   EXPECT_TRUE(screen->close().ok());
   struct stat info;
   ASSERT_EQ(::stat(path("NEW.ANS").c_str(), &info), 0);
@@ -129,10 +130,10 @@ TEST_F(NativeFileSystem, KeepsABulletinUntilItIsReplacedWhole) {
   std::unique_ptr<BulletinFile> screen;
   ASSERT_TRUE(files_->open_bulletin(path("OLD.ANS"), &screen).ok());
   EXPECT_EQ(get("OLD.ANS"), "last night's longer bulletin");
-  ASSERT_TRUE(screen->replace("tonight's").ok());
-  EXPECT_EQ(get("OLD.ANS"), "tonight's") << "cut to the new length";
-  ASSERT_TRUE(screen->replace("").ok());
-  EXPECT_EQ(get("OLD.ANS"), "");
+  ASSERT_TRUE(screen->stage("tonight's").ok());
+  EXPECT_EQ(get("OLD.ANS"), "last night's longer bulletin") << "staged only";
+  ASSERT_TRUE(screen->commit().ok());
+  EXPECT_EQ(get("OLD.ANS"), "tonight's");
 }
 
 TEST_F(NativeFileSystem, ABulletinHeldElsewhereDoesNotOpenAndKeepsItsContent) {
@@ -154,7 +155,9 @@ TEST_F(NativeFileSystem, ABulletinHeldElsewhereDoesNotOpenAndKeepsItsContent) {
 TEST_F(NativeFileSystem, ReportsAFullDevice) {
   std::unique_ptr<BulletinFile> screen;
   ASSERT_TRUE(files_->open_bulletin("/dev/full", &screen).ok());
-  EXPECT_EQ(screen->replace("x").message(), "/dev/full: cannot write: No space left on device");
+  ASSERT_TRUE(screen->stage("x").ok());
+  EXPECT_TRUE(screen->writes_in_place()) << "a device";
+  EXPECT_EQ(screen->commit().message(), "/dev/full: cannot write: No space left on device");
 }
 
 TEST_F(NativeFileSystem, OneFileUnderEveryNameHasOneId) {

@@ -49,11 +49,11 @@ TEST(MemoryFileSystem, InjectsEachFault) {
   files.fail_close("OUT.ANS");
   std::unique_ptr<BulletinFile> screen;
   ASSERT_TRUE(files.open_bulletin("OUT.ANS", &screen).ok());
-  EXPECT_EQ(screen->replace("tonight's").operation(), Operation::kWrite);
-  EXPECT_EQ(files.contents("OUT.ANS"), "last night's") << "a failed replacement changes nothing";
+  EXPECT_EQ(screen->stage("tonight's").operation(), Operation::kWrite);
+  EXPECT_EQ(files.contents("OUT.ANS"), "last night's") << "a failed staging changes nothing";
   EXPECT_EQ(screen->close().operation(), Operation::kClose);
   EXPECT_EQ(files.events(), (std::vector<std::string>{"log MAIL.LOG", "screen OUT.ANS",
-                                                      "replace OUT.ANS", "close OUT.ANS"}));
+                                                      "stage OUT.ANS", "close OUT.ANS"}));
 }
 
 TEST(MemoryFileSystem, DeliversShortReadsAsAPipeWould) {
