@@ -23,6 +23,9 @@ void print(std::string_view text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything allocates (the arguments below do), for the run, the
+  // check and the preview alike.
+  quorveld::install_out_of_memory_handler(quorveld::kProgramName);
   std::vector<std::string> arguments;
   quorveld::Status taken = quorveld::command_line_arguments(argc, argv, &arguments);
   if (!taken.ok()) {

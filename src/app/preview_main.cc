@@ -8,6 +8,8 @@
 #include "system/interrupts.h"
 
 int main(int argc, char** argv) {
+  // Before anything allocates, the arguments included.
+  quorveld::install_out_of_memory_handler(quorveld::kProgramName);
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
   quorveld::install_interrupt_handlers(quorveld::kProgramName);
   return quorveld::run_preview_program(arguments);

@@ -27,8 +27,12 @@ Status ansilove_png(std::string_view bytes, AnsiloveRenderer render,
     png->assign(reinterpret_cast<const char*>(context.png.buffer),
                 static_cast<std::size_t>(context.png.length));
   } else {
-    drawn = Status::failure(Operation::kDraw, picture,
-                            std::string("libansilove: ") + ansilove_error(&context));
+    // libansilove has no words for some failures (libgd's PNG writer
+    // running out of memory, for one): its error text is then null.
+    const char* why = ansilove_error(&context);
+    drawn =
+        Status::failure(Operation::kDraw, picture,
+                        std::string("libansilove: ") + (why != nullptr ? why : "no picture made"));
   }
   // The buffer is ours, not a mapping of a file: keep ansilove_clean from
   // unmapping it. It unmaps any buffer but the failed mapping's mark,
@@ -41,8 +45,8 @@ Status ansilove_png(std::string_view bytes, AnsiloveRenderer render,
 
 Status render_ansi_png(std::string_view bytes, const std::string& picture, std::string* png) {
   return ansilove_png(
-      bytes, ansilove_ansi, [](ansilove_options& options) { options.columns = kColumns; },
-      picture, png);
+      bytes, ansilove_ansi, [](ansilove_options& options) { options.columns = kColumns; }, picture,
+      png);
 }
 
 }  // namespace quorveld
