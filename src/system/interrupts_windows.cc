@@ -1,11 +1,12 @@
 // Interrupts on Windows are console events, delivered on a thread of their
 // own: Ctrl-C and Ctrl-Break end the run as SIGINT does on POSIX (exit code
 // 130), a closed console window as SIGHUP (129), a log-off or shut-down as
-// SIGTERM (143). The console is put back first. While interrupts are
-// deferred (the bulletins being replaced) the event's thread waits, so a
-// bulletin is never left half new.
+// SIGTERM (143). The console is put back first, and the files marked for
+// removal removed. While interrupts are deferred (the bulletins being
+// replaced) the event's thread waits, so a bulletin is never left half new.
 #include <windows.h>
 
+#include <iterator>
 #include <new>
 
 #include "system/console_windows.h"
@@ -13,6 +14,7 @@
 #include "system/interrupts.h"
 #include "system/native_console.h"
 #include "system/standard_error.h"
+#include "system/windows_removals.h"
 
 namespace quorveld {
 
@@ -25,6 +27,16 @@ namespace {
 // back, so it waits for the deferral to end and then ends the process.
 SRWLOCK deferral = SRWLOCK_INIT;
 int deferral_depth = 0;  // touched only by the run's own thread
+
+// Three bulletins, each with its staged file and, when this run created it,
+// itself; a few more for good measure. Guarded by `removals`.
+struct RemovalSlot {
+  bool marked = false;
+  std::wstring path;
+  HANDLE file = INVALID_HANDLE_VALUE;
+};
+SRWLOCK removals = SRWLOCK_INIT;
+RemovalSlot removal_slots[8];
 
 void put_terminal_back() {
   // The event's thread may write as the run's thread does.
@@ -54,6 +66,7 @@ BOOL WINAPI on_console_event(DWORD event) {
   }
   ::AcquireSRWLockExclusive(&deferral);
   put_terminal_back();
+  remove_marked_files();
   ::ExitProcess(exit_code);
 }
 
@@ -61,16 +74,57 @@ BOOL WINAPI on_console_event(DWORD event) {
 // exceptions to throw, so it ends here.
 void on_out_of_memory() {
   put_terminal_back();
+  remove_marked_files();
   write_standard_error(out_of_memory_line());
   ::ExitProcess(1);
 }
 
 }  // namespace
 
-void install_interrupt_handlers(std::string_view program_name) {
+int mark_for_removal(const std::wstring& path, HANDLE file) {
+  std::wstring copy = path;  // allocated before the lock is taken
+  ::AcquireSRWLockExclusive(&removals);
+  int found = -1;
+  for (int slot = 0; slot < static_cast<int>(std::size(removal_slots)) && found < 0; ++slot) {
+    if (!removal_slots[slot].marked) {
+      removal_slots[slot].marked = true;
+      removal_slots[slot].path.swap(copy);
+      removal_slots[slot].file = file;
+      found = slot;
+    }
+  }
+  ::ReleaseSRWLockExclusive(&removals);
+  return found;
+}
+
+void unmark_for_removal(int slot) {
+  if (slot >= 0) {
+    ::AcquireSRWLockExclusive(&removals);
+    removal_slots[slot].marked = false;
+    ::ReleaseSRWLockExclusive(&removals);
+  }
+}
+
+// The lock is never given back: the process ends right after.
+void remove_marked_files() {
+  ::AcquireSRWLockExclusive(&removals);
+  for (RemovalSlot& slot : removal_slots) {
+    LARGE_INTEGER size = {};
+    if (slot.marked && (slot.file == INVALID_HANDLE_VALUE ||
+                        (::GetFileSizeEx(slot.file, &size) && size.QuadPart == 0))) {
+      ::DeleteFileW(slot.path.c_str());
+    }
+    slot.marked = false;
+  }
+}
+
+void install_out_of_memory_handler(std::string_view program_name) {
   prepare_out_of_memory_line(program_name);
   std::set_new_handler(on_out_of_memory);
+}
 
+void install_interrupt_handlers(std::string_view program_name) {
+  install_out_of_memory_handler(program_name);
   ::SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 

@@ -81,7 +81,8 @@ TEST_F(NativeFileSystem, KeepsABulletinUntilItIsReplacedWhole) {
     EXPECT_TRUE(screen->close().ok());
     EXPECT_EQ(folder_.get("OUT.ANS"), old) << "opened and closed only";
     ASSERT_TRUE(files_->open_bulletin(folder_.path("OUT.ANS"), &screen).ok());
-    ASSERT_TRUE(screen->replace("line\r\nbare\n\x1a").ok());
+    ASSERT_TRUE(screen->stage("line\r\nbare\n\x1a").ok());
+    ASSERT_TRUE(screen->commit().ok());
     EXPECT_TRUE(screen->close().ok());
     EXPECT_EQ(folder_.get("OUT.ANS"), "line\r\nbare\n\x1a") << "old content " << old.size();
   }
@@ -173,7 +174,8 @@ TEST_F(NativeFileSystem, TakesBackslashesAndForwardSlashes) {
        {backslashed + "\\MAILSTAT.ANS", folder_.path("BBS/MAILSTAT.ASC")}) {
     std::unique_ptr<BulletinFile> screen;
     ASSERT_TRUE(files_->open_bulletin(path, &screen).ok()) << path;
-    EXPECT_TRUE(screen->replace("x").ok());
+    EXPECT_TRUE(screen->stage("x").ok());
+    EXPECT_TRUE(screen->commit().ok());
     EXPECT_TRUE(screen->close().ok());
   }
   EXPECT_EQ(folder_.get("BBS/MAILSTAT.ANS"), "x");
@@ -188,6 +190,8 @@ TEST_F(NativeFileSystem, ReadsPathBytesInTheOemCodePage) {
   ASSERT_GT(::MultiByteToWideChar(CP_OEMCP, 0, oem_name.c_str(), -1, expected, 16), 0);
   std::unique_ptr<BulletinFile> screen;
   ASSERT_TRUE(files_->open_bulletin(folder_.path(oem_name), &screen).ok());
+  ASSERT_TRUE(screen->stage("x").ok());
+  ASSERT_TRUE(screen->commit().ok());
   EXPECT_TRUE(screen->close().ok());
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder_.path("")) / expected))
       << "OEM code page " << ::GetOEMCP();
