@@ -207,6 +207,165 @@ TEST_F(NativeFileSystem, FollowsOnlyTrustedLinksInSharedFolders) {
             "a symbolic link in a folder others may write to, made by neither you nor the "
             "folder's owner");
   EXPECT_EQ(get("TARGET"), "precious");
+  // The same rule for a link met as a folder on the way.
+  ASSERT_EQ(::mkdir(path("victim").c_str(), 0755), 0);
+  put("victim/OUT.ASC", "precious");
+  ASSERT_EQ(::symlink("../victim", (shared + "/screens").c_str()), 0);
+  ASSERT_EQ(::lchown((shared + "/screens").c_str(), 4321, 4321), 0);
+  EXPECT_EQ(files_->open_bulletin(shared + "/screens/OUT.ASC", &screen).reason(), planted.reason());
+  EXPECT_EQ(files_->open_bulletin(shared + "/screens/../screens/OUT.ASC", &screen).reason(),
+            planted.reason());
+  ASSERT_EQ(::symlink("../victim", (shared + "/mine").c_str()), 0);
+  EXPECT_TRUE(files_->open_bulletin(shared + "/mine/OUT.ASC", &screen).ok());
+  screen.reset();
+  EXPECT_EQ(get("victim/OUT.ASC"), "precious");
+}
+
+// The names in the folder `sub` (the test's own folder when empty) that
+// look like a staged file's.
+std::vector<std::string> staged_files(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".quorveld-") != std::string::npos) {
+      found.push_back(entry.path().filename().string());
+    }
+  }
+  return found;
+}
+
+struct stat status_of(const std::string& path) {
+  struct stat info {};
+  ::lstat(path.c_str(), &info);
+  return info;
+}
+
+// The new content goes to a staged file beside the bulletin, with its
+// permissions (and, for root, its owner and group); the bulletin is not
+// touched until the staged file is renamed over it.
+TEST_F(NativeFileSystem, ReplacesABulletinThroughAStagedFileBesideIt) {
+  put("OLD.ANS", "last night's");
+  ASSERT_EQ(::chmod(path("OLD.ANS").c_str(), 0640), 0);
+  bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::chown(path("OLD.ANS").c_str(), 1234, 5678), 0);
+  }
+  ino_t old_inode = status_of(path("OLD.ANS")).st_ino;
+  std::unique_ptr<BulletinFile> screen;
+  ASSERT_TRUE(files_->open_bulletin(path("OLD.ANS"), &screen).ok());
+  ASSERT_TRUE(screen->stage("tonight's").ok());
+  EXPECT_FALSE(screen->writes_in_place());
+  std::vector<std::string> staged = staged_files(folder_);
+  ASSERT_EQ(staged.size(), 1u);
+  EXPECT_TRUE(staged[0].starts_with(".OLD.ANS.quorveld-")) << staged[0];
+  EXPECT_EQ(staged[0].size(), std::string(".OLD.ANS.quorveld-XXXXXX").size()) << staged[0];
+  EXPECT_EQ(get(staged[0]), "tonight's");
+  EXPECT_EQ(get("OLD.ANS"), "last night's");
+  ASSERT_TRUE(screen->commit().ok());
+  EXPECT_TRUE(screen->close().ok());
+  EXPECT_EQ(get("OLD.ANS"), "tonight's");
+  EXPECT_TRUE(staged_files(folder_).empty());
+  struct stat now = status_of(path("OLD.ANS"));
+  EXPECT_NE(now.st_ino, old_inode) << "a new file, renamed over the old";
+  EXPECT_EQ(now.st_mode & 07777, 0640u);
+  if (root) {
+    EXPECT_EQ(now.st_uid, 1234u);
+    EXPECT_EQ(now.st_gid, 5678u);
+  }
+}
+
+// What is staged and never committed goes, and so does a bulletin the run
+// created and never wrote; a bulletin that was there stays as it was.
+TEST_F(NativeFileSystem, AStagedFileNotCommittedIsRemovedAndSoIsANewEmptyBulletin) {
+  put("OLD.ANS", "last night's");
+  for (const char* name : {"OLD.ANS", "NEW.ANS"}) {
+    std::unique_ptr<BulletinFile> screen;
+    ASSERT_TRUE(files_->open_bulletin(path(name), &screen).ok()) << name;
+    ASSERT_TRUE(screen->stage("tonight's").ok()) << name;
+    EXPECT_TRUE(screen->close().ok()) << name;
+  }
+  EXPECT_EQ(get("OLD.ANS"), "last night's");
+  EXPECT_FALSE(std::filesystem::exists(path("NEW.ANS")));
+  EXPECT_TRUE(staged_files(folder_).empty());
+}
+
+// A bulletin with other links keeps them, so it is written in place, as is
+// one whose folder cannot hold a staged file's longer name.
+TEST_F(NativeFileSystem, WritesInPlaceWhatARenameWouldBreak) {
+  const std::string long_name(250, 'L');
+  put("LINKED.ANS", "last night's, and longer");
+  ASSERT_EQ(::link(path("LINKED.ANS").c_str(), path("OTHER.ANS").c_str()), 0);
+  put(long_name, "last night's, and longer");
+  for (const std::string& name : {std::string("LINKED.ANS"), long_name}) {
+    ino_t inode = status_of(path(name)).st_ino;
+    std::unique_ptr<BulletinFile> screen;
+    ASSERT_TRUE(files_->open_bulletin(path(name), &screen).ok()) << name.size();
+    ASSERT_TRUE(screen->stage("tonight's").ok());
+    EXPECT_TRUE(screen->writes_in_place()) << name.size();
+    EXPECT_EQ(get(name), "last night's, and longer") << "not before the commit";
+    ASSERT_TRUE(screen->commit().ok());
+    EXPECT_TRUE(screen->close().ok());
+    EXPECT_EQ(get(name), "tonight's") << name.size();
+    EXPECT_EQ(status_of(path(name)).st_ino, inode) << name.size();
+  }
+  EXPECT_EQ(get("OTHER.ANS"), "tonight's") << "the other link sees the new content";
+}
+
+// A bulletin that is a link the sysop made to a file elsewhere: the file is
+// replaced in its own folder, and the link stays a link.
+TEST_F(NativeFileSystem, ReplacesTheFileALinkLeadsTo) {
+  ASSERT_EQ(::mkdir(path("elsewhere").c_str(), 0755), 0);
+  put("elsewhere/OUT.ASC", "last night's");
+  ASSERT_EQ(::symlink("elsewhere/OUT.ASC", path("LINK.ASC").c_str()), 0);
+  std::unique_ptr<BulletinFile> screen;
+  ASSERT_TRUE(files_->open_bulletin(path("LINK.ASC"), &screen).ok());
+  ASSERT_TRUE(screen->stage("tonight's").ok());
+  EXPECT_EQ(staged_files(path("elsewhere")).size(), 1u) << "staged beside the file";
+  ASSERT_TRUE(screen->commit().ok());
+  EXPECT_TRUE(screen->close().ok());
+  EXPECT_TRUE(S_ISLNK(status_of(path("LINK.ASC")).st_mode));
+  EXPECT_EQ(get("elsewhere/OUT.ASC"), "tonight's");
+}
+
+// What a killed run left is removed by the next that replaces the bulletin:
+// only names of the program's own pattern for that bulletin, only regular
+// files.
+TEST_F(NativeFileSystem, RemovesOnlyItsOwnLeftovers) {
+  put("OUT.ANS", "last night's");
+  put(".OUT.ANS.quorveld-a1B2c3", "left by a killed run");
+  const std::vector<std::string> kept = {".OUT.ANS.quorveld-a1B2c", ".OUT.ANS.quorveld-a1B2c3d",
+                                         ".OUT.ASC.quorveld-a1B2c3", "OUT.ANS.quorveld-a1B2c3"};
+  for (const std::string& name : kept) {
+    put(name, "not this run's");
+  }
+  ASSERT_EQ(::symlink("OUT.ANS", path(".OUT.ANS.quorveld-link00").c_str()), 0);
+  ASSERT_EQ(::mkdir(path(".OUT.ANS.quorveld-fold00").c_str(), 0755), 0);
+  if (::geteuid() == 0) {
+    put(".OUT.ANS.quorveld-other0", "another user's");
+    ASSERT_EQ(::chown(path(".OUT.ANS.quorveld-other0").c_str(), 4321, 4321), 0);
+  }
+  std::unique_ptr<BulletinFile> screen;
+  ASSERT_TRUE(files_->open_bulletin(path("OUT.ANS"), &screen).ok());
+  ASSERT_TRUE(screen->stage("tonight's").ok());
+  ASSERT_TRUE(screen->commit().ok());
+  EXPECT_TRUE(screen->close().ok());
+  EXPECT_FALSE(std::filesystem::exists(path(".OUT.ANS.quorveld-a1B2c3")));
+  for (const std::string& name : kept) {
+    EXPECT_EQ(get(name), "not this run's") << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(path(".OUT.ANS.quorveld-link00")));
+  EXPECT_TRUE(std::filesystem::is_directory(path(".OUT.ANS.quorveld-fold00")));
+  if (::geteuid() == 0) {
+    EXPECT_TRUE(std::filesystem::exists(path(".OUT.ANS.quorveld-other0")));
+  }
+}
+
+TEST_F(NativeFileSystem, APathWithANulByteNeverOpens) {
+  const std::string with_nul = path("OUT.ANS") + std::string(1, '\0') + ".NEW";
+  std::unique_ptr<BulletinFile> screen;
+  std::unique_ptr<InputFile> input;
+  EXPECT_EQ(files_->open_bulletin(with_nul, &screen).reason(), "the path holds a NUL byte");
+  EXPECT_EQ(files_->open_log(with_nul, &input).reason(), "the path holds a NUL byte");
+  EXPECT_FALSE(std::filesystem::exists(path("OUT.ANS")));
 }
 
 }  // namespace
