@@ -8,6 +8,7 @@
 
 #include "support/config_file.h"
 #include "support/failure_cases.h"
+#include "support/fault_fixtures.h"
 #include "support/program.h"
 #include "support/screens.h"
 #include "support/system.h"
@@ -110,6 +111,10 @@ TEST(Program, EveryFailureEndsAsTheSysopExpects) {
       EXPECT_EQ(folder.get(name) == bytes, !rewritten) << c.name << ": " << name;
     }
     EXPECT_EQ(folder.get("MAIL.LOG"), kLog) << c.name;
+    for (const std::string& absent : c.absent) {
+      EXPECT_FALSE(folder.exists(absent)) << c.name << ": " << absent;
+    }
+    EXPECT_EQ(staged_files_in(folder), std::vector<std::string>{}) << c.name;
     if (c.arrange != Arrange::kNoConfig) {
       EXPECT_EQ(folder.get("QUORVELD.CFG"), config_file(c.config)) << c.name;
     }

@@ -218,6 +218,9 @@ TEST_F(Run, EveryFailureEndsWithItsMessageItsCauseAndOne) {
       EXPECT_EQ(files.contents(name) == bytes, !rewritten) << failure.name << ": " << name;
     }
     EXPECT_EQ(files.contents("MAIL.LOG"), kLog) << failure.name;
+    for (const std::string& absent : failure.absent) {
+      EXPECT_FALSE(files.exists(absent)) << failure.name << ": " << absent;
+    }
   }
 }
 

@@ -41,6 +41,8 @@ struct FailureCase {
   // night's.
   std::vector<std::string> rewritten;
   bool in_memory_only = false;
+  // Files that must not be there afterwards: bulletins the run created.
+  std::vector<std::string> absent = {};
 };
 
 inline std::string message_at(int column, const std::string& text) {
@@ -113,6 +115,22 @@ inline const std::vector<FailureCase> kFailureCases = {
      Arrange::kNothing,
      message_at(11, "Error Opening gone/OUT.ASC file for Output ...... Aborting!"),
      "quorveld: gone/OUT.ASC: cannot open for writing: No such file or directory\n",
+     {}},
+    {"a failed run removes the new bulletin it created, still empty",
+     {{kAnsiPathValue, "NEW.ANS"}, {kAsciiPathValue, "gone/OUT.ASC"}},
+     {},
+     Arrange::kNothing,
+     message_at(11, "Error Opening gone/OUT.ASC file for Output ...... Aborting!"),
+     "quorveld: gone/OUT.ASC: cannot open for writing: No such file or directory\n",
+     {},
+     false,
+     {"NEW.ANS"}},
+    {"a NUL byte in a bulletin's path",
+     {{kAnsiPathValue, std::string("OUT.ANS\0.NEW", 12)}},
+     {},
+     Arrange::kNothing,
+     message_at(11, "Error Opening OUT.ANS?.NEW file for Output ...... Aborting!"),
+     "quorveld: OUT.ANS?.NEW: cannot open for writing: the path holds a NUL byte\n",
      {}},
     {"a bulletin is a folder",
      {{kRipPathValue, "CFGDIR"}},

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/failure_cases.h"
 #include "testing/test_logs.h"
@@ -37,6 +38,19 @@ void expect_last_night(const Folder& folder, const std::string& what) {
   for (const auto& [name, bytes] : kLastNight) {
     EXPECT_EQ(folder.get(name), bytes) << what << ": " << name;
   }
+}
+
+// The names in `folder` of files staged to replace a bulletin; a run that
+// has ended, however, leaves none.
+template <typename Folder>
+std::vector<std::string> staged_files_in(const Folder& folder) {
+  std::vector<std::string> staged;
+  for (const std::string& name : folder.names()) {
+    if (name.find(".quorveld-") != std::string::npos) {
+      staged.push_back(name);
+    }
+  }
+  return staged;
 }
 
 }  // namespace quorveld::testing_support
