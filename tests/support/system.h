@@ -1,6 +1,8 @@
 // What the program tests need from the operating system, one file per
-// system (system_posix.cc, system_windows.cc): another program holding a
-// file, a full device, and the system's words for a fault.
+// system (system_posix.cc, system_windows.cc, with the log stand-ins of
+// Windows in windows/support/windows_files.cc): another program holding a
+// file, a mail processor appending to its log, a log through a pipe, links,
+// a full device, and the system's words for a fault.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,51 @@ struct TerminalRun {
 // NAME=value words of `environment` put before it.
 TerminalRun run_on_a_terminal(const std::string& folder, const std::string& arguments,
                               const std::string& environment);
+
+// Appends to an existing file, each append reaching the file at once, as a
+// mail processor writes its log while the run reads it.
+class Appender {
+ public:
+  explicit Appender(const std::string& path);
+  Appender(const Appender&) = delete;
+  Appender& operator=(const Appender&) = delete;
+  ~Appender();
+  bool append(std::string_view bytes);
+
+ private:
+  std::intptr_t handle_ = -1;
+};
+
+// A log that comes through a pipe of this process's own: a FIFO on POSIX, a
+// named pipe on Windows. The configuration names path(); the test writes the
+// log.
+class LogPipe {
+ public:
+  LogPipe();
+  LogPipe(const LogPipe&) = delete;
+  LogPipe& operator=(const LogPipe&) = delete;
+  ~LogPipe();
+  bool created() const;
+  const std::string& path() const { return path_; }
+  // Waits, for a bounded time, until the program opens the pipe for reading.
+  bool wait_for_reader();
+  bool write(std::string_view bytes);
+  // Ends the log: the reader meets its end once it has read what was written.
+  void close();
+
+ private:
+  std::string path_;
+  std::intptr_t handle_ = -1;
+};
+
+// Makes `link` another name of the file `target` (a hard link).
+bool make_hard_link(const std::string& link, const std::string& target);
+// Makes `link` a symbolic link to `target`; false where the system cannot
+// (Windows, without a privilege a sysop's account rarely has).
+bool make_symbolic_link(const std::string& link, const std::string& target);
+// Whether file names differ only in their letters' case name one file, and
+// "\\" separates folders as "/" does: Windows.
+bool windows_names();
 
 // A device on which every write fails because it is full ("/dev/full"), or
 // an empty string where the system has none.

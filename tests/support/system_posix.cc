@@ -1,12 +1,15 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/program.h"
 #include "support/system.h"
@@ -23,6 +26,78 @@ HeldFile::~HeldFile() {
   if (handle_ >= 0) {
     ::close(static_cast<int>(handle_));
   }
+}
+
+// O_APPEND makes every write go to the end.
+Appender::Appender(const std::string& path)
+    : handle_(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)) {}
+
+Appender::~Appender() {
+  if (handle_ >= 0) {
+    ::close(static_cast<int>(handle_));
+  }
+}
+
+bool Appender::append(std::string_view bytes) {
+  return ::write(static_cast<int>(handle_), bytes.data(), bytes.size()) ==
+         static_cast<ssize_t>(bytes.size());
+}
+
+// A FIFO in a temporary folder of its own.
+LogPipe::LogPipe() {
+  char folder[] = "/tmp/quorveld-pipe-XXXXXX";
+  if (::mkdtemp(folder) != nullptr) {
+    path_ = std::string(folder) + "/MAIL.LOG";
+    if (::mkfifo(path_.c_str(), 0600) != 0) {
+      path_.clear();
+    }
+  }
+}
+
+LogPipe::~LogPipe() {
+  close();
+  if (!path_.empty()) {
+    std::filesystem::remove_all(std::filesystem::path(path_).parent_path());
+  }
+}
+
+bool LogPipe::created() const {
+  return !path_.empty();
+}
+
+bool LogPipe::wait_for_reader() {
+  for (int tries = 0; handle_ < 0 && tries < 1000; ++tries) {
+    handle_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (handle_ < 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  // Blocking writes from here on.
+  return handle_ >= 0 && ::fcntl(static_cast<int>(handle_), F_SETFL, 0) == 0;
+}
+
+bool LogPipe::write(std::string_view bytes) {
+  return ::write(static_cast<int>(handle_), bytes.data(), bytes.size()) ==
+         static_cast<ssize_t>(bytes.size());
+}
+
+void LogPipe::close() {
+  if (handle_ >= 0) {
+    ::close(static_cast<int>(handle_));
+    handle_ = -1;
+  }
+}
+
+bool make_hard_link(const std::string& link, const std::string& target) {
+  return ::link(target.c_str(), link.c_str()) == 0;
+}
+
+bool make_symbolic_link(const std::string& link, const std::string& target) {
+  return ::symlink(target.c_str(), link.c_str()) == 0;
+}
+
+bool windows_names() {
+  return false;
 }
 
 std::string full_device() {

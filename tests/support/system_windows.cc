@@ -44,6 +44,18 @@ HeldFile::~HeldFile() {
   }
 }
 
+bool make_hard_link(const std::string& link, const std::string& target) {
+  return ::CreateHardLinkW(wide(link).c_str(), wide(target).c_str(), nullptr) != 0;
+}
+
+bool make_symbolic_link(const std::string&, const std::string&) {
+  return false;
+}
+
+bool windows_names() {
+  return true;
+}
+
 std::string full_device() {
   return "";
 }

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "support/program.h"
-#include "support/windows_files.h"
+#include "support/system.h"
 #include "system/native_file_system.h"
 #include "system/windows_text.h"
 

@@ -198,4 +198,26 @@ inline ProgramResult run_program(const ScratchFolder& folder,
   return result;
 }
 
+// Runs the program with a standard output whose reading end is already
+// closed, as `quorveld | true` gives it; its output is lost.
+inline ProgramResult run_program_with_output_closed(
+    const ScratchFolder& folder, const std::vector<std::string>& arguments = {}) {
+  // The program (after its emulator in a cross build) comes in as "$@".
+  std::ostringstream words;
+  words << "cd " << quoted(folder.path())
+        << " && bash -c '\"$@\" </dev/null | true; exit ${PIPESTATUS[0]}' bash "
+        << program_command();
+  for (const std::string& argument : arguments) {
+    words << ' ' << quoted(argument);
+  }
+  const std::string errors = folder.path() + ".stderr";
+  words << " 2>" << quoted(errors);
+  ProgramResult result;
+  int status = std::system(words.str().c_str());
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.errors = read_whole_file(errors);
+  std::filesystem::remove(errors);
+  return result;
+}
+
 }  // namespace quorveld::testing_support

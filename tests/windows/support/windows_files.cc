@@ -1,5 +1,5 @@
-// The stand-ins are Windows programs in the same Wine prefix as the program
-// under test, which is where Wine enforces sharing modes.
+// The log stand-ins of support/system.h on Windows. They are Windows programs in the same Wine
+// prefix as the program under test, which is where Wine enforces sharing modes.
 #include <windows.h>
 
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/windows_files.h"
+#include "support/system.h"
 
 namespace quorveld::testing_support {
 namespace {
