@@ -346,18 +346,16 @@ class WindowsScreenFile final : public BulletinFile {
     }
   }
 
-  // The share mode lets the rename replace the bulletin while this run still
-  // holds it, where the file system allows (POSIX semantics, Wine); where it
-  // does not, the bulletin is let go just before it is replaced.
+  // Where the file system has POSIX semantics for a rename (NTFS since
+  // Windows 10 1709), the staged file replaces the bulletin while this run
+  // still holds it, which the share mode allows. Elsewhere (older Windows,
+  // Wine) a held file cannot be replaced, so the bulletin is let go just
+  // before MoveFileExW replaces it.
   DWORD rename_staged() {
-    constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    if (!::MoveFileExW(staged_.c_str(), final_.c_str(), kReplace)) {
-      DWORD error = ::GetLastError();
-      if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
-        return error;
-      }
+    if (!rename_while_held()) {
       handle_.close();
-      if (!::MoveFileExW(staged_.c_str(), final_.c_str(), kReplace)) {
+      if (!::MoveFileExW(staged_.c_str(), final_.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return ::GetLastError();
       }
     }
@@ -365,6 +363,30 @@ class WindowsScreenFile final : public BulletinFile {
     staged_mark_ = -1;
     staged_.clear();
     return 0;
+  }
+
+  // FileRenameInfoEx, which the headers name only for a newer Windows than
+  // the program asks for; an older one refuses it, and the rename goes the
+  // other way.
+  static constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+  bool rename_while_held() {
+    FileHandle staged(::CreateFileW(staged_.c_str(), DELETE | SYNCHRONIZE | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!staged.valid()) {
+      return false;
+    }
+    std::size_t name_bytes = final_.size() * sizeof(wchar_t);
+    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
+    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name_bytes);
+    std::copy(final_.begin(), final_.end(), rename->FileName);
+    return ::SetFileInformationByHandle(staged.get(), kRenameInfoEx, rename,
+                                        static_cast<DWORD>(buffer.size())) &&
+           ::FlushFileBuffers(staged.get());
   }
 
   // As before a staged file was possible: space reserved, the bytes written

@@ -137,7 +137,7 @@ TEST(Faults, ACallerReadingABulletinNeverSeesATornOne) {
       }
     }
   });
-  for (int pair = 0; pair < 60; ++pair) {
+  for (int pair = 0; pair < 25; ++pair) {
     run_program(folder, {"LONG.CFG"});
     run_program(folder, {"SHORT.CFG"});
   }

@@ -1,28 +1,13 @@
 // The faults of faults_posix_test.cc that Windows cannot arrange, each with
 // the reason; the faults both systems meet alike are in faults_test.cc.
-#include <windows.h>
-
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <chrono>
-#include <set>
-#include <thread>
-
-#include "support/config_file.h"
-#include "support/fault_fixtures.h"
-#include "support/program.h"
-#include "support/screens.h"
-#include "support/system.h"
 
 namespace quorveld {
 namespace {
 
-using namespace testing_support;  // NOLINT: test helpers only
-
 TEST(FaultsOnWindows, ASymbolicLinkToTheLogIsRefusedToo) {
   GTEST_SKIP() << "symbolic links on Windows need a privilege a sysop's account rarely has; "
-                  "hard links and other spellings are covered above";
+                  "hard links and other spellings are covered in faults_test.cc";
 }
 
 TEST(FaultsOnWindows, AReadErrorInTheLogLeavesLastNightsBulletins) {

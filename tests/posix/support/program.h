@@ -175,13 +175,18 @@ inline std::string quoted(const std::string& word) {
   return out;
 }
 
+// A run that has not ended after this long is ended, with exit code 124, so
+// that a hang fails the test in seconds rather than the whole suite.
+inline constexpr int kRunLimitSeconds = 30;
+
 // Runs the program in `folder` with `arguments` and `environment` (NAME=value
-// words put before the command).
+// words put before the command), for at most kRunLimitSeconds.
 inline ProgramResult run_program(const ScratchFolder& folder,
                                  const std::vector<std::string>& arguments = {},
                                  const std::string& environment = "") {
   std::ostringstream words;
-  words << "cd " << quoted(folder.path()) << " && " << environment << " exec " << program_command();
+  words << "cd " << quoted(folder.path()) << " && " << environment << " exec timeout -k 1 "
+        << kRunLimitSeconds << " " << program_command();
   for (const std::string& argument : arguments) {
     words << ' ' << quoted(argument);
   }
