@@ -1,6 +1,7 @@
 #!/bin/sh
 # Ctrl-C typed at the console of a run ends it with exit code 130, as SIGINT
-# does on POSIX, and leaves every bulletin as it was. The run is started
+# does on POSIX, leaves every bulletin as it was, and removes the one it
+# created (NEW.RIP), still empty. The run is started
 # under Wine on a pseudo-terminal (script), so that Wine's console turns the
 # typed Ctrl-C into a console event; the log is a FIFO whose writer stops
 # half-way, so the run is in the middle of its scan when the key comes.
@@ -10,8 +11,9 @@ emulator=$1 program=$2 examples=$3 work=$4
 
 rm -rf "$work"
 mkdir -p "$work"
-cp "$examples/QUORVELD.CFG" "$work/"
+sed 's/^MAILSTAT\.RIP/NEW.RIP/' "$examples/QUORVELD.CFG" >"$work/QUORVELD.CFG"
 cd "$work"
+grep -q '^NEW\.RIP' QUORVELD.CFG
 for bulletin in MAILSTAT.ANS MAILSTAT.ASC MAILSTAT.RIP; do
   printf "last night's %s" "$bulletin" >"$bulletin"
 done
@@ -40,4 +42,8 @@ for bulletin in MAILSTAT.ANS MAILSTAT.ASC MAILSTAT.RIP; do
     failed=1
   fi
 done
+if [ -e NEW.RIP ]; then
+  echo "NEW.RIP, created by the interrupted run, was left behind"
+  failed=1
+fi
 exit "$failed"
