@@ -128,9 +128,31 @@ std::string first_name(std::string* rest) {
   return name;
 }
 
+// The root folder, found by climbing from the current folder rather than
+// opened by the name "/": an emulator running this program for another
+// machine (qemu-user) takes absolute names to its own root of that
+// machine's files, while names relative to an open folder reach the real
+// ones. Where the climb cannot go on, "/" is opened after all.
+FileDescriptor open_root() {
+  FileDescriptor folder(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (int depth = 0; folder.get() >= 0 && depth < PATH_MAX / 2; ++depth) {
+    FileDescriptor parent(::openat(folder.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat here, above;
+    if (parent.get() < 0 || ::fstat(folder.get(), &here) != 0 ||
+        ::fstat(parent.get(), &above) != 0) {
+      break;
+    }
+    if (here.st_dev == above.st_dev && here.st_ino == above.st_ino) {
+      return folder;
+    }
+    folder = std::move(parent);
+  }
+  return FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
 FileDescriptor open_root_for(const std::string& path) {
-  return FileDescriptor(
-      ::open(path.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return path.starts_with('/') ? open_root()
+                               : FileDescriptor(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
 }
 
 // Reads the link `name` in `folder` into the front of `rest`, if the link is
@@ -151,7 +173,7 @@ int follow_link(FileDescriptor& folder, const std::string& name, const struct st
   }
   std::string followed(target, static_cast<std::size_t>(length));
   if (followed.starts_with('/')) {
-    folder = FileDescriptor(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    folder = open_root();
     if (folder.get() < 0) {
       return errno;
     }

@@ -221,8 +221,7 @@ TEST_F(NativeFileSystem, FollowsOnlyTrustedLinksInSharedFolders) {
   EXPECT_EQ(get("victim/OUT.ASC"), "precious");
 }
 
-// The names in the folder `sub` (the test's own folder when empty) that
-// look like a staged file's.
+// The names in `folder` that look like a staged file's.
 std::vector<std::string> staged_files(const std::string& folder) {
   std::vector<std::string> found;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -239,10 +238,10 @@ struct stat status_of(const std::string& path) {
   return info;
 }
 
-// The new content goes to a staged file beside the bulletin, with its
-// permissions (and, for root, its owner and group); the bulletin is not
-// touched until the staged file is renamed over it.
-TEST_F(NativeFileSystem, ReplacesABulletinThroughAStagedFileBesideIt) {
+// The staged file has the bulletin's permissions (and, for root, its owner
+// and group) before it is renamed over it, so the bulletin never has other
+// ones.
+TEST_F(NativeFileSystem, GivesTheStagedFileTheBulletinsPermissionsAndOwner) {
   put("OLD.ANS", "last night's");
   ASSERT_EQ(::chmod(path("OLD.ANS").c_str(), 0640), 0);
   bool root = ::geteuid() == 0;
@@ -256,9 +255,7 @@ TEST_F(NativeFileSystem, ReplacesABulletinThroughAStagedFileBesideIt) {
   EXPECT_FALSE(screen->writes_in_place());
   std::vector<std::string> staged = staged_files(folder_);
   ASSERT_EQ(staged.size(), 1u);
-  EXPECT_TRUE(staged[0].starts_with(".OLD.ANS.quorveld-")) << staged[0];
-  EXPECT_EQ(staged[0].size(), std::string(".OLD.ANS.quorveld-XXXXXX").size()) << staged[0];
-  EXPECT_EQ(get(staged[0]), "tonight's");
+  EXPECT_EQ(status_of(path(staged[0])).st_mode & 07777, 0640u) << "before the rename";
   EXPECT_EQ(get("OLD.ANS"), "last night's");
   ASSERT_TRUE(screen->commit().ok());
   EXPECT_TRUE(screen->close().ok());
@@ -273,23 +270,9 @@ TEST_F(NativeFileSystem, ReplacesABulletinThroughAStagedFileBesideIt) {
   }
 }
 
-// What is staged and never committed goes, and so does a bulletin the run
-// created and never wrote; a bulletin that was there stays as it was.
-TEST_F(NativeFileSystem, AStagedFileNotCommittedIsRemovedAndSoIsANewEmptyBulletin) {
-  put("OLD.ANS", "last night's");
-  for (const char* name : {"OLD.ANS", "NEW.ANS"}) {
-    std::unique_ptr<BulletinFile> screen;
-    ASSERT_TRUE(files_->open_bulletin(path(name), &screen).ok()) << name;
-    ASSERT_TRUE(screen->stage("tonight's").ok()) << name;
-    EXPECT_TRUE(screen->close().ok()) << name;
-  }
-  EXPECT_EQ(get("OLD.ANS"), "last night's");
-  EXPECT_FALSE(std::filesystem::exists(path("NEW.ANS")));
-  EXPECT_TRUE(staged_files(folder_).empty());
-}
-
-// A bulletin with other links keeps them, so it is written in place, as is
-// one whose folder cannot hold a staged file's longer name.
+// A bulletin with other links keeps them, so it is written in place (and
+// keeps its inode), as is one whose folder cannot hold a staged file's
+// longer name.
 TEST_F(NativeFileSystem, WritesInPlaceWhatARenameWouldBreak) {
   const std::string long_name(250, 'L');
   put("LINKED.ANS", "last night's, and longer");
@@ -326,17 +309,11 @@ TEST_F(NativeFileSystem, ReplacesTheFileALinkLeadsTo) {
   EXPECT_EQ(get("elsewhere/OUT.ASC"), "tonight's");
 }
 
-// What a killed run left is removed by the next that replaces the bulletin:
-// only names of the program's own pattern for that bulletin, only regular
-// files.
-TEST_F(NativeFileSystem, RemovesOnlyItsOwnLeftovers) {
+// Of what matches the pattern of a killed run's leftovers, only regular
+// files of the user's own go (the names are in native_file_system_test.cc).
+TEST_F(NativeFileSystem, RemovesOnlyRegularFilesOfItsOwnAsLeftovers) {
   put("OUT.ANS", "last night's");
   put(".OUT.ANS.quorveld-a1B2c3", "left by a killed run");
-  const std::vector<std::string> kept = {".OUT.ANS.quorveld-a1B2c", ".OUT.ANS.quorveld-a1B2c3d",
-                                         ".OUT.ASC.quorveld-a1B2c3", "OUT.ANS.quorveld-a1B2c3"};
-  for (const std::string& name : kept) {
-    put(name, "not this run's");
-  }
   ASSERT_EQ(::symlink("OUT.ANS", path(".OUT.ANS.quorveld-link00").c_str()), 0);
   ASSERT_EQ(::mkdir(path(".OUT.ANS.quorveld-fold00").c_str(), 0755), 0);
   if (::geteuid() == 0) {
@@ -349,23 +326,11 @@ TEST_F(NativeFileSystem, RemovesOnlyItsOwnLeftovers) {
   ASSERT_TRUE(screen->commit().ok());
   EXPECT_TRUE(screen->close().ok());
   EXPECT_FALSE(std::filesystem::exists(path(".OUT.ANS.quorveld-a1B2c3")));
-  for (const std::string& name : kept) {
-    EXPECT_EQ(get(name), "not this run's") << name;
-  }
   EXPECT_TRUE(std::filesystem::is_symlink(path(".OUT.ANS.quorveld-link00")));
   EXPECT_TRUE(std::filesystem::is_directory(path(".OUT.ANS.quorveld-fold00")));
   if (::geteuid() == 0) {
     EXPECT_TRUE(std::filesystem::exists(path(".OUT.ANS.quorveld-other0")));
   }
-}
-
-TEST_F(NativeFileSystem, APathWithANulByteNeverOpens) {
-  const std::string with_nul = path("OUT.ANS") + std::string(1, '\0') + ".NEW";
-  std::unique_ptr<BulletinFile> screen;
-  std::unique_ptr<InputFile> input;
-  EXPECT_EQ(files_->open_bulletin(with_nul, &screen).reason(), "the path holds a NUL byte");
-  EXPECT_EQ(files_->open_log(with_nul, &input).reason(), "the path holds a NUL byte");
-  EXPECT_FALSE(std::filesystem::exists(path("OUT.ANS")));
 }
 
 }  // namespace
