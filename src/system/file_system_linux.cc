@@ -15,7 +15,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -249,7 +248,7 @@ bool is_staged_name(std::string_view candidate, std::string_view name) {
     return false;
   }
   for (char c : candidate.substr(prefix)) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
       return false;
     }
   }
