@@ -13,6 +13,7 @@ struct MemoryFileSystem::Entry {
   bool locked = false;
   bool locked_elsewhere = false;
   bool fail_writes = false;
+  std::string write_failure;
   bool fail_close = false;
   bool in_place = false;
   std::size_t fail_reads_at = std::string::npos;
@@ -98,7 +99,7 @@ class MemoryScreenFile final : public BulletinFile {
   Status stage(std::string_view bytes) override {
     events_->push_back("stage " + path_);
     if (entry_->fail_writes && !entry_->in_place) {
-      return Status::failure(Operation::kWrite, path_, "No space left on device");
+      return Status::failure(Operation::kWrite, path_, entry_->write_failure);
     }
     staged_.assign(bytes);
     return Status::success();
@@ -109,7 +110,7 @@ class MemoryScreenFile final : public BulletinFile {
   Status commit() override {
     events_->push_back((entry_->in_place ? "write in place " : "replace ") + path_);
     if (entry_->fail_writes) {
-      return Status::failure(Operation::kWrite, path_, "No space left on device");
+      return Status::failure(Operation::kWrite, path_, entry_->write_failure);
     }
     entry_->bytes = staged_;
     committed_ = true;
@@ -189,8 +190,9 @@ void MemoryFileSystem::fail_reads_at(const std::string& path, std::size_t offset
   entries_.at(path)->fail_reads_at = offset;
 }
 
-void MemoryFileSystem::fail_writes(const std::string& path) {
+void MemoryFileSystem::fail_writes(const std::string& path, const std::string& reason) {
   entry_for(path)->fail_writes = true;
+  entry_for(path)->write_failure = reason;
 }
 
 void MemoryFileSystem::fail_close(const std::string& path) {

@@ -31,9 +31,9 @@ class MemoryFileSystem final : public FileSystem {
   void lock_elsewhere(const std::string& path);
   // Reads of this file fail once `offset` bytes have been delivered.
   void fail_reads_at(const std::string& path, std::size_t offset);
-  // Writing this file's new content fails (a full disk); or only its close
-  // fails.
-  void fail_writes(const std::string& path);
+  // Writing this file's new content fails, for `reason` (a full disk by
+  // default); or only its close fails.
+  void fail_writes(const std::string& path, const std::string& reason = "No space left on device");
   void fail_close(const std::string& path);
   // This user may not write the file, or create files in the folder, at
   // this path: inspect() tells it and open_bulletin() fails, with

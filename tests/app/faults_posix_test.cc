@@ -343,23 +343,6 @@ TEST(FaultsOnPosix, AnInterruptDuringTheRenamesWaitsUntilEveryBulletinIsNew) {
   EXPECT_EQ(staged_files_in(folder), Names{});
 }
 
-// A file-size limit too small for the ANSI bulletin is a write failure like
-// a full disk (the signal it sends is ignored): the message, the cause, exit
-// code 1 and every bulletin as it was.
-TEST(FaultsOnPosix, AFileSizeLimitFailsLikeAFullDisk) {
-  ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
-  put_last_night(folder);
-  Started program(folder, {.limits = "ulimit -f 1;"});
-  int status = program.wait();
-  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(program.errors(), "quorveld: OUT.ANS: cannot write: File too large\n");
-  expect_last_night(folder, "ulimit -f 1");
-  EXPECT_EQ(staged_files_in(folder), Names{});
-}
-
 // In a folder everyone may write to, a link made by another account as a
 // folder on the way is refused, so a root job never writes where it leads;
 // a link the sysop made to a bulletin elsewhere is followed, and the file it

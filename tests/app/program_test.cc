@@ -80,6 +80,14 @@ TEST(Program, EveryFailureEndsAsTheSysopExpects) {
       std::printf("[ SKIPPED  ] %s: this system has no device that is always full\n", c.name);
       continue;
     }
+    std::string limits;
+    if (c.arrange == Arrange::kFileSizeLimit) {
+      limits = file_size_limit(1);
+      if (limits.empty()) {
+        std::printf("[ SKIPPED  ] %s: this system has no file-size limit\n", c.name);
+        continue;
+      }
+    }
     ScratchFolder folder;
     if (c.arrange != Arrange::kNoConfig) {
       folder.put("QUORVELD.CFG", config_file(c.config));
@@ -96,7 +104,7 @@ TEST(Program, EveryFailureEndsAsTheSysopExpects) {
       holder = std::make_unique<HeldFile>(folder.path("OUT.ASC"));
       ASSERT_TRUE(holder->held()) << c.name;
     }
-    ProgramResult result = run_program(folder, c.arguments);
+    ProgramResult result = run_program(folder, c.arguments, limits);
     holder.reset();
     EXPECT_EQ(result.exit_code, 1) << c.name;
     std::map<int, std::string> extra;

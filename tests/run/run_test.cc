@@ -189,6 +189,9 @@ void arrange(MemoryFileSystem& files, Arrange what) {
       files.fail_writes("OUT.ANS");
       files.fail_close("OUT.ASC");
       break;
+    case Arrange::kFileSizeLimit:
+      files.fail_writes("OUT.ANS", "File too large");
+      break;
   }
 }
 

@@ -21,6 +21,7 @@ enum class Arrange {
   kLogUnreadable,  // reading the log fails half-way (in memory only)
   kAsciiUncloses,  // closing OUT.ASC fails (in memory only)
   kTwoFailures,    // writing OUT.ANS fails, then closing OUT.ASC (in memory only)
+  kFileSizeLimit,  // files may grow to 1 KiB only (ulimit -f 1), less than OUT.ANS needs
 };
 
 // Every case starts with these bulletins in place, last night's.
@@ -176,6 +177,13 @@ inline const std::vector<FailureCase> kFailureCases = {
      Arrange::kNothing,
      message_at(12, "Error Writing /dev/full file for Output ...... Aborting!"),
      "quorveld: /dev/full: cannot write: No space left on device\n",
+     {}},
+    {"a file-size limit smaller than the ANSI bulletin",
+     {},
+     {},
+     Arrange::kFileSizeLimit,
+     message_at(13, "Error Writing OUT.ANS file for Output ...... Aborting!"),
+     "quorveld: OUT.ANS: cannot write: File too large\n",
      {}},
     {"the log cannot be read",
      {},

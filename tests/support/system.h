@@ -85,6 +85,10 @@ bool make_symbolic_link(const std::string& link, const std::string& target);
 // "\\" separates folders as "/" does: Windows.
 bool windows_names();
 
+// Shell words that limit the size of the files the program writes to
+// `kilobytes` (ulimit -f), or an empty string where there is no such limit.
+std::string file_size_limit(int kilobytes);
+
 // A device on which every write fails because it is full ("/dev/full"), or
 // an empty string where the system has none.
 std::string full_device();

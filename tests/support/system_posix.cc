@@ -100,6 +100,10 @@ bool windows_names() {
   return false;
 }
 
+std::string file_size_limit(int kilobytes) {
+  return "ulimit -f " + std::to_string(kilobytes) + ";";
+}
+
 std::string full_device() {
   return "/dev/full";
 }

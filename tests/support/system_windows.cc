@@ -56,6 +56,10 @@ bool windows_names() {
   return true;
 }
 
+std::string file_size_limit(int) {
+  return "";
+}
+
 std::string full_device() {
   return "";
 }
