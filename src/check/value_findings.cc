@@ -104,19 +104,10 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
   }
 }
 
-// A NUL byte ends a file name for the system, so the file opened is named
-// by the bytes before it; and where a backslash separates no folders, a
-// Windows path names one file.
+// Where a backslash separates no folders, a Windows path names one file. (A
+// NUL byte in a path is no value's finding: no run opens such a path, so it
+// is the error of the file that fails.)
 void judge_path_bytes(FindingList& found, Place at, std::string_view path) {
-  std::size_t nul = path.find('\0');
-  if (nul != std::string_view::npos) {
-    found.warn(at.value, at.line,
-               "the path holds a NUL byte at column " + std::to_string(nul + 1) +
-                   "; the system ends a file name there, so it names " +
-                   quoted_escaped(path.substr(0, nul)) + ", not the whole path",
-               "remove the NUL byte", FindingKind::kPath);
-    return;
-  }
   if (!backslash_separates_folders() && path.find('\\') != std::string_view::npos) {
     found.warn(at.value, at.line,
                "the path holds \"\\\", which this system takes as part of a file name, not "

@@ -121,9 +121,9 @@ TEST(CheckEncoding, SaysHowARunTakesAPath) {
   std::string backslashes = "C:\\BBS\\TEXT\\MAILSTAT.ANS";
   std::vector<Case> cases = {
       {"NUL byte in a path", config_file({{kAnsiPathValue, std::string("OUT.ANS\0.NEW", 12)}}),
-       "warning: value 3, line 9: the path holds a NUL byte at column 8; the system ends a file "
-       "name there, so it names \"OUT.ANS\", not the whole path. Fix: remove the NUL byte.",
-       1},
+       "error: value 3, line 9: the ANSI bulletin \"OUT.ANS<00>.NEW\" would fail to open: the "
+       "path holds a NUL byte. Fix: check the path and its folder.",
+       2},
       {"bottom text before the RIP bulletin's end", config_file({{kBottomTextValue, "Bye!"}}),
        "warning: value 43, line 89: with a bottom text the RIP bulletin ends with "
        "\"!|1K|*|#|#|#\", which clears the caller's screen: RIP callers see the bulletin vanish "
