@@ -22,16 +22,17 @@ inline constexpr int kMaskBytes = 16;
 // Bit i is set when bytes[i] is a carriage return or a line feed.
 std::uint32_t line_end_mask(const char* bytes);
 
-// Bit i is set when bytes[i] is a space and bytes[i + 1] an upper-case ASCII
-// letter: every keyword of the log holds such a pair, so only these places
-// need comparing.
+// Bit i is set when bytes[i] and bytes[i + 1] are the anchor pair of
+// log_format.h (a space before an upper-case letter): every keyword of the
+// log holds such a pair, so only these places need comparing.
 std::uint32_t keyword_mask(const char* bytes);
 
 // The block pass of the log scanner, over `words` steps of 64 bytes (it reads
 // 64 * words + 1 bytes). For step w, bit i of each mask stands for byte
 // 64 * w + i: in line_feeds[w] when it is a line feed, in pairs[w] when it
-// starts ": " (the end of every count keyword) or "xi" (in "Alexi/Mail" of a
-// begin line and in "Exiting" of an exit line), in stray_crs[w] when it is a
+// starts kCountKeywordEnd (": ", the end of every count keyword) or
+// kMarkerPair ("xi", in the begin and the exit marker; both in
+// log_format.h), in stray_crs[w] when it is a
 // carriage return that no line feed follows. Returns the number of line feeds
 // among all those bytes.
 struct BlockMasks {

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "input/byte_masks.h"
+#include "input/log_format.h"
 
 namespace quorveld {
 namespace {
@@ -43,8 +44,10 @@ struct StepMasks {
 StepMasks masks_of(const char* bytes) {
   uint8x16_t here = load(bytes);
   uint8x16_t next = load(bytes + 1);
-  uint8x16_t colon = vandq_u8(vceqq_u8(here, vdupq_n_u8(':')), vceqq_u8(next, vdupq_n_u8(' ')));
-  uint8x16_t xi = vandq_u8(vceqq_u8(here, vdupq_n_u8('x')), vceqq_u8(next, vdupq_n_u8('i')));
+  uint8x16_t colon = vandq_u8(vceqq_u8(here, vdupq_n_u8(kCountKeywordEnd[0])),
+                              vceqq_u8(next, vdupq_n_u8(kCountKeywordEnd[1])));
+  uint8x16_t xi = vandq_u8(vceqq_u8(here, vdupq_n_u8(kMarkerPair[0])),
+                           vceqq_u8(next, vdupq_n_u8(kMarkerPair[1])));
   uint8x16_t stray_cr =
       vbicq_u8(vceqq_u8(here, vdupq_n_u8('\r')), vceqq_u8(next, vdupq_n_u8('\n')));
   return {vceqq_u8(here, vdupq_n_u8('\n')), vorrq_u8(colon, xi), stray_cr};
@@ -77,8 +80,9 @@ std::uint32_t line_end_mask(const char* bytes) {
 std::uint32_t keyword_mask(const char* bytes) {
   uint8x16_t here = load(bytes);
   uint8x16_t next = load(bytes + 1);
-  uint8x16_t upper = vcltq_u8(vsubq_u8(next, vdupq_n_u8('A')), vdupq_n_u8(26));
-  return mask_of(vandq_u8(vceqq_u8(here, vdupq_n_u8(' ')), upper));
+  constexpr int kLetters = kAnchorLastLetter - kAnchorFirstLetter + 1;
+  uint8x16_t upper = vcltq_u8(vsubq_u8(next, vdupq_n_u8(kAnchorFirstLetter)), vdupq_n_u8(kLetters));
+  return mask_of(vandq_u8(vceqq_u8(here, vdupq_n_u8(kAnchorSpace)), upper));
 }
 
 std::span<const BlockPassVersion> block_pass_versions() {

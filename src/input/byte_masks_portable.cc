@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "input/byte_masks.h"
+#include "input/log_format.h"
 
 namespace quorveld::portable {
 
@@ -21,7 +22,8 @@ std::uint32_t line_end_mask(const char* bytes) {
 std::uint32_t keyword_mask(const char* bytes) {
   std::uint32_t mask = 0;
   for (int i = 0; i < kMaskBytes; ++i) {
-    if (bytes[i] == ' ' && bytes[i + 1] >= 'A' && bytes[i + 1] <= 'Z') {
+    if (bytes[i] == kAnchorSpace && bytes[i + 1] >= kAnchorFirstLetter &&
+        bytes[i + 1] <= kAnchorLastLetter) {
       mask |= std::uint32_t{1} << i;
     }
   }
@@ -39,7 +41,9 @@ std::size_t block_pass(const char* bytes, std::size_t words, const BlockMasks& m
       char here = step[i];
       char next = step[i + 1];
       feeds |= std::uint64_t{here == '\n'} << i;
-      pairs |= std::uint64_t{(here == ':' && next == ' ') || (here == 'x' && next == 'i')} << i;
+      bool count_end = here == kCountKeywordEnd[0] && next == kCountKeywordEnd[1];
+      bool marker = here == kMarkerPair[0] && next == kMarkerPair[1];
+      pairs |= std::uint64_t{count_end || marker} << i;
       stray_crs |= std::uint64_t{here == '\r' && next != '\n'} << i;
     }
     masks.line_feeds[w] = feeds;

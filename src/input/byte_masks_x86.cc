@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include "input/byte_masks.h"
+#include "input/log_format.h"
 
 namespace quorveld {
 
@@ -19,10 +20,11 @@ std::uint32_t line_end_mask(const char* bytes) {
 std::uint32_t keyword_mask(const char* bytes) {
   __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 1));
-  // 'A' to 'Z' moved to the bottom of the signed range: one compare tests it.
-  __m128i shifted = _mm_add_epi8(next, _mm_set1_epi8(static_cast<char>(0x80 - 'A')));
-  __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 26)));
-  __m128i places = _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(' ')), upper);
+  // The letters moved to the bottom of the signed range: one compare tests it.
+  constexpr int kLetters = kAnchorLastLetter - kAnchorFirstLetter + 1;
+  __m128i shifted = _mm_add_epi8(next, _mm_set1_epi8(static_cast<char>(0x80 - kAnchorFirstLetter)));
+  __m128i upper = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + kLetters)));
+  __m128i places = _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(kAnchorSpace)), upper);
   return static_cast<std::uint32_t>(_mm_movemask_epi8(places));
 }
 
@@ -35,10 +37,10 @@ constexpr std::size_t kStepsPerFlush = 63;
 std::size_t block_pass_sse2(const char* bytes, std::size_t words, const BlockMasks& masks) {
   const __m128i lf = _mm_set1_epi8('\n');
   const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i colon = _mm_set1_epi8(':');
-  const __m128i space = _mm_set1_epi8(' ');
-  const __m128i x = _mm_set1_epi8('x');
-  const __m128i i = _mm_set1_epi8('i');
+  const __m128i colon = _mm_set1_epi8(kCountKeywordEnd[0]);
+  const __m128i space = _mm_set1_epi8(kCountKeywordEnd[1]);
+  const __m128i x = _mm_set1_epi8(kMarkerPair[0]);
+  const __m128i i = _mm_set1_epi8(kMarkerPair[1]);
   __m128i sums = _mm_setzero_si128();
   __m128i counter = _mm_setzero_si128();
   for (std::size_t w = 0; w < words; ++w) {
@@ -86,10 +88,10 @@ __attribute__((target("avx2,popcnt"))) std::size_t block_pass_avx2(const char* b
                                                                    const BlockMasks& masks) {
   const __m256i lf = _mm256_set1_epi8('\n');
   const __m256i cr = _mm256_set1_epi8('\r');
-  const __m256i colon = _mm256_set1_epi8(':');
-  const __m256i space = _mm256_set1_epi8(' ');
-  const __m256i x = _mm256_set1_epi8('x');
-  const __m256i i = _mm256_set1_epi8('i');
+  const __m256i colon = _mm256_set1_epi8(kCountKeywordEnd[0]);
+  const __m256i space = _mm256_set1_epi8(kCountKeywordEnd[1]);
+  const __m256i x = _mm256_set1_epi8(kMarkerPair[0]);
+  const __m256i i = _mm256_set1_epi8(kMarkerPair[1]);
   std::size_t count = 0;
   for (std::size_t w = 0; w < words; ++w) {
     const char* step = bytes + 64 * w;

@@ -1,0 +1,390 @@
+#include "input/log_block_path.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+
+#include "input/byte_masks.h"
+#include "input/decimal.h"
+#include "input/log_block_keywords.h"
+#include "input/log_format.h"
+#include "input/log_line_path.h"
+#include "input/log_words.h"
+
+namespace quorveld {
+namespace {
+
+constexpr std::size_t kAbsent = std::string_view::npos;
+
+// The block scan. A block is a stretch of whole lines of at most 64 KiB in
+// the reader's buffer. One vector pass marks its line feeds, the pairs where
+// a count keyword ends or a begin or exit marker stands, and its stray
+// carriage returns; the loop below visits only the pairs. A line that is one
+// piece of the reader and holds no carriage return but the one before its
+// line feed is examined in place; any other (a line of 256 characters or
+// more, a line with a stray carriage return) is read through the reader's
+// pieces and examined exactly as scan_line does, in its turn.
+
+constexpr std::size_t kWordBytes = 64;
+constexpr std::size_t kBlockLimit = 64 * 1024;
+constexpr std::size_t kBlockWords = kBlockLimit / kWordBytes;
+
+std::uint64_t bits_from(std::size_t offset) {
+  return offset >= kWordBytes ? 0 : ~std::uint64_t{0} << offset;
+}
+
+std::uint64_t bits_below(std::size_t offset) {
+  return offset >= kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << offset) - 1;
+}
+
+std::size_t lowest(std::uint64_t bits) {
+  return static_cast<std::size_t>(std::countr_zero(bits));
+}
+
+std::size_t after_highest(std::uint64_t bits) {
+  return kWordBytes - static_cast<std::size_t>(std::countl_zero(bits));
+}
+
+bool ends_value(char c) {
+  return c == ' ' || c == '\r' || c == '\n';
+}
+
+// The begin and exit lines of a stretch of lines examined in place. Only the
+// first begin line (while none has been seen), the last begin line and the
+// last exit line at or after it decide the period, so the period is taken
+// from them once, at the end of the stretch.
+struct PeriodLines {
+  std::string_view first_begin;
+  std::string_view last_begin;
+  std::string_view last_exit;
+};
+
+// Bits of a line's `found` beyond the statistics keywords: the line is a
+// begin line, an exit line.
+constexpr std::uint32_t kBeginFound = std::uint32_t{1} << kBeginMarker;
+constexpr std::uint32_t kExitFound = std::uint32_t{1} << kExitMarker;
+
+// A line of the block: its start and the offset of its line feed.
+struct LineSpan {
+  std::size_t start;
+  std::size_t end;
+};
+
+class BlockScanner {
+ public:
+  BlockScanner(TextReader& log, LogStats* stats)
+      : log_(log), stats_(stats), pass_(chosen_block_pass()) {}
+
+  // Scans `block`, whole lines at the start of log.whole_lines(), and marks
+  // it read. Returns the number of lines (pieces) it held.
+  std::int64_t scan(std::string_view block);
+
+ private:
+  void visit_pairs();
+  // Where the line holding byte `at` starts, and where its line feed is.
+  std::size_t line_start_of(std::size_t at) const;
+  std::size_t line_end_of(std::size_t at) const;
+  // The first line starting at or after `from` (a line start) that must be
+  // read by pieces: one with a stray carriage return, or of 256 characters
+  // or more. Its start is the block's size when there is none.
+  LineSpan exact_line_from(std::size_t from);
+  LineSpan stray_cr_line_from(std::size_t from) const;
+  LineSpan long_line_from(std::size_t from) const;
+  // A pattern matched needs no check that it lies in one line: none holds a
+  // line feed, and a line read by pieces is never looked at here.
+  void add_count_at(std::size_t colon);
+  void note_marker_at(std::size_t x);
+  // True the first time `bit` is found in the line holding `at`.
+  bool first_in_line(std::size_t at, std::uint32_t bit);
+  void scan_by_pieces(LineSpan line);
+  void take_period();
+
+  TextReader& log_;
+  LogStats* stats_;
+  BlockPass pass_;
+  const char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t words_ = 0;
+  std::size_t consumed_ = 0;       // bytes of the block handed past in the reader
+  std::int64_t extra_pieces_ = 0;  // pieces beyond one for each line feed
+  // What the line before found_line_next_ has shown so far: keywords by
+  // their number, kBeginFound, kExitFound.
+  std::uint32_t found_ = 0;
+  std::size_t found_line_next_ = 0;
+  // The last answers of the two searches for exact lines, kept while they
+  // lie ahead: lines are visited in order.
+  LineSpan stray_cr_line_{0, 0};
+  LineSpan long_line_{0, 0};
+  PeriodLines period_;
+  std::array<std::uint64_t, kBlockWords> line_feeds_;
+  std::array<std::uint64_t, kBlockWords> pairs_;
+  std::array<std::uint64_t, kBlockWords> stray_crs_;
+};
+
+std::int64_t BlockScanner::scan(std::string_view block) {
+  data_ = block.data();
+  size_ = block.size();
+  consumed_ = 0;
+  extra_pieces_ = 0;
+  words_ = (size_ + kWordBytes - 1) / kWordBytes;
+  // The pass reads whole steps and one byte after each: up to a step past
+  // the block's end.
+  static_assert(kWordBytes <= TextReader::kReadableAfterPiece);
+  std::size_t line_feeds =
+      pass_(data_, words_, BlockMasks{line_feeds_.data(), pairs_.data(), stray_crs_.data()});
+  // The last step may reach past the block.
+  std::uint64_t inside = bits_below(size_ - (words_ - 1) * kWordBytes);
+  line_feeds -= static_cast<std::size_t>(std::popcount(line_feeds_[words_ - 1] & ~inside));
+  line_feeds_[words_ - 1] &= inside;
+  pairs_[words_ - 1] &= inside;
+  stray_crs_[words_ - 1] &= inside;
+  stray_cr_line_ = stray_cr_line_from(0);
+  long_line_ = long_line_from(0);
+  found_ = 0;
+  found_line_next_ = 0;
+  visit_pairs();
+  take_period();
+  log_.skip(size_ - consumed_);
+  return static_cast<std::int64_t>(line_feeds) + extra_pieces_;
+}
+
+// Visits every pair of the block in order, and between them every line that
+// must be read by pieces; the pairs inside such a line are passed over.
+void BlockScanner::visit_pairs() {
+  LineSpan exact = exact_line_from(0);
+  std::size_t done = 0;  // every byte before this offset is scanned
+  for (std::size_t word = 0; word < words_; ++word) {
+    for (std::uint64_t pairs = pairs_[word]; pairs != 0; pairs &= pairs - 1) {
+      std::size_t at = word * kWordBytes + lowest(pairs);
+      while (exact.start <= at) {
+        scan_by_pieces(exact);
+        done = exact.end + 1;
+        exact = exact_line_from(done);
+      }
+      if (at < done) {
+        continue;
+      }
+      if (data_[at] == kCountKeywordEnd[0]) {
+        add_count_at(at);
+      } else {
+        note_marker_at(at);
+      }
+    }
+  }
+  while (exact.start < size_) {
+    scan_by_pieces(exact);
+    exact = exact_line_from(exact.end + 1);
+  }
+}
+
+std::size_t BlockScanner::line_start_of(std::size_t at) const {
+  std::size_t word = at / kWordBytes;
+  std::uint64_t feeds = line_feeds_[word] & bits_below(at - word * kWordBytes);
+  while (feeds == 0) {
+    if (word == 0) {
+      return 0;
+    }
+    feeds = line_feeds_[--word];
+  }
+  return word * kWordBytes + after_highest(feeds);
+}
+
+std::size_t BlockScanner::line_end_of(std::size_t at) const {
+  // The block ends with a line feed, so the search ends inside it.
+  std::size_t word = at / kWordBytes;
+  std::uint64_t feeds = line_feeds_[word] & bits_from(at - word * kWordBytes);
+  while (feeds == 0) {
+    feeds = line_feeds_[++word];
+  }
+  return word * kWordBytes + lowest(feeds);
+}
+
+LineSpan BlockScanner::exact_line_from(std::size_t from) {
+  if (stray_cr_line_.start < from) {
+    stray_cr_line_ = stray_cr_line_from(from);
+  }
+  if (long_line_.start < from) {
+    long_line_ = long_line_from(from);
+  }
+  return stray_cr_line_.start <= long_line_.start ? stray_cr_line_ : long_line_;
+}
+
+LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
+  if (from >= size_) {
+    return LineSpan{size_, size_};
+  }
+  std::size_t word = from / kWordBytes;
+  std::uint64_t found = stray_crs_[word] & bits_from(from - word * kWordBytes);
+  while (found == 0 && ++word < words_) {
+    found = stray_crs_[word];
+  }
+  if (found == 0) {
+    return LineSpan{size_, size_};
+  }
+  std::size_t at = word * kWordBytes + lowest(found);
+  return LineSpan{std::max(from, line_start_of(at)), line_end_of(at)};
+}
+
+// A line of 256 characters or more holds at least three whole steps without
+// a line feed, so only the lines around such steps are measured.
+LineSpan BlockScanner::long_line_from(std::size_t from) const {
+  std::size_t word = from / kWordBytes;
+  while (word + 2 < words_) {
+    // A line feed in the third step rules out the three steps from here.
+    if (line_feeds_[word + 2] != 0) {
+      word += 3;
+    } else if (line_feeds_[word + 1] != 0) {
+      word += 2;
+    } else if (line_feeds_[word] != 0) {
+      word += 1;
+    } else {
+      std::size_t start = std::max(from, line_start_of(word * kWordBytes));
+      std::size_t end = line_end_of(word * kWordBytes);
+      if (end - start >= TextReader::kPieceLimit) {
+        return LineSpan{start, end};
+      }
+      word = end / kWordBytes + 1;
+    }
+  }
+  return LineSpan{size_, size_};
+}
+
+bool BlockScanner::first_in_line(std::size_t at, std::uint32_t bit) {
+  if (at >= found_line_next_) {
+    found_ = 0;
+    found_line_next_ = line_end_of(at) + 1;
+  }
+  if ((found_ & bit) != 0) {
+    return false;
+  }
+  found_ |= bit;
+  return true;
+}
+
+// The ": " at `colon` ends a count keyword when the 16 bytes up to it are
+// those of a keyword and so are the bytes before them.
+void BlockScanner::add_count_at(std::size_t colon) {
+  std::size_t value = colon + 2;
+  if (value < kShortestKeyword) {
+    return;
+  }
+  KeywordKey key{load_word(data_ + value - 8), load_word(data_ + value - kKeyBytes)};
+  const KeywordSlot& slot = kKeywordSlots[keyword_slot(key, kKeywordMultiplier)];
+  if (slot.key.low != key.low || slot.key.high != key.high || value < slot.length ||
+      !holds_words(data_ + value - slot.length, slot.head) ||
+      !first_in_line(colon, std::uint32_t{1} << slot.keyword)) {
+    return;
+  }
+  // A count of up to 18 digits is taken here (the digits of a longer one
+  // wrap, unsigned, and are not used); a sign, white space or a longer count
+  // goes the general way. In such a line a carriage return stands only
+  // before the line feed, so a value ends at a space, a carriage return or
+  // the line feed, and the digits end before the line feed.
+  const char* digits = data_ + value;
+  std::uint64_t number = 0;
+  std::size_t count = 0;
+  for (unsigned digit; (digit = static_cast<unsigned char>(digits[count]) - '0') < 10; ++count) {
+    number = number * 10 + digit;
+  }
+  std::int64_t parsed = static_cast<std::int64_t>(number);
+  if (count == 0 || count > kSafeDigits) {
+    std::size_t value_end = value;
+    while (!ends_value(data_[value_end])) {
+      ++value_end;
+    }
+    parsed = parse_decimal_64(std::string_view(digits, value_end - value));
+  }
+  std::int64_t& total = stats_->*slot.total;
+  total = saturating_add(total, parsed);
+}
+
+// The "xi" at `x` may be part of a begin or an exit marker. The comparison
+// may read past the line, never past the reader's buffer.
+void BlockScanner::note_marker_at(std::size_t x) {
+  auto text = [&] {
+    std::size_t start = line_start_of(x);
+    std::size_t end = found_line_next_ - 1;
+    std::size_t text_end = data_[end - 1] == '\r' ? end - 1 : end;
+    return std::string_view(data_ + start, text_end - start);
+  };
+  if (x >= kBeginX && holds_words(data_ + x - kBeginX, kBeginWords) &&
+      first_in_line(x, kBeginFound)) {
+    ++stats_->begin_lines;
+    if (!stats_->begin_seen && period_.first_begin.data() == nullptr) {
+      period_.first_begin = text();
+    }
+    period_.last_begin = text();
+  }
+  if (x >= kExitX && holds_words(data_ + x - kExitX, kExitWords) && first_in_line(x, kExitFound)) {
+    period_.last_exit = text();
+  }
+}
+
+void BlockScanner::scan_by_pieces(LineSpan line) {
+  take_period();
+  log_.skip(line.start - consumed_);
+  std::int64_t pieces = 0;
+  std::string_view piece;
+  while (log_.next(&piece)) {
+    ++pieces;
+    scan_line(piece, stats_);
+    if (piece.back() == '\n') {
+      break;
+    }
+  }
+  // The pieces end with the line's line feed; the bytes behind it stayed.
+  consumed_ = line.end + 1;
+  extra_pieces_ += pieces - 1;
+}
+
+void BlockScanner::take_period() {
+  auto column_of = [](std::string_view text) {
+    return time_column_of(text.find(kPatternText[kDerivMarker]) != kAbsent);
+  };
+  if (!period_.first_begin.empty()) {
+    take_begin(period_.first_begin, column_of(period_.first_begin), stats_);
+  }
+  if (!period_.last_begin.empty()) {
+    take_begin(period_.last_begin, column_of(period_.last_begin), stats_);
+  }
+  // A begin line after the last exit line decides the whole end of the period.
+  if (!period_.last_exit.empty() &&
+      (period_.last_begin.empty() || period_.last_exit.data() >= period_.last_begin.data())) {
+    take_exit(period_.last_exit, column_of(period_.last_exit), stats_);
+  }
+  period_ = PeriodLines();
+}
+
+// The size of the block at the start of `lines`: whole lines, at most
+// kBlockLimit bytes; 0 when the first line is longer than that.
+std::size_t block_size(std::string_view lines) {
+  std::size_t size = std::min(lines.size(), kBlockLimit);
+  while (size > 0 && lines[size - 1] != '\n') {
+    --size;
+  }
+  return size;
+}
+
+}  // namespace
+
+Status scan_blocks(TextReader& log, const ProgressHook& progress, LogStats* stats) {
+  BlockScanner scanner(log, stats);
+  for (;;) {
+    std::string_view lines = log.whole_lines();
+    if (block_size(lines) == 0) {
+      if (!scan_line_by_pieces(log, progress, stats)) {
+        break;
+      }
+      continue;
+    }
+    while (std::size_t size = block_size(lines)) {
+      stats->lines += scanner.scan(lines.substr(0, size));
+      progress(stats->lines);
+      lines.remove_prefix(size);
+    }
+  }
+  return log.status();
+}
+
+}  // namespace quorveld
