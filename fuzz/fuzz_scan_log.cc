@@ -1,19 +1,45 @@
 // The log scanner on any bytes, delivered in reads of a fuzzed size through
 // a buffer of a fuzzed size (QUORVELD_BLOCK_PASS picks a slower block pass):
-// it
-// must agree with the plain reference scan (so the totals never wrap), report
-// rising line counts that end at the number of lines, and keep dates and
-// times short and free of line ends.
+// the one pass, the parallel scan (1 to 8 threads, chunks of a fuzzed size)
+// and the exact line path must agree with the plain reference scan (so the
+// totals never wrap); the one pass must report rising line counts that end
+// at the number of lines, and dates and times must stay short and free of
+// line ends.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "input/log_line_path.h"
+#include "input/log_parallel_scan.h"
 #include "input/log_scanner.h"
 #include "testing/memory_file_system.h"
 #include "testing/reference_scan.h"
 
+namespace {
+
+using namespace quorveld;  // NOLINT: a fuzz target's helpers
+
+// A scan of the log through a reader of `buffer_size` bytes.
+template <typename Scan>
+testing_support::Reference scan_with(MemoryFileSystem& files, std::size_t buffer_size,
+                                     bool* in_order, Scan scan) {
+  std::unique_ptr<InputFile> file;
+  files.open_log("MAIL.LOG", &file);
+  TextReader reader(*file, buffer_size);
+  testing_support::Reference found;
+  ProgressHook progress = [&](std::int64_t line) {
+    *in_order = *in_order && line > found.lines;
+    found.lines = line;
+  };
+  if (!scan(reader, progress, &found.stats).ok() || found.lines != found.stats.lines) {
+    std::abort();
+  }
+  return found;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace quorveld;  // NOLINT: a fuzz target of one function
   if (size == 0) {
     return 0;
   }
@@ -21,22 +47,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryFileSystem files;
   files.add_file("MAIL.LOG", bytes);
   files.limit_reads_to(data[0] % 32);
-  std::unique_ptr<InputFile> file;
-  files.open_log("MAIL.LOG", &file);
   // Small buffers make the reader refill often, in the middle of lines.
-  TextReader reader(*file, data[0] & 0x80 ? 512 : 4096);
+  std::size_t buffer_size = data[0] & 0x80 ? 512 : 4096;
+  int threads = 1 + ((data[0] >> 2) & 7);
+  std::uint64_t chunk_bytes = 1 + size % 61 + (data[0] & 3) * 50u;
 
-  testing_support::Reference fast;
   bool in_order = true;
-  ProgressHook progress = [&](std::int64_t line) {
-    in_order = in_order && line > fast.lines;
-    fast.lines = line;
-  };
-  if (!scan_log(reader, progress, &fast.stats).ok() || !in_order ||
-      fast.lines != fast.stats.lines) {
-    std::abort();
-  }
-  if (!testing_support::same_stats(fast, testing_support::reference_scan(bytes)).empty()) {
+  testing_support::Reference fast = scan_with(files, buffer_size, &in_order, scan_log);
+  bool unused = true;
+  testing_support::Reference by_lines = scan_with(files, buffer_size, &unused, scan_log_by_lines);
+  testing_support::Reference parallel =
+      scan_with(files, buffer_size, &unused,
+                [&](TextReader& reader, const ProgressHook& progress, LogStats* stats) {
+                  return scan_log_in_parallel(reader, threads, chunk_bytes, progress, stats);
+                });
+  testing_support::Reference reference = testing_support::reference_scan(bytes);
+  if (!in_order || !testing_support::same_stats(fast, reference).empty() ||
+      !testing_support::same_stats(by_lines, reference).empty() ||
+      !testing_support::same_stats(parallel, reference).empty()) {
     std::abort();
   }
   for (const std::string* text : {&fast.stats.start_date, &fast.stats.end_date}) {

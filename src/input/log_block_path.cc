@@ -73,8 +73,8 @@ struct LineSpan {
 
 class BlockScanner {
  public:
-  BlockScanner(TextReader& log, LogStats* stats)
-      : log_(log), stats_(stats), pass_(chosen_block_pass()) {}
+  BlockScanner(TextReader& log, ScanTally* tally)
+      : log_(log), tally_(tally), pass_(chosen_block_pass()) {}
 
   // Scans `block`, whole lines at the start of log.whole_lines(), and marks
   // it read. Returns the number of lines (pieces) it held.
@@ -101,7 +101,7 @@ class BlockScanner {
   void take_period();
 
   TextReader& log_;
-  LogStats* stats_;
+  ScanTally* tally_;
   BlockPass pass_;
   const char* data_ = nullptr;
   std::size_t size_ = 0;
@@ -295,7 +295,8 @@ void BlockScanner::add_count_at(std::size_t colon) {
     }
     parsed = parse_decimal_64(std::string_view(digits, value_end - value));
   }
-  std::int64_t& total = stats_->*slot.total;
+  tally_->negative_count = tally_->negative_count || parsed < 0;
+  std::int64_t& total = tally_->stats->*slot.total;
   total = saturating_add(total, parsed);
 }
 
@@ -310,8 +311,8 @@ void BlockScanner::note_marker_at(std::size_t x) {
   };
   if (x >= kBeginX && holds_words(data_ + x - kBeginX, kBeginWords) &&
       first_in_line(x, kBeginFound)) {
-    ++stats_->begin_lines;
-    if (!stats_->begin_seen && period_.first_begin.data() == nullptr) {
+    ++tally_->stats->begin_lines;
+    if (!tally_->period.begin && period_.first_begin.data() == nullptr) {
       period_.first_begin = text();
     }
     period_.last_begin = text();
@@ -328,7 +329,7 @@ void BlockScanner::scan_by_pieces(LineSpan line) {
   std::string_view piece;
   while (log_.next(&piece)) {
     ++pieces;
-    scan_line(piece, stats_);
+    scan_line(piece, tally_);
     if (piece.back() == '\n') {
       break;
     }
@@ -343,15 +344,15 @@ void BlockScanner::take_period() {
     return time_column_of(text.find(kPatternText[kDerivMarker]) != kAbsent);
   };
   if (!period_.first_begin.empty()) {
-    take_begin(period_.first_begin, column_of(period_.first_begin), stats_);
+    tally_->period.note_begin(period_.first_begin, column_of(period_.first_begin));
   }
   if (!period_.last_begin.empty()) {
-    take_begin(period_.last_begin, column_of(period_.last_begin), stats_);
+    tally_->period.note_begin(period_.last_begin, column_of(period_.last_begin));
   }
   // A begin line after the last exit line decides the whole end of the period.
   if (!period_.last_exit.empty() &&
       (period_.last_begin.empty() || period_.last_exit.data() >= period_.last_begin.data())) {
-    take_exit(period_.last_exit, column_of(period_.last_exit), stats_);
+    tally_->period.note_exit(period_.last_exit, column_of(period_.last_exit));
   }
   period_ = PeriodLines();
 }
@@ -368,12 +369,13 @@ std::size_t block_size(std::string_view lines) {
 
 }  // namespace
 
-Status scan_blocks(TextReader& log, const ProgressHook& progress, LogStats* stats) {
-  BlockScanner scanner(log, stats);
+Status scan_blocks(TextReader& log, const ProgressHook& progress, ScanTally* tally) {
+  BlockScanner scanner(log, tally);
+  LogStats* stats = tally->stats;
   for (;;) {
     std::string_view lines = log.whole_lines();
     if (block_size(lines) == 0) {
-      if (!scan_line_by_pieces(log, progress, stats)) {
+      if (!scan_line_by_pieces(log, progress, tally)) {
         break;
       }
       continue;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/status.h"
+#include "input/log_line_path.h"
 #include "input/log_scanner.h"
 #include "input/log_stats.h"
 #include "input/text_file.h"
@@ -12,8 +13,8 @@
 namespace quorveld {
 
 // Reads the log from where the reader stands to the end of its data into
-// *stats, calling `progress` as scan_log tells. Fails when the log cannot be
+// *tally, calling `progress` as scan_log tells. Fails when the log cannot be
 // read to its end.
-Status scan_blocks(TextReader& log, const ProgressHook& progress, LogStats* stats);
+Status scan_blocks(TextReader& log, const ProgressHook& progress, ScanTally* tally);
 
 }  // namespace quorveld

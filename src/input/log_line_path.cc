@@ -158,13 +158,19 @@ std::string_view date_field(std::string_view text) {
   return comma == kAbsent ? std::string_view() : field_at(text, comma + 2, LogStats::kDateLimit);
 }
 
-void add_count(std::string_view text, std::size_t value_start, std::int64_t& total) {
+void add_count(std::string_view text, std::size_t value_start, std::int64_t& total,
+               ScanTally* tally) {
   std::size_t value_end = value_start;
   while (value_end < text.size() && text[value_end] != ' ') {
     ++value_end;
   }
-  std::string_view value = field_at(text, value_start, value_end - value_start);
-  total = saturating_add(total, parse_decimal_64(value));
+  std::int64_t count = parse_decimal_64(field_at(text, value_start, value_end - value_start));
+  tally->negative_count = tally->negative_count || count < 0;
+  total = saturating_add(total, count);
+}
+
+std::string_view time_field(std::string_view text, std::size_t time_column) {
+  return field_at(text, time_column, LogStats::kTimeLimit);
 }
 
 }  // namespace
@@ -173,25 +179,41 @@ std::size_t time_column_of(bool deriv) {
   return deriv ? kDerivTimeColumn : kPlainTimeColumn;
 }
 
-void take_begin(std::string_view text, std::size_t time_column, LogStats* stats) {
-  std::string_view time = field_at(text, time_column, LogStats::kTimeLimit);
-  if (!stats->begin_seen) {
-    stats->start_time.assign(time);
-    stats->start_date.assign(date_field(text));
-    stats->begin_seen = true;
+void PeriodTrail::note_begin(std::string_view text, std::size_t time_column) {
+  if (!begin) {
+    first_time.assign(time_field(text, time_column));
+    first_date.assign(date_field(text));
+    begin = true;
   }
-  stats->end_time.assign(time);
-  stats->end_date.assign(date_field(text));
+  last_time.assign(time_field(text, time_column));
+  last_date.assign(date_field(text));
+  exit = false;
 }
 
-void take_exit(std::string_view text, std::size_t time_column, LogStats* stats) {
-  if (stats->end_date.empty()) {
-    stats->end_date = stats->start_date;
-  }
-  stats->end_time.assign(field_at(text, time_column, LogStats::kTimeLimit));
+void PeriodTrail::note_exit(std::string_view text, std::size_t time_column) {
+  exit_time.assign(time_field(text, time_column));
+  exit = true;
 }
 
-void scan_line(std::string_view line, LogStats* stats) {
+void apply_period(const PeriodTrail& trail, LogStats* stats) {
+  if (trail.begin) {
+    if (!stats->begin_seen) {
+      stats->start_time = trail.first_time;
+      stats->start_date = trail.first_date;
+      stats->begin_seen = true;
+    }
+    stats->end_time = trail.last_time;
+    stats->end_date = trail.last_date;
+  }
+  if (trail.exit) {
+    if (stats->end_date.empty()) {
+      stats->end_date = stats->start_date;
+    }
+    stats->end_time = trail.exit_time;
+  }
+}
+
+void scan_line(std::string_view line, ScanTally* tally) {
   std::string_view text = line;
   if (!text.empty() && text.back() == '\n') {
     text.remove_suffix(1);
@@ -205,29 +227,39 @@ void scan_line(std::string_view line, LogStats* stats) {
   }
   std::size_t time_column = time_column_of(found.has(kDerivMarker));
   if (found.has(kBeginMarker)) {
-    take_begin(text, time_column, stats);
-    ++stats->begin_lines;
+    tally->period.note_begin(text, time_column);
+    ++tally->stats->begin_lines;
   }
   if (found.has(kExitMarker)) {
-    take_exit(text, time_column, stats);
+    tally->period.note_exit(text, time_column);
   }
   constexpr std::uint32_t kStatistics = (std::uint32_t{1} << kStatisticsCount) - 1;
   for (std::uint32_t left = found.patterns & kStatistics; left != 0; left &= left - 1) {
     int k = std::countr_zero(left);
-    add_count(text, found.keyword_at[k] + kPatternText[k].size(), stats->*kTotalOf[k]);
+    add_count(text, found.keyword_at[k] + kPatternText[k].size(), tally->stats->*kTotalOf[k],
+              tally);
   }
 }
 
-bool scan_line_by_pieces(TextReader& log, const ProgressHook& progress, LogStats* stats) {
+bool scan_line_by_pieces(TextReader& log, const ProgressHook& progress, ScanTally* tally) {
   std::string_view piece;
   while (log.next(&piece)) {
-    progress(++stats->lines);
-    scan_line(piece, stats);
+    progress(++tally->stats->lines);
+    scan_line(piece, tally);
     if (piece.back() == '\n') {
       return true;
     }
   }
   return false;
+}
+
+Status scan_log_by_lines(TextReader& log, const ProgressHook& progress, LogStats* stats) {
+  ScanTally tally(stats);
+  while (scan_line_by_pieces(log, progress, &tally)) {
+  }
+  apply_period(tally.period, stats);
+  stats->bytes_after_ctrl_z = log.bytes_after_ctrl_z();
+  return log.status();
 }
 
 }  // namespace quorveld

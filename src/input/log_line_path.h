@@ -5,26 +5,58 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "input/log_scanner.h"
 #include "input/log_stats.h"
 #include "input/text_file.h"
 
 namespace quorveld {
 
-// Adds one line (a piece of the reader), with its line feed if it has one,
-// to *stats.
-void scan_line(std::string_view line, LogStats* stats);
+// What a begin or an exit line of a stretch of the log leaves for the
+// period: the first begin line, the last one, and an exit line after that.
+// Taken into a LogStats in order, stretch after stretch (apply_period), it
+// sets exactly what the lines one by one would: a begin line decides the
+// whole end of the period, so an exit line matters only after the last one.
+struct PeriodTrail {
+  bool begin = false;
+  std::string first_time, first_date;
+  std::string last_time, last_date;
+  // An exit line after the last begin line, or with no begin line at all.
+  bool exit = false;
+  std::string exit_time;
+
+  // `text` is the line without its line end.
+  void note_begin(std::string_view text, std::size_t time_column);
+  void note_exit(std::string_view text, std::size_t time_column);
+};
+void apply_period(const PeriodTrail& trail, LogStats* stats);
+
+// What a scan of a stretch of the log gathers: the totals, the lines and the
+// begin lines go straight into *stats, the period into a trail.
+struct ScanTally {
+  explicit ScanTally(LogStats* totals) : stats(totals) {}
+  LogStats* stats;
+  PeriodTrail period;
+  // Some count was below zero: then the totals of stretches scanned apart
+  // do not add up to those of one pass (a total at its limit moves back).
+  bool negative_count = false;
+};
+
+// Adds one line (a piece of the reader), with its line feed if it has one.
+void scan_line(std::string_view line, ScanTally* tally);
 
 // Reads one line through the reader's pieces, reporting each piece before it
 // is examined. False at the end of the data.
-bool scan_line_by_pieces(TextReader& log, const ProgressHook& progress, LogStats* stats);
+bool scan_line_by_pieces(TextReader& log, const ProgressHook& progress, ScanTally* tally);
 
-// The period's share of a line: the time column it implies, and what a begin
-// or an exit line changes. `text` is the line without its line end.
+// The whole log through the line path alone, as scan_log would read it but a
+// piece at a time: the measure the faster paths are held to.
+Status scan_log_by_lines(TextReader& log, const ProgressHook& progress, LogStats* stats);
+
+// The column the time stands at in a line with or without the DERIV marker.
 std::size_t time_column_of(bool deriv);
-void take_begin(std::string_view text, std::size_t time_column, LogStats* stats);
-void take_exit(std::string_view text, std::size_t time_column, LogStats* stats);
 
 }  // namespace quorveld

@@ -17,6 +17,12 @@ namespace quorveld {
 // line feed, a line longer than a block), before that piece is examined.
 // So it is always told before the scan reads more of the log; the numbers
 // rise with every call, and the last one is the number of lines of the log.
+// A large log is scanned by several threads (log_parallel_scan.h): then it
+// is called on the calling thread only, with the lines all of them have
+// read so far, about 20 times a second while it waits for them, and at the
+// end with the number of lines of the log. (Only there may the last number
+// be smaller than one before it: lines after a Ctrl-Z that were read before
+// the Ctrl-Z was found are not lines of the log.)
 using ProgressHook = std::function<void(std::int64_t line_number)>;
 
 // Reads the whole log into *stats (which starts out empty), calling
@@ -31,7 +37,9 @@ using ProgressHook = std::function<void(std::int64_t line_number)>;
 // Besides, *stats gets the number of lines, of begin lines, and whether the
 // data ended at a Ctrl-Z with more bytes behind it.
 // Fails when the log cannot be read to its end; what was gathered until then
-// is left in *stats.
+// is left in *stats. A log that is a regular file of kParallelLogSize or
+// more is scanned by scan_threads_for() threads when `log` has read nothing
+// yet, with the same result.
 Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats);
 
 }  // namespace quorveld

@@ -11,7 +11,7 @@ namespace quorveld {
 namespace {}  // namespace
 
 TextReader::TextReader(InputFile& file, std::size_t buffer_size)
-    : file_(file),
+    : file_(&file),
       capacity_(std::max(buffer_size, 2 * kPieceLimit)),
       // Zeroed once, so that what is read past the data is always defined.
       buffer_(std::make_unique<char[]>(capacity_ + kReadableAfterPiece)) {}
@@ -75,16 +75,33 @@ void TextReader::refill() {
     begin_ = 0;
   }
   std::size_t count = 0;
-  status_ = file_.read(buffer_.get() + end_, capacity_ - end_, &count);
+  status_ = file_->read(buffer_.get() + end_, capacity_ - end_, &count);
   if (!status_.ok() || count == 0) {
     no_more_input_ = true;
     return;
   }
   if (const void* ctrl_z = std::memchr(buffer_.get() + end_, kCtrlZ, count)) {
-    count = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - (buffer_.get() + end_));
+    std::size_t kept =
+        static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - (buffer_.get() + end_));
+    // Bytes after it in this read, or in the file as it was when opened; a
+    // pipe is never read further, as a read there could wait.
+    bytes_after_ctrl_z_ = kept + 1 < count || bytes_read_ < file_->size();
+    count = kept;
     no_more_input_ = true;
+    ended_at_ctrl_z_ = true;
   }
   end_ += count;
+}
+
+void TextReader::restart(InputFile& file) {
+  file_ = &file;
+  begin_ = 0;
+  end_ = 0;
+  no_more_input_ = false;
+  bytes_after_ctrl_z_ = false;
+  ended_at_ctrl_z_ = false;
+  bytes_read_ = 0;
+  status_ = Status::success();
 }
 
 std::string_view TextReader::whole_lines() {

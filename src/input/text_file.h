@@ -57,6 +57,19 @@ class TextReader {
   // with next() from the middle of whole_lines() leave the bytes behind them
   // where they were.
   void skip(std::size_t count) { begin_ += count; }
+  // True when the data ended at a Ctrl-Z and the file held more bytes after
+  // it: in the same read, or in the file's size when it was opened (a pipe
+  // has none).
+  bool bytes_after_ctrl_z() const { return bytes_after_ctrl_z_; }
+  // True when the data ended at a Ctrl-Z.
+  bool ended_at_ctrl_z() const { return ended_at_ctrl_z_; }
+  // The file read, and whether anything has been read from it yet.
+  InputFile& file() const { return *file_; }
+  bool started() const { return bytes_read_ > 0 || no_more_input_; }
+  std::size_t buffer_size() const { return capacity_; }
+  // Reads `file` from its start from now on, in the same buffer: the
+  // parallel scan's chunks share the readers of its threads.
+  void restart(InputFile& file);
 
  private:
   // next() for every case, reading more when the buffer runs short.
@@ -71,12 +84,15 @@ class TextReader {
   // moving the bytes before it up by one.
   void drop_carriage_return(std::size_t offset);
 
-  InputFile& file_;
+  InputFile* file_;
   std::size_t capacity_;
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool no_more_input_ = false;
+  bool bytes_after_ctrl_z_ = false;
+  bool ended_at_ctrl_z_ = false;
+  std::uint64_t bytes_read_ = 0;
   Status status_;
 };
 

@@ -66,6 +66,14 @@ class OpenLog {
       return file_->read(buffer, capacity, count);
     }
     FileId id() const override { return file_->id(); }
+    std::uint64_t size() const override { return file_->size(); }
+    // The parallel scan's reads, from threads of its own: the console is
+    // painted only from the run's thread, by the scan's progress hook.
+    bool positional() const override { return file_->positional(); }
+    Status read_at(std::uint64_t offset, char* buffer, std::size_t capacity,
+                   std::size_t* count) override {
+      return file_->read_at(offset, buffer, capacity, count);
+    }
 
    private:
     std::unique_ptr<InputFile> file_;

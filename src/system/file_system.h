@@ -33,7 +33,22 @@ class InputFile {
   // end: pipes and growing files deliver what they have.
   virtual Status read(char* buffer, std::size_t capacity, std::size_t* count) = 0;
   virtual FileId id() const = 0;
+  // The size when the file was opened; 0 for a pipe.
+  virtual std::uint64_t size() const = 0;
+  // Whether read_at() works: the file is a regular file, which can be read
+  // at any offset.
+  virtual bool positional() const { return false; }
+  // Reads as read() does, but from `offset`, leaving the place read() goes
+  // on from where it was; several threads may call it at once. *count is 0
+  // only at the end of the file. Fails when positional() is false.
+  virtual Status read_at(std::uint64_t offset, char* buffer, std::size_t capacity,
+                         std::size_t* count);
 };
+
+inline Status InputFile::read_at(std::uint64_t, char*, std::size_t, std::size_t* count) {
+  *count = 0;
+  return Status::failure(Operation::kRead, "", "the file cannot be read at an offset");
+}
 
 // An open bulletin: held exclusively, its old content untouched until
 // commit(). A bulletin is replaced in two steps, so that a run can make every

@@ -64,7 +64,11 @@ FileId id_of(const struct stat& info) {
 class PosixInputFile final : public InputFile {
  public:
   PosixInputFile(std::string path, int fd, const struct stat& info)
-      : path_(std::move(path)), fd_(fd), id_(id_of(info)) {}
+      : path_(std::move(path)),
+        fd_(fd),
+        id_(id_of(info)),
+        size_(S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0),
+        regular_(S_ISREG(info.st_mode)) {}
 
   Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
     *count = 0;
@@ -81,11 +85,30 @@ class PosixInputFile final : public InputFile {
   }
 
   FileId id() const override { return id_; }
+  std::uint64_t size() const override { return size_; }
+  bool positional() const override { return regular_; }
+
+  Status read_at(std::uint64_t offset, char* buffer, std::size_t capacity,
+                 std::size_t* count) override {
+    *count = 0;
+    for (;;) {
+      ssize_t got = ::pread(fd_.get(), buffer, capacity, static_cast<off_t>(offset));
+      if (got >= 0) {
+        *count = static_cast<std::size_t>(got);
+        return Status::success();
+      }
+      if (errno != EINTR) {
+        return Status::from_errno(Operation::kRead, path_, errno);
+      }
+    }
+  }
 
  private:
   std::string path_;
   FileDescriptor fd_;
   FileId id_;
+  std::uint64_t size_;
+  bool regular_ = false;
 };
 
 constexpr const char* kPlantedLink =

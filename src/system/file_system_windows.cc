@@ -105,7 +105,11 @@ DWORD transfer_size(std::size_t size) {
 class WindowsInputFile final : public InputFile {
  public:
   WindowsInputFile(std::string path, HANDLE handle, const HandleInfo& info)
-      : path_(std::move(path)), handle_(handle), id_(info.id) {}
+      : path_(std::move(path)),
+        handle_(handle),
+        id_(info.id),
+        size_(info.size),
+        disk_file_(info.disk_file && !info.folder) {}
 
   Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
     *count = 0;
@@ -123,11 +127,35 @@ class WindowsInputFile final : public InputFile {
   }
 
   FileId id() const override { return id_; }
+  std::uint64_t size() const override { return size_; }
+  bool positional() const override { return disk_file_; }
+
+  // ReadFile at an offset of its own: on a handle opened for synchronous
+  // reading the system keeps concurrent reads apart.
+  Status read_at(std::uint64_t offset, char* buffer, std::size_t capacity,
+                 std::size_t* count) override {
+    *count = 0;
+    OVERLAPPED at = {};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (::ReadFile(handle_.get(), buffer, transfer_size(capacity), &got, &at)) {
+      *count = got;
+      return Status::success();
+    }
+    DWORD error = ::GetLastError();
+    if (error == ERROR_HANDLE_EOF) {
+      return Status::success();
+    }
+    return failure(Operation::kRead, path_, error);
+  }
 
  private:
   std::string path_;
   FileHandle handle_;
   FileId id_;
+  std::uint64_t size_;
+  bool disk_file_ = false;
 };
 
 // Makes the file hold at least `size` bytes of space on the disk, without

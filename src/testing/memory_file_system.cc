@@ -1,6 +1,7 @@
 #include "testing/memory_file_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -48,25 +49,34 @@ class MemoryInputFile final : public InputFile {
         open_(std::move(open_count)) {}
 
   Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
+    Status status = read_at(position_, buffer, capacity, count);
+    position_ += *count;
+    return status;
+  }
+
+  FileId id() const override { return entry_->id; }
+  std::uint64_t size() const override { return entry_->bytes.size(); }
+  bool positional() const override { return true; }
+
+  Status read_at(std::uint64_t offset, char* buffer, std::size_t capacity,
+                 std::size_t* count) override {
     *count = 0;
-    if (position_ >= entry_->fail_reads_at) {
+    std::size_t at = static_cast<std::size_t>(std::min<std::uint64_t>(offset, SIZE_MAX));
+    if (at >= entry_->fail_reads_at) {
       return Status::failure(Operation::kRead, path_, "Input/output error");
     }
-    std::size_t left = std::min(entry_->bytes.size() - std::min(position_, entry_->bytes.size()),
-                                entry_->fail_reads_at - position_);
+    std::size_t left = std::min(entry_->bytes.size() - std::min(at, entry_->bytes.size()),
+                                entry_->fail_reads_at - at);
     std::size_t n = std::min(capacity, left);
     if (read_limit_ > 0) {
       n = std::min(n, read_limit_);
     }
     if (n > 0) {
-      std::memcpy(buffer, entry_->bytes.data() + position_, n);
+      std::memcpy(buffer, entry_->bytes.data() + at, n);
     }
-    position_ += n;
     *count = n;
     return Status::success();
   }
-
-  FileId id() const override { return entry_->id; }
 
  private:
   std::string path_;

@@ -29,7 +29,8 @@ class MemoryFileSystem final : public FileSystem {
   void remove(const std::string& path) { entries_.erase(path); }
   // Another process holds the lock on this file.
   void lock_elsewhere(const std::string& path);
-  // Reads of this file fail once `offset` bytes have been delivered.
+  // Reads of this file fail once they reach `offset`: reads in order once
+  // `offset` bytes have been delivered, reads at an offset from there on.
   void fail_reads_at(const std::string& path, std::size_t offset);
   // Writing this file's new content fails, for `reason` (a full disk by
   // default); or only its close fails.
