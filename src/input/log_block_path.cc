@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "input/byte_masks.h"
 #include "input/decimal.h"
@@ -29,6 +30,7 @@ constexpr std::size_t kAbsent = std::string_view::npos;
 constexpr std::size_t kWordBytes = 64;
 constexpr std::size_t kBlockLimit = 64 * 1024;
 constexpr std::size_t kBlockWords = kBlockLimit / kWordBytes;
+constexpr std::size_t kRunWords = kBlockWords / 64;
 
 std::uint64_t bits_from(std::size_t offset) {
   return offset >= kWordBytes ? 0 : ~std::uint64_t{0} << offset;
@@ -48,6 +50,49 @@ std::size_t after_highest(std::uint64_t bits) {
 
 bool ends_value(char c) {
   return c == ' ' || c == '\r' || c == '\n';
+}
+
+// The count at `digits` when it has 1 to 7 digits, the usual case, read in
+// one machine word without a branch per digit: returns the number of digits
+// and sets *number. Returns 0 when no digit comes first, and kNoShortCount
+// for 8 digits or more, or on a processor that stores words the other way
+// round.
+constexpr std::size_t kNoShortCount = std::numeric_limits<std::size_t>::max();
+std::size_t short_count(const char* digits, std::uint64_t* number) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return kNoShortCount;
+  }
+  constexpr std::uint64_t kEach = 0x0101010101010101;
+  // Digits become 0 to 9; a byte of 10 or more gets its top bit set.
+  std::uint64_t values = load_word(digits) ^ (kEach * '0');
+  std::uint64_t others =
+      (((values & (kEach * 0x7F)) + kEach * (0x80 - 10)) | values) & (kEach * 0x80);
+  if (others == 0) {
+    return kNoShortCount;
+  }
+  std::size_t count = static_cast<std::size_t>(std::countr_zero(others)) / 8;
+  if (count == 0) {
+    return 0;
+  }
+  // The first digit is the lowest byte: shifted up, the digits get leading
+  // zeros and the bytes after them drop out. Then pairs, fours and eights of
+  // digits are put together.
+  values <<= 8 * (8 - count);
+  values = (values * 10 + (values >> 8)) & 0x00FF00FF00FF00FF;
+  values = (values * 100 + (values >> 16)) & 0x0000FFFF0000FFFF;
+  *number = (values * 10000 + (values >> 32)) & 0xFFFFFFFF;
+  return count;
+}
+
+// a + b, staying at the 64-bit limit instead of wrapping, as
+// saturating_add, inline for the hot loop.
+std::int64_t add_staying_at_the_limit(std::int64_t a, std::int64_t b) {
+  std::int64_t sum;
+  if (__builtin_add_overflow(a, b, &sum)) {
+    return b < 0 ? std::numeric_limits<std::int64_t>::min()
+                 : std::numeric_limits<std::int64_t>::max();
+  }
+  return sum;
 }
 
 // The begin and exit lines of a stretch of lines examined in place. Only the
@@ -90,6 +135,8 @@ class BlockScanner {
   // or more. Its start is the block's size when there is none.
   LineSpan exact_line_from(std::size_t from);
   LineSpan stray_cr_line_from(std::size_t from) const;
+  // Sets long_runs_ from line_feeds_.
+  void mark_long_runs();
   LineSpan long_line_from(std::size_t from) const;
   // A pattern matched needs no check that it lies in one line: none holds a
   // line feed, and a line read by pieces is never looked at here.
@@ -120,6 +167,9 @@ class BlockScanner {
   std::array<std::uint64_t, kBlockWords> line_feeds_;
   std::array<std::uint64_t, kBlockWords> pairs_;
   std::array<std::uint64_t, kBlockWords> stray_crs_;
+  // Bit s (of the whole array) is set when steps s, s + 1 and s + 2 hold no
+  // line feed.
+  std::array<std::uint64_t, kRunWords> long_runs_;
 };
 
 std::int64_t BlockScanner::scan(std::string_view block) {
@@ -140,6 +190,7 @@ std::int64_t BlockScanner::scan(std::string_view block) {
   pairs_[words_ - 1] &= inside;
   stray_crs_[words_ - 1] &= inside;
   stray_cr_line_ = stray_cr_line_from(0);
+  mark_long_runs();
   long_line_ = long_line_from(0);
   found_ = 0;
   found_line_next_ = 0;
@@ -227,25 +278,39 @@ LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
 }
 
 // A line of 256 characters or more holds at least three whole steps without
-// a line feed, so only the lines around such steps are measured.
+// a line feed, so only the lines around such steps are measured. The steps
+// are marked without a branch, so the lines that are nearly long (a busy
+// board's chatter) cost no mispredicted jumps.
+void BlockScanner::mark_long_runs() {
+  std::array<std::uint64_t, kRunWords + 1> no_line_feed{};
+  for (std::size_t word = 0; word < words_; ++word) {
+    no_line_feed[word / 64] |= std::uint64_t{line_feeds_[word] == 0} << (word % 64);
+  }
+  for (std::size_t i = 0; i < kRunWords; ++i) {
+    std::uint64_t here = no_line_feed[i];
+    std::uint64_t next = no_line_feed[i + 1];
+    long_runs_[i] = here & (here >> 1 | next << 63) & (here >> 2 | next << 62);
+  }
+}
+
 LineSpan BlockScanner::long_line_from(std::size_t from) const {
   std::size_t word = from / kWordBytes;
-  while (word + 2 < words_) {
-    // A line feed in the third step rules out the three steps from here.
-    if (line_feeds_[word + 2] != 0) {
-      word += 3;
-    } else if (line_feeds_[word + 1] != 0) {
-      word += 2;
-    } else if (line_feeds_[word] != 0) {
-      word += 1;
-    } else {
-      std::size_t start = std::max(from, line_start_of(word * kWordBytes));
-      std::size_t end = line_end_of(word * kWordBytes);
-      if (end - start >= TextReader::kPieceLimit) {
-        return LineSpan{start, end};
-      }
-      word = end / kWordBytes + 1;
+  while (word < words_) {
+    std::size_t i = word / 64;
+    std::uint64_t runs = long_runs_[i] & bits_from(word % 64);
+    while (runs == 0 && ++i < kRunWords) {
+      runs = long_runs_[i];
     }
+    if (runs == 0) {
+      break;
+    }
+    word = i * 64 + lowest(runs);
+    std::size_t start = std::max(from, line_start_of(word * kWordBytes));
+    std::size_t end = line_end_of(word * kWordBytes);
+    if (end - start >= TextReader::kPieceLimit) {
+      return LineSpan{start, end};
+    }
+    word = end / kWordBytes + 1;
   }
   return LineSpan{size_, size_};
 }
@@ -283,9 +348,12 @@ void BlockScanner::add_count_at(std::size_t colon) {
   // the line feed, and the digits end before the line feed.
   const char* digits = data_ + value;
   std::uint64_t number = 0;
-  std::size_t count = 0;
-  for (unsigned digit; (digit = static_cast<unsigned char>(digits[count]) - '0') < 10; ++count) {
-    number = number * 10 + digit;
+  std::size_t count = short_count(digits, &number);
+  if (count == kNoShortCount) {
+    count = 0;
+    for (unsigned digit; (digit = static_cast<unsigned char>(digits[count]) - '0') < 10; ++count) {
+      number = number * 10 + digit;
+    }
   }
   std::int64_t parsed = static_cast<std::int64_t>(number);
   if (count == 0 || count > kSafeDigits) {
@@ -294,10 +362,10 @@ void BlockScanner::add_count_at(std::size_t colon) {
       ++value_end;
     }
     parsed = parse_decimal_64(std::string_view(digits, value_end - value));
+    tally_->negative_count = tally_->negative_count || parsed < 0;
   }
-  tally_->negative_count = tally_->negative_count || parsed < 0;
   std::int64_t& total = tally_->stats->*slot.total;
-  total = saturating_add(total, parsed);
+  total = add_staying_at_the_limit(total, parsed);
 }
 
 // The "xi" at `x` may be part of a begin or an exit marker. The comparison
