@@ -33,12 +33,15 @@ std::uint32_t keyword_mask(const char* bytes);
 // starts kCountKeywordEnd (": ", the end of every count keyword) or
 // kMarkerPair ("xi", in the begin and the exit marker; both in
 // log_format.h), in stray_crs[w] when it is a
-// carriage return that no line feed follows. Returns the number of line feeds
-// among all those bytes.
+// carriage return that no line feed follows; *holds_ctrl_z tells whether any
+// of the 64 * words bytes is a Ctrl-Z (kCtrlZ), so that the reader need not
+// look for one itself. Returns the number of line feeds among all those
+// bytes.
 struct BlockMasks {
   std::uint64_t* line_feeds;
   std::uint64_t* pairs;
   std::uint64_t* stray_crs;
+  bool* holds_ctrl_z;
 };
 using BlockPass = std::size_t (*)(const char* bytes, std::size_t words, const BlockMasks& masks);
 

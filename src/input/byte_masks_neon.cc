@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "input/byte_masks.h"
+#include "input/ctrl_z.h"
 #include "input/log_format.h"
 
 namespace quorveld {
@@ -39,6 +40,7 @@ struct StepMasks {
   uint8x16_t line_feeds;
   uint8x16_t pairs;
   uint8x16_t stray_crs;
+  uint8x16_t ctrl_zs;
 };
 
 StepMasks masks_of(const char* bytes) {
@@ -50,11 +52,13 @@ StepMasks masks_of(const char* bytes) {
                            vceqq_u8(next, vdupq_n_u8(kMarkerPair[1])));
   uint8x16_t stray_cr =
       vbicq_u8(vceqq_u8(here, vdupq_n_u8('\r')), vceqq_u8(next, vdupq_n_u8('\n')));
-  return {vceqq_u8(here, vdupq_n_u8('\n')), vorrq_u8(colon, xi), stray_cr};
+  return {vceqq_u8(here, vdupq_n_u8('\n')), vorrq_u8(colon, xi), stray_cr,
+          vceqq_u8(here, vdupq_n_u8(kCtrlZ))};
 }
 
 std::size_t block_pass_neon(const char* bytes, std::size_t words, const BlockMasks& masks) {
   std::size_t count = 0;
+  uint8x16_t ctrl_zs = vdupq_n_u8(0);
   for (std::size_t w = 0; w < words; ++w) {
     const char* step = bytes + 64 * w;
     StepMasks a = masks_of(step);
@@ -65,8 +69,11 @@ std::size_t block_pass_neon(const char* bytes, std::size_t words, const BlockMas
     masks.line_feeds[w] = feeds;
     masks.pairs[w] = mask_of(a.pairs, b.pairs, c.pairs, d.pairs);
     masks.stray_crs[w] = mask_of(a.stray_crs, b.stray_crs, c.stray_crs, d.stray_crs);
+    ctrl_zs =
+        vorrq_u8(ctrl_zs, vorrq_u8(vorrq_u8(a.ctrl_zs, b.ctrl_zs), vorrq_u8(c.ctrl_zs, d.ctrl_zs)));
     count += static_cast<std::size_t>(std::popcount(feeds));
   }
+  *masks.holds_ctrl_z = vmaxvq_u8(ctrl_zs) != 0;
   return count;
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "input/byte_masks.h"
+#include "input/ctrl_z.h"
 #include "input/log_format.h"
 
 namespace quorveld::portable {
@@ -32,6 +33,7 @@ std::uint32_t keyword_mask(const char* bytes) {
 
 std::size_t block_pass(const char* bytes, std::size_t words, const BlockMasks& masks) {
   std::size_t count = 0;
+  bool ctrl_z = false;
   for (std::size_t w = 0; w < words; ++w) {
     const char* step = bytes + 64 * w;
     std::uint64_t feeds = 0;
@@ -45,12 +47,14 @@ std::size_t block_pass(const char* bytes, std::size_t words, const BlockMasks& m
       bool marker = here == kMarkerPair[0] && next == kMarkerPair[1];
       pairs |= std::uint64_t{count_end || marker} << i;
       stray_crs |= std::uint64_t{here == '\r' && next != '\n'} << i;
+      ctrl_z = ctrl_z || here == kCtrlZ;
     }
     masks.line_feeds[w] = feeds;
     masks.pairs[w] = pairs;
     masks.stray_crs[w] = stray_crs;
     count += static_cast<std::size_t>(std::popcount(feeds));
   }
+  *masks.holds_ctrl_z = ctrl_z;
   return count;
 }
 

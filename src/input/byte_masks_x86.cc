@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include "input/byte_masks.h"
+#include "input/ctrl_z.h"
 #include "input/log_format.h"
 
 namespace quorveld {
@@ -41,8 +42,10 @@ std::size_t block_pass_sse2(const char* bytes, std::size_t words, const BlockMas
   const __m128i space = _mm_set1_epi8(kCountKeywordEnd[1]);
   const __m128i x = _mm_set1_epi8(kMarkerPair[0]);
   const __m128i i = _mm_set1_epi8(kMarkerPair[1]);
+  const __m128i ctrl_z = _mm_set1_epi8(kCtrlZ);
   __m128i sums = _mm_setzero_si128();
   __m128i counter = _mm_setzero_si128();
+  __m128i ctrl_zs = _mm_setzero_si128();
   for (std::size_t w = 0; w < words; ++w) {
     const char* step = bytes + 64 * w;
     std::uint64_t feeds = 0;
@@ -56,6 +59,7 @@ std::size_t block_pass_sse2(const char* bytes, std::size_t words, const BlockMas
           _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(here, colon), _mm_cmpeq_epi8(next, space)),
                        _mm_and_si128(_mm_cmpeq_epi8(here, x), _mm_cmpeq_epi8(next, i)));
       stray[part] = _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(here, cr));
+      ctrl_zs = _mm_or_si128(ctrl_zs, _mm_cmpeq_epi8(here, ctrl_z));
       counter = _mm_sub_epi8(counter, is_lf);
       feeds |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(is_lf))} << (16 * part);
       found |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(pairs))} << (16 * part);
@@ -79,6 +83,7 @@ std::size_t block_pass_sse2(const char* bytes, std::size_t words, const BlockMas
     }
   }
   sums = _mm_add_epi64(sums, _mm_sad_epu8(counter, _mm_setzero_si128()));
+  *masks.holds_ctrl_z = _mm_movemask_epi8(ctrl_zs) != 0;
   return static_cast<std::size_t>(_mm_cvtsi128_si64(sums) +
                                   _mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
 }
@@ -92,6 +97,8 @@ __attribute__((target("avx2,popcnt"))) std::size_t block_pass_avx2(const char* b
   const __m256i space = _mm256_set1_epi8(kCountKeywordEnd[1]);
   const __m256i x = _mm256_set1_epi8(kMarkerPair[0]);
   const __m256i i = _mm256_set1_epi8(kMarkerPair[1]);
+  const __m256i ctrl_z = _mm256_set1_epi8(kCtrlZ);
+  __m256i ctrl_zs = _mm256_setzero_si256();
   std::size_t count = 0;
   for (std::size_t w = 0; w < words; ++w) {
     const char* step = bytes + 64 * w;
@@ -106,6 +113,7 @@ __attribute__((target("avx2,popcnt"))) std::size_t block_pass_avx2(const char* b
           _mm256_and_si256(_mm256_cmpeq_epi8(here, colon), _mm256_cmpeq_epi8(next, space)),
           _mm256_and_si256(_mm256_cmpeq_epi8(here, x), _mm256_cmpeq_epi8(next, i)));
       stray[part] = _mm256_andnot_si256(_mm256_cmpeq_epi8(next, lf), _mm256_cmpeq_epi8(here, cr));
+      ctrl_zs = _mm256_or_si256(ctrl_zs, _mm256_cmpeq_epi8(here, ctrl_z));
       feeds |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(is_lf))}
                << (32 * part);
       found |= std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(pairs))}
@@ -121,6 +129,7 @@ __attribute__((target("avx2,popcnt"))) std::size_t block_pass_avx2(const char* b
     masks.stray_crs[w] = stray_crs;
     count += static_cast<std::size_t>(__builtin_popcountll(feeds));
   }
+  *masks.holds_ctrl_z = _mm256_movemask_epi8(ctrl_zs) != 0;
   return count;
 }
 

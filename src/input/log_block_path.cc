@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "input/byte_masks.h"
+#include "input/ctrl_z.h"
 #include "input/decimal.h"
 #include "input/log_block_keywords.h"
 #include "input/log_format.h"
@@ -30,7 +31,8 @@ constexpr std::size_t kAbsent = std::string_view::npos;
 constexpr std::size_t kWordBytes = 64;
 constexpr std::size_t kBlockLimit = 64 * 1024;
 constexpr std::size_t kBlockWords = kBlockLimit / kWordBytes;
-constexpr std::size_t kRunWords = kBlockWords / 64;
+// Marks of the block's steps, one bit a step.
+constexpr std::size_t kStepMarkWords = kBlockWords / 64;
 
 std::uint64_t bits_from(std::size_t offset) {
   return offset >= kWordBytes ? 0 : ~std::uint64_t{0} << offset;
@@ -121,8 +123,10 @@ class BlockScanner {
   BlockScanner(TextReader& log, ScanTally* tally)
       : log_(log), tally_(tally), pass_(chosen_block_pass()) {}
 
-  // Scans `block`, whole lines at the start of log.whole_lines(), and marks
-  // it read. Returns the number of lines (pieces) it held.
+  // Scans `block`, whole lines at the start of log.unsearched_whole_lines(),
+  // and marks it read. Returns the number of lines (pieces) it held. A block
+  // that holds a Ctrl-Z is not scanned: the data ends at the Ctrl-Z, and the
+  // lines before it are taken again from the reader. Then it returns 0.
   std::int64_t scan(std::string_view block);
 
  private:
@@ -135,8 +139,8 @@ class BlockScanner {
   // or more. Its start is the block's size when there is none.
   LineSpan exact_line_from(std::size_t from);
   LineSpan stray_cr_line_from(std::size_t from) const;
-  // Sets long_runs_ from line_feeds_.
-  void mark_long_runs();
+  // Sets long_runs_ and stray_steps_ from line_feeds_ and stray_crs_.
+  void mark_steps();
   LineSpan long_line_from(std::size_t from) const;
   // A pattern matched needs no check that it lies in one line: none holds a
   // line feed, and a line read by pieces is never looked at here.
@@ -169,7 +173,9 @@ class BlockScanner {
   std::array<std::uint64_t, kBlockWords> stray_crs_;
   // Bit s (of the whole array) is set when steps s, s + 1 and s + 2 hold no
   // line feed.
-  std::array<std::uint64_t, kRunWords> long_runs_;
+  std::array<std::uint64_t, kStepMarkWords> long_runs_;
+  // Bit s is set when step s holds a stray carriage return.
+  std::array<std::uint64_t, kStepMarkWords> stray_steps_;
 };
 
 std::int64_t BlockScanner::scan(std::string_view block) {
@@ -181,16 +187,26 @@ std::int64_t BlockScanner::scan(std::string_view block) {
   // The pass reads whole steps and one byte after each: up to a step past
   // the block's end.
   static_assert(kWordBytes <= TextReader::kReadableAfterPiece);
+  bool holds_ctrl_z = false;
   std::size_t line_feeds =
-      pass_(data_, words_, BlockMasks{line_feeds_.data(), pairs_.data(), stray_crs_.data()});
+      pass_(data_, words_,
+            BlockMasks{line_feeds_.data(), pairs_.data(), stray_crs_.data(), &holds_ctrl_z});
+  // The pass may have met a Ctrl-Z past the block, which is no matter here.
+  if (holds_ctrl_z) {
+    if (const void* ctrl_z = std::memchr(data_, kCtrlZ, size_)) {
+      log_.end_data_at(static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - data_));
+      return 0;
+    }
+  }
+  log_.ctrl_z_free(size_);
   // The last step may reach past the block.
   std::uint64_t inside = bits_below(size_ - (words_ - 1) * kWordBytes);
   line_feeds -= static_cast<std::size_t>(std::popcount(line_feeds_[words_ - 1] & ~inside));
   line_feeds_[words_ - 1] &= inside;
   pairs_[words_ - 1] &= inside;
   stray_crs_[words_ - 1] &= inside;
+  mark_steps();
   stray_cr_line_ = stray_cr_line_from(0);
-  mark_long_runs();
   long_line_ = long_line_from(0);
   found_ = 0;
   found_line_next_ = 0;
@@ -267,11 +283,18 @@ LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
   }
   std::size_t word = from / kWordBytes;
   std::uint64_t found = stray_crs_[word] & bits_from(from - word * kWordBytes);
-  while (found == 0 && ++word < words_) {
-    found = stray_crs_[word];
-  }
   if (found == 0) {
-    return LineSpan{size_, size_};
+    // The next step that holds one, from the marks of the steps.
+    std::size_t i = (word + 1) / 64;
+    std::uint64_t steps = i < kStepMarkWords ? stray_steps_[i] & bits_from((word + 1) % 64) : 0;
+    while (steps == 0 && ++i < kStepMarkWords) {
+      steps = stray_steps_[i];
+    }
+    if (steps == 0) {
+      return LineSpan{size_, size_};
+    }
+    word = i * 64 + lowest(steps);
+    found = stray_crs_[word];
   }
   std::size_t at = word * kWordBytes + lowest(found);
   return LineSpan{std::max(from, line_start_of(at)), line_end_of(at)};
@@ -281,12 +304,14 @@ LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
 // a line feed, so only the lines around such steps are measured. The steps
 // are marked without a branch, so the lines that are nearly long (a busy
 // board's chatter) cost no mispredicted jumps.
-void BlockScanner::mark_long_runs() {
-  std::array<std::uint64_t, kRunWords + 1> no_line_feed{};
+void BlockScanner::mark_steps() {
+  std::array<std::uint64_t, kStepMarkWords + 1> no_line_feed{};
+  stray_steps_.fill(0);
   for (std::size_t word = 0; word < words_; ++word) {
     no_line_feed[word / 64] |= std::uint64_t{line_feeds_[word] == 0} << (word % 64);
+    stray_steps_[word / 64] |= std::uint64_t{stray_crs_[word] != 0} << (word % 64);
   }
-  for (std::size_t i = 0; i < kRunWords; ++i) {
+  for (std::size_t i = 0; i < kStepMarkWords; ++i) {
     std::uint64_t here = no_line_feed[i];
     std::uint64_t next = no_line_feed[i + 1];
     long_runs_[i] = here & (here >> 1 | next << 63) & (here >> 2 | next << 62);
@@ -298,7 +323,7 @@ LineSpan BlockScanner::long_line_from(std::size_t from) const {
   while (word < words_) {
     std::size_t i = word / 64;
     std::uint64_t runs = long_runs_[i] & bits_from(word % 64);
-    while (runs == 0 && ++i < kRunWords) {
+    while (runs == 0 && ++i < kStepMarkWords) {
       runs = long_runs_[i];
     }
     if (runs == 0) {
@@ -441,17 +466,19 @@ Status scan_blocks(TextReader& log, const ProgressHook& progress, ScanTally* tal
   BlockScanner scanner(log, tally);
   LogStats* stats = tally->stats;
   for (;;) {
-    std::string_view lines = log.whole_lines();
-    if (block_size(lines) == 0) {
+    // Taken again for every block: a Ctrl-Z found in the block pass or by
+    // the pieces ends the data sooner.
+    std::string_view lines = log.unsearched_whole_lines();
+    std::size_t size = block_size(lines);
+    if (size == 0) {
       if (!scan_line_by_pieces(log, progress, tally)) {
         break;
       }
       continue;
     }
-    while (std::size_t size = block_size(lines)) {
-      stats->lines += scanner.scan(lines.substr(0, size));
+    if (std::int64_t lines_of_block = scanner.scan(lines.substr(0, size))) {
+      stats->lines += lines_of_block;
       progress(stats->lines);
-      lines.remove_prefix(size);
     }
   }
   return log.status();

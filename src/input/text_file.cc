@@ -22,6 +22,7 @@ TextReader::TextReader(InputFile& file, std::size_t buffer_size)
 // itself, exactly as this would.
 bool TextReader::next_from_anywhere(std::string_view* piece) {
   for (;;) {
+    find_ctrl_z();
     char* start = buffer_.get() + begin_;
     std::size_t available = end_ - begin_;
     std::size_t window = std::min(available, kPieceLimit);
@@ -68,11 +69,37 @@ void TextReader::drop_carriage_return(std::size_t offset) {
   ++begin_;
 }
 
+void TextReader::find_ctrl_z() {
+  std::size_t from = std::max(ctrl_z_free_, begin_);
+  if (from < end_) {
+    if (const void* ctrl_z = std::memchr(buffer_.get() + from, kCtrlZ, end_ - from)) {
+      cut_at(static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - buffer_.get()));
+    }
+  }
+  ctrl_z_free_ = end_;
+}
+
+void TextReader::cut_at(std::size_t ctrl_z) {
+  // Bytes after it in the buffer (all from the read that brought it: nothing
+  // is read while unread bytes are not looked at), or in the file as it was
+  // when opened; a pipe is never read further, as a read there could wait.
+  bytes_after_ctrl_z_ = ctrl_z + 1 < end_ || bytes_read_ < file_->size();
+  end_ = ctrl_z;
+  ctrl_z_free_ = end_;
+  no_more_input_ = true;
+  ended_at_ctrl_z_ = true;
+}
+
 void TextReader::refill() {
+  find_ctrl_z();
+  if (no_more_input_) {
+    return;
+  }
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
+    ctrl_z_free_ = end_;
   }
   std::size_t count = 0;
   status_ = file_->read(buffer_.get() + end_, capacity_ - end_, &count);
@@ -80,16 +107,7 @@ void TextReader::refill() {
     no_more_input_ = true;
     return;
   }
-  if (const void* ctrl_z = std::memchr(buffer_.get() + end_, kCtrlZ, count)) {
-    std::size_t kept =
-        static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - (buffer_.get() + end_));
-    // Bytes after it in this read, or in the file as it was when opened; a
-    // pipe is never read further, as a read there could wait.
-    bytes_after_ctrl_z_ = kept + 1 < count || bytes_read_ < file_->size();
-    count = kept;
-    no_more_input_ = true;
-    ended_at_ctrl_z_ = true;
-  }
+  bytes_read_ += count;
   end_ += count;
 }
 
@@ -97,6 +115,7 @@ void TextReader::restart(InputFile& file) {
   file_ = &file;
   begin_ = 0;
   end_ = 0;
+  ctrl_z_free_ = 0;
   no_more_input_ = false;
   bytes_after_ctrl_z_ = false;
   ended_at_ctrl_z_ = false;
@@ -105,8 +124,19 @@ void TextReader::restart(InputFile& file) {
 }
 
 std::string_view TextReader::whole_lines() {
+  return whole_lines_searched(true);
+}
+
+std::string_view TextReader::unsearched_whole_lines() {
+  return whole_lines_searched(false);
+}
+
+std::string_view TextReader::whole_lines_searched(bool search) {
   std::size_t searched = 0;  // unread bytes known to hold no line feed
   for (;;) {
+    if (search) {
+      find_ctrl_z();
+    }
     const char* start = buffer_.get() + begin_;
     std::size_t size = end_ - begin_;
     std::size_t whole = size;

@@ -15,12 +15,10 @@
 
 #include "base/status.h"
 #include "input/byte_masks.h"
+#include "input/ctrl_z.h"
 #include "system/file_system.h"
 
 namespace quorveld {
-
-// The byte that ends the data of a DOS text file.
-inline constexpr char kCtrlZ = 0x1A;
 
 class TextReader {
  public:
@@ -57,6 +55,15 @@ class TextReader {
   // with next() from the middle of whole_lines() leave the bytes behind them
   // where they were.
   void skip(std::size_t count) { begin_ += count; }
+  // whole_lines() for a reader that looks for the Ctrl-Z itself, as the log
+  // scanner's block pass does on its way: the lines may hold one. Where it
+  // finds one, it calls end_data_at() with its offset among these bytes
+  // before it takes any of them; where it finds none, it may call
+  // ctrl_z_free() for the bytes it looked at, so that next() need not look
+  // again.
+  std::string_view unsearched_whole_lines();
+  void end_data_at(std::size_t offset) { cut_at(begin_ + offset); }
+  void ctrl_z_free(std::size_t count) { ctrl_z_free_ = std::max(ctrl_z_free_, begin_ + count); }
   // True when the data ended at a Ctrl-Z and the file held more bytes after
   // it: in the same read, or in the file's size when it was opened (a pipe
   // has none).
@@ -74,9 +81,16 @@ class TextReader {
  private:
   // next() for every case, reading more when the buffer runs short.
   bool next_from_anywhere(std::string_view* piece);
-  // Moves the unread rest to the front and reads more behind it; a Ctrl-Z
-  // among the new bytes ends the data there.
+  // Looks for a Ctrl-Z in the unread bytes not yet looked at; the first one
+  // ends the data (cut_at).
+  void find_ctrl_z();
+  void cut_at(std::size_t ctrl_z);
+  // Looks for a Ctrl-Z in every unread byte and, when there is none, moves
+  // the unread rest to the front and reads more behind it. So nothing is
+  // read after a Ctrl-Z, from a pipe neither.
   void refill();
+  // whole_lines(), after a search for a Ctrl-Z or without one.
+  std::string_view whole_lines_searched(bool search);
   // Where the first carriage return or line feed stands among the next
   // `window` bytes, or `window` when there is none.
   std::size_t find_line_end(std::size_t window) const;
@@ -89,6 +103,8 @@ class TextReader {
   std::unique_ptr<char[]> buffer_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  // The bytes before this offset hold no Ctrl-Z, or the data ends there.
+  std::size_t ctrl_z_free_ = 0;
   bool no_more_input_ = false;
   bool bytes_after_ctrl_z_ = false;
   bool ended_at_ctrl_z_ = false;
@@ -107,10 +123,11 @@ inline std::size_t TextReader::find_line_end(std::size_t window) const {
 }
 
 // The usual case, inline in the scanner's loop: a whole piece and the byte
-// after it are in the buffer and the piece ends with a line feed or a
-// carriage return and line feed. Everything else goes the general way.
+// after it are in the buffer, known to hold no Ctrl-Z, and the piece ends
+// with a line feed or a carriage return and line feed. Everything else goes
+// the general way.
 inline bool TextReader::next(std::string_view* piece) {
-  if (end_ - begin_ > kPieceLimit) {
+  if (ctrl_z_free_ > begin_ + kPieceLimit) {
     char* start = buffer_.get() + begin_;
     std::size_t at = find_line_end(kPieceLimit);
     if (at < kPieceLimit && start[at] == '\n') {

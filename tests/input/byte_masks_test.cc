@@ -40,16 +40,20 @@ TEST(ByteMasks, EveryBlockPassMatchesThePortableOne) {
     std::vector<std::uint64_t> want[3] = {std::vector<std::uint64_t>(words),
                                           std::vector<std::uint64_t>(words),
                                           std::vector<std::uint64_t>(words)};
+    bool want_ctrl_z = false;
     std::size_t want_count = portable::block_pass(
-        bytes.data(), words, BlockMasks{want[0].data(), want[1].data(), want[2].data()});
+        bytes.data(), words,
+        BlockMasks{want[0].data(), want[1].data(), want[2].data(), &want_ctrl_z});
     for (const BlockPassVersion& version : block_pass_versions()) {
       std::vector<std::uint64_t> got[3] = {std::vector<std::uint64_t>(words),
                                            std::vector<std::uint64_t>(words),
                                            std::vector<std::uint64_t>(words)};
+      bool got_ctrl_z = !want_ctrl_z;
       EXPECT_EQ(version.pass(bytes.data(), words,
-                             BlockMasks{got[0].data(), got[1].data(), got[2].data()}),
+                             BlockMasks{got[0].data(), got[1].data(), got[2].data(), &got_ctrl_z}),
                 want_count)
           << version.name << ", " << words << " steps";
+      EXPECT_EQ(got_ctrl_z, want_ctrl_z) << version.name << ", " << words << " steps, Ctrl-Z";
       const char* names[] = {"line feeds", "pairs", "stray carriage returns"};
       for (int mask = 0; mask < 3; ++mask) {
         EXPECT_EQ(got[mask], want[mask])
@@ -60,14 +64,20 @@ TEST(ByteMasks, EveryBlockPassMatchesThePortableOne) {
 }
 
 TEST(ByteMasks, ThePortableBlockPassMarksTheRightPairs) {
-  std::string bytes = "a: b\r\nxi\rx\n" + std::string(54, '.');
+  std::string bytes = "a: b\r\nxi\rx\n" + std::string(53, '.') + "\x1A";
   std::uint64_t feeds = 0;
   std::uint64_t pairs = 0;
   std::uint64_t stray_crs = 0;
-  EXPECT_EQ(portable::block_pass(bytes.data(), 1, BlockMasks{&feeds, &pairs, &stray_crs}), 2u);
+  bool ctrl_z = true;
+  EXPECT_EQ(portable::block_pass(bytes.data(), 1, BlockMasks{&feeds, &pairs, &stray_crs, &ctrl_z}),
+            2u);
   EXPECT_EQ(feeds, (std::uint64_t{1} << 5) | (std::uint64_t{1} << 10));
   EXPECT_EQ(pairs, (std::uint64_t{1} << 1) | (std::uint64_t{1} << 6));
   EXPECT_EQ(stray_crs, std::uint64_t{1} << 8);
+  EXPECT_FALSE(ctrl_z);  // the byte after the step is not one of its bytes
+  bytes[63] = '\x1A';
+  portable::block_pass(bytes.data(), 1, BlockMasks{&feeds, &pairs, &stray_crs, &ctrl_z});
+  EXPECT_TRUE(ctrl_z);
 }
 
 }  // namespace
