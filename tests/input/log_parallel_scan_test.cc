@@ -8,12 +8,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
-#include <vector>
+#include <thread>
 
 #include "input/log_line_path.h"
 #include "system/native_file_system.h"
@@ -114,6 +115,8 @@ Outcome in_parallel(MemoryFileSystem& files, int threads, std::uint64_t chunk_by
 
 TEST(ParallelScan, AgreesWithTheLinePathForEveryThreadCountAndChunkSize) {
   std::mt19937 random(20261225);
+  int with_ctrl_z = 0;
+  int negative_before_ctrl_z = 0;
   for (int round = 0; round < 12; ++round) {
     std::string log = generate_log(random, 60 + round * 12);
     MemoryFileSystem files;
@@ -123,6 +126,8 @@ TEST(ParallelScan, AgreesWithTheLinePathForEveryThreadCountAndChunkSize) {
     }
     Outcome exact = by_lines(files);
     bool ctrl_z = log.find('\x1A') != std::string::npos;
+    with_ctrl_z += ctrl_z;
+    negative_before_ctrl_z += log.find(": -") < log.find('\x1A');
     for (std::uint64_t chunk_bytes : {1, 5, 61, 1000, 100000}) {
       for (int threads = 1; threads <= 8; ++threads) {
         Outcome parallel = in_parallel(files, threads, chunk_bytes);
@@ -136,6 +141,10 @@ TEST(ParallelScan, AgreesWithTheLinePathForEveryThreadCountAndChunkSize) {
       }
     }
   }
+  // The generated logs hold what they are made for.
+  EXPECT_GT(with_ctrl_z, 2);
+  EXPECT_GT(12 - with_ctrl_z, 2);
+  EXPECT_GT(negative_before_ctrl_z, 2);
 }
 
 TEST(ParallelScan, FailsWhereTheLinePathFails) {
