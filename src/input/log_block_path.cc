@@ -307,9 +307,19 @@ LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
 void BlockScanner::mark_steps() {
   std::array<std::uint64_t, kStepMarkWords + 1> no_line_feed{};
   stray_steps_.fill(0);
-  for (std::size_t word = 0; word < words_; ++word) {
-    no_line_feed[word / 64] |= std::uint64_t{line_feeds_[word] == 0} << (word % 64);
-    stray_steps_[word / 64] |= std::uint64_t{stray_crs_[word] != 0} << (word % 64);
+  // 64 steps at a time, gathered in registers.
+  for (std::size_t i = 0; i * 64 < words_; ++i) {
+    std::size_t steps = std::min<std::size_t>(64, words_ - i * 64);
+    const std::uint64_t* feeds = line_feeds_.data() + i * 64;
+    const std::uint64_t* strays = stray_crs_.data() + i * 64;
+    std::uint64_t without_feed = 0;
+    std::uint64_t with_stray = 0;
+    for (std::size_t step = 0; step < steps; ++step) {
+      without_feed |= std::uint64_t{feeds[step] == 0} << step;
+      with_stray |= std::uint64_t{strays[step] != 0} << step;
+    }
+    no_line_feed[i] = without_feed;
+    stray_steps_[i] = with_stray;
   }
   for (std::size_t i = 0; i < kStepMarkWords; ++i) {
     std::uint64_t here = no_line_feed[i];
