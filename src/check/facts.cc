@@ -39,6 +39,7 @@ class ObservedFile final : public InputFile {
 
   const StoredBytes& bytes() const { return bytes_; }
   FileId id() const override { return file_->id(); }
+  std::uint64_t size() const override { return file_->size(); }
 
  private:
   void note(std::string_view bytes) {

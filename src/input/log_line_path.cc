@@ -258,7 +258,6 @@ Status scan_log_by_lines(TextReader& log, const ProgressHook& progress, LogStats
   while (scan_line_by_pieces(log, progress, &tally)) {
   }
   apply_period(tally.period, stats);
-  stats->bytes_after_ctrl_z = log.bytes_after_ctrl_z();
   return log.status();
 }
 

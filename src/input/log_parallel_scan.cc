@@ -105,7 +105,6 @@ struct ChunkResult {
   PeriodTrail period;
   bool negative_count = false;
   bool ended_at_ctrl_z = false;
-  bool bytes_after_ctrl_z = false;
   std::uint64_t start = 0;
   std::uint64_t end = 0;  // the offset after the last byte read
   Status status;
@@ -176,7 +175,6 @@ void ChunkScan::scan_chunk(std::size_t k, std::unique_ptr<TextReader>& own, Text
   result.period = std::move(tally.period);
   result.negative_count = tally.negative_count;
   result.ended_at_ctrl_z = reader->ended_at_ctrl_z();
-  result.bytes_after_ctrl_z = reader->bytes_after_ctrl_z();
   result.end = chunk.position();
 }
 
@@ -297,7 +295,6 @@ Status scan_log_in_parallel(TextReader& log, int threads, std::uint64_t chunk_by
     apply_period(chunk.period, stats);
     end = chunk.end;
     if (chunk.ended_at_ctrl_z) {
-      stats->bytes_after_ctrl_z = chunk.bytes_after_ctrl_z;
       break;
     }
   }

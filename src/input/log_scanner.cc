@@ -17,7 +17,6 @@ Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats) 
   ScanTally tally(stats);
   Status status = scan_blocks(log, progress, &tally);
   apply_period(tally.period, stats);
-  stats->bytes_after_ctrl_z = log.bytes_after_ctrl_z();
   return status;
 }
 

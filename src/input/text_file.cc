@@ -80,10 +80,6 @@ void TextReader::find_ctrl_z() {
 }
 
 void TextReader::cut_at(std::size_t ctrl_z) {
-  // Bytes after it in the buffer (all from the read that brought it: nothing
-  // is read while unread bytes are not looked at), or in the file as it was
-  // when opened; a pipe is never read further, as a read there could wait.
-  bytes_after_ctrl_z_ = ctrl_z + 1 < end_ || bytes_read_ < file_->size();
   end_ = ctrl_z;
   ctrl_z_free_ = end_;
   no_more_input_ = true;
@@ -117,7 +113,6 @@ void TextReader::restart(InputFile& file) {
   end_ = 0;
   ctrl_z_free_ = 0;
   no_more_input_ = false;
-  bytes_after_ctrl_z_ = false;
   ended_at_ctrl_z_ = false;
   bytes_read_ = 0;
   status_ = Status::success();

@@ -64,10 +64,6 @@ class TextReader {
   std::string_view unsearched_whole_lines();
   void end_data_at(std::size_t offset) { cut_at(begin_ + offset); }
   void ctrl_z_free(std::size_t count) { ctrl_z_free_ = std::max(ctrl_z_free_, begin_ + count); }
-  // True when the data ended at a Ctrl-Z and the file held more bytes after
-  // it: in the same read, or in the file's size when it was opened (a pipe
-  // has none).
-  bool bytes_after_ctrl_z() const { return bytes_after_ctrl_z_; }
   // True when the data ended at a Ctrl-Z.
   bool ended_at_ctrl_z() const { return ended_at_ctrl_z_; }
   // The file read, and whether anything has been read from it yet.
@@ -106,7 +102,6 @@ class TextReader {
   // The bytes before this offset hold no Ctrl-Z, or the data ends there.
   std::size_t ctrl_z_free_ = 0;
   bool no_more_input_ = false;
-  bool bytes_after_ctrl_z_ = false;
   bool ended_at_ctrl_z_ = false;
   std::uint64_t bytes_read_ = 0;
   Status status_;

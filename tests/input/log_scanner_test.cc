@@ -196,6 +196,7 @@ class WatchedLog : public InputFile {
     return Status::success();
   }
   FileId id() const override { return FileId(); }
+  std::uint64_t size() const override { return bytes_.size(); }
   std::vector<std::int64_t> whole_lines_before_reads;
   std::vector<std::int64_t> reported_at_reads;
 
