@@ -1,17 +1,31 @@
 # The newcomer's front door: `make run` builds the program and runs it on the
 # bundled example in a scratch folder; `make test` builds and runs every test.
-# `make test-arm64` cross-builds for 64-bit ARM Linux and runs every test under
-# QEMU (needs g++-aarch64-linux-gnu and qemu-user). `make install` installs
-# under PREFIX (DESTDIR is honoured); `make package` makes a Debian package.
-# `make windows` cross-builds quorveld.exe with MinGW-w64, `make test-windows`
-# runs its tests under Wine and `make run-windows` the example.
+# Both first install what they need (tools/deps: with apt-get as root, or
+# they print the apt-get line); `make deps` does only that. NO_DEPS=1 skips
+# the step for a machine set up by other means.
+#
+# `make test-asan` runs the tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, `make fuzz` every fuzz target for
+# FUZZ_SECONDS. `make test-arm64` cross-builds for 64-bit ARM Linux and runs
+# every test under QEMU. `make windows` cross-builds quorveld.exe with
+# MinGW-w64, `make test-windows` runs its tests under Wine and
+# `make run-windows` the example.
+#
+# `make install` installs under PREFIX (DESTDIR is honoured) and
+# `make uninstall` removes the same files again; `make package` makes the
+# Debian packages and `make check-packages` holds them to lintian.
 BUILD ?= build
+ASAN_BUILD ?= build-asan
 ARM64_BUILD ?= build-arm64
 WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 20
+DEPS = $(if $(NO_DEPS),@true,tools/deps)
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test test-arm64 windows run-windows test-windows install package clean
+.PHONY: all build deps run test test-asan fuzz test-arm64 windows run-windows test-windows \
+        install uninstall package check-packages clean
 
 all: build
 
@@ -19,26 +33,39 @@ build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+deps:
+	$(DEPS) build test
+
+run:
+	$(DEPS) build
+	$(MAKE) build
 	rm -rf $(BUILD)/demo
 	cp -r examples $(BUILD)/demo
 	cd $(BUILD)/demo && ../quorveld QUORVELD.CFG
 
-test: build
+test:
+	$(DEPS) build test
+	$(MAKE) build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+test-asan:
+	$(DEPS) build test
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVELD_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+fuzz:
+	$(DEPS) build fuzz
+	fuzz/run $(FUZZ_SECONDS)
+
 test-arm64:
+	$(DEPS) build cross arm64
 	cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=Release --toolchain cmake/aarch64-linux-gnu.cmake
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
-
-package: build
-	cmake --build $(BUILD) --target package
-
 windows:
+	$(DEPS) build cross windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
@@ -51,5 +78,25 @@ run-windows: windows
 test-windows: windows
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+install: build
+	cmake -DACTION=install -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" \
+	  -P cmake/install_tree.cmake
+
+uninstall:
+	cmake -DACTION=uninstall -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" \
+	  -P cmake/install_tree.cmake
+
+package:
+	$(DEPS) build package
+	$(MAKE) build
+	rm -f $(BUILD)/*.deb
+	cmake --build $(BUILD) --target package
+
+check-packages:
+	$(DEPS) lintian
+	$(MAKE) package
+	lintian --fail-on error,warning $(BUILD)/*.deb
+	@echo "lintian: no error and no warning in" $$(cd $(BUILD) && ls *.deb)
+
 clean:
-	rm -rf $(BUILD) $(ARM64_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(ARM64_BUILD) $(WINDOWS_BUILD) build-fuzz

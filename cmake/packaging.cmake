@@ -2,21 +2,95 @@
 # Debian system looks for them, and the preview program beside quorveld where
 # it is built. `make package` wraps them in two .deb files: quorveld, which
 # needs only the C library, and quorveld-preview, which brings libgd and
-# libansilove for --preview alone.
+# libansilove for --preview alone. Each package carries the copyright file
+# and the changelog Debian asks for; the manual pages and the changelog are
+# compressed as Debian keeps them.
 include(GNUInstallDirs)
-install(TARGETS quorveld RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT quorveld)
-install(FILES man/quorveld.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT quorveld)
+
+set(QUORVELD_PACKAGE_MAINTAINER "The QUORVELD developers <developers@quorveld.invalid>"
+    CACHE STRING "The Maintainer field of the Debian packages")
+
+# The copyright file in Debian's machine-readable form, its licence text
+# taken from LICENSE: every line after the copyright line, indented by one
+# space, an empty line written " .".
+file(READ LICENSE QUORVELD_LICENSE)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" QUORVELD_LICENSE_HOLDER "${QUORVELD_LICENSE}")
+set(QUORVELD_LICENSE_HOLDER "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*Copyright \\(c\\) [^\n]*\n\n" "" QUORVELD_LICENSE_TEXT
+       "${QUORVELD_LICENSE}")
+string(REGEX REPLACE "\n+$" "" QUORVELD_LICENSE_TEXT "${QUORVELD_LICENSE_TEXT}")
+string(REPLACE "\n\n" "\n.\n" QUORVELD_LICENSE_TEXT "${QUORVELD_LICENSE_TEXT}")
+string(REPLACE "\n" "\n " QUORVELD_LICENSE_TEXT " ${QUORVELD_LICENSE_TEXT}")
+set(QUORVELD_COPYRIGHT "${CMAKE_BINARY_DIR}/doc/copyright")
+file(CONFIGURE OUTPUT ${QUORVELD_COPYRIGHT} @ONLY CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: QUORVELD
+Upstream-Contact: @QUORVELD_PACKAGE_MAINTAINER@
+
+Files: *
+Copyright: @QUORVELD_LICENSE_HOLDER@
+License: Expat
+
+License: Expat
+@QUORVELD_LICENSE_TEXT@
+")
+
+# The changelog's first entry is this version.
+file(STRINGS packaging/changelog QUORVELD_CHANGELOG_TOP LIMIT_COUNT 1)
+if(NOT QUORVELD_CHANGELOG_TOP MATCHES "^quorveld \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog begins \"${QUORVELD_CHANGELOG_TOP}\": "
+                      "give version ${PROJECT_VERSION} an entry at its top")
+endif()
+
+# gzip -9n: no name or time in the header, so a file compresses to the same
+# bytes on every build.
+find_program(QUORVELD_GZIP gzip)
+set(QUORVELD_DOC_FILES)
+function(quorveld_compressed source output)
+  if(QUORVELD_GZIP)
+    add_custom_command(OUTPUT ${output}
+                       COMMAND ${QUORVELD_GZIP} -9nc ${source} > ${output}
+                       DEPENDS ${source} VERBATIM)
+    set(QUORVELD_DOC_FILES ${QUORVELD_DOC_FILES} ${output} PARENT_SCOPE)
+  endif()
+endfunction()
+set(QUORVELD_DOC ${CMAKE_BINARY_DIR}/doc)
+foreach(page quorveld quorveld-preview)
+  quorveld_compressed(${PROJECT_SOURCE_DIR}/man/${page}.1 ${QUORVELD_DOC}/${page}.1.gz)
+endforeach()
+quorveld_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${QUORVELD_DOC}/changelog.gz)
+add_custom_target(quorveld_doc ALL DEPENDS ${QUORVELD_DOC_FILES})
+if(QUORVELD_GZIP)
+  set(QUORVELD_PAGE_SUFFIX .1.gz)
+  set(QUORVELD_PAGE_SOURCE ${QUORVELD_DOC})
+else()
+  set(QUORVELD_PAGE_SUFFIX .1)
+  set(QUORVELD_PAGE_SOURCE ${PROJECT_SOURCE_DIR}/man)
+endif()
+
+# The files of one package: its program, its page, and the copyright and
+# changelog in its own share/doc folder.
+function(quorveld_install_component component program)
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+  install(FILES ${QUORVELD_PAGE_SOURCE}/${program}${QUORVELD_PAGE_SUFFIX}
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
+  set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/${program})
+  install(FILES ${QUORVELD_COPYRIGHT} DESTINATION ${doc} COMPONENT ${component})
+  if(QUORVELD_GZIP)
+    install(FILES ${QUORVELD_DOC}/changelog.gz DESTINATION ${doc} COMPONENT ${component})
+  endif()
+endfunction()
+
+quorveld_install_component(quorveld quorveld)
 install(FILES examples/QUORVELD.CFG examples/MAIL.LOG
-        DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples COMPONENT quorveld)
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld/examples COMPONENT quorveld)
 set(CPACK_COMPONENTS_ALL quorveld)
 if(QUORVELD_HAVE_PREVIEW)
-  install(TARGETS quorveld-preview RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT preview)
+  quorveld_install_component(preview quorveld-preview)
   list(APPEND CPACK_COMPONENTS_ALL preview)
   set(CPACK_DEBIAN_QUORVELD_PACKAGE_SUGGESTS quorveld-preview)
 endif()
 
-set(QUORVELD_PACKAGE_MAINTAINER "QUORVELD maintainers <quorveld@localhost>" CACHE STRING
-    "The Maintainer field of the Debian packages")
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_PACKAGE_NAME quorveld)
@@ -25,6 +99,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION comm)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
+# Whatever the umask of the machine that builds them.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # dpkg-shlibdeps works out the libraries each binary needs: for quorveld, with
 # the C++ runtime linked in, only the C library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -53,7 +53,10 @@ using Names = std::vector<std::string>;
 TEST(FaultsOnPosix, AReadErrorInTheLogLeavesLastNightsBulletins) {
   int master = -1, slave = -1;
   char name[64];
-  ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+  if (::openpty(&master, &slave, name, nullptr, nullptr) != 0) {
+    GTEST_SKIP() << "no pseudo-terminal can be opened here (is /dev/pts mounted?): "
+                 << std::strerror(errno);
+  }
   // The run must not hold the other end open itself.
   ::fcntl(master, F_SETFD, FD_CLOEXEC);
   ::fcntl(slave, F_SETFD, FD_CLOEXEC);

@@ -129,8 +129,8 @@ TEST(CheckProgram, PaintsOnATerminalUnlessNoColourIsSet) {
     EXPECT_EQ(run.exit_code, 1);
     return run.output;
   };
-  if (!run_on_a_terminal(folder.path(), "--version", "").made) {
-    GTEST_SKIP() << "no terminal can be made for standard output here";
+  if (TerminalRun probe = run_on_a_terminal(folder.path(), "--version", ""); !probe.made) {
+    GTEST_SKIP() << "no terminal can be made for standard output here: " << probe.why_not;
   }
   EXPECT_NE(on_terminal("").find("\x1B[1;33mwarning\x1B[0m"), std::string::npos);
   EXPECT_EQ(on_terminal("NO_COLOR=1").find('\x1B'), std::string::npos);

@@ -1,23 +1,29 @@
 #!/bin/sh
-# The manual page renders without a single warning, names every option that
-# `quorveld --help` lists, so a new option cannot ship undocumented, gives
-# every configuration value of README's table with its meaning, and carries
-# the version that `quorveld --version` prints.
+# The manual pages render without a single warning, and quorveld's page
+# names every option that `quorveld --help` lists, so a new option cannot
+# ship undocumented, gives every configuration value of README's table with
+# its meaning, and carries the version that `quorveld --version` prints.
 #   man_page_test.sh PAGE README [EMULATOR WORDS...] QUORVELD
 set -eu
 page=$1
 readme=$2
 shift 2
-if ! command -v groff >/dev/null; then
-  echo "groff is not installed (apt-get install groff-base): not checked"
-  exit 77
-fi
+for tool in groff:groff-base mandoc:mandoc; do
+  if ! command -v "${tool%%:*}" >/dev/null; then
+    echo "skipped: ${tool%%:*} is not installed (Debian package ${tool#*:})"
+    exit 77
+  fi
+done
 
-warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)
-if [ -n "$warnings" ]; then
-  printf 'groff warns about %s:\n%s\n' "$page" "$warnings"
-  exit 1
-fi
+# Every page beside it (quorveld-preview's too) renders without a warning
+# from groff or mandoc.
+for each in "$(dirname "$page")"/*.1; do
+  warnings=$(groff -man -Tutf8 -ww -z "$each" 2>&1; mandoc -T lint -W warning "$each" 2>&1)
+  if [ -n "$warnings" ]; then
+    printf 'groff or mandoc warns about %s:\n%s\n' "$each" "$warnings"
+    exit 1
+  fi
+done
 
 # A Windows build ends its lines with CR LF when they go to a pipe.
 help=$("$@" --help | tr -d '\r')

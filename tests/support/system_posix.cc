@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -112,8 +113,16 @@ TerminalRun run_on_a_terminal(const std::string& folder, const std::string& argu
                               const std::string& environment) {
   TerminalRun run;
   if (std::system("command -v script >/dev/null 2>&1") != 0) {
+    run.why_not = "script(1) is not installed (Debian package bsdutils)";
     return run;
   }
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    run.why_not = "no pseudo-terminal can be opened (is /dev/pts mounted?)";
+    return run;
+  }
+  ::close(master);
+  ::close(slave);
   const std::string output = folder + "/.terminal-output";
   std::string command = "cd '" + folder + "' && " + environment + " script -qec \"" +
                         program_command() + " " + arguments + "\" /dev/null > '" + output + "'";

@@ -65,7 +65,9 @@ std::string full_device() {
 }
 
 TerminalRun run_on_a_terminal(const std::string&, const std::string&, const std::string&) {
-  return TerminalRun();
+  TerminalRun run;
+  run.why_not = "the tests make a terminal with script(1), which Windows lacks";
+  return run;
 }
 
 bool same_error_line(const std::string& expected, const std::string& actual) {

@@ -1,0 +1,121 @@
+# `make install` and `make uninstall`: installs the build in BUILD under
+# PREFIX (inside DESTDIR when it is set), or removes exactly what that put
+# there, the folders it had to create included and nothing else.
+#
+#   cmake -DACTION=install|uninstall -DBUILD=build -DPREFIX=/usr/local [-DDESTDIR=...]
+#         -P cmake/install_tree.cmake
+#
+# The install first goes to a scratch folder to learn its files and folders,
+# then to its place; what it created there is noted in BUILD/installed/, so
+# the uninstall removes those files even when the build has changed since.
+# Without a note (the build folder was cleaned), the uninstall removes the
+# files this build would install and only the project's own folders.
+cmake_minimum_required(VERSION 3.25)
+foreach(variable ACTION BUILD PREFIX)
+  if(NOT DEFINED ${variable} OR "${${variable}}" STREQUAL "")
+    message(FATAL_ERROR "install_tree.cmake needs -D${variable}=...")
+  endif()
+endforeach()
+get_filename_component(BUILD "${BUILD}" ABSOLUTE)
+get_filename_component(PREFIX "${PREFIX}" ABSOLUTE)
+if(DESTDIR)
+  get_filename_component(DESTDIR "${DESTDIR}" ABSOLUTE)
+endif()
+string(MD5 key "${DESTDIR}|${PREFIX}")
+set(note "${BUILD}/installed/${key}.txt")
+
+# Installs the build under PREFIX into `root` (a DESTDIR) and sets `files`
+# and `folders` to the paths it made, as they are under PREFIX.
+function(install_into root)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env "DESTDIR=${root}"
+                          ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX}"
+                  RESULT_VARIABLE failed OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(failed)
+    message(FATAL_ERROR "${output}")
+  endif()
+endfunction()
+
+function(staged_tree out_files out_folders)
+  set(stage "${BUILD}/install-stage")
+  file(REMOVE_RECURSE "${stage}")
+  install_into("${stage}")
+  file(GLOB_RECURSE found LIST_DIRECTORIES true RELATIVE "${stage}" "${stage}/*")
+  set(files)
+  set(folders)
+  foreach(path IN LISTS found)
+    if(IS_DIRECTORY "${stage}/${path}" AND NOT IS_SYMLINK "${stage}/${path}")
+      list(APPEND folders "/${path}")
+    else()
+      list(APPEND files "/${path}")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE "${stage}")
+  set(${out_files} "${files}" PARENT_SCOPE)
+  set(${out_folders} "${folders}" PARENT_SCOPE)
+endfunction()
+
+if(ACTION STREQUAL "install")
+  staged_tree(files folders)
+  set(created)
+  foreach(folder IN LISTS folders)
+    if(NOT EXISTS "${DESTDIR}${folder}")
+      list(APPEND created "${folder}")
+    endif()
+  endforeach()
+  install_into("${DESTDIR}")
+  foreach(path IN LISTS files)
+    message(STATUS "Installed: ${DESTDIR}${path}")
+  endforeach()
+  # Folders once each, the deepest last, so that the uninstall can take them
+  # away in the reverse order.
+  list(SORT created)
+  list(TRANSFORM files PREPEND "file ")
+  list(TRANSFORM created PREPEND "folder ")
+  string(JOIN "\n" lines ${files} ${created})
+  file(WRITE "${note}" "${lines}\n")
+  if(NOT DESTDIR AND NOT PREFIX STREQUAL "/usr" AND EXISTS /usr/bin/quorveld)
+    message(STATUS "Note: ${PREFIX}/bin/quorveld comes before the package's /usr/bin/quorveld "
+                   "on the usual PATH; `make uninstall` removes it again")
+  endif()
+elseif(ACTION STREQUAL "uninstall")
+  set(files)
+  set(created)
+  if(EXISTS "${note}")
+    file(STRINGS "${note}" lines)
+    foreach(line IN LISTS lines)
+      if(line MATCHES "^file (.*)$")
+        list(APPEND files "${CMAKE_MATCH_1}")
+      elseif(line MATCHES "^folder (.*)$")
+        list(APPEND created "${CMAKE_MATCH_1}")
+      endif()
+    endforeach()
+  elseif(EXISTS "${BUILD}/cmake_install.cmake")
+    staged_tree(files folders)
+    foreach(folder IN LISTS folders)
+      if(folder MATCHES "/quorveld(/|$)")
+        list(APPEND created "${folder}")
+      endif()
+    endforeach()
+  else()
+    message(FATAL_ERROR "nothing says what was installed under ${DESTDIR}${PREFIX}: "
+                        "build first (make build), then make uninstall")
+  endif()
+  foreach(path IN LISTS files)
+    if(EXISTS "${DESTDIR}${path}" OR IS_SYMLINK "${DESTDIR}${path}")
+      file(REMOVE "${DESTDIR}${path}")
+      message(STATUS "Removed: ${DESTDIR}${path}")
+    endif()
+  endforeach()
+  list(SORT created)
+  list(REVERSE created)
+  foreach(folder IN LISTS created)
+    file(GLOB left "${DESTDIR}${folder}/*" "${DESTDIR}${folder}/.*")
+    if(IS_DIRECTORY "${DESTDIR}${folder}" AND NOT left)
+      file(REMOVE_RECURSE "${DESTDIR}${folder}")
+      message(STATUS "Removed: ${DESTDIR}${folder}/")
+    endif()
+  endforeach()
+  file(REMOVE "${note}")
+else()
+  message(FATAL_ERROR "ACTION must be install or uninstall, not ${ACTION}")
+endif()
