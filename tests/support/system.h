@@ -29,7 +29,7 @@ class HeldFile {
 
 // What the program printed with a terminal for its standard output.
 struct TerminalRun {
-  bool made = false;  // false where no terminal can be made here
+  bool made = false;    // false where no terminal can be made here
   std::string why_not;  // why, when not made
   int exit_code = -1;
   std::string output;
