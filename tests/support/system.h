@@ -36,8 +36,9 @@ struct TerminalRun {
 };
 
 // Runs QUORVELD_BINARY in `folder` with `arguments` (words for the shell)
-// and its standard output a terminal: through script(1) on POSIX, with the
-// NAME=value words of `environment` put before it.
+// and its standard output a terminal (TERM=vt100, NO_COLOR unset): through
+// script(1) on POSIX, with the NAME=value words of `environment` put before
+// it.
 TerminalRun run_on_a_terminal(const std::string& folder, const std::string& arguments,
                               const std::string& environment);
 

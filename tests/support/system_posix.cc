@@ -124,8 +124,12 @@ TerminalRun run_on_a_terminal(const std::string& folder, const std::string& argu
   ::close(master);
   ::close(slave);
   const std::string output = folder + "/.terminal-output";
-  std::string command = "cd '" + folder + "' && " + environment + " script -qec \"" +
-                        program_command() + " " + arguments + "\" /dev/null > '" + output + "'";
+  // The terminal is a VT100 and colour is on unless `environment` says
+  // otherwise, whatever the tests were started with (a job without a
+  // terminal often has TERM=dumb).
+  std::string command = "cd '" + folder + "' && env -u NO_COLOR TERM=vt100 " + environment +
+                        " script -qec \"" + program_command() + " " + arguments +
+                        "\" /dev/null > '" + output + "'";
   int status = run_shell(command);
   run.made = true;
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
