@@ -27,11 +27,13 @@ set(ENV{PKG_CONFIG_PATH} "")
 # ctest runs the Windows executables under Wine's 64-bit loader, in a Wine
 # prefix of the build folder's own (created on the first start, which takes a
 # few seconds more), with no Mono or Gecko installer prompts and no debug
-# chatter on standard error.
+# chatter on standard error. Wine gives a Windows file name its Unix name in
+# the locale's character set, so the locale is a UTF-8 one: in the C locale
+# (a fresh machine, a CI job) a name outside ASCII has none.
 find_program(QUORVELD_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(QUORVELD_WINE64 NAMES wine64)
 if(QUORVELD_WINE64)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEARCH=win64 WINEDEBUG=-all
+      env LC_ALL=C.UTF-8 WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEARCH=win64 WINEDEBUG=-all
       WINEDLLOVERRIDES=mscoree,mshtml= ${QUORVELD_WINE64})
 endif()
