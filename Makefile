@@ -23,6 +23,9 @@ PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 20
 DEPS = $(if $(NO_DEPS),@true,tools/deps)
 MAKEFLAGS += --no-print-directory
+# A cross build's toolchain is given when its folder is first configured;
+# CMake keeps it, and warns when it is given again.
+toolchain = $(if $(wildcard $(1)/CMakeCache.txt),,--toolchain $(2))
 
 .PHONY: all build deps run test test-asan fuzz test-arm64 windows run-windows test-windows \
         install uninstall package check-packages clean
@@ -60,14 +63,15 @@ fuzz:
 
 test-arm64:
 	$(DEPS) build cross arm64
-	cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=Release --toolchain cmake/aarch64-linux-gnu.cmake
+	cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  $(call toolchain,$(ARM64_BUILD),cmake/aarch64-linux-gnu.cmake)
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 windows:
 	$(DEPS) build cross windows
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
-	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+	  $(call toolchain,$(WINDOWS_BUILD),cmake/mingw-w64-x86_64.cmake)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 run-windows: windows
