@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstddef>
 
+#include "check/words.h"
 #include "input/config.h"
 #include "input/decimal.h"
 
@@ -24,18 +25,8 @@ constexpr int kExtraCost = 16;
 // file runs one line long.
 constexpr int kLeftOverCost = 14;
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_blank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
+  return without_blanks(text);
 }
 
 // A plain decimal number, blanks around it allowed.

@@ -13,22 +13,8 @@
 namespace quorveld {
 namespace {
 
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
 bool has_blanks_around(std::string_view text) {
   return !text.empty() && (is_blank(text.front()) || is_blank(text.back()));
-}
-
-std::string_view without_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_blank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
 }
 
 // The first control byte, or npos.

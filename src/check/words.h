@@ -17,6 +17,14 @@ namespace quorveld {
 // to that code page.
 std::string escaped_bytes(std::string_view text);
 
+// A space or a tab, which a sysop's editor may leave around a value.
+constexpr bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// The text without the blanks before and after it.
+std::string_view without_blanks(std::string_view text);
+
 // escaped_bytes(text) between double quotes.
 std::string quoted_escaped(std::string_view text);
 

@@ -326,7 +326,7 @@ Status held_by_another_program(const std::string& path, int error) {
 
 }  // namespace
 
-Status open_bulletin_file(const std::string& path, std::unique_ptr<BulletinFile>* file) {
+Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) {
   // A link that appears, or a file renamed over the bulletin (by another
   // run), between the look and the lock sends the walk round again.
   for (int tries = 0; tries < 10; ++tries) {

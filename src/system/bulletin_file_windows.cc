@@ -322,7 +322,7 @@ class WindowsScreenFile final : public BulletinFile {
 
 }  // namespace
 
-Status open_bulletin_file(const std::string& path, std::unique_ptr<BulletinFile>* file) {
+Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) {
   std::wstring wide;
   if (!wide_path(path, &wide)) {
     return failure(Operation::kOpenForWriting, path, ERROR_INVALID_NAME);

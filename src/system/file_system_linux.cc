@@ -72,7 +72,9 @@ class PosixInputFile final : public InputFile {
   bool regular_ = false;
 };
 
-Status open_for_reading(const std::string& path, std::unique_ptr<InputFile>* file) {
+}  // namespace
+
+Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFile>* file) {
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) {
     return Status::from_errno(Operation::kOpenForReading, path, errno);
@@ -87,6 +89,8 @@ Status open_for_reading(const std::string& path, std::unique_ptr<InputFile>* fil
   *file = std::make_unique<PosixInputFile>(path, fd.release(), info);
   return Status::success();
 }
+
+namespace {
 
 // Why this user could not write the file at `path`, or create it in its
 // folder when it is missing, as the permissions and the mount tell
@@ -113,7 +117,9 @@ std::string write_refusal(const std::string& path, const PathInfo& info) {
          std::strerror(error) + ")";
 }
 
-Status inspect_path(const std::string& path, PathInfo* info) {
+}  // namespace
+
+Status inspect_native_path(const std::string& path, PathInfo* info) {
   *info = PathInfo();
   struct stat folder;
   info->folder_exists = ::stat(folder_of(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
@@ -137,20 +143,6 @@ Status inspect_path(const std::string& path, PathInfo* info) {
   }
   info->write_refusal = write_refusal(path, *info);
   return Status::success();
-}
-
-}  // namespace
-
-Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFile>* file) {
-  return open_for_reading(path, file);
-}
-
-Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) {
-  return open_bulletin_file(path, file);
-}
-
-Status inspect_native_path(const std::string& path, PathInfo* info) {
-  return inspect_path(path, info);
 }
 
 // The folder is resolved by the system, links and all, so a key names the

@@ -79,7 +79,9 @@ class WindowsInputFile final : public InputFile {
   bool disk_file_ = false;
 };
 
-Status open_for_reading(const std::string& path, std::unique_ptr<InputFile>* file) {
+}  // namespace
+
+Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFile>* file) {
   std::wstring wide;
   if (!wide_path(path, &wide)) {
     return failure(Operation::kOpenForReading, path, ERROR_INVALID_NAME);
@@ -96,6 +98,8 @@ Status open_for_reading(const std::string& path, std::unique_ptr<InputFile>* fil
   *file = std::make_unique<WindowsInputFile>(path, handle.release(), info);
   return Status::success();
 }
+
+namespace {
 
 // Whether `path` lies on a disk of this machine. A share's rights name the
 // server's accounts, which this machine's token may not hold even where the
@@ -179,9 +183,11 @@ std::string write_refusal(const std::wstring& wide, const PathInfo& info, DWORD 
   return "";
 }
 
+}  // namespace
+
 // Opening with no access at all (only the attributes) conflicts with no
 // sharing mode, so a file another program holds can still be looked at.
-Status inspect_path(const std::string& path, PathInfo* info) {
+Status inspect_native_path(const std::string& path, PathInfo* info) {
   *info = PathInfo();
   std::wstring wide;
   if (!wide_path(path, &wide)) {
@@ -212,20 +218,6 @@ Status inspect_path(const std::string& path, PathInfo* info) {
   }
   info->write_refusal = write_refusal(wide, *info, found.attributes);
   return Status::success();
-}
-
-}  // namespace
-
-Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFile>* file) {
-  return open_for_reading(path, file);
-}
-
-Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) {
-  return open_bulletin_file(path, file);
-}
-
-Status inspect_native_path(const std::string& path, PathInfo* info) {
-  return inspect_path(path, info);
 }
 
 // Windows resolves "." and ".." by the letters of the path, takes "/" for

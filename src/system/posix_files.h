@@ -65,8 +65,4 @@ int find_place(const std::string& path, Place* place, bool* planted);
 inline constexpr const char* kPlantedLink =
     "a symbolic link in a folder others may write to, made by neither you nor the folder's owner";
 
-// Opens the bulletin at `path` (path_walk_linux.cc finds it, and
-// bulletin_file_linux.cc holds and replaces it).
-Status open_bulletin_file(const std::string& path, std::unique_ptr<BulletinFile>* file);
-
 }  // namespace quorveld

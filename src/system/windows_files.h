@@ -110,8 +110,4 @@ inline Status open_failure(Operation operation, const std::string& path, const s
   return failure(operation, path, error);
 }
 
-// Opens the bulletin at `path`, held, for bulletin_file_windows.cc to
-// replace.
-Status open_bulletin_file(const std::string& path, std::unique_ptr<BulletinFile>* file);
-
 }  // namespace quorveld
