@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", std::string(reinterpret_cast<const char*>(data), size));
   std::unique_ptr<InputFile> file;
-  files.open_config("QUORVELD.CFG", &file);
+  if (!files.open_config("QUORVELD.CFG", &file).ok()) {
+    std::abort();  // a file held in memory always opens
+  }
   TextReader reader(*file, 4096);
   Config config;
   if (!read_config(reader, &config).ok()) {

@@ -90,10 +90,14 @@ Config parse(const std::string& config_text) {
   quorveld::MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", config_text);
   std::unique_ptr<quorveld::InputFile> file;
-  files.open_config("QUORVELD.CFG", &file);
+  if (!files.open_config("QUORVELD.CFG", &file).ok()) {
+    std::abort();  // a file held in memory always opens
+  }
   quorveld::TextReader reader(*file, 4096);
   Config config;
-  quorveld::read_config(reader, &config);
+  if (!quorveld::read_config(reader, &config).ok()) {
+    std::abort();  // reading from memory never fails
+  }
   return config;
 }
 

@@ -24,7 +24,9 @@ template <typename Scan>
 testing_support::Reference scan_with(MemoryFileSystem& files, std::size_t buffer_size,
                                      bool* in_order, Scan scan) {
   std::unique_ptr<InputFile> file;
-  files.open_log("MAIL.LOG", &file);
+  if (!files.open_log("MAIL.LOG", &file).ok()) {
+    std::abort();  // a file held in memory always opens
+  }
   TextReader reader(*file, buffer_size);
   testing_support::Reference found;
   ProgressHook progress = [&](std::int64_t line) {

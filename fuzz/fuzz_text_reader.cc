@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.add_file("f", bytes);
   files.limit_reads_to(read_limit);
   std::unique_ptr<InputFile> file;
-  files.open_log("f", &file);
+  if (!files.open_log("f", &file).ok()) {
+    std::abort();  // a file held in memory always opens
+  }
   TextReader reader(*file, buffer_size);
 
   // The pieces must be those of the plain reference, one by one, whatever
