@@ -9,8 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "console/plain_console.h"
-#include "console/terminal_console.h"
+#include "system/console_parts.h"
 #include "system/console_windows.h"
 #include "system/interrupts.h"
 #include "system/native_console.h"
@@ -68,20 +67,16 @@ void write_to(DWORD which, std::string_view bytes) {
                                        : write_with_line_ends(handle, bytes));
 }
 
+}  // namespace
+
 std::int64_t milliseconds_now() {
   return static_cast<std::int64_t>(::GetTickCount64());
-}
-
-bool colour_wanted() {
-  char value[2];
-  DWORD length = ::GetEnvironmentVariableA("NO_COLOR", value, sizeof value);
-  return length == 0;  // unset or empty
 }
 
 // A pipe, a file and NUL have no console mode; only a console is a terminal.
 // The escape sequences work only once the console has been asked to process
 // them; an old console that refuses gets the plain text.
-bool enable_terminal_sequences() {
+bool standard_output_takes_sequences() {
   SavedConsoleMode& saved = saved_console_mode();
   if (saved.saved) {
     return true;
@@ -101,8 +96,6 @@ bool enable_terminal_sequences() {
   return true;
 }
 
-}  // namespace
-
 void restore_console_mode() {
   SavedConsoleMode& saved = saved_console_mode();
   if (saved.saved) {
@@ -114,21 +107,7 @@ void write_to_standard_output(std::string_view bytes) {
   write_to(STD_OUTPUT_HANDLE, bytes);
 }
 
-// Asking turns the console's sequences on, as the colour needs them.
-bool standard_output_takes_colour() {
-  return enable_terminal_sequences() && colour_wanted();
-}
-
 void write_standard_error(std::string_view bytes) {
   write_to(STD_ERROR_HANDLE, bytes);
 }
-
-std::unique_ptr<Console> open_native_console() {
-  if (enable_terminal_sequences()) {
-    return std::make_unique<TerminalConsole>(write_to_standard_output, milliseconds_now,
-                                             set_terminal_restore, colour_wanted());
-  }
-  return std::make_unique<PlainConsole>(write_to_standard_output);
-}
-
 }  // namespace quorveld
