@@ -101,6 +101,13 @@ std::string write_refusal(const std::string& path, const PathInfo& info) {
   if (!(info.kind == PathInfo::Kind::kFile || (missing && info.folder_exists))) {
     return "";
   }
+  // A run walks the path and refuses a link planted on the way; so does
+  // this look, which stat alone would not tell.
+  Place place;
+  bool planted = false;
+  if (find_place(path, &place, &planted) != 0 && planted) {
+    return kPlantedLink;
+  }
   const std::string target = missing ? folder_of(path) : path;
   if (::faccessat(AT_FDCWD, target.c_str(), missing ? W_OK | X_OK : W_OK, AT_EACCESS) == 0) {
     return "";

@@ -370,6 +370,21 @@ TEST(FaultsOnPosix, LinksOnTheWayToABulletinKeepToTheLinkRule) {
             "quorveld: ww/screens/OUT.ASC: cannot open for writing: a symbolic link in a folder "
             "others may write to, made by neither you nor the folder's owner\n");
   EXPECT_EQ(folder.get("victim/OUT.ASC"), "precious");
+  // The check says what the run does, in its words; the report wraps at 80
+  // columns, so its line ends and indents read as one space here.
+  ProgramResult check = run_program(folder, {"--check", "PLANTED.CFG"});
+  EXPECT_EQ(check.exit_code, 2);
+  std::string report;
+  for (char c : check.output) {
+    bool blank = c == '\n' || c == ' ';
+    if (!blank || report.empty() || report.back() != ' ') {
+      report.push_back(blank ? ' ' : c);
+    }
+  }
+  EXPECT_NE(report.find("ASCII ww/screens/OUT.ASC: would fail to open: a symbolic link in a "
+                        "folder others may write to, made by neither you nor the folder's owner"),
+            std::string::npos)
+      << check.output;
 
   folder.put("elsewhere/MAILSTAT.ASC", "last night's");
   ASSERT_EQ(::symlink("elsewhere/MAILSTAT.ASC", folder.path("OUT.ASC").c_str()), 0);
