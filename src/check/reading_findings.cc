@@ -2,28 +2,16 @@
 
 #include <array>
 
+#include "base/code_page_437.h"
 #include "check/words.h"
 #include "system/console_text.h"
 
 namespace quorveld {
 namespace {
 
-// The characters of the bytes 0x80 to 0xFF in code page 437 and in code
-// page 1252 (0 where 1252 has none).
-constexpr std::array<char32_t, 128> kCodePage437 = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-    0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, 0x03A6, 0x0398, 0x03A9, 0x03B4,
-    0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-constexpr std::array<char32_t, 128> kCodePage1252 = {
+// The characters of the bytes 0x80 to 0xFF in code page 1252 (0 where it
+// has none).
+constexpr std::array<char32_t, 128> kCodePage1252UpperHalf = {
     0x20AC, 0x0000, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039,
     0x0152, 0x0000, 0x017D, 0x0000, 0x0000, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x0000, 0x017E, 0x0178, 0x00A0, 0x00A1, 0x00A2, 0x00A3,
@@ -37,8 +25,8 @@ constexpr std::array<char32_t, 128> kCodePage1252 = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
-char32_t read_in(const std::array<char32_t, 128>& code_page, unsigned char byte) {
-  return byte < 0x80 ? byte : code_page[byte - 0x80];
+constexpr char32_t code_page_1252(unsigned char byte) {
+  return byte < 0x80 ? byte : kCodePage1252UpperHalf[byte - 0x80];
 }
 
 // A letter of a Latin alphabet beyond ASCII: what a sysop's title holds.
@@ -55,8 +43,8 @@ bool is_ascii_letter(unsigned char byte) {
 // A byte that code page 437 shows as a symbol and code page 1252 reads as
 // a letter.
 bool reads_as_a_1252_letter(unsigned char byte) {
-  return byte >= 0x80 && !is_latin_letter(read_in(kCodePage437, byte)) &&
-         is_latin_letter(read_in(kCodePage1252, byte));
+  return byte >= 0x80 && !is_latin_letter(code_page_437(byte)) &&
+         is_latin_letter(code_page_1252(byte));
 }
 
 // Whether such a byte stands in a word with ASCII letters, as an accented
@@ -91,18 +79,18 @@ bool holds_utf8(std::string_view text) {
 bool holds_a_437_letter(std::string_view text) {
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80 && is_latin_letter(read_in(kCodePage437, byte)) &&
-        !is_latin_letter(read_in(kCodePage1252, byte))) {
+    if (byte >= 0x80 && is_latin_letter(code_page_437(byte)) &&
+        !is_latin_letter(code_page_1252(byte))) {
       return true;
     }
   }
   return false;
 }
 
-std::string reading(std::string_view text, const std::array<char32_t, 128>& code_page) {
+std::string reading(std::string_view text, char32_t (*code_page)(unsigned char)) {
   std::u32string characters;
   for (char c : text) {
-    char32_t read = read_in(code_page, static_cast<unsigned char>(c));
+    char32_t read = code_page(static_cast<unsigned char>(c));
     characters.push_back(read < 0x20 || read == 0x7F || read == 0 ? U'?' : read);
   }
   return console_text(characters);
@@ -137,9 +125,9 @@ void judge_code_page(FindingList& found, int value, int line, std::string_view t
         stands_in_a_word(text, at)) {
       found.warn(value, line,
                  "the " + std::string(what) + " " + quoted_escaped(text) + " reads \"" +
-                     reading(text, kCodePage437) +
+                     reading(text, code_page_437) +
                      "\" in code page 437, as the bulletins and DOS read it, but \"" +
-                     reading(text, kCodePage1252) +
+                     reading(text, code_page_1252) +
                      "\" in code page 1252, in which Windows editors such as Notepad save",
                  "save the configuration in the OEM code page (437), or use plain ASCII");
       return;

@@ -2,23 +2,12 @@
 
 #include <array>
 
+#include "base/code_page_437.h"
 #include "base/visible_text.h"
 #include "bulletins/bulletin.h"
 
 namespace quorveld {
 namespace {
-
-// The upper half of code page 437 in UTF-8.
-constexpr std::array<std::string_view, 128> kUpperHalf = {
-    "Ç", "ü", "é", "â", "ä", "à", "å", "ç", "ê", "ë", "è", "ï", "î", "ì", "Ä", "Å",
-    "É", "æ", "Æ", "ô", "ö", "ò", "û", "ù", "ÿ", "Ö", "Ü", "¢", "£", "¥", "₧", "ƒ",
-    "á", "í", "ó", "ú", "ñ", "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»",
-    "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
-    "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
-    "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
-    "α", "ß", "Γ", "π", "Σ", "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩",
-    "≡", "±", "≥", "≤", "⌠", "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
-};
 
 // Code-page-437 text as UTF-8 with the characters HTML gives meaning to
 // escaped.
@@ -27,7 +16,7 @@ std::string html_text(std::string_view cp437) {
   for (char c : cp437) {
     unsigned char byte = static_cast<unsigned char>(c);
     if (byte >= 0x80) {
-      html += kUpperHalf[byte - 0x80];
+      append_utf8(html, code_page_437(byte));
     } else if (c == '&') {
       html += "&amp;";
     } else if (c == '<') {
