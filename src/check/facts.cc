@@ -127,19 +127,14 @@ BulletinFacts bulletin_facts(std::string_view name, int value, const std::string
   return facts;
 }
 
-// The files a run reads, as the bulletins may not be them: the
-// configuration, and the log where it is switched on.
+// The files a run reads, as the bulletins may not be them; the log has an
+// id only where it opened.
 std::vector<TakenFile> read_files(const CheckFacts& facts) {
-  const ConfigFacts& config = facts.config;
-  std::vector<TakenFile> read = {{TakenFile::Role::kConfig, config.loaded.path, config.loaded.id}};
-  if (!facts.log.switched_off) {
-    std::optional<FileId> log_id;
-    if (facts.log.opened.ok()) {
-      log_id = facts.log.id;
-    }
-    read.push_back({TakenFile::Role::kLog, config.loaded.config.log_path, log_id});
+  std::optional<FileId> log_id;
+  if (!facts.log.switched_off && facts.log.opened.ok()) {
+    log_id = facts.log.id;
   }
-  return read;
+  return files_a_run_reads(facts.config.loaded, log_id);
 }
 
 void look_at_bulletins(FileSystem& files, CheckFacts& facts) {

@@ -96,9 +96,8 @@ constexpr std::array<PictureWriter, kBulletins.size()> kPictureWriters = {
 void forecast(Preview& preview) {
   Session& session = preview.session;
   const LoadedConfig& config = session.config();
-  const TakenFile read[] = {{TakenFile::Role::kConfig, config.path, config.id},
-                            {TakenFile::Role::kLog, config.config.log_path, session.log().id()}};
-  const auto forecasts = forecast_bulletins(session.files(), config.config, read);
+  const auto forecasts = forecast_bulletins(session.files(), config.config,
+                                            files_a_run_reads(config, session.log().id()));
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     preview.page[k].forecast = forecasts[k];
   }

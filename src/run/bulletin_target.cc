@@ -38,6 +38,15 @@ std::optional<std::string> why_not_a_bulletin(FileSystem& files, const std::stri
   return std::nullopt;
 }
 
+std::vector<TakenFile> files_a_run_reads(const LoadedConfig& config,
+                                         const std::optional<FileId>& log_id) {
+  std::vector<TakenFile> read = {{TakenFile::Role::kConfig, config.path, config.id}};
+  if (config.config.log_path != kNone) {
+    read.push_back({TakenFile::Role::kLog, config.config.log_path, log_id});
+  }
+  return read;
+}
+
 std::optional<FileId> file_id_of(const PathInfo& info) {
   if (info.kind == PathInfo::Kind::kFile || info.kind == PathInfo::Kind::kOther) {
     return info.id;

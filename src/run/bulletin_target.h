@@ -8,9 +8,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bulletins/bulletin_list.h"
 #include "input/config.h"
+#include "run/run_inputs.h"
 #include "system/file_system.h"
 
 namespace quorveld {
@@ -33,6 +35,11 @@ struct TakenFile {
 std::optional<std::string> why_not_a_bulletin(FileSystem& files, const std::string& path,
                                               const std::optional<FileId>& id,
                                               std::span<const TakenFile> taken);
+
+// The files a run reads, which no bulletin may be: the configuration, and
+// the log where it is switched on (`log_id` where it opened).
+std::vector<TakenFile> files_a_run_reads(const LoadedConfig& config,
+                                         const std::optional<FileId>& log_id);
 
 // The id of what `info` describes, where it names an existing file.
 std::optional<FileId> file_id_of(const PathInfo& info);

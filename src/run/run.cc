@@ -61,10 +61,7 @@ int shut_down(RunState& run, int exit_code) {
 // The files bulletin `screen` may not be: the two the run reads, and the
 // bulletins opened before it.
 std::vector<TakenFile> taken_files(const RunState& run, std::size_t screen) {
-  const LoadedConfig& config = run.session.config();
-  std::vector<TakenFile> taken = {
-      {TakenFile::Role::kConfig, config.path, config.id},
-      {TakenFile::Role::kLog, config.config.log_path, run.session.log().id()}};
+  std::vector<TakenFile> taken = files_a_run_reads(run.session.config(), run.session.log().id());
   for (std::size_t earlier = 0; earlier < screen; ++earlier) {
     if (run.screens[earlier]) {
       taken.push_back(
