@@ -8,8 +8,6 @@
 #include "input/byte_masks.h"
 
 namespace quorveld {
-namespace {}  // namespace
-
 TextReader::TextReader(InputFile& file, std::size_t buffer_size)
     : file_(&file),
       capacity_(std::max(buffer_size, 2 * kPieceLimit)),
@@ -103,7 +101,7 @@ void TextReader::refill() {
     no_more_input_ = true;
     return;
   }
-  bytes_read_ += count;
+  read_anything_ = true;
   end_ += count;
 }
 
@@ -114,7 +112,7 @@ void TextReader::restart(InputFile& file) {
   ctrl_z_free_ = 0;
   no_more_input_ = false;
   ended_at_ctrl_z_ = false;
-  bytes_read_ = 0;
+  read_anything_ = false;
   status_ = Status::success();
 }
 

@@ -68,7 +68,7 @@ class TextReader {
   bool ended_at_ctrl_z() const { return ended_at_ctrl_z_; }
   // The file read, and whether anything has been read from it yet.
   InputFile& file() const { return *file_; }
-  bool started() const { return bytes_read_ > 0 || no_more_input_; }
+  bool started() const { return read_anything_ || no_more_input_; }
   std::size_t buffer_size() const { return capacity_; }
   // Reads `file` from its start from now on, in the same buffer: the
   // parallel scan's chunks share the readers of its threads.
@@ -103,7 +103,7 @@ class TextReader {
   std::size_t ctrl_z_free_ = 0;
   bool no_more_input_ = false;
   bool ended_at_ctrl_z_ = false;
-  std::uint64_t bytes_read_ = 0;
+  bool read_anything_ = false;
   Status status_;
 };
 

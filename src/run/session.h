@@ -80,7 +80,7 @@ class Session {
   Console& console_;
   FileSystem& files_;
   const ErrorSink& standard_error_;
-  const SessionTexts& texts_;
+  SessionTexts texts_;
   LoadedConfig config_;
   LogStats stats_;
   OpenLog log_;
