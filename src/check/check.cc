@@ -1,11 +1,10 @@
 #include "check/check.h"
 
-#include "base/visible_text.h"
 #include "check/facts.h"
 #include "check/findings.h"
 #include "check/report.h"
-#include "run/console_texts.h"
 #include "run/run_inputs.h"
+#include "run/status_screen.h"
 #include "system/native_console.h"
 #include "system/native_file_system.h"
 #include "system/path_rules.h"
@@ -23,7 +22,7 @@ CheckOutcome check_configuration(FileSystem& files, const std::vector<std::strin
 
 int check_command(const std::vector<std::string>& arguments) {
   if (std::optional<std::string> note = many_arguments_note(arguments)) {
-    write_standard_error(std::string(kProgramName) + ": " + visible_text(*note) + "\n");
+    write_standard_error(note_line(*note));
   }
   auto files = open_native_file_system();
   CheckOutcome outcome =

@@ -1,6 +1,5 @@
 #include "run/session.h"
 
-#include "base/visible_text.h"
 #include "run/console_texts.h"
 #include "run/status_screen.h"
 
@@ -76,7 +75,7 @@ int Session::finish(int exit_code, const std::function<void()>& close_files,
   }
   console_.finish();
   for (const std::string& note : notes_) {
-    standard_error_(std::string(kProgramName) + ": " + visible_text(note) + "\n");
+    standard_error_(note_line(note));
   }
   if (failure_) {
     standard_error_(error_line(*failure_));

@@ -83,8 +83,12 @@ void show_closing_notice(Console& console) {
   write_at(console, 1, kSecondClosingRow, kClosingSecond);
 }
 
+std::string note_line(std::string_view note) {
+  return std::string(kProgramName) + ": " + visible_text(note) + "\n";
+}
+
 std::string error_line(const Status& failure) {
-  return std::string(kProgramName) + ": " + visible_text(failure.message()) + "\n";
+  return note_line(failure.message());
 }
 
 }  // namespace quorveld

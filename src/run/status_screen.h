@@ -39,4 +39,7 @@ void show_closing_notice(Console& console);
 // control bytes, which must not reach a terminal or a batch log as commands.
 std::string error_line(const Status& failure);
 
+// "quorveld: NOTE" with its line end, shown as error_line() shows a path.
+std::string note_line(std::string_view note);
+
 }  // namespace quorveld
