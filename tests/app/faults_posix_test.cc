@@ -142,64 +142,42 @@ struct Start {
 class Started {
  public:
   explicit Started(const ScratchFolder& folder, const Start& start = {})
-      : output_(folder.path() + ".out"), errors_(folder.path() + ".err") {
-    const std::string command = "cd '" + folder.path() + "' && " + start.limits + " exec " +
-                                start.tracer + " " + program_command() + " " + start.arguments +
-                                " </dev/null >'" + output_ + "' 2>'" + errors_ + "'";
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-  }
+      : output_(folder.path() + ".out"),
+        errors_(folder.path() + ".err"),
+        program_("cd '" + folder.path() + "' && " + start.limits + " exec " + start.tracer + " " +
+                     program_command() + " " + start.arguments + " </dev/null >'" + output_ +
+                     "' 2>'" + errors_ + "'",
+                 false) {}
   ~Started() {
-    if (pid_ > 0 && !ended_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
+    program_.wait();
     std::filesystem::remove(output_);
     std::filesystem::remove(errors_);
   }
 
-  pid_t pid() const { return pid_; }
+  pid_t pid() const { return program_.pid(); }
   // The program's own process under a tracer: the tracer's only child.
   pid_t traced() const {
-    std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+    std::ifstream children("/proc/" + std::to_string(pid()) + "/task/" + std::to_string(pid()) +
                            "/children");
     pid_t child = -1;
     children >> child;
     return child;
   }
-  // Waits, at most `seconds`, for the program to end and returns its wait
-  // status; a program still running then is killed, and the test fails.
-  int wait(int seconds = 20) {
-    int status = 0;
-    for (int waited = 0; waited < seconds * 100; ++waited) {
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        ended_ = true;
-        return status;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ADD_FAILURE() << "the program did not end within " << seconds << " s; killed";
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, &status, 0);
-    ended_ = true;
-    return status;
-  }
+  // Waits for the program to end, within the time limit, and returns its
+  // wait status (-1 when it did not end in time, and the test fails).
+  int wait() { return program_.wait(); }
   std::string errors() const { return read_whole_file(errors_); }
   // Whether the program has ended, without waiting for it or reaping it.
   bool ended() const {
     siginfo_t info = {};
-    return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == pid_;
+    return ::waitid(P_PID, static_cast<id_t>(pid()), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+           info.si_pid == pid();
   }
 
  private:
   std::string output_;
   std::string errors_;
-  pid_t pid_ = -1;
-  bool ended_ = false;
+  StartedCommand program_;
 };
 
 // Waits, at most 10 s, until `done` says yes.
