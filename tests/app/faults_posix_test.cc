@@ -25,6 +25,7 @@
 #include <sstream>
 #include <thread>
 
+#include "check/report_lines.h"
 #include "support/config_file.h"
 #include "support/fault_fixtures.h"
 #include "support/program.h"
@@ -348,19 +349,12 @@ TEST(FaultsOnPosix, LinksOnTheWayToABulletinKeepToTheLinkRule) {
             "quorveld: ww/screens/OUT.ASC: cannot open for writing: a symbolic link in a folder "
             "others may write to, made by neither you nor the folder's owner\n");
   EXPECT_EQ(folder.get("victim/OUT.ASC"), "precious");
-  // The check says what the run does, in its words; the report wraps at 80
-  // columns, so its line ends and indents read as one space here.
+  // The check says what the run does, in its words.
   ProgramResult check = run_program(folder, {"--check", "PLANTED.CFG"});
   EXPECT_EQ(check.exit_code, 2);
-  std::string report;
-  for (char c : check.output) {
-    bool blank = c == '\n' || c == ' ';
-    if (!blank || report.empty() || report.back() != ' ') {
-      report.push_back(blank ? ' ' : c);
-    }
-  }
-  EXPECT_NE(report.find("ASCII ww/screens/OUT.ASC: would fail to open: a symbolic link in a "
-                        "folder others may write to, made by neither you nor the folder's owner"),
+  EXPECT_NE(as_one_line(check.output)
+                .find("ASCII ww/screens/OUT.ASC: would fail to open: a symbolic link in a "
+                      "folder others may write to, made by neither you nor the folder's owner"),
             std::string::npos)
       << check.output;
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "check/report_lines.h"
 #include "support/config_file.h"
 #include "support/program.h"
 #include "support/screens.h"
@@ -97,19 +98,7 @@ TEST(ProgramOnWindows, TheCheckAndTheRunAgreeOnAFileSpelledTwoWays) {
     const std::string refusal = "it is the same file as the bulletin " + c.ansi;
     ProgramResult check = run_program(folder, {"--check"});
     EXPECT_EQ(check.exit_code, 2) << c.name;
-    // The report wraps at 80 columns: each line end and the indent after it
-    // read as one space.
-    std::string unwrapped;
-    for (char c : check.output) {
-      if (c == '\n' || (c == ' ' && !unwrapped.empty() && unwrapped.back() == ' ')) {
-        c = ' ';
-        if (!unwrapped.empty() && unwrapped.back() == ' ') {
-          continue;
-        }
-      }
-      unwrapped.push_back(c);
-    }
-    EXPECT_NE(unwrapped.find("ASCII " + ascii + ": would fail to open: " + refusal),
+    EXPECT_NE(as_one_line(check.output).find("ASCII " + ascii + ": would fail to open: " + refusal),
               std::string::npos)
         << c.name << "\n"
         << check.output;

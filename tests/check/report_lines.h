@@ -30,4 +30,17 @@ inline std::vector<std::string> report_lines(const std::string& report) {
   return lines;
 }
 
+// The whole report as one line, each run of line ends and blanks one space:
+// what a sentence says, wherever the report wrapped it.
+inline std::string as_one_line(const std::string& report) {
+  std::string line;
+  for (char c : report) {
+    bool blank = c == '\n' || c == ' ';
+    if (!blank || line.empty() || line.back() != ' ') {
+      line.push_back(blank ? ' ' : c);
+    }
+  }
+  return line;
+}
+
 }  // namespace quorveld::testing_support
