@@ -156,14 +156,11 @@ class Started {
   }
 
   pid_t pid() const { return program_.pid(); }
-  // The program's own process under a tracer: the tracer's only child.
-  pid_t traced() const {
-    std::ifstream children("/proc/" + std::to_string(pid()) + "/task/" + std::to_string(pid()) +
-                           "/children");
-    pid_t child = -1;
-    children >> child;
-    return child;
-  }
+  // Sends `signal` to the program while the test still holds it; false, and
+  // nothing sent, once it has ended.
+  bool signal(int signal) const { return program_.signal(signal); }
+  // The same for the program under a tracer, the tracer's only child.
+  bool signal_traced(int signal) const { return program_.signal_its_child(signal); }
   // Waits for the program to end, within the time limit, and returns its
   // wait status (-1 when it did not end in time, and the test fails).
   int wait() { return program_.wait(); }
@@ -225,7 +222,7 @@ TEST(FaultsOnPosix, AnInterruptedRunLeavesLastNightsBulletins) {
     ASSERT_EQ(::write(writer, kLog.data(), kLog.size()), static_cast<ssize_t>(kLog.size()));
     EXPECT_TRUE(wait_until([&] { return folder.exists("NEW.RIP"); })) << "signal " << signal;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ::kill(program.pid(), signal);
+    ASSERT_TRUE(program.signal(signal)) << "signal " << signal << ": the run had ended";
     int status = program.wait();
     ::close(writer);
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal;
@@ -282,7 +279,9 @@ TEST(FaultsOnPosix, SigkillWhileTheBulletinsAreReplacedLeavesEachWhole) {
     Started program(folder, {.tracer = stretched("fsync,renameat", 60)});
     ASSERT_TRUE(wait_until([&] { return !staged_files_in(folder).empty(); })) << moment;
     std::this_thread::sleep_for(std::chrono::milliseconds(60 * moment));
-    ::kill(program.traced(), SIGKILL);
+    // A run that ended before its moment came is not signalled: its
+    // bulletins are all tonight's, which the check below allows.
+    program.signal_traced(SIGKILL);
     program.wait();
     std::string mix;
     for (const auto& [name, bytes] : kLastNight) {
@@ -315,7 +314,7 @@ TEST(FaultsOnPosix, AnInterruptDuringTheRenamesWaitsUntilEveryBulletinIsNew) {
   put_last_night(folder);
   Started program(folder, {.tracer = stretched("renameat", 200)});
   ASSERT_TRUE(wait_until([&] { return folder.get("OUT.ANS") == tonight.at("OUT.ANS"); }));
-  ::kill(program.traced(), SIGTERM);
+  ASSERT_TRUE(program.signal_traced(SIGTERM)) << "the run ended before the signal";
   int status = program.wait();
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 143);
@@ -371,6 +370,24 @@ TEST(FaultsOnPosix, LinksOnTheWayToABulletinKeepToTheLinkRule) {
 // bulletin changed by a failed run. The interesting limits lie just below
 // the least a complete run needs, found by bisection; a few coarser ones
 // below that cover the rest.
+// The least address space, in KiB, under which `quorveld --version` runs
+// to its end, found by bisection.
+int least_that_starts() {
+  ScratchFolder folder;
+  auto starts_under = [&](int kilobytes) {
+    Started program(folder, {.limits = "ulimit -v " + std::to_string(kilobytes) + ";",
+                             .arguments = "--version"});
+    int status = program.wait();
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  int fails = 64, starts = 1 << 20;
+  while (starts - fails > 8) {
+    int middle = (fails + starts) / 2;
+    (starts_under(middle) ? starts : fails) = middle;
+  }
+  return starts;
+}
+
 TEST(FaultsOnPosix, RunningOutOfMemoryFailsCleanly) {
   if (std::string(QUORVELD_EMULATOR).size() > 0 || kUnderSanitizer) {
     GTEST_SKIP() << "an address-space limit means nothing under an emulator or a sanitizer";
@@ -414,17 +431,22 @@ TEST(FaultsOnPosix, RunningOutOfMemoryFailsCleanly) {
       }
       return code;
     };
-    int fails = 2048, completes = 1 << 20;
+    // Below the least that lets the program print its version, the system
+    // cannot map the binary at all (a Debug build's is larger), and what
+    // happens there is not the program's doing.
+    const int starts = least_that_starts();
+    int fails = starts, completes = 1 << 20;
     ASSERT_EQ(run_under(completes), 0) << mode.name;
     while (completes - fails > 8) {
       int middle = (fails + completes) / 2;
       (run_under(middle) == 0 ? completes : fails) = middle;
     }
-    for (int kilobytes = completes - 8; kilobytes > completes - 8 * 48 && kilobytes > 2048;
+    for (int kilobytes = completes - 8; kilobytes > completes - 8 * 48 && kilobytes > starts;
          kilobytes -= 8) {
       run_under(kilobytes);
     }
-    for (int kilobytes = 2048; kilobytes < completes; kilobytes += (completes - 2048) / 16 + 1) {
+    for (int kilobytes = starts; kilobytes < completes;
+         kilobytes += (completes - starts) / 16 + 1) {
       run_under(kilobytes);
     }
     EXPECT_GT(out_of_memory, 0) << mode.name << ": no limit ran out of memory";

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,11 +55,17 @@ class StartedCommand {
     start_ = std::chrono::steady_clock::now();
     pid_ = ::fork();
     if (pid_ == 0) {
+      // A process group of its own, so that ending it on time ends whatever
+      // it started too, and nothing else.
+      ::setpgid(0, 0);
       if (read_output) {
         ::dup2(ends[1], STDOUT_FILENO);
       }
       ::execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
+    }
+    if (pid_ > 0) {
+      ::setpgid(pid_, pid_);  // either side may set it first
     }
     if (read_output) {
       ::close(ends[1]);
@@ -85,7 +93,61 @@ class StartedCommand {
 
   const std::string& output() const { return output_; }
 
+  // Sends `signal` to the command's own process while it is this process's
+  // child and not yet waited for, so that its id cannot belong to anything
+  // else; false, and nothing sent, otherwise.
+  bool signal(int signal) const { return pid_ > 0 && !waited_ && ::kill(pid_, signal) == 0; }
+
+  // Sends `signal` to the one child of the command's process (the program a
+  // tracer started), and only to it: the child is held by a pidfd before it
+  // is checked to be the command's, so an id that ended and came back as
+  // another process's is never signalled. False, and nothing sent, when the
+  // command has ended or has no child.
+  bool signal_its_child(int signal) const {
+    if (pid_ <= 0 || waited_) {
+      return false;
+    }
+    pid_t child = only_child();
+    if (child <= 0) {
+      return false;
+    }
+    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
+    if (pidfd < 0) {
+      return false;
+    }
+    bool sent = parent_of(child) == pid_ &&
+                ::syscall(SYS_pidfd_send_signal, pidfd, signal, nullptr, 0) == 0;
+    ::close(pidfd);
+    return sent;
+  }
+
  private:
+  // The one child of the command's process, or -1 when it has none or more.
+  pid_t only_child() const {
+    std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) +
+                           "/children");
+    pid_t child = -1;
+    pid_t another = -1;
+    children >> child >> another;
+    return another == -1 ? child : -1;
+  }
+
+  // The parent of process `pid` as /proc tells it, or -1.
+  static pid_t parent_of(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::size_t name_end = line.rfind(')');
+    if (name_end == std::string::npos) {
+      return -1;
+    }
+    std::istringstream fields(line.substr(name_end + 1));
+    char state = 0;
+    pid_t parent = -1;
+    fields >> state >> parent;
+    return parent;
+  }
+
   std::chrono::milliseconds time_left() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(start_ + kProgramTimeLimit -
                                                                  std::chrono::steady_clock::now());
@@ -108,7 +170,11 @@ class StartedCommand {
         return -1;
       }
       if (time_left().count() <= 0) {
-        ::kill(pid_, SIGKILL);
+        // Its own group, whose leader is not yet reaped; the process alone
+        // should the group not have been made.
+        if (::kill(-pid_, SIGKILL) != 0) {
+          ::kill(pid_, SIGKILL);
+        }
         ::waitpid(pid_, &status, 0);
         ADD_FAILURE() << "did not end within " << kProgramTimeLimit.count()
                       << " s and was killed: " << command_;
