@@ -1,7 +1,7 @@
 // The 44 value positions of the configuration file, in one table: the
 // reader stores each value by it, the check names and judges each value by
-// it, and README's table of the file says the same words (a test compares
-// them).
+// it, and the table of the file in docs/configuration.md says the same words
+// (a test compares them).
 #pragma once
 
 #include <array>
@@ -23,7 +23,7 @@ enum class ValueKind {
   kText,            // a line put above or below the screen, or NONE
 };
 
-// The kind in words, as the check's report and README's table give it.
+// The kind in words, as the check's report and the documented table give it.
 constexpr std::string_view kind_name(ValueKind kind) {
   switch (kind) {
     case ValueKind::kTitle:
@@ -61,7 +61,7 @@ enum ConfigValue : int {
 struct ConfigPosition {
   int number;
   ValueKind kind;
-  // What the value means, in the words of README's table; both values of a
+  // What the value means, in the words of the documented table; both values of a
   // colour pair carry the pair's role.
   std::string_view meaning;
   // Where a title, path or text is kept; nullptr for a colour value, which

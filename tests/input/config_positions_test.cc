@@ -1,5 +1,6 @@
-// README's table of the configuration file says what the positions table
-// says, which is also what the check's report names each value.
+// The table of the configuration file in docs/configuration.md says what the
+// positions table says, which is also what the check's report names each
+// value.
 #include "input/config_positions.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,12 @@
 namespace quorveld {
 namespace {
 
-// The cells of each row of the README table that starts with `header`.
-std::vector<std::vector<std::string>> readme_table(const std::string& header) {
-  std::ifstream readme(QUORVELD_README);
+// The cells of each row of the documented table that starts with `header`.
+std::vector<std::vector<std::string>> documented_table(const std::string& header) {
+  std::ifstream document(QUORVELD_CONFIGURATION_DOC);
   std::vector<std::vector<std::string>> rows;
   bool inside = false;
-  for (std::string line; std::getline(readme, line);) {
+  for (std::string line; std::getline(document, line);) {
     if (!inside) {
       inside = line == header;
       continue;
@@ -38,11 +39,11 @@ std::vector<std::vector<std::string>> readme_table(const std::string& header) {
   return rows;
 }
 
-TEST(ConfigPositions, ReadmeTableSaysTheSame) {
-  auto rows = readme_table("| Value | Meaning | Kind |");
+TEST(ConfigPositions, DocumentedTableSaysTheSame) {
+  auto rows = documented_table("| Value | Meaning | Kind |");
   std::size_t row = 0;
   for (int number = 0; number < kConfigValueCount; ++number, ++row) {
-    ASSERT_LT(row, rows.size()) << "README's table ends before value " << number;
+    ASSERT_LT(row, rows.size()) << "the documented table ends before value " << number;
     const std::vector<std::string>& cells = rows[row];
     ASSERT_EQ(cells.size(), 3u) << "row " << row;
     const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(number)];
@@ -58,7 +59,7 @@ TEST(ConfigPositions, ReadmeTableSaysTheSame) {
     EXPECT_EQ(code.meaning, position.meaning) << "value " << number;
     EXPECT_EQ(cells[2], "attribute, " + std::string(kind_name(code.kind))) << "value " << number;
   }
-  EXPECT_EQ(row, rows.size()) << "README's table has rows beyond value 43";
+  EXPECT_EQ(row, rows.size()) << "the documented table has rows beyond value 43";
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #!/bin/sh
 # The manual pages render without a single warning, and quorveld's page
 # names every option that `quorveld --help` lists, so a new option cannot
-# ship undocumented, gives every configuration value of README's table with
-# its meaning, and carries the version that `quorveld --version` prints.
-#   man_page_test.sh PAGE README [EMULATOR WORDS...] QUORVELD
+# ship undocumented, gives every configuration value of the table in
+# docs/configuration.md with its meaning, and carries the version that
+# `quorveld --version` prints.
+#   man_page_test.sh PAGE CONFIGURATION_DOC [EMULATOR WORDS...] QUORVELD
 set -eu
 page=$1
-readme=$2
+table_doc=$2
 shift 2
 for tool in groff:groff-base mandoc:mandoc; do
   if ! command -v "${tool%%:*}" >/dev/null; then
@@ -44,13 +45,13 @@ for option in $options; do
     status=1
   fi
 done
-# README's table of values: "| 6, 7 | band around the box | ... |". The page
+# The table of values: "| 6, 7 | band around the box | ... |". The page
 # has ".B 6, 7" with the meaning at the start of the next line.
 values=$(awk -F' [|] ' '/^[|] Value [|] Meaning [|]/ { table = 1; next }
   table && !/^[|]/ { exit }
-  table && $1 ~ /^[|] [0-9]/ { sub(/^[|] /, "", $1); print $1 "|" $2 }' "$readme")
+  table && $1 ~ /^[|] [0-9]/ { sub(/^[|] /, "", $1); print $1 "|" $2 }' "$table_doc")
 if [ -z "$values" ]; then
-  echo "found no table of values in $readme"
+  echo "found no table of values in $table_doc"
   exit 1
 fi
 while IFS='|' read -r value meaning; do
@@ -58,7 +59,7 @@ while IFS='|' read -r value meaning; do
       found { exit !(tolower(substr($0, 1, length(meaning))) == tolower(meaning)) }
       $0 == ".B " value { found = 1 }
       END { if (!found) exit 1 }' "$page"; then
-    echo "$page does not give value $value as \"$meaning\" (README's table)"
+    echo "$page does not give value $value as \"$meaning\" ($table_doc)"
     status=1
   fi
 done <<EOF_VALUES
@@ -71,5 +72,5 @@ if ! grep -q "^\.TH .*\"$version\"" "$page"; then
   grep "^\.TH" "$page"
   status=1
 fi
-[ "$status" -ne 0 ] || echo "$page: no warning, every option of --help ($(echo $options)), every value of README's table, $version"
+[ "$status" -ne 0 ] || echo "$page: no warning, every option of --help ($(echo $options)), every value of the table, $version"
 exit "$status"
