@@ -1,6 +1,6 @@
-# Installing: the program, its manual page and the example, in the places a
-# Debian system looks for them, and the preview program beside quorveld where
-# it is built. `make package` wraps them in two .deb files: quorveld, which
+# Installing: the program, its manual page, the behaviour notes and the
+# example, in the places a Debian system looks for them, and the preview
+# program beside quorveld where it is built. `make package` wraps them in two .deb files: quorveld, which
 # needs only the C library, and quorveld-preview, which brings libgd and
 # libansilove for --preview alone. Each package carries the copyright file
 # and the changelog Debian asks for; the manual pages and the changelog are
@@ -84,6 +84,9 @@ endfunction()
 quorveld_install_component(quorveld quorveld)
 install(FILES examples/QUORVELD.CFG examples/MAIL.LOG
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld/examples COMPONENT quorveld)
+# The behaviour notes, which the manual page points to.
+install(FILES docs/behaviour-notes.md
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld COMPONENT quorveld)
 set(CPACK_COMPONENTS_ALL quorveld)
 if(QUORVELD_HAVE_PREVIEW)
   quorveld_install_component(preview quorveld-preview)

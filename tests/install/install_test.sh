@@ -17,6 +17,7 @@ tree() { cmake -DACTION="$1" -DBUILD="$build" -DPREFIX=/usr/local -DDESTDIR="$sc
 tree install
 expected="bin/other
 bin/quorveld
+share/doc/quorveld/behaviour-notes.md
 share/doc/quorveld/changelog.gz
 share/doc/quorveld/copyright
 share/doc/quorveld/examples/MAIL.LOG
