@@ -104,9 +104,9 @@ std::string write_ansi_bulletin(const Config& config, const LogStats& stats,
 
   constexpr int kLowerTL = kLowerFrameTopLeft, kLowerBR = kLowerFrameBottomRight;
   file.add(rows.framed(rows.inner_top(kLowerTL, kLowerBR)));
-  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
+  for (std::size_t row = 0; row < kTotals.size(); ++row) {
     file.add(
-        rows.framed(rows.inner_text(kLowerTL, kLowerBR, "", kInboundText + static_cast<int>(row),
+        rows.framed(rows.inner_text(kLowerTL, kLowerBR, "", total_text_pair(row),
                                     centred_text(fields.totals[row], total_text(stats, row)))));
   }
   file.add(rows.framed(rows.inner_bottom(kLowerTL, kLowerBR)));

@@ -47,7 +47,7 @@ std::string write_ascii_bulletin(const Config& config, const LogStats& stats,
       inner_row(std::string(kPeriodPadding) + period_text(stats) + std::string(kPeriodPadding)));
   file.add(inner_edge(kCornerBottomLeft, kCornerBottomRight));
   file.add(inner_edge(kCornerTopLeft, kCornerTopRight));
-  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
+  for (std::size_t row = 0; row < kTotals.size(); ++row) {
     file.add(inner_row(centred_text(fields.totals[row], total_text(stats, row))));
   }
   file.add(inner_edge(kCornerBottomLeft, kCornerBottomRight));

@@ -10,9 +10,9 @@ std::string period_text(const LogStats& stats) {
 }
 
 std::string total_text(const LogStats& stats, std::size_t row) {
-  const TotalRow& total = kTotalRows[row];
+  const TotalKind& total = kTotals[row];
   char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, stats.*total.total).ptr;
+  auto end = std::to_chars(digits, digits + sizeof digits, stats.*total.count).ptr;
   std::string text(digits, end);
   text += total.label;
   return text;

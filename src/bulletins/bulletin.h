@@ -1,5 +1,6 @@
 // What the three bulletins have in common: the texts of the period and of the
-// seven totals, and the code-page-437 line-drawing bytes of the boxes.
+// totals (one row for each of kTotals, top to bottom), and the code-page-437 line-drawing bytes of
+// the boxes.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "bulletins/dos_text.h"
 #include "input/config.h"
 #include "input/log_stats.h"
+#include "input/totals.h"
 
 namespace quorveld {
 
@@ -28,30 +30,14 @@ inline constexpr std::size_t kFieldWidth = Config::kTitleLimit;
 // either side of it.
 inline constexpr std::size_t kOuterWidth = kFieldWidth + 4;
 
-// The seven total rows, top to bottom: each prints its total followed by its
-// label.
-struct TotalRow {
-  std::int64_t LogStats::*total;
-  std::string_view label;
-};
-inline constexpr std::array<TotalRow, 7> kTotalRows = {{
-    {&LogStats::inbound, " Total Inbound Messages"},
-    {&LogStats::outbound, " Total Outbound Messages"},
-    {&LogStats::echomail_imported, " Echomail Imported"},
-    {&LogStats::echomail_exported, " Echomail Exported"},
-    {&LogStats::netmail_imported, " Netmail Imported"},
-    {&LogStats::netmail_exported, " Netmail Exported"},
-    {&LogStats::dumped, " Unknown Messages Dumped"},
-}};
-
 // The period row is not centred: these spaces stand on either side of it.
 inline constexpr std::string_view kPeriodPadding = "     ";
 
 // "From <start date> at <start time> to <end date> at <end time>".
 std::string period_text(const LogStats& stats);
 
-// The text of total row `row`: its total in decimal, minus sign included,
-// then its label.
+// The text of the row of total `row` of kTotals: the total in decimal, minus
+// sign included, then its label.
 std::string total_text(const LogStats& stats, std::size_t row);
 
 // The sysop's own lines above and below the screen, each left out when it is

@@ -20,7 +20,7 @@ CentredFields centre_fields(const Config& config, const LogStats& stats) {
   CentredFields fields;
   fields.title1 = centre(config.title1.size());
   fields.title2 = centre(config.title2.size());
-  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
+  for (std::size_t row = 0; row < kTotals.size(); ++row) {
     fields.totals[row] = centre(total_text(stats, row).size());
   }
   return fields;

@@ -7,6 +7,7 @@
 
 #include "input/config.h"
 #include "input/log_stats.h"
+#include "input/totals.h"
 
 namespace quorveld {
 
@@ -20,8 +21,8 @@ struct CentredField {
 struct CentredFields {
   CentredField title1;
   CentredField title2;
-  // In the order of kTotalRows.
-  std::array<CentredField, 7> totals;
+  // In the order of kTotals.
+  std::array<CentredField, kTotals.size()> totals;
 };
 
 // Centres a text of `width` characters; a width beyond the field gives no
@@ -31,7 +32,7 @@ CentredField centre(std::size_t width);
 // The text with the field's spaces before and after it.
 std::string centred_text(const CentredField& field, std::string_view text);
 
-// Centres the two titles and the seven total rows (each its total as printed,
+// Centres the two titles and the total rows (each its total as printed,
 // minus sign included, followed by its label).
 CentredFields centre_fields(const Config& config, const LogStats& stats);
 

@@ -1,7 +1,10 @@
 #include "bulletins/rip_bulletin.h"
 
+#include <iterator>
+
 #include "base/pc_palette.h"
 #include "bulletins/bulletin.h"
+#include "input/totals.h"
 
 namespace quorveld {
 namespace {
@@ -18,12 +21,14 @@ constexpr std::string_view kContinueButton =
 // half of the palette.
 constexpr int kBrightHalf = 8;
 
-// Where the buttons stand: the title lines, the period and the seven totals.
+// Where the buttons stand: the title lines, the period and the totals, one
+// place for each of kTotals.
 constexpr std::string_view kTitle1Place = "14FU1C";
 constexpr std::string_view kTitle2Place = "1KFU1S";
 constexpr std::string_view kPeriodPlace = "20FU28";
-constexpr std::array<std::string_view, 7> kTotalPlaces = {"34FU3C", "3KFU3S", "40FU48", "4GFU4O",
-                                                          "4WFU54", "5CFU5K", "5SFU60"};
+constexpr std::string_view kTotalPlaces[] = {"34FU3C", "3KFU3S", "40FU48", "4GFU4O",
+                                             "4WFU54", "5CFU5K", "5SFU60"};
+static_assert(std::size(kTotalPlaces) == kTotals.size(), "every total needs a place");
 
 // "%02X": at least two upper-case hexadecimal digits of the 16-bit value.
 std::string hex(int value) {
@@ -96,8 +101,8 @@ std::string write_rip_bulletin(const Config& config, const LogStats& stats) {
   button(kTitle1Text, kTitle1Place, config.title1);
   button(kTitle2Text, kTitle2Place, config.title2);
   button(kPeriodText, kPeriodPlace, period_text(stats));
-  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
-    button(kInboundText + static_cast<int>(row), kTotalPlaces[row], total_text(stats, row));
+  for (std::size_t row = 0; row < kTotals.size(); ++row) {
+    button(total_text_pair(row), kTotalPlaces[row], total_text(stats, row));
   }
   file.add(fill_template(kContinueButton, {hex_colour(kTitle1Text),
                                            hex(colour_of(kBox) + kBrightHalf), hex_colour(kBox)}));

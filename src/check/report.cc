@@ -7,6 +7,7 @@
 #include "bulletins/bulletin.h"
 #include "check/encoding.h"
 #include "check/words.h"
+#include "input/totals.h"
 #include "run/console_texts.h"
 #include "system/path_rules.h"
 
@@ -190,7 +191,7 @@ void write_log(Report& report, const CheckFacts& facts) {
                  counted(static_cast<std::uint64_t>(log.stats.begin_lines), "run", "runs") +
                  (log.read.ok() ? "" : ", cannot be read to its end"));
   report.words("  " + escaped_bytes(period_text(log.stats)));
-  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
+  for (std::size_t row = 0; row < kTotals.size(); ++row) {
     report.words("  " + escaped_bytes(total_text(log.stats, row)));
   }
 }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "input/totals.h"
+
 namespace quorveld {
 
 // A path or text equal to this switches its item off. Only upper case counts.
@@ -31,17 +33,8 @@ constexpr bool is_background_code(std::int16_t code) {
   return code >= kFirstBackgroundCode && code < kFirstBackgroundCode + kColourCodesInRange;
 }
 
-// The 36 colour values as configured; value 2k is the attribute and value
-// 2k + 1 the code of pair k.
-struct ColourTable {
-  static constexpr int kValues = 36;
-
-  std::array<std::int16_t, kValues> values{};
-
-  ColourPair pair(int k) const { return ColourPair{values[2 * k], values[2 * k + 1]}; }
-};
-
-// The roles of the 18 colour pairs.
+// The roles of the colour pairs: the frame's, then one for the text of each
+// total, in the order of kTotals.
 enum PairRole : int {
   kBand = 0,
   kBox = 1,
@@ -54,7 +47,23 @@ enum PairRole : int {
   kTitle1Text = 8,
   kTitle2Text = 9,
   kPeriodText = 10,
-  kInboundText = 11,  // the seven totals follow, in the order of their rows on the screens
+  kFirstTotalText = 11,
+};
+inline constexpr int kColourPairs = kFirstTotalText + static_cast<int>(kTotals.size());
+
+// The pair that paints the row of total `row` of kTotals.
+constexpr int total_text_pair(std::size_t row) {
+  return kFirstTotalText + static_cast<int>(row);
+}
+
+// The colour values as configured, two for each pair; value 2k is the
+// attribute and value 2k + 1 the code of pair k.
+struct ColourTable {
+  static constexpr int kValues = 2 * kColourPairs;
+
+  std::array<std::int16_t, kValues> values{};
+
+  ColourPair pair(int k) const { return ColourPair{values[2 * k], values[2 * k + 1]}; }
 };
 
 struct Config {

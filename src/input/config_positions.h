@@ -1,4 +1,4 @@
-// The 44 value positions of the configuration file, in one table: the
+// The value positions of the configuration file, in one table: the
 // reader stores each value by it, the check names and judges each value by
 // it, and the table of the file in docs/configuration.md says the same words
 // (a test compares them).
@@ -42,9 +42,9 @@ constexpr std::string_view kind_name(ValueKind kind) {
   return "";
 }
 
-// The positions that code and tests name. The colour values are the 36 from
-// kFirstColourValue on, attribute and code of pair k at kFirstColourValue +
-// 2k and + 2k + 1.
+// The positions that code and tests name. The colour values are the
+// ColourTable::kValues from kFirstColourValue on, attribute and code of pair
+// k at kFirstColourValue + 2k and + 2k + 1.
 enum ConfigValue : int {
   kTitle1Value = 0,
   kTitle2Value = 1,
@@ -53,69 +53,78 @@ enum ConfigValue : int {
   kAsciiPathValue = 4,
   kRipPathValue = 5,
   kFirstColourValue = 6,
-  kTopTextValue = 42,
-  kBottomTextValue = 43,
-  kConfigValueCount = 44,
+  kTopTextValue = kFirstColourValue + ColourTable::kValues,
+  kBottomTextValue = kTopTextValue + 1,
+  kConfigValueCount = kBottomTextValue + 1,
 };
 
 struct ConfigPosition {
-  int number;
-  ValueKind kind;
+  int number = -1;
+  ValueKind kind = ValueKind::kText;
   // What the value means, in the words of the documented table; both values of a
   // colour pair carry the pair's role.
   std::string_view meaning;
   // Where a title, path or text is kept; nullptr for a colour value, which
   // is kept as colour value number - kFirstColourValue.
-  std::string Config::*text;
+  std::string Config::*text = nullptr;
 };
 
-inline constexpr std::array<ConfigPosition, kConfigValueCount> kConfigPositions = {{
+// What the pairs before the totals' paint, in the order of PairRole, and
+// whether their code is a background's.
+struct FramePair {
+  std::string_view meaning;
+  bool background;
+};
+inline constexpr std::array<FramePair, kFirstTotalText> kFramePairs = {{
+    {"band around the box", true},
+    {"box, the background inside it", true},
+    {"outer frame, top and left edges", false},
+    {"outer frame, bottom and right edges", false},
+    {"upper inner frame, top and left edges", false},
+    {"upper inner frame, bottom and right edges", false},
+    {"lower inner frame, top and left edges", false},
+    {"lower inner frame, bottom and right edges", false},
+    {"text of title line 1", false},
+    {"text of title line 2", false},
+    {"text of the period line", false},
+}};
+
+// The values that are no colour, each kept in a field of its own.
+inline constexpr ConfigPosition kTextPositions[] = {
     {kTitle1Value, ValueKind::kTitle, "title line 1 of the box", &Config::title1},
     {kTitle2Value, ValueKind::kTitle, "title line 2 of the box", &Config::title2},
     {kLogPathValue, ValueKind::kPath, "the Alexi/Mail log", &Config::log_path},
     {kAnsiPathValue, ValueKind::kPath, "the ANSI bulletin", &Config::ansi_path},
     {kAsciiPathValue, ValueKind::kPath, "the ASCII bulletin", &Config::ascii_path},
     {kRipPathValue, ValueKind::kPath, "the RIP bulletin", &Config::rip_path},
-    {6, ValueKind::kAttribute, "band around the box", nullptr},
-    {7, ValueKind::kBackgroundCode, "band around the box", nullptr},
-    {8, ValueKind::kAttribute, "box, the background inside it", nullptr},
-    {9, ValueKind::kBackgroundCode, "box, the background inside it", nullptr},
-    {10, ValueKind::kAttribute, "outer frame, top and left edges", nullptr},
-    {11, ValueKind::kForegroundCode, "outer frame, top and left edges", nullptr},
-    {12, ValueKind::kAttribute, "outer frame, bottom and right edges", nullptr},
-    {13, ValueKind::kForegroundCode, "outer frame, bottom and right edges", nullptr},
-    {14, ValueKind::kAttribute, "upper inner frame, top and left edges", nullptr},
-    {15, ValueKind::kForegroundCode, "upper inner frame, top and left edges", nullptr},
-    {16, ValueKind::kAttribute, "upper inner frame, bottom and right edges", nullptr},
-    {17, ValueKind::kForegroundCode, "upper inner frame, bottom and right edges", nullptr},
-    {18, ValueKind::kAttribute, "lower inner frame, top and left edges", nullptr},
-    {19, ValueKind::kForegroundCode, "lower inner frame, top and left edges", nullptr},
-    {20, ValueKind::kAttribute, "lower inner frame, bottom and right edges", nullptr},
-    {21, ValueKind::kForegroundCode, "lower inner frame, bottom and right edges", nullptr},
-    {22, ValueKind::kAttribute, "text of title line 1", nullptr},
-    {23, ValueKind::kForegroundCode, "text of title line 1", nullptr},
-    {24, ValueKind::kAttribute, "text of title line 2", nullptr},
-    {25, ValueKind::kForegroundCode, "text of title line 2", nullptr},
-    {26, ValueKind::kAttribute, "text of the period line", nullptr},
-    {27, ValueKind::kForegroundCode, "text of the period line", nullptr},
-    {28, ValueKind::kAttribute, "text of the inbound total", nullptr},
-    {29, ValueKind::kForegroundCode, "text of the inbound total", nullptr},
-    {30, ValueKind::kAttribute, "text of the outbound total", nullptr},
-    {31, ValueKind::kForegroundCode, "text of the outbound total", nullptr},
-    {32, ValueKind::kAttribute, "text of the echomail imported total", nullptr},
-    {33, ValueKind::kForegroundCode, "text of the echomail imported total", nullptr},
-    {34, ValueKind::kAttribute, "text of the echomail exported total", nullptr},
-    {35, ValueKind::kForegroundCode, "text of the echomail exported total", nullptr},
-    {36, ValueKind::kAttribute, "text of the netmail imported total", nullptr},
-    {37, ValueKind::kForegroundCode, "text of the netmail imported total", nullptr},
-    {38, ValueKind::kAttribute, "text of the netmail exported total", nullptr},
-    {39, ValueKind::kForegroundCode, "text of the netmail exported total", nullptr},
-    {40, ValueKind::kAttribute, "text of the unknown messages dumped total", nullptr},
-    {41, ValueKind::kForegroundCode, "text of the unknown messages dumped total", nullptr},
     {kTopTextValue, ValueKind::kText, "line above the screen in every bulletin", &Config::top_text},
     {kBottomTextValue, ValueKind::kText, "line below the screen in every bulletin",
      &Config::bottom_text},
-}};
+};
+
+// The positions in order: the values above, and between them the two values
+// of each colour pair, the frame's from kFramePairs, then one pair for each
+// total of kTotals.
+constexpr std::array<ConfigPosition, kConfigValueCount> make_config_positions() {
+  std::array<ConfigPosition, kConfigValueCount> positions{};
+  for (const ConfigPosition& position : kTextPositions) {
+    positions[static_cast<std::size_t>(position.number)] = position;
+  }
+  for (int pair = 0; pair < kColourPairs; ++pair) {
+    bool frame = pair < kFirstTotalText;
+    const std::size_t index = static_cast<std::size_t>(pair);
+    std::string_view meaning =
+        frame ? kFramePairs[index].meaning : kTotals[index - kFirstTotalText].colour_meaning;
+    ValueKind code = frame && kFramePairs[index].background ? ValueKind::kBackgroundCode
+                                                            : ValueKind::kForegroundCode;
+    int attribute = kFirstColourValue + 2 * pair;
+    positions[static_cast<std::size_t>(attribute)] = {attribute, ValueKind::kAttribute, meaning};
+    positions[static_cast<std::size_t>(attribute + 1)] = {attribute + 1, code, meaning};
+  }
+  return positions;
+}
+inline constexpr std::array<ConfigPosition, kConfigValueCount> kConfigPositions =
+    make_config_positions();
 
 // The table is in position order, its colour values are exactly the colour
 // table's, attributes and codes alternate, and every other value has a field.
@@ -129,7 +138,7 @@ constexpr bool positions_are_consistent() {
       return false;
     }
   }
-  return kFirstColourValue + ColourTable::kValues == kTopTextValue;
+  return true;
 }
 static_assert(positions_are_consistent());
 

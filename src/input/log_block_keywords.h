@@ -120,12 +120,20 @@ constexpr std::array<KeywordSlot, std::size_t{1} << kSlotBits> make_keyword_slot
     slot.head = words_of<kHeadWords>(kPatternText[k], kPatternText[k].size() - kKeyBytes);
     slot.length = kPatternText[k].size();
     slot.keyword = k;
-    slot.total = kTotalOf[k];
+    slot.total = kTotals[k].count;
   }
   return slots;
 }
 inline constexpr std::array<KeywordSlot, std::size_t{1} << kSlotBits> kKeywordSlots =
     make_keyword_slots();
-static_assert(kPatternText[kDumpedKeyword].size() - kKeyBytes <= 8 * kHeadWords);
+constexpr bool every_keyword_head_fits() {
+  for (int k = 0; k < kStatisticsCount; ++k) {
+    if (kPatternText[k].size() - kKeyBytes > 8 * kHeadWords) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(every_keyword_head_fits());
 
 }  // namespace quorveld

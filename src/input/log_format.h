@@ -1,5 +1,5 @@
-// The mail processor's log as the scanner knows it: the keywords it looks for
-// anywhere in a line, which total each count feeds, the columns of the time,
+// The mail processor's log as the scanner knows it: the patterns it looks for
+// anywhere in a line (the totals' keywords from kTotals), the columns of the time,
 // and the byte pairs the vector passes mark. The line path, the block path
 // and every byte-mask pass take them from here.
 #pragma once
@@ -9,45 +9,31 @@
 #include <cstdint>
 #include <string_view>
 
-#include "input/log_stats.h"
+#include "input/totals.h"
 
 namespace quorveld {
 
-// Everything the scanner looks for. The statistics keywords come first, in
-// the order a line is tested; each count starts right after its keyword.
+// Everything the scanner looks for: first the keyword of each total, pattern
+// k that of kTotals[k], whose count starts right after it; then the markers.
 enum LogPattern : int {
-  kInboundKeyword,
-  kOutboundKeyword,
-  kEchomailImportedKeyword,
-  kNetmailImportedKeyword,
-  kNetmailExportedKeyword,
-  kEchomailExportedKeyword,
-  kDumpedKeyword,
-  kDerivMarker,
+  kDerivMarker = static_cast<int>(kTotals.size()),
   kBeginMarker,
   kExitMarker,
   kPatternCount,
 };
 inline constexpr int kStatisticsCount = kDerivMarker;
 
-inline constexpr std::array<std::string_view, kPatternCount> kPatternText = {
-    " Total inbound messages processed: ",
-    " Total outbound messages written: ",
-    " Echomail imported: ",
-    " Netmail imported: ",
-    " Netmail exported: ",
-    " Echomail exported: ",
-    " Messages in unknown areas (dumped): ",
-    " DERIV ",
-    "  Begin Alexi/Mail ",
-    " Exiting with errorlevel ",
-};
-
-inline constexpr std::array<std::int64_t LogStats::*, kStatisticsCount> kTotalOf = {
-    &LogStats::inbound,          &LogStats::outbound,         &LogStats::echomail_imported,
-    &LogStats::netmail_imported, &LogStats::netmail_exported, &LogStats::echomail_exported,
-    &LogStats::dumped,
-};
+constexpr std::array<std::string_view, kPatternCount> make_pattern_texts() {
+  std::array<std::string_view, kPatternCount> texts{};
+  for (std::size_t k = 0; k < kTotals.size(); ++k) {
+    texts[k] = kTotals[k].keyword;
+  }
+  texts[kDerivMarker] = " DERIV ";
+  texts[kBeginMarker] = "  Begin Alexi/Mail ";
+  texts[kExitMarker] = " Exiting with errorlevel ";
+  return texts;
+}
+inline constexpr std::array<std::string_view, kPatternCount> kPatternText = make_pattern_texts();
 
 // The time stands at column 9 of a line holding the DERIV marker, else at
 // column 2.

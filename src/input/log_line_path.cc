@@ -236,7 +236,7 @@ void scan_line(std::string_view line, ScanTally* tally) {
   constexpr std::uint32_t kStatistics = (std::uint32_t{1} << kStatisticsCount) - 1;
   for (std::uint32_t left = found.patterns & kStatistics; left != 0; left &= left - 1) {
     int k = std::countr_zero(left);
-    add_count(text, found.keyword_at[k] + kPatternText[k].size(), tally->stats->*kTotalOf[k],
+    add_count(text, found.keyword_at[k] + kPatternText[k].size(), tally->stats->*kTotals[k].count,
               tally);
   }
 }

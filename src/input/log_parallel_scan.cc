@@ -18,6 +18,7 @@
 #include "input/log_block_path.h"
 #include "input/log_format.h"
 #include "input/log_line_path.h"
+#include "input/totals.h"
 
 namespace quorveld {
 namespace {
@@ -179,8 +180,8 @@ void ChunkScan::scan_chunk(std::size_t k, std::unique_ptr<TextReader>& own, Text
 }
 
 void add_totals(const LogStats& from, LogStats* to) {
-  for (std::int64_t LogStats::*total : kTotalOf) {
-    to->*total = saturating_add(to->*total, from.*total);
+  for (const TotalKind& total : kTotals) {
+    to->*total.count = saturating_add(to->*total.count, from.*total.count);
   }
 }
 
@@ -192,14 +193,14 @@ Status add_totals_in_order(TextReader& reader, InputFile& log, std::uint64_t sta
   ChunkFile stretch(log, start, kNoEdge, end);
   reader.restart(stretch);
   LogStats again;
-  for (std::int64_t LogStats::*total : kTotalOf) {
-    again.*total = stats->*total;
+  for (const TotalKind& total : kTotals) {
+    again.*total.count = stats->*total.count;
   }
   ScanTally tally(&again);
   Status status = scan_blocks(
       reader, [](std::int64_t) {}, &tally);
-  for (std::int64_t LogStats::*total : kTotalOf) {
-    stats->*total = again.*total;
+  for (const TotalKind& total : kTotals) {
+    stats->*total.count = again.*total.count;
   }
   return status;
 }

@@ -5,6 +5,7 @@
 #include "base/code_page_437.h"
 #include "base/visible_text.h"
 #include "bulletins/bulletin.h"
+#include "input/totals.h"
 
 namespace quorveld {
 namespace {
@@ -94,8 +95,8 @@ std::string figure(const Config& config, std::size_t k, const PageBulletin& bull
 
 std::string totals_table(const LogStats& stats) {
   std::string html = "<table>\n";
-  for (std::size_t row = 0; row < kTotalRows.size(); ++row) {
-    std::string_view label = kTotalRows[row].label;
+  for (std::size_t row = 0; row < kTotals.size(); ++row) {
+    std::string_view label = kTotals[row].label;
     std::string total = total_text(stats, row);
     html += "<tr><td class=\"number\">" + total.substr(0, total.size() - label.size()) +
             "</td><td>" + html_text(label.substr(1)) + "</td></tr>\n";

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "input/log_stats.h"
+#include "input/totals.h"
 
 namespace quorveld::testing_support {
 
@@ -135,31 +136,23 @@ inline Reference reference_scan(const std::string& bytes) {
 inline std::string same_stats(const Reference& fast, const Reference& slow) {
   const LogStats& a = fast.stats;
   const LogStats& b = slow.stats;
-  if (fast.lines == slow.lines && a.inbound == b.inbound && a.outbound == b.outbound &&
-      a.echomail_imported == b.echomail_imported && a.echomail_exported == b.echomail_exported &&
-      a.netmail_imported == b.netmail_imported && a.netmail_exported == b.netmail_exported &&
-      a.dumped == b.dumped && a.start_date == b.start_date && a.start_time == b.start_time &&
-      a.end_date == b.end_date && a.end_time == b.end_time && a.begin_seen == b.begin_seen &&
-      a.lines == b.lines && a.begin_lines == b.begin_lines) {
+  bool same_totals = true;
+  for (const TotalKind& total : kTotals) {
+    same_totals = same_totals && a.*total.count == b.*total.count;
+  }
+  if (fast.lines == slow.lines && same_totals && a.start_date == b.start_date &&
+      a.start_time == b.start_time && a.end_date == b.end_date && a.end_time == b.end_time &&
+      a.begin_seen == b.begin_seen && a.lines == b.lines && a.begin_lines == b.begin_lines) {
     return "";
   }
-  auto both = [](const char* name, auto x, auto y) {
+  auto both = [](std::string_view name, auto x, auto y) {
     return std::string(name) + " " + std::to_string(x) + " vs " + std::to_string(y) + ", ";
   };
   std::string text = both("lines", fast.lines, slow.lines) +
                      both("counted lines", a.lines, b.lines) +
                      both("begin lines", a.begin_lines, b.begin_lines);
-  const std::pair<const char*, std::int64_t LogStats::*> totals[] = {
-      {"inbound", &LogStats::inbound},
-      {"outbound", &LogStats::outbound},
-      {"echomail imported", &LogStats::echomail_imported},
-      {"echomail exported", &LogStats::echomail_exported},
-      {"netmail imported", &LogStats::netmail_imported},
-      {"netmail exported", &LogStats::netmail_exported},
-      {"dumped", &LogStats::dumped},
-  };
-  for (const auto& [name, total] : totals) {
-    text += both(name, a.*total, b.*total);
+  for (const TotalKind& total : kTotals) {
+    text += both(total.name, a.*total.count, b.*total.count);
   }
   return text + "period [" + a.start_date + "|" + a.start_time + "|" + a.end_date + "|" +
          a.end_time + "] vs [" + b.start_date + "|" + b.start_time + "|" + b.end_date + "|" +
