@@ -11,8 +11,10 @@
 # MinGW-w64, `make test-windows` runs its tests under Wine and
 # `make run-windows` the example.
 #
-# `make install` installs under PREFIX (DESTDIR is honoured) and
-# `make uninstall` removes the same files again; `make package` makes the
+# `make install` installs what the build staged under PREFIX (DESTDIR is
+# honoured) and `make uninstall` removes the same files again; neither
+# builds nor writes into the build folder, so `make` as yourself, then
+# `sudo make install`, leaves the build yours; `make package` makes the
 # Debian packages and `make check-packages` holds them to lintian.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
@@ -32,16 +34,21 @@ toolchain = $(if $(wildcard $(1)/CMakeCache.txt),,--toolchain $(2))
 
 all: build
 
+configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	$(configure)
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
 	$(DEPS) build test
 
+# Only the programs (quorveld brings quorveld-preview), and their install
+# staged for make install; the tests are built by make test.
 run:
 	$(DEPS) build
-	$(MAKE) build
+	$(configure)
+	cmake --build $(BUILD) -j $(JOBS) --target quorveld_stage
 	rm -rf $(BUILD)/demo
 	cp -r examples $(BUILD)/demo
 	cd $(BUILD)/demo && ../quorveld QUORVELD.CFG
@@ -82,7 +89,9 @@ run-windows: windows
 test-windows: windows
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-install: build
+install:
+	@[ -d $(BUILD)/stage/bin ] || { echo "make install: nothing is built in $(BUILD)/ to install:" \
+	  "run make first (as yourself), then make install" >&2; exit 1; }
 	cmake -DACTION=install -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" \
 	  -P cmake/install_tree.cmake
 

@@ -94,6 +94,19 @@ if(QUORVELD_HAVE_PREVIEW)
   set(CPACK_DEBIAN_QUORVELD_PACKAGE_SUGGESTS quorveld-preview)
 endif()
 
+# What `make install` copies: the build stages its own install in
+# BUILD/stage, as the user who builds, so that installing as root copies files
+# and writes nothing into the build folder. The staged tree does not depend on
+# the prefix (no path in it names the prefix).
+set(CMAKE_INSTALL_MESSAGE NEVER)
+add_custom_target(quorveld_stage ALL
+                  COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/stage
+                  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR}
+                          --prefix ${CMAKE_BINARY_DIR}/stage
+                  VERBATIM)
+# quorveld brings quorveld-preview with it.
+add_dependencies(quorveld_stage quorveld quorveld_doc)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_PACKAGE_NAME quorveld)

@@ -1,7 +1,8 @@
 #!/bin/sh
 # `make install` puts every file in its place under the prefix, and
 # `make uninstall` takes away all of it, the folders the install made
-# included, while a file of someone else's beside them stays.
+# included, while a file of someone else's beside them stays. With nothing
+# built, make install stops with "run make first" and builds nothing.
 #   install_test.sh SOURCE BUILD SCRATCH WITH_PREVIEW
 set -eu
 source=$1
@@ -22,6 +23,7 @@ share/doc/quorveld/changelog.gz
 share/doc/quorveld/copyright
 share/doc/quorveld/examples/MAIL.LOG
 share/doc/quorveld/examples/QUORVELD.CFG
+share/doc/quorveld/installed-files.txt
 share/man/man1/quorveld.1.gz"
 if [ "$with_preview" = ON ]; then
   expected="$expected
@@ -47,4 +49,29 @@ if [ "$left" != ". ./usr ./usr/local ./usr/local/bin ./usr/local/bin/other " ]; 
   echo "make uninstall left: $left"
   exit 1
 fi
-echo "make install put its $(printf '%s\n' "$expected" | wc -l) files in place; make uninstall took them and its folders away"
+# A second install over the first keeps the note of the folders the first
+# made, so the uninstall still takes them away.
+tree install
+tree install
+tree uninstall
+left=$(cd "$scratch/root" && find . | LC_ALL=C sort | tr '\n' ' ')
+if [ "$left" != ". ./usr ./usr/local ./usr/local/bin ./usr/local/bin/other " ]; then
+  echo "make uninstall after two installs left: $left"
+  exit 1
+fi
+
+mkdir "$scratch/nothing-built"
+if make -s -C "$source" install BUILD="$scratch/nothing-built" DESTDIR="$scratch/root" \
+    >"$scratch/unbuilt.txt" 2>&1; then
+  echo "make install with nothing built did not fail:"
+  cat "$scratch/unbuilt.txt"
+  exit 1
+fi
+if ! grep -q "run make first" "$scratch/unbuilt.txt" ||
+    [ -n "$(ls -A "$scratch/nothing-built")" ]; then
+  echo "make install with nothing built did not stop with \"run make first\" or wrote into the build folder:"
+  cat "$scratch/unbuilt.txt"
+  ls -A "$scratch/nothing-built"
+  exit 1
+fi
+echo "make install put its $(printf '%s\n' "$expected" | wc -l) files in place; make uninstall took them and its folders away; with nothing built it said run make first"
