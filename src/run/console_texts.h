@@ -63,8 +63,4 @@ inline constexpr std::string_view kKindOutput = "Output";
 // The message without its two BELs, as it is measured for centring.
 std::string failure_text(std::string_view verb, std::string_view path, std::string_view kind);
 
-// What --help prints, in the terms of the system it runs on (the help
-// options it answers, how an interrupt ends a run).
-std::string usage_text();
-
 }  // namespace quorveld

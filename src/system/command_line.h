@@ -2,6 +2,7 @@
 // file system of this machine reads them back.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,8 @@ namespace quorveld {
 // arguments before it.
 Status command_line_arguments(int argc, char** argv, std::vector<std::string>* arguments);
 
-// Whether the one argument asks for the help: -h and --help, and on Windows
-// also /?, as every Windows command answers it.
-bool is_help_option(std::string_view argument);
-
-// The line of --help that names those options.
-extern const std::string_view kHelpOptionsHelp;
+// How the one argument asks for the help: -h and --help, and on Windows
+// first /?, as every Windows command answers it.
+std::span<const std::string_view> help_spellings();
 
 }  // namespace quorveld

@@ -2,11 +2,10 @@
 
 namespace quorveld {
 
-bool is_help_option(std::string_view argument) {
-  return argument == "-h" || argument == "--help";
+std::span<const std::string_view> help_spellings() {
+  static constexpr std::string_view kSpellings[] = {"-h", "--help"};
+  return kSpellings;
 }
-
-const std::string_view kHelpOptionsHelp = "  -h, --help   show this help and exit\n";
 
 Status command_line_arguments(int argc, char** argv, std::vector<std::string>* arguments) {
   arguments->assign(argv + (argc > 0 ? 1 : 0), argv + argc);

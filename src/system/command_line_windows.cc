@@ -47,12 +47,10 @@ std::string shown_argument(const std::wstring& word, std::string* first) {
 
 }  // namespace
 
-bool is_help_option(std::string_view argument) {
-  return argument == "/?" || argument == "-h" || argument == "--help";
+std::span<const std::string_view> help_spellings() {
+  static constexpr std::string_view kSpellings[] = {"/?", "-h", "--help"};
+  return kSpellings;
 }
-
-const std::string_view kHelpOptionsHelp =
-    "  /?, -h, --help\n               show this help and exit\n";
 
 Status command_line_arguments(int, char**, std::vector<std::string>* arguments) {
   int count = 0;

@@ -1,0 +1,25 @@
+// A console that shows nothing: for a command that prints only its own
+// output (a report, a list) and still goes through the run's steps, which
+// paint their status on a console.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace quorveld {
+
+class SilentConsole final : public Console {
+ public:
+  void clear() override {}
+  void set_colour(int) override {}
+  void move_to(int, int) override {}
+  void clear_to_end_of_row() override {}
+  void write(std::string_view) override {}
+  void write_number(std::int64_t) override {}
+  void flush() override {}
+  void finish() override {}
+};
+
+}  // namespace quorveld
