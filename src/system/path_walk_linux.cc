@@ -114,14 +114,14 @@ int find_place(const std::string& path, Place* place, bool* planted) {
   std::string rest = path;
   int links = 0;
   for (;;) {
-    if (rest.starts_with('/') && rest.find_first_not_of('/') == std::string::npos) {
-      return EISDIR;  // the path ends with a slash: it names a folder
-    }
     std::string name = first_name(&rest);
     if (name.empty()) {
+      // Nothing but slashes was left: the path ends with one, so it names a
+      // folder.
       return path.empty() ? ENOENT : EISDIR;
     }
-    bool last = rest.find_first_not_of('/') == std::string::npos && !rest.starts_with('/');
+    // A name followed by a slash is a folder's, even when nothing follows.
+    bool last = rest.empty();
     if (last && (name == "." || name == "..")) {
       return EISDIR;
     }
