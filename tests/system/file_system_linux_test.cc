@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -181,44 +182,66 @@ TEST_F(NativeFileSystem, OneFileUnderEveryNameHasOneId) {
   EXPECT_TRUE(missing.folder_exists);
 }
 
-// A link in a folder that others may write to is followed only when the user
-// or the folder's owner made it.
+// A link in a folder that others may write to, or that has the sticky bit
+// (as /tmp has), is followed only when the user or the folder's owner made
+// it; in any other folder every link is followed.
 TEST_F(NativeFileSystem, FollowsOnlyTrustedLinksInSharedFolders) {
   if (::geteuid() != 0) {
     GTEST_SKIP() << "needs root to make a link owned by another user";
   }
+  const std::string refused =
+      "a symbolic link in a folder others may write to, made by neither you nor the folder's "
+      "owner";
+  struct Case {
+    mode_t mode;
+    bool shared;
+  };
+  const Case cases[] = {
+      {01777, true},  // everyone's, with the sticky bit
+      {0777, true},   // everyone's
+      {01775, true},  // the sticky bit alone
+      {0775, false},  // its group's only
+      {0755, false},
+  };
   put("TARGET", "precious");
-  std::string shared = path("shared");
-  ASSERT_EQ(::mkdir(shared.c_str(), 01777), 0);
-  ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
-  ASSERT_EQ(::chown(shared.c_str(), 1234, 1234), 0);
-  ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/MINE.ANS").c_str()), 0);
-  ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/OWNERS.ANS").c_str()), 0);
-  ASSERT_EQ(::lchown((shared + "/OWNERS.ANS").c_str(), 1234, 1234), 0);
-  ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/PLANTED.ANS").c_str()), 0);
-  ASSERT_EQ(::lchown((shared + "/PLANTED.ANS").c_str(), 4321, 4321), 0);
-  std::unique_ptr<BulletinFile> screen;
-  EXPECT_TRUE(files_->open_bulletin(shared + "/MINE.ANS", &screen).ok());
-  screen.reset();
-  EXPECT_TRUE(files_->open_bulletin(shared + "/OWNERS.ANS", &screen).ok());
-  screen.reset();
-  Status planted = files_->open_bulletin(shared + "/PLANTED.ANS", &screen);
-  EXPECT_EQ(planted.reason(),
-            "a symbolic link in a folder others may write to, made by neither you nor the "
-            "folder's owner");
-  EXPECT_EQ(get("TARGET"), "precious");
-  // The same rule for a link met as a folder on the way.
   ASSERT_EQ(::mkdir(path("victim").c_str(), 0755), 0);
   put("victim/OUT.ASC", "precious");
-  ASSERT_EQ(::symlink("../victim", (shared + "/screens").c_str()), 0);
-  ASSERT_EQ(::lchown((shared + "/screens").c_str(), 4321, 4321), 0);
-  EXPECT_EQ(files_->open_bulletin(shared + "/screens/OUT.ASC", &screen).reason(), planted.reason());
-  EXPECT_EQ(files_->open_bulletin(shared + "/screens/../screens/OUT.ASC", &screen).reason(),
-            planted.reason());
-  ASSERT_EQ(::symlink("../victim", (shared + "/mine").c_str()), 0);
-  EXPECT_TRUE(files_->open_bulletin(shared + "/mine/OUT.ASC", &screen).ok());
-  screen.reset();
-  EXPECT_EQ(get("victim/OUT.ASC"), "precious");
+  for (const Case& c : cases) {
+    char name[16];
+    std::snprintf(name, sizeof name, "shared%04o", static_cast<unsigned>(c.mode));
+    const std::string shared = path(name);
+    const std::string row = std::string(name) + ": ";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), c.mode), 0);
+    ASSERT_EQ(::chown(shared.c_str(), 1234, 1234), 0);
+    ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/MINE.ANS").c_str()), 0);
+    ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/OWNERS.ANS").c_str()), 0);
+    ASSERT_EQ(::lchown((shared + "/OWNERS.ANS").c_str(), 1234, 1234), 0);
+    ASSERT_EQ(::symlink(path("TARGET").c_str(), (shared + "/PLANTED.ANS").c_str()), 0);
+    ASSERT_EQ(::lchown((shared + "/PLANTED.ANS").c_str(), 4321, 4321), 0);
+    // The same links met as a folder on the way.
+    ASSERT_EQ(::symlink("../victim", (shared + "/screens").c_str()), 0);
+    ASSERT_EQ(::lchown((shared + "/screens").c_str(), 4321, 4321), 0);
+    ASSERT_EQ(::symlink("../victim", (shared + "/mine").c_str()), 0);
+    const std::string planted_reason = c.shared ? refused : "";
+    for (const char* trusted : {"/MINE.ANS", "/OWNERS.ANS", "/mine/OUT.ASC"}) {
+      std::unique_ptr<BulletinFile> screen;
+      EXPECT_TRUE(files_->open_bulletin(shared + trusted, &screen).ok()) << row << trusted;
+    }
+    for (const char* planted : {"/PLANTED.ANS", "/screens/OUT.ASC"}) {
+      std::unique_ptr<BulletinFile> screen;
+      EXPECT_EQ(files_->open_bulletin(shared + planted, &screen).reason(), planted_reason)
+          << row << planted;
+    }
+    if (c.shared) {
+      std::unique_ptr<BulletinFile> screen;
+      EXPECT_EQ(files_->open_bulletin(shared + "/screens/../screens/OUT.ASC", &screen).reason(),
+                refused)
+          << row << "/screens/../screens/OUT.ASC";
+    }
+    EXPECT_EQ(get("TARGET"), "precious") << row;
+    EXPECT_EQ(get("victim/OUT.ASC"), "precious") << row;
+  }
 }
 
 // The names in `folder` that look like a staged file's.
