@@ -15,7 +15,8 @@
 # honoured) and `make uninstall` removes the same files again; neither
 # builds nor writes into the build folder, so `make` as yourself, then
 # `sudo make install`, leaves the build yours; `make package` makes the
-# Debian packages and `make check-packages` holds them to lintian.
+# Debian packages and `make check-packages` holds them to lintian, info tags
+# included.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 ARM64_BUILD ?= build-arm64
@@ -108,8 +109,8 @@ package:
 check-packages:
 	$(DEPS) lintian
 	$(MAKE) package
-	lintian --fail-on error,warning $(BUILD)/*.deb
-	@echo "lintian: no error and no warning in" $$(cd $(BUILD) && ls *.deb)
+	lintian -I --fail-on error,warning,info $(BUILD)/*.deb
+	@echo "lintian -I: no error, warning or info tag in" $$(cd $(BUILD) && ls *.deb)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(ARM64_BUILD) $(WINDOWS_BUILD) build-fuzz

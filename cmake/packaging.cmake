@@ -72,6 +72,15 @@ endif()
 # changelog in its own share/doc folder.
 function(quorveld_install_component component program)
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${component})
+  # A stripped install (the packages) also loses the compilers' names and
+  # versions in the .comment section, as Debian's dh_strip does.
+  if(CMAKE_OBJCOPY AND NOT WIN32)
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT ${component})
+  endif()
   install(FILES ${QUORVELD_PAGE_SOURCE}/${program}${QUORVELD_PAGE_SUFFIX}
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
   set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/${program})
@@ -90,6 +99,10 @@ install(FILES docs/behaviour-notes.md
 set(CPACK_COMPONENTS_ALL quorveld)
 if(QUORVELD_HAVE_PREVIEW)
   quorveld_install_component(preview quorveld-preview)
+  # For the package only, not for make install.
+  install(FILES packaging/quorveld-preview.lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quorveld-preview
+          COMPONENT preview EXCLUDE_FROM_ALL)
   list(APPEND CPACK_COMPONENTS_ALL preview)
   set(CPACK_DEBIAN_QUORVELD_PACKAGE_SUGGESTS quorveld-preview)
 endif()
@@ -97,11 +110,12 @@ endif()
 # What `make install` copies: the build stages its own install in
 # BUILD/stage, as the user who builds, so that installing as root copies files
 # and writes nothing into the build folder. The staged tree does not depend on
-# the prefix (no path in it names the prefix).
-set(CMAKE_INSTALL_MESSAGE NEVER)
+# the prefix (no path in it names the prefix). A DESTDIR in the environment
+# (CPack sets one while it builds) must not move the stage.
 add_custom_target(quorveld_stage ALL
                   COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/stage
-                  COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR}
+                  COMMAND ${CMAKE_COMMAND} -E env --unset=DESTDIR
+                          ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR}
                           --prefix ${CMAKE_BINARY_DIR}/stage
                   VERBATIM)
 # quorveld brings quorveld-preview with it.

@@ -71,7 +71,7 @@ TEST(FaultsOnPosix, AReadErrorInTheLogLeavesLastNightsBulletins) {
   put_last_night(folder);
   std::thread feeder([&] {
     const std::string first = "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\n";
-    ::write(master, first.data(), first.size());
+    EXPECT_EQ(::write(master, first.data(), first.size()), static_cast<ssize_t>(first.size()));
     // Wait, for a bounded time, until the run has read it, then hang up.
     int waiting = 1;
     for (int tries = 0; waiting > 0 && tries < 1000; ++tries) {
