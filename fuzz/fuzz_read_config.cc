@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "input/config_positions.h"
 #include "input/config_reader.h"
 #include "testing/memory_file_system.h"
 
@@ -20,12 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read_config(reader, &config).ok()) {
     std::abort();
   }
-  const std::string* texts[] = {&config.title1,    &config.title2,     &config.log_path,
-                                &config.ansi_path, &config.ascii_path, &config.rip_path,
-                                &config.top_text,  &config.bottom_text};
-  for (const std::string* text : texts) {
-    if (text->size() > TextReader::kPieceLimit ||
-        text->find_first_of("\r\n\x1A") != std::string::npos) {
+  for (const ConfigPosition& position : kConfigPositions) {
+    if (position.text == nullptr) {
+      continue;
+    }
+    const std::string& text = config.*position.text;
+    if (text.size() > TextReader::kPieceLimit ||
+        text.find_first_of("\r\n\x1A") != std::string::npos) {
       std::abort();
     }
   }

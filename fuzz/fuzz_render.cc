@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/screen_model.h"
+#include "input/config_positions.h"
 #include "input/config_reader.h"
 #include "run/run.h"
 #include "testing/memory_file_system.h"
@@ -55,9 +56,8 @@ std::vector<std::string> body(const std::string& file, const Config& config,
 // when the fuzzed values move the paths; only a file of its own is checked.
 bool own_file(const Config& config, const std::string& path) {
   int uses = 0;
-  for (const std::string* other :
-       {&config.log_path, &config.ansi_path, &config.ascii_path, &config.rip_path}) {
-    uses += *other == path ? 1 : 0;
+  for (const quorveld::ConfigPosition& position : quorveld::kConfigPositions) {
+    uses += position.kind == quorveld::ValueKind::kPath && config.*position.text == path ? 1 : 0;
   }
   return path != "NONE" && path != "QUORVELD.CFG" && uses == 1;
 }

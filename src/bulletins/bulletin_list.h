@@ -1,6 +1,9 @@
-// The three bulletins, in the order a run opens and writes them: what each is
-// called, where the configuration names its file, and its writer. The run,
-// the check and the preview all go through this one list.
+// The three bulletins, in the order a run opens and writes them, one entry
+// each: what it is called, where the configuration names its file, the
+// terminal it is made for and its writer. Everything else the program knows
+// of a bulletin is made from its entry: the run's status text, the check's
+// words, the preview's picture and texts. The run, the check and the preview
+// all go through this one list, and an entry cannot leave out a fact.
 #pragma once
 
 #include <array>
@@ -17,22 +20,64 @@
 
 namespace quorveld {
 
-struct BulletinKind {
-  std::string_view name;  // "ANSI", "ASCII", "RIP"
-  std::string Config::*path;
-  int value;  // the configuration value that holds the path
-  // The whole file's bytes; the RIP bulletin has no use for the centred
-  // fields.
-  std::string (*write)(const Config& config, const LogStats& stats, const CentredFields& fields);
+// What shows a bulletin to a caller, which decides how the preview draws it
+// and what the check looks for in it.
+enum class Terminal {
+  kAnsi,  // rows of text for 80 columns, which an ANSI terminal shows
+  kRip,   // RIPscrip commands, which a RIPscrip terminal draws
 };
 
-inline constexpr std::array<BulletinKind, 3> kBulletins = {{
-    {"ANSI", &Config::ansi_path, kAnsiPathValue, write_ansi_bulletin},
-    {"ASCII", &Config::ascii_path, kAsciiPathValue, write_ascii_bulletin},
-    {"RIP", &Config::rip_path, kRipPathValue,
+// The whole file's bytes.
+using BulletinWriter = std::string (*)(const Config& config, const LogStats& stats,
+                                       const CentredFields& fields);
+
+struct BulletinKind {
+  // Every fact must be given: an entry cannot be left half empty.
+  constexpr BulletinKind(std::string_view name, ConfigValue path_value, Terminal terminal,
+                         BulletinWriter write)
+      : name(name), path_value(path_value), terminal(terminal), write(write) {}
+
+  // The file's path as the configuration gives it.
+  const std::string& path_in(const Config& config) const {
+    return config.*kConfigPositions[path_value].text;
+  }
+
+  std::string_view name;   // "ANSI": "the ANSI bulletin"
+  ConfigValue path_value;  // the configuration value that holds its path
+  Terminal terminal;
+  BulletinWriter write;
+};
+
+inline constexpr auto kBulletins = std::to_array<BulletinKind>({
+    {"ANSI", kAnsiPathValue, Terminal::kAnsi, write_ansi_bulletin},
+    {"ASCII", kAsciiPathValue, Terminal::kAnsi, write_ascii_bulletin},
+    {"RIP", kRipPathValue, Terminal::kRip,
      [](const Config& config, const LogStats& stats, const CentredFields&) {
+       // The RIP bulletin has no use for the centred fields.
        return write_rip_bulletin(config, stats);
      }},
-}};
+});
+
+// Each bulletin has a name, a writer and a path value of its own, and no
+// bulletin's path is the log's. The paths stand one after the other, in the
+// order of the list, as the check says of them ("values 3 to 5").
+constexpr bool bulletins_are_complete() {
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    const BulletinKind& bulletin = kBulletins[k];
+    if (bulletin.name.empty() || bulletin.write == nullptr ||
+        kConfigPositions[bulletin.path_value].kind != ValueKind::kPath ||
+        bulletin.path_value == kLogPathValue ||
+        bulletin.path_value != kBulletins.front().path_value + static_cast<int>(k)) {
+      return false;
+    }
+    for (std::size_t earlier = 0; earlier < k; ++earlier) {
+      if (kBulletins[earlier].name == bulletin.name) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(bulletins_are_complete());
 
 }  // namespace quorveld

@@ -152,14 +152,6 @@ class Explainer {
 // them.
 struct Shift {
   std::array<bool, kConfigValueCount> off{};
-  bool any(int first, int last) const {
-    for (int position = first; position <= last; ++position) {
-      if (off[static_cast<std::size_t>(position)]) {
-        return true;
-      }
-    }
-    return false;
-  }
 };
 
 // Whether a finding about the run's reading is one that a cause explains.
@@ -171,7 +163,9 @@ bool explained(const Finding& finding, const Shift& shift) {
     case FindingKind::kPeriodWidth:
       return finding.value >= 0 && shift.off[static_cast<std::size_t>(finding.value)];
     case FindingKind::kNoBulletin:
-      return shift.any(kAnsiPathValue, kRipPathValue);
+      return std::ranges::any_of(kBulletins, [&shift](const BulletinKind& bulletin) {
+        return shift.off[static_cast<std::size_t>(bulletin.path_value)];
+      });
     default:
       return false;
   }
@@ -201,9 +195,9 @@ std::vector<std::string> effects(const ConfigFacts& facts, const Shift& shift, i
     found.push_back("show " + short_quoted_visible(config.bottom_text) + " below every bulletin");
   }
   for (const BulletinKind& bulletin : kBulletins) {
-    const std::string& path = config.*bulletin.path;
+    const std::string& path = bulletin.path_in(config);
     std::string name(bulletin.name);
-    if (off(bulletin.value)) {
+    if (off(bulletin.path_value)) {
       found.push_back(path == kNone
                           ? "switch the " + name + " bulletin off"
                           : "write the " + name + " bulletin to " + short_quoted_visible(path));

@@ -119,14 +119,6 @@ void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
   facts.bytes = observed.bytes();
 }
 
-BulletinFacts bulletin_facts(std::string_view name, int value, const std::string& path) {
-  BulletinFacts facts;
-  facts.name = name;
-  facts.value = value;
-  facts.path = path;
-  return facts;
-}
-
 // The files a run reads, as the bulletins may not be them; the log has an
 // id only where it opened.
 std::vector<TakenFile> read_files(const CheckFacts& facts) {
@@ -142,7 +134,8 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
   const auto forecasts = forecast_bulletins(files, config, read_files(facts));
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     BulletinFacts& bulletin = facts.bulletins[k];
-    bulletin = bulletin_facts(kBulletins[k].name, kBulletins[k].value, config.*kBulletins[k].path);
+    bulletin.kind = &kBulletins[k];
+    bulletin.path = kBulletins[k].path_in(config);
     bulletin.outcome = forecasts[k].outcome;
     bulletin.trouble = forecasts[k].trouble;
     bulletin.reason = forecasts[k].reason;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "bulletins/bulletin_list.h"
 #include "input/config_reader.h"
 #include "input/log_stats.h"
 #include "run/bulletin_target.h"
@@ -67,8 +68,7 @@ struct LogFacts {
 };
 
 struct BulletinFacts {
-  std::string_view name;  // "ANSI", "ASCII", "RIP"
-  int value = 0;          // its position in the configuration
+  const BulletinKind* kind = nullptr;  // its entry in kBulletins
   std::string path;
   BulletinOutcome outcome = BulletinOutcome::kSwitchedOff;
   BulletinTrouble trouble = BulletinTrouble::kNone;
@@ -78,7 +78,7 @@ struct BulletinFacts {
 struct CheckFacts {
   ConfigFacts config;
   LogFacts log;  // looked at only when the configuration was read
-  std::array<BulletinFacts, 3> bulletins;
+  std::array<BulletinFacts, kBulletins.size()> bulletins;  // in the order of kBulletins
   // The folder a run would start in, which relative paths are taken from;
   // empty when the system cannot say.
   std::string start_folder;

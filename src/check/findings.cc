@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bulletins/bulletin.h"
+#include "bulletins/bulletin_list.h"
 #include "bulletins/rip_bulletin.h"
 #include "check/alignment.h"
 #include "check/cause_findings.h"
@@ -196,12 +197,18 @@ bool is_on(const BulletinFacts& bulletin) {
   return bulletin.outcome != BulletinOutcome::kSwitchedOff;
 }
 
+bool any_on_for(const CheckFacts& facts, Terminal terminal) {
+  return std::ranges::any_of(facts.bulletins, [terminal](const BulletinFacts& bulletin) {
+    return bulletin.kind->terminal == terminal && is_on(bulletin);
+  });
+}
+
 // The period row stands between the inner frame's sides without being
 // centred: a period of another length than a full one moves the right side.
 void judge_period(FindingList& found, const CheckFacts& facts) {
   const LogFacts& log = facts.log;
   if (log.switched_off || !log.opened.ok() || !log.read.ok() ||
-      !(is_on(facts.bulletins[0]) || is_on(facts.bulletins[1]))) {
+      !any_on_for(facts, Terminal::kAnsi)) {
     return;
   }
   std::size_t width = period_text(log.stats).size() + 2 * kPeriodPadding.size();
@@ -244,31 +251,35 @@ std::string fix_for(BulletinTrouble trouble) {
 void judge_bulletins(FindingList& found, const CheckFacts& facts) {
   bool any_on = false;
   for (const BulletinFacts& bulletin : facts.bulletins) {
-    int line = facts.config.sources.values[static_cast<std::size_t>(bulletin.value)].line;
+    const int value = bulletin.kind->path_value;
+    const std::string name(bulletin.kind->name);
+    int line = facts.config.sources.values[static_cast<std::size_t>(value)].line;
     any_on = any_on || is_on(bulletin);
     if (bulletin.outcome == BulletinOutcome::kFails) {
-      found.fail(bulletin.value, line,
-                 "the " + std::string(bulletin.name) + " bulletin " +
-                     quoted_escaped(bulletin.path) +
-                     " would fail to open: " + escaped_bytes(bulletin.reason),
-                 fix_for(bulletin.trouble), FindingKind::kBulletin,
-                 "the " + std::string(bulletin.name) + " bulletin " +
-                     short_quoted_visible(bulletin.path) + " would not open");
+      found.fail(
+          value, line,
+          "the " + name + " bulletin " + quoted_escaped(bulletin.path) +
+              " would fail to open: " + escaped_bytes(bulletin.reason),
+          fix_for(bulletin.trouble), FindingKind::kBulletin,
+          "the " + name + " bulletin " + short_quoted_visible(bulletin.path) + " would not open");
     }
   }
   if (!any_on) {
-    found.fail(kAnsiPathValue, facts.config.sources.values[kAnsiPathValue].line,
-               "every bulletin is switched off (values 3 to 5 are NONE), so a run writes nothing",
+    const int first = kBulletins.front().path_value;
+    found.fail(first, facts.config.sources.values[static_cast<std::size_t>(first)].line,
+               "every bulletin is switched off (values " + std::to_string(first) + " to " +
+                   std::to_string(kBulletins.back().path_value) +
+                   " are NONE), so a run writes nothing",
                "give the path of at least one bulletin", FindingKind::kNoBulletin,
                "every bulletin is switched off");
   }
 }
 
-// A bottom text is followed in the RIP bulletin by the command that ends
-// the scene, which clears the caller's screen.
+// A bottom text is followed in a RIP bulletin by the command that ends the
+// scene, which clears the caller's screen.
 void judge_rip_bottom_text(FindingList& found, const CheckFacts& facts) {
   const Config& config = facts.config.loaded.config;
-  if (!is_on(facts.bulletins[2]) || config.bottom_text == kNone ||
+  if (!any_on_for(facts, Terminal::kRip) || config.bottom_text == kNone ||
       facts.config.sources.taken <= kBottomTextValue) {
     return;
   }

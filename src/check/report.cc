@@ -212,7 +212,7 @@ std::string outcome_words(const BulletinFacts& bulletin) {
 void write_bulletins(Report& report, const CheckFacts& facts) {
   report.heading("Bulletins");
   for (const BulletinFacts& bulletin : facts.bulletins) {
-    std::string name(bulletin.name);
+    std::string name(bulletin.kind->name);
     name.resize(6, ' ');
     report.words(
         "  " + name + shown_path(facts.config, bulletin.path) + ": " + outcome_words(bulletin), 8);

@@ -68,28 +68,41 @@ bool write_file(Preview& preview, std::string_view name, std::string_view bytes)
 }
 
 bool write_ansi_picture(Preview& preview, std::size_t k, const std::string& bulletin) {
+  const std::string file = picture_file(kBulletins[k]);
   std::string png;
-  Status drawn = render_ansi_png(bulletin, path_in_folder(preview, kPictureFiles[k]), &png);
+  Status drawn = render_ansi_png(bulletin, path_in_folder(preview, file), &png);
   if (!drawn.ok()) {
     return fail(preview, drawn);
   }
-  return write_file(preview, kPictureFiles[k], png);
+  return write_file(preview, file, png);
 }
 
 bool write_rip_picture(Preview& preview, std::size_t k, const std::string& bulletin) {
+  const std::string file = picture_file(kBulletins[k]);
   RipPicture picture = render_rip(bulletin);
   for (const std::string& note : picture.notes) {
-    preview.session.note(path_in_folder(preview, kPictureFiles[k]) + ": " + note);
+    preview.session.note(path_in_folder(preview, file) + ": " + note);
   }
   preview.page[k].cleared_at_end = picture.cleared_at_end;
-  return write_file(preview, kPictureFiles[k], encode_png(picture.image.get()));
+  return write_file(preview, file, encode_png(picture.image.get()));
 }
 
-// How each bulletin of kBulletins is drawn: the ANSI and the ASCII one as an
-// ANSI terminal shows them, the RIP one as a RIPscrip terminal does.
+// How a bulletin is drawn: as the terminal it is made for shows it.
 using PictureWriter = bool (*)(Preview& preview, std::size_t k, const std::string& bulletin);
-constexpr std::array<PictureWriter, kBulletins.size()> kPictureWriters = {
-    write_ansi_picture, write_ansi_picture, write_rip_picture};
+constexpr PictureWriter picture_writer(Terminal terminal) {
+  switch (terminal) {
+    case Terminal::kAnsi:
+      return write_ansi_picture;
+    case Terminal::kRip:
+      return write_rip_picture;
+  }
+  return nullptr;
+}
+static_assert(std::ranges::all_of(kBulletins,
+                                  [](const BulletinKind& bulletin) {
+                                    return picture_writer(bulletin.terminal) != nullptr;
+                                  }),
+              "the preview draws every bulletin");
 
 // What a run would do with each bulletin, as --check tells it: the files it
 // reads are the configuration and the log.
@@ -114,11 +127,12 @@ bool write_preview(Preview& preview) {
   const LogStats& stats = preview.session.stats();
   const CentredFields fields = centre_fields(config, stats);
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    if (config.*kBulletins[k].path == kNone) {
+    const BulletinKind& bulletin = kBulletins[k];
+    if (bulletin.path_in(config) == kNone) {
       continue;
     }
-    show_status(console, kDrawingPicture[k]);
-    if (!kPictureWriters[k](preview, k, kBulletins[k].write(config, stats, fields))) {
+    show_status(console, std::string(kDrawingBefore).append(bulletin.name).append(kDrawingAfter));
+    if (!picture_writer(bulletin.terminal)(preview, k, bulletin.write(config, stats, fields))) {
       return false;
     }
   }

@@ -74,13 +74,13 @@ std::string destination(const std::string& name, const std::string& path,
 // The figure of bulletin `k` of kBulletins.
 std::string figure(const Config& config, std::size_t k, const PageBulletin& bulletin) {
   const std::string name(kBulletins[k].name);
-  const std::string& path = config.*kBulletins[k].path;
+  const std::string& path = kBulletins[k].path_in(config);
   std::string html = "<figure>\n<h2>" + name + " bulletin</h2>\n";
   if (path == kNone) {
     html += "<p class=\"off\">Switched off: the configuration writes no " + name +
             " bulletin (its path is NONE).</p>\n";
   } else {
-    html += "<img src=\"" + std::string(kPictureFiles[k]) + "\" alt=\"The " + name +
+    html += "<img src=\"" + picture_file(kBulletins[k]) + "\" alt=\"The " + name +
             " bulletin as callers see it\">\n";
     html += destination(name, path, bulletin.forecast);
     if (bulletin.cleared_at_end) {
@@ -105,6 +105,14 @@ std::string totals_table(const LogStats& stats) {
 }
 
 }  // namespace
+
+std::string picture_file(const BulletinKind& bulletin) {
+  std::string file;
+  for (char c : bulletin.name) {
+    file.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+  }
+  return file + ".png";
+}
 
 std::string preview_page(const Config& config, const LogStats& stats,
                          const std::array<PageBulletin, kBulletins.size()>& bulletins) {

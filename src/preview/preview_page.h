@@ -15,9 +15,8 @@
 
 namespace quorveld {
 
-// The picture of each bulletin, in the order of kBulletins.
-inline constexpr std::array<std::string_view, kBulletins.size()> kPictureFiles = {
-    "ansi.png", "ascii.png", "rip.png"};
+// The picture of a bulletin: its name in lower case, "ansi.png".
+std::string picture_file(const BulletinKind& bulletin);
 inline constexpr std::string_view kPreviewPage = "index.html";
 
 // What the page says of a bulletin beside its picture.

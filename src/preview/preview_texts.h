@@ -7,7 +7,6 @@
 #include <array>
 #include <string_view>
 
-#include "bulletins/bulletin_list.h"
 #include "run/session.h"
 
 namespace quorveld {
@@ -20,9 +19,10 @@ inline constexpr SessionTexts kPreviewTexts = {
     true,
 };
 
-// While each bulletin's picture is drawn, in the order of kBulletins.
-inline constexpr std::array<std::string_view, kBulletins.size()> kDrawingPicture = {
-    "Drawing ANSI Bulletin", "Drawing ASCII Bulletin", "Drawing RIP Bulletin"};
+// Around the name of the bulletin whose picture is drawn: "Drawing ANSI
+// Bulletin".
+inline constexpr std::string_view kDrawingBefore = "Drawing ";
+inline constexpr std::string_view kDrawingAfter = " Bulletin";
 inline constexpr std::string_view kWritingPage = "Writing Preview Page";
 
 // The status row at the end, followed by the folder; one line for each file

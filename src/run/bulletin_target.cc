@@ -87,7 +87,7 @@ std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(
   std::array<BulletinForecast, kBulletins.size()> forecasts;
   std::vector<TakenFile> taken(read.begin(), read.end());
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    const std::string& path = config.*kBulletins[k].path;
+    const std::string& path = kBulletins[k].path_in(config);
     if (path == kNone) {
       continue;
     }

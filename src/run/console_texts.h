@@ -42,9 +42,9 @@ inline constexpr std::string_view kOpeningFiles =
 // Followed by the line number.
 inline constexpr std::string_view kReadingLog =
     "Reading Alexi/Mail Log...Currently Processing Line #";
-inline constexpr std::string_view kWritingAnsi = "Writing Out ANSI File";
-inline constexpr std::string_view kWritingAscii = "Writing Out ASCII File";
-inline constexpr std::string_view kWritingRip = "Writing Out RIP File";
+// Around the name of the bulletin being written: "Writing Out ANSI File".
+inline constexpr std::string_view kWritingBefore = "Writing Out ";
+inline constexpr std::string_view kWritingAfter = " File";
 inline constexpr std::string_view kClosingFiles = " Closing All Files ";
 // Around kAuthorNode.
 inline constexpr std::string_view kClosingBefore = "DONE!  If you like this program, Send ";

@@ -26,18 +26,13 @@ struct RunState {
       : session(console, files, standard_error) {}
 
   Session session;
-  // The bulletins that are switched on and open, in the order ANSI, ASCII,
-  // RIP: null where switched off.
+  // The bulletins that are switched on and open, in the order of
+  // kBulletins: null where switched off.
   std::array<std::unique_ptr<BulletinFile>, kBulletins.size()> screens;
 };
 
-// What the status row says while each bulletin, in the order of kBulletins,
-// is written.
-constexpr std::array<std::string_view, kBulletins.size()> kWritingStatus = {
-    kWritingAnsi, kWritingAscii, kWritingRip};
-
 const std::string& path_of(const RunState& run, std::size_t screen) {
-  return run.session.config().config.*kBulletins[screen].path;
+  return kBulletins[screen].path_in(run.session.config().config);
 }
 
 // A bulletin that fails to close may not have reached the disk whole, so
@@ -97,7 +92,7 @@ Status open_bulletin(RunState& run, std::size_t screen) {
   return Status::success();
 }
 
-// Opens each bulletin that is switched on, in the order ANSI, ASCII, RIP,
+// Opens each bulletin that is switched on, in the order of kBulletins,
 // holding each from now on; none is changed yet.
 Status open_bulletins(RunState& run) {
   for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
@@ -133,7 +128,9 @@ Status write_screens(RunState& run) {
   const CentredFields fields = centre_fields(config, stats);
   for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
     if (run.screens[screen]) {
-      show_status(run.session.console(), kWritingStatus[screen]);
+      show_status(
+          run.session.console(),
+          std::string(kWritingBefore).append(kBulletins[screen].name).append(kWritingAfter));
       Status staged = run.screens[screen]->stage(kBulletins[screen].write(config, stats, fields));
       if (!staged.ok()) {
         return staged;

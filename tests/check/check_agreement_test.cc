@@ -219,13 +219,10 @@ void expect_same_bulletins(MemoryFileSystem& ran, MemoryFileSystem& checked, uns
   const Config& config = facts.config.loaded.config;
   const LogStats& stats = facts.log.stats;
   CentredFields fields = centre_fields(config, stats);
-  const std::string made[] = {write_ansi_bulletin(config, stats, fields),
-                              write_ascii_bulletin(config, stats, fields),
-                              write_rip_bulletin(config, stats)};
-  for (std::size_t k = 0; k < facts.bulletins.size(); ++k) {
-    const BulletinFacts& bulletin = facts.bulletins[k];
+  for (const BulletinFacts& bulletin : facts.bulletins) {
     if (bulletin.outcome != BulletinOutcome::kSwitchedOff) {
-      EXPECT_EQ(ran.contents(bulletin.path), made[k]) << "seed " << seed << ", " << bulletin.name;
+      EXPECT_EQ(ran.contents(bulletin.path), bulletin.kind->write(config, stats, fields))
+          << "seed " << seed << ", " << bulletin.kind->name;
     }
   }
 }
@@ -269,12 +266,15 @@ TEST(CheckAgreement, CheckAndRunAgreeOnGeneratedFiles) {
     }
     expect_same_bulletins(ran, checked, seed);
     CheckFacts facts = gather_facts(checked, "QUORVELD.CFG");
-    if (facts.bulletins[1].outcome != BulletinOutcome::kSwitchedOff) {
+    const BulletinFacts& ascii = *std::ranges::find_if(facts.bulletins, [](const auto& bulletin) {
+      return bulletin.kind->path_value == kAsciiPathValue;
+    });
+    if (ascii.outcome != BulletinOutcome::kSwitchedOff) {
       std::vector<std::string> report = testing_support::report_lines(check.report);
       for (std::string& line : report) {
         line.erase(line.find_last_not_of(' ') + 1);
       }
-      for (const std::string& row : ascii_rows(ran.contents(facts.bulletins[1].path))) {
+      for (const std::string& row : ascii_rows(ran.contents(ascii.path))) {
         EXPECT_NE(std::find(report.begin(), report.end(), row), report.end())
             << "seed " << seed << ": the bulletin's row \"" << row << "\" is not in the report";
       }

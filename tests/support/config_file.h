@@ -1,17 +1,29 @@
-// Builds configuration files for tests: 44 value lines, each with a comment
-// above it, any of them replaced by the test.
+// Builds configuration files for tests: kConfigValueCount value lines, each
+// with a comment above it, any of them replaced by the test.
 #pragma once
 
 #include <map>
 #include <string>
 
+#include "bulletins/bulletin_list.h"
 #include "input/config_positions.h"
 
 namespace quorveld::testing_support {
 
+// OUT.ANS, OUT.ASC, OUT.RIP: "OUT." and the first three letters of the
+// bulletin's name, as DOS named such files.
+inline std::string default_path(const BulletinKind& bulletin) {
+  return "OUT." + std::string(bulletin.name.substr(0, 3));
+}
+
 // The colours of the values not replaced: every pair (0, 30 + k % 8) but the
 // band (1, 44) and the box (0, 46).
 inline std::string default_value(int line) {
+  for (const BulletinKind& bulletin : kBulletins) {
+    if (bulletin.path_value == line) {
+      return default_path(bulletin);
+    }
+  }
   switch (line) {
     case kTitle1Value:
       return "Mail Report";
@@ -19,12 +31,6 @@ inline std::string default_value(int line) {
       return "Alexi/Mail";
     case kLogPathValue:
       return "MAIL.LOG";
-    case kAnsiPathValue:
-      return "OUT.ANS";
-    case kAsciiPathValue:
-      return "OUT.ASC";
-    case kRipPathValue:
-      return "OUT.RIP";
     case kTopTextValue:
     case kBottomTextValue:
       return "NONE";
