@@ -1,4 +1,5 @@
-// Centring of the titles and totals in the 57 columns of the box's rows.
+// Centring of the titles and totals in the kFieldWidth columns of the box's
+// rows.
 #pragma once
 
 #include <array>

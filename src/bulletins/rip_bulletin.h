@@ -26,8 +26,8 @@ inline constexpr std::string_view kRipSceneEnd = "!|1K|*|#|#|#";
 // backgrounds never take the bright half. Other codes stay as they are.
 std::int16_t rip_colour(std::int16_t attribute, std::int16_t code);
 
-// The colour table as the RIP bulletin reads it. The walk goes over the 36
-// values: a value of 0 or 1 is taken as an attribute that translates the value
+// The colour table as the RIP bulletin reads it. The walk goes over the
+// ColourTable::kValues values: a value of 0 or 1 is taken as an attribute that translates the value
 // after it, and the walk jumps past that pair; any other value is passed
 // singly, so an attribute outside 0 and 1 shifts the walk by one.
 std::array<std::int16_t, ColourTable::kValues> rip_palette(const ColourTable& colours);

@@ -20,7 +20,7 @@ constexpr int kFit = 10;
 constexpr int kMissingCost = 15;
 constexpr int kSlipCost = 13;
 constexpr int kExtraCost = 16;
-// A place left empty at the end of the file, or a line after the 44th value:
+// A place left empty at the end of the file, or a line after the last value:
 // no edit, but not free, so that a line too many above is found when the
 // file runs one line long.
 constexpr int kLeftOverCost = 14;

@@ -116,7 +116,7 @@ class Explainer {
     std::string taken_as =
         edit.line < kConfigValueCount
             ? "value " + std::to_string(edit.line) + ", " + kind_with_article(edit.line)
-            : std::string("a value line after the 44th, which it never reads");
+            : "a value line after the " + ordinal(kConfigValueCount) + ", which it never reads";
     std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
     switch (edit.look) {
       case LineLook::kEmpty:

@@ -49,11 +49,11 @@ struct ConfigFacts {
   StoredBytes bytes;
   int lines = 0;  // lines of the file up to a Ctrl-Z
   // Every value line of the file (every piece of a long line), in order, as
-  // far as the check needs them: the first 44 are the run's values, the
-  // rest show what a line too many above would have shifted.
+  // far as the check needs them: the first kConfigValueCount are the run's
+  // values, the rest show what a line too many above would have shifted.
   std::vector<ValueSource> value_lines;
   static constexpr std::size_t kValueLinesKept = kConfigValueCount + 8;
-  // Value lines after the 44th, which a run never reads.
+  // Value lines after the last value, which a run never reads.
   int ignored_values = 0;
   int first_ignored_line = 0;
 };

@@ -9,6 +9,7 @@
 #include "check/cause_findings.h"
 #include "check/encoding.h"
 #include "check/words.h"
+#include "input/text_file.h"
 
 namespace quorveld {
 namespace {
@@ -28,28 +29,29 @@ void judge_long_lines(FindingList& found, const ConfigFacts& facts, std::vector<
     std::string span =
         "value" + (first == last ? " " + std::to_string(first)
                                  : "s " + std::to_string(first) + " to " + std::to_string(last));
+    const std::string piece = std::to_string(TextReader::kPieceLimit);
     if (start.piece > 1) {
       causes.push_back({found.list().size(), first});
       found.warn(first, start.line,
-                 "line " + std::to_string(start.line) +
-                     " is a comment of 256 characters or more; a run reads it in pieces of 256 "
-                     "and takes the pieces after the first as " +
-                     span + ", which shifts every value after them",
-                 "break the comment into lines of fewer than 256 characters",
+                 "line " + std::to_string(start.line) + " is a comment of " + piece +
+                     " characters or more; a run reads it in pieces of " + piece +
+                     " and takes the pieces after the first as " + span +
+                     ", which shifts every value after them",
+                 "break the comment into lines of fewer than " + piece + " characters",
                  FindingKind::kLongLine);
     } else if (last > first) {
       causes.push_back({found.list().size(), first});
       found.warn(first, start.line,
-                 "line " + std::to_string(start.line) +
-                     " has 256 characters or more; a run reads it in pieces of 256 that fill " +
+                 "line " + std::to_string(start.line) + " has " + piece +
+                     " characters or more; a run reads it in pieces of " + piece + " that fill " +
                      span + ", which shifts every value after them",
-                 "shorten the line to fewer than 256 characters", FindingKind::kLongLine);
+                 "shorten the line to fewer than " + piece + " characters", FindingKind::kLongLine);
     }
     first = last + 1;
   }
 }
 
-// The file ends before the 44th value: from where on a value line may be
+// The file ends before the last value: from where on a value line may be
 // missing, as far as the lines fit one place later too.
 void judge_short_file(FindingList& found, const ConfigFacts& facts,
                       const std::vector<AlignedLine>& lines) {
@@ -61,12 +63,14 @@ void judge_short_file(FindingList& found, const ConfigFacts& facts,
   finding.value = sources.taken;
   finding.line = std::min(first, facts.lines);
   finding.last_line = facts.lines > finding.line ? facts.lines : 0;
+  const std::string last = std::to_string(kConfigValueCount - 1);
   finding.problem = "the file ends after " + std::to_string(sources.taken) + " values; " +
                     (sources.taken + 1 == kConfigValueCount
-                         ? std::string("value 43 stays")
-                         : "values " + std::to_string(sources.taken) + " to 43 stay") +
+                         ? "value " + last + " stays"
+                         : "values " + std::to_string(sources.taken) + " to " + last + " stay") +
                     " empty or 0";
-  finding.fix = "add the missing value lines (README's table lists all 44)";
+  finding.fix = "add the missing value lines (README's table lists all " +
+                std::to_string(kConfigValueCount) + ")";
   found.add(std::move(finding));
 }
 
@@ -109,7 +113,7 @@ void judge_file(FindingList& found, const ConfigFacts& facts, const std::vector<
                    (facts.ignored_values == 1 ? "" : "s") + " from line " +
                    std::to_string(facts.first_ignored_line) + " on " +
                    (facts.ignored_values == 1 ? "is" : "are") +
-                   " never read: a run stops after the 44th value",
+                   " never read: a run stops after the " + ordinal(kConfigValueCount) + " value",
                std::string(facts.ignored_values == 1 ? "remove it" : "remove them") +
                    ", or find the value line too many above (a comment without its \";\")",
                FindingKind::kIgnoredLines);
@@ -138,8 +142,9 @@ bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Ca
     problem =
         "the lines of the file end with a carriage return alone (CR, as old Mac editors "
         "write them), which a run drops: it reads the whole file as one line";
-    consequence = "a run takes its pieces of 256 characters as " +
-                  std::to_string(facts.sources.taken) + " values, none of them as meant";
+    consequence = "a run takes its pieces of " + std::to_string(TextReader::kPieceLimit) +
+                  " characters as " + std::to_string(facts.sources.taken) +
+                  " values, none of them as meant";
   }
   causes.push_back({found.list().size(), 0});
   Finding finding;

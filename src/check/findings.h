@@ -21,10 +21,10 @@ enum class FindingKind {
   kByteOrderMark,  // a UTF-8 byte-order mark
   kMissingLine,    // a value line seems to be missing
   kExtraLine,      // a value line too many: empty, repeated, a comment without its ";"
-  kLongLine,       // a line of 256 characters or more, read in pieces
-  kFileEnds,       // fewer than 44 values
+  kLongLine,       // a line of TextReader::kPieceLimit characters or more, read in pieces
+  kFileEnds,       // fewer than kConfigValueCount values
   kCtrlZ,          // a Ctrl-Z before the end of the configuration
-  kIgnoredLines,   // value lines after the 44th
+  kIgnoredLines,   // value lines after the last value
   kValue,          // one value, judged by its kind
   kPath,           // a path a run takes otherwise than it reads
   kLog,            // the log

@@ -62,4 +62,15 @@ std::string colour_words(std::int16_t attribute, std::int16_t code) {
   return (attribute == 1 ? "bright, " : "") + words + " foreground";
 }
 
+std::string ordinal(int number) {
+  int last_two = number % 100;
+  int last = number % 10;
+  std::string_view suffix = last_two >= 11 && last_two <= 13 ? "th"
+                            : last == 1                      ? "st"
+                            : last == 2                      ? "nd"
+                            : last == 3                      ? "rd"
+                                                             : "th";
+  return std::to_string(number) + std::string(suffix);
+}
+
 }  // namespace quorveld

@@ -32,6 +32,9 @@ std::string quoted_escaped(std::string_view text);
 // value inside a sentence.
 std::string short_quoted_visible(std::string_view text);
 
+// "1st", "2nd", "3rd", "44th": a count in a sentence.
+std::string ordinal(int number);
+
 // "normal" for 0, "bright" for 1, else empty.
 std::string_view attribute_word(std::int16_t attribute);
 

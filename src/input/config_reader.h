@@ -48,12 +48,12 @@ class LineCounter {
 // Fills *config from the value lines of the file: every line that does not
 // begin with ";" (an empty one included), in order, values taken as they
 // stand without their line feed, each stored as kConfigPositions says. Lines
-// come in the reader's pieces, so a line of 256 characters or more fills more
-// than one position. A file that ends before the 44th value leaves the
-// remaining fields as they were; the rest of the file after the 44th is never
-// read. When `sources` is given, it is told where each value stood. Fails
-// only when the file cannot be read.
-// A line that begins with ";" is a comment, never a value.
+// come in the reader's pieces, so a line of TextReader::kPieceLimit
+// characters or more fills more than one position. A file that ends before
+// the last of the kConfigValueCount values leaves the remaining fields as
+// they were; the rest of the file after the last is never read. When `sources` is given, it is told
+// where each value stood. Fails only when the file cannot be read. A line that begins with ";" is a
+// comment, never a value.
 inline bool is_comment_line(std::string_view line) {
   return !line.empty() && line.front() == ';';
 }
