@@ -224,10 +224,16 @@ TEST(PreviewCommand, PageNamesTheFilesThePeriodAndTheTotals) {
   }
 }
 
+// A bulletin switched off has no picture; the heading gives the two titles
+// in their order, code page 437 shown as UTF-8, the characters HTML gives
+// meaning to escaped and a control byte as the replacement character.
 TEST(PreviewCommand, ABulletinSwitchedOffHasNoPicture) {
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG",
-             config_file({{kRipPathValue, "NONE"}, {kTitle1Value, "Caf\x82 & <Bar>"}}));
+  folder.put("QUORVELD.CFG", config_file({{kRipPathValue, "NONE"},
+                                          {kTitle1Value,
+                                           "\x80"
+                                           "af\x82 & <Bar>"},
+                                          {kTitle2Value, "Blink \x1B[5m\x7F \"on\""}}));
   folder.put("MAIL.LOG", kLog);
   ProgramResult result = run_program(folder, {"--preview", "out"});
   EXPECT_EQ(result.exit_code, 0) << result.errors;
@@ -236,7 +242,10 @@ TEST(PreviewCommand, ABulletinSwitchedOffHasNoPicture) {
   std::string page = folder.get("out/index.html");
   EXPECT_EQ(page.find("rip.png"), std::string::npos);
   EXPECT_NE(page.find("Switched off: the configuration writes no RIP bulletin"), std::string::npos);
-  EXPECT_NE(page.find("Café &amp; &lt;Bar&gt;"), std::string::npos);
+  EXPECT_NE(page.find("\n<h1>Çafé &amp; &lt;Bar&gt; &mdash; Blink \uFFFD[5m\uFFFD "
+                      "&quot;on&quot;</h1>\n"),
+            std::string::npos)
+      << page;
   EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "QUORVELD.CFG", "out"}));
 }
 
