@@ -76,6 +76,10 @@ const std::vector<Scene>& scenes() {
        {{10, 5, 2}, {10, 6, 3}, {10, 4, 3}},
        ""},
       {"copy write mode again", "!|S0103|B00001414|W01|W00|c01|L00051405", {{10, 5, 1}}, ""},
+      {"write mode 2, which the EGA has not",
+       "!|S0103|B00001414|W02|c01|L00051405",
+       {{10, 5, 1}},
+       "write mode 2 in |W02 is drawn as copy"},
       {"reset clears the screen",
        "!|S010F|B00001414|*|S010E|B00000505",
        {{10, 10, 0}, {5, 5, 14}, {6, 6, 0}},
@@ -86,17 +90,32 @@ const std::vector<Scene>& scenes() {
        ""},
       // "22" is the MegaNum 74, which the EGA sees as 74 & 15.
       {"colour outside the palette", "!|c22|L00000A00", {{5, 0, 10}}, "colour 74 in |c22"},
+      {"colour 16, the first outside the palette",
+       "!|S010E|B00001414|c0G|L00000A00",
+       {{5, 0, 0}, {5, 1, 14}},
+       "colour 16 in |c0G is outside the 16-colour palette; drawn as colour 0"},
       {"unknown command", "!|c0E|Z0102|L00000A00", {{5, 0, 14}}, "unknown RIP command |Z0102"},
       {"cut-off command", "!|c0E|L0000|L00010A01", {{5, 0, 0}, {5, 1, 14}}, "is cut off"},
       {"cut-off last command", "!|c0E|L00010A01|B0", {{5, 1, 14}}, "|B0 is cut off"},
       {"malformed number", "!|c0e|L00000A00", {{5, 0, 15}}, "malformed"},
-      // Six MegaNum digits hold more than an int: the style is refused and
-      // the button keeps the one before it.
+      // Six MegaNum digits hold more than an int: ZIK0ZJ is 2147483647, the
+      // largest, and this style (text 12 on surface 2) is taken. A style
+      // with a larger number is refused and the button keeps the one before
+      // it.
+      {"the largest field an int holds",
+       "!|" + kPlain + "|1B0000020074030C000F080200000F07ZIK0ZJ|" + kTitleButton + "<>AB<>",
+       {{51, 41, 2}, {302, 43, 12}},
+       ""},
       {"field wider than an int",
-       "!|" + kPlain + "|1B00000200740300000F080000000F07ZZZZZZ|" + kTitleButton + "<>AB<>",
+       "!|" + kPlain + "|1B00000200740300000F080000000F07ZIK0ZK|" + kTitleButton + "<>AB<>",
        {{51, 41, 1}, {302, 43, 14}},
-       "|1B00000200740300000F080000000F07ZZZZZZ has a malformed number"},
+       "|1B00000200740300000F080000000F07ZIK0ZK has a malformed number"},
       {"command carried on to the next line", "!|c0E|L0000\\\r\n0A00", {{5, 0, 14}}, ""},
+      // An escaped backslash ends the command's text; the next line is text.
+      {"escaped backslash at a line's end",
+       "!|w0010271610|c0E|L00000A00\\\\\r\n\xDB",
+       {{5, 0, 14}, {0, 288, 7}},
+       ""},
       {"escaped bar in a command", "!|c0E|L00\\|00A00", {{5, 0, 0}}, "malformed"},
       // 'A' has its full middle row at y = 3 of its cell, columns 0 to 6.
       {"label centred in its button",
@@ -150,7 +169,9 @@ const std::vector<Scene>& scenes() {
        "!|*|w0010271610\r\n\xDB\xDB\r\n\xDB",
        {{0, 288, 7}, {15, 295, 7}, {16, 288, 0}, {0, 296, 7}, {8, 296, 0}},
        ""},
-      {"text window of zeros hides the text", "!|w0000000010\r\n\xDB\r\n", {{0, 0, 0}}, ""},
+      {"text window of zeros hides the text", "!|w0000000010\r\n\xDB", {{0, 0, 0}}, ""},
+      {"text window of two columns at the corner", "!|w0000010010\r\n\xDB", {{0, 0, 7}}, ""},
+      {"text window of two rows at the corner", "!|w0000000110\r\n\xDB", {{0, 0, 7}}, ""},
       {"text window scrolls at its bottom",
        "!|w0010271610\r\n\xDB\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
        {{0, 288, 0}, {0, 336, 0}},
