@@ -1,10 +1,11 @@
-# Installing: the program, its manual page, the behaviour notes and the
-# example, in the places a Debian system looks for them, and the preview
-# program beside quorveld where it is built. `make package` wraps them in two .deb files: quorveld, which
-# needs only the C library, and quorveld-preview, which brings libgd and
-# libansilove for --preview alone. Each package carries the copyright file
-# and the changelog Debian asks for; the manual pages and the changelog are
-# compressed as Debian keeps them.
+# Installing: the program, its manual pages (the program's and the
+# configuration file's), the behaviour notes and the example, in the places
+# a Debian system looks for them, and the preview program beside quorveld
+# where it is built. `make package` wraps them in two .deb files: quorveld,
+# which needs only the C library, and quorveld-preview, which brings libgd
+# and libansilove for --preview alone. Each package carries the copyright
+# file and the changelog Debian asks for; the manual pages and the changelog
+# are compressed as Debian keeps them.
 include(GNUInstallDirs)
 
 set(QUORVELD_PACKAGE_MAINTAINER "The QUORVELD developers <developers@quorveld.invalid>"
@@ -55,18 +56,24 @@ function(quorveld_compressed source output)
   endif()
 endfunction()
 set(QUORVELD_DOC ${CMAKE_BINARY_DIR}/doc)
-foreach(page quorveld quorveld-preview)
-  quorveld_compressed(${PROJECT_SOURCE_DIR}/man/${page}.1 ${QUORVELD_DOC}/${page}.1.gz)
+foreach(page quorveld.1 quorveld-preview.1 quorveld.cfg.5)
+  quorveld_compressed(${PROJECT_SOURCE_DIR}/man/${page} ${QUORVELD_DOC}/${page}.gz)
 endforeach()
 quorveld_compressed(${PROJECT_SOURCE_DIR}/packaging/changelog ${QUORVELD_DOC}/changelog.gz)
 add_custom_target(quorveld_doc ALL DEPENDS ${QUORVELD_DOC_FILES})
 if(QUORVELD_GZIP)
-  set(QUORVELD_PAGE_SUFFIX .1.gz)
+  set(QUORVELD_PAGE_SUFFIX .gz)
   set(QUORVELD_PAGE_SOURCE ${QUORVELD_DOC})
 else()
-  set(QUORVELD_PAGE_SUFFIX .1)
+  set(QUORVELD_PAGE_SUFFIX "")
   set(QUORVELD_PAGE_SOURCE ${PROJECT_SOURCE_DIR}/man)
 endif()
+
+# A manual page of section `section` (man/NAME.SECTION).
+function(quorveld_install_page page section component)
+  install(FILES ${QUORVELD_PAGE_SOURCE}/${page}.${section}${QUORVELD_PAGE_SUFFIX}
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section} COMPONENT ${component})
+endfunction()
 
 # The files of one package: its program, its page, and the copyright and
 # changelog in its own share/doc folder.
@@ -81,8 +88,7 @@ function(quorveld_install_component component program)
         COMMAND_ERROR_IS_FATAL ANY)
     endif()" COMPONENT ${component})
   endif()
-  install(FILES ${QUORVELD_PAGE_SOURCE}/${program}${QUORVELD_PAGE_SUFFIX}
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT ${component})
+  quorveld_install_page(${program} 1 ${component})
   set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/${program})
   install(FILES ${QUORVELD_COPYRIGHT} DESTINATION ${doc} COMPONENT ${component})
   if(QUORVELD_GZIP)
@@ -91,6 +97,7 @@ function(quorveld_install_component component program)
 endfunction()
 
 quorveld_install_component(quorveld quorveld)
+quorveld_install_page(quorveld.cfg 5 quorveld)
 install(FILES examples/QUORVELD.CFG examples/MAIL.LOG
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld/examples COMPONENT quorveld)
 # The behaviour notes, which the manual page points to.

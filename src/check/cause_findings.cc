@@ -80,12 +80,12 @@ class Explainer {
                         (edit.count == 1 ? "value " + std::to_string(edit.position) + ", " +
                                                kind_with_article(edit.position) + ", belongs"
                                          : values_span(edit.position, belongs) + " belong");
-      finding.fix =
-          "put back " +
-          (edit.count == 1
-               ? "value " + std::to_string(edit.position) + ", " + what_belongs(edit.position)
-               : values_span(edit.position, belongs) + " (README's table lists them)") +
-          ", just before line " + std::to_string(finding.line);
+      finding.fix = "put back " +
+                    (edit.count == 1 ? "value " + std::to_string(edit.position) + ", " +
+                                           what_belongs(edit.position)
+                                     : values_span(edit.position, belongs) + " (" +
+                                           std::string(kValueList) + " lists them)") +
+                    ", just before line " + std::to_string(finding.line);
       return finding;
     }
     finding.line = edit.first_line > 0 ? line_of(edit.first_line - 1) + 1 : 1;
@@ -94,7 +94,8 @@ class Explainer {
                       (edit.count == 1 ? "any one" : "any " + std::to_string(edit.count)) + " of " +
                       values_span(first, last) + " left out";
     finding.fix = "put back the missing " + (edit.count == 1 ? "one" : std::string("ones")) +
-                  " of " + values_span(first, last) + " (README's table lists them in order)";
+                  " of " + values_span(first, last) + " (" + std::string(kValueList) +
+                  " lists them in order)";
     return finding;
   }
 

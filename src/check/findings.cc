@@ -69,7 +69,7 @@ void judge_short_file(FindingList& found, const ConfigFacts& facts,
                          ? "value " + last + " stays"
                          : "values " + std::to_string(sources.taken) + " to " + last + " stay") +
                     " empty or 0";
-  finding.fix = "add the missing value lines (README's table lists all " +
+  finding.fix = "add the missing value lines (" + std::string(kValueList) + " lists all " +
                 std::to_string(kConfigValueCount) + ")";
   found.add(std::move(finding));
 }

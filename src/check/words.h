@@ -35,6 +35,10 @@ std::string short_quoted_visible(std::string_view text);
 // "1st", "2nd", "3rd", "44th": a count in a sentence.
 std::string ordinal(int number);
 
+// Where a sysop finds every value of the configuration in order, for a fix
+// that asks for lines put back.
+inline constexpr std::string_view kValueList = "man 5 quorveld.cfg";
+
 // "normal" for 0, "bright" for 1, else empty.
 std::string_view attribute_word(std::int16_t attribute);
 

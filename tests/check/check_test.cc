@@ -87,7 +87,7 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
   const Case cases[] = {
       {"too few values", bare({}, 10),
        "warning: value 10, line 10: the file ends after 10 values; values 10 to 43 stay empty or "
-       "0. Fix: add the missing value lines (README's table lists all 44).",
+       "0. Fix: add the missing value lines (man 5 quorveld.cfg lists all 44).",
        1},
       {"long comment", ";" + std::string(300, 'c') + "\r\n" + bare(),
        "error: value 0, line 1: line 1 is a comment of 256 characters or more; a run reads it "

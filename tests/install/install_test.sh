@@ -24,7 +24,8 @@ share/doc/quorveld/copyright
 share/doc/quorveld/examples/MAIL.LOG
 share/doc/quorveld/examples/QUORVELD.CFG
 share/doc/quorveld/installed-files.txt
-share/man/man1/quorveld.1.gz"
+share/man/man1/quorveld.1.gz
+share/man/man5/quorveld.cfg.5.gz"
 if [ "$with_preview" = ON ]; then
   expected="$expected
 bin/quorveld-preview
@@ -38,7 +39,7 @@ if [ "$installed" != "$expected" ]; then
   printf 'make install put there:\n%s\ninstead of:\n%s\n' "$installed" "$expected"
   exit 1
 fi
-for page in "$scratch"/root/usr/local/share/man/man1/*.gz; do
+for page in "$scratch"/root/usr/local/share/man/man*/*.gz; do
   gzip -dc "$page" | cmp -s - "$source/man/$(basename "$page" .gz)" ||
     { echo "$page is not the page in man/"; exit 1; }
 done
