@@ -379,9 +379,40 @@ window.addEventListener("load", () => {
 </script>
 )";
 
-// Runs Chromium headless on `page` with `options`; true when it succeeded.
-bool run_chromium(const ScratchFolder& folder, const std::string& options,
-                  const std::string& page) {
+// How a run of Chromium ended, and what it said on standard error.
+struct ChromiumRun {
+  int status = -1;
+  std::string errors;
+
+  bool ok() const { return status == 0; }
+
+  // Its end and its fatal errors, or else the last lines of standard error:
+  // Chromium writes many harmless ones (no D-Bus, for one).
+  std::string said() const {
+    std::istringstream lines(errors);
+    std::vector<std::string> fatal, last;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(":FATAL:") != std::string::npos) {
+        fatal.push_back(
+            line.substr(line.find("] ") == std::string::npos ? 0 : line.find("] ") + 2));
+      }
+      last.push_back(line);
+      if (last.size() > 5) {
+        last.erase(last.begin());
+      }
+    }
+    std::string words = wait_status_words(status);
+    for (const std::string& line : fatal.empty() ? last : fatal) {
+      words += "; " + line;
+    }
+    return words;
+  }
+};
+
+// Runs Chromium headless on `page` with `options` (which may send standard
+// output to a file).
+ChromiumRun run_chromium(const ScratchFolder& folder, const std::string& options,
+                         const std::string& page) {
   std::filesystem::remove_all(folder.path("profile"));
   std::filesystem::create_directory(folder.path("profile"));
   std::string command =
@@ -389,17 +420,28 @@ bool run_chromium(const ScratchFolder& folder, const std::string& options,
       "--disable-component-update --disable-sync --hide-scrollbars --force-device-scale-factor=1 "
       "--force-color-profile=srgb --user-data-dir='" +
       folder.path("profile") + "' " + (::geteuid() == 0 ? "--no-sandbox " : "") + options +
-      " 'file://" + folder.path(page) + "' 2>/dev/null";
-  return run_shell(command) == 0;
+      " 'file://" + folder.path(page) + "' 2>'" + folder.path("chromium-errors.txt") + "'";
+  ChromiumRun run;
+  run.status = run_shell(command);
+  run.errors = folder.get("chromium-errors.txt");
+  return run;
 }
 
-PageLayout measure_page(const ScratchFolder& folder, int width) {
+// Empty where Chromium shows a page here, else how it failed: a sandbox it
+// cannot have (a user without user namespaces), a missing display library.
+std::string why_chromium_cannot_start(const ScratchFolder& folder) {
+  folder.put("blank.html", "<!DOCTYPE html><title>blank</title>");
+  ChromiumRun run = run_chromium(folder, "--dump-dom >/dev/null", "blank.html");
+  return run.ok() ? "" : run.said();
+}
+
+PageLayout measure_page(const ScratchFolder& folder, int width, ChromiumRun* run) {
   std::string page = folder.get("out/index.html");
   folder.put("out/probe.html", page.insert(page.find("</body>"), kLayoutProbe));
-  run_chromium(folder,
-               "--window-size=" + std::to_string(width) + ",700 --dump-dom > '" +
-                   folder.path("dom.html") + "'",
-               "out/probe.html");
+  *run = run_chromium(folder,
+                      "--window-size=" + std::to_string(width) + ",700 --dump-dom > '" +
+                          folder.path("dom.html") + "'",
+                      "out/probe.html");
   std::string dom = folder.get("dom.html");
   PageLayout layout;
   std::size_t at = dom.find("data-layout=\"");
@@ -447,6 +489,9 @@ TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
     GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
   }
   ScratchFolder folder;
+  if (std::string why_not = why_chromium_cannot_start(folder); !why_not.empty()) {
+    GTEST_SKIP() << "Chromium cannot start here: " << why_not;
+  }
   copy_example(folder);
   const std::string longest_title(57, 'W');
   folder.put("QUORVELD.CFG",
@@ -459,8 +504,10 @@ TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
   };
   int one_line_heading = 0;
   for (Case test : {Case{2000, true}, Case{1280, false}, Case{800, false}}) {
-    PageLayout layout = measure_page(folder, test.width);
-    ASSERT_EQ(layout.pictures.size(), 3u) << test.width;
+    ChromiumRun run;
+    PageLayout layout = measure_page(folder, test.width, &run);
+    ASSERT_EQ(layout.pictures.size(), 3u)
+        << "no layout of the page at " << test.width << " pixels; Chromium: " << run.said();
     EXPECT_LE(layout.scroll_width, test.width) << "sideways scrolling at " << test.width;
     EXPECT_FALSE(layout.heading_cut) << test.width;
     if (test.width == 2000) {
@@ -479,11 +526,13 @@ TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
       }
     }
 
-    ASSERT_TRUE(run_chromium(folder,
-                             "--screenshot='" + folder.path("shot.png") +
-                                 "' --window-size=" + std::to_string(test.width) + "," +
-                                 std::to_string(layout.scroll_height) + " >/dev/null",
-                             "out/index.html"));
+    run = run_chromium(folder,
+                       "--screenshot='" + folder.path("shot.png") +
+                           "' --window-size=" + std::to_string(test.width) + "," +
+                           std::to_string(layout.scroll_height) + " >/dev/null",
+                       "out/index.html");
+    ASSERT_TRUE(run.ok()) << "no screenshot at " << test.width
+                          << " pixels; Chromium: " << run.said();
     GdImage shot = decode_png(folder.get("shot.png"));
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(gdImageSX(shot.get()), test.width);

@@ -226,6 +226,17 @@ inline int run_shell(const std::string& command) {
   return StartedCommand(command, false).wait();
 }
 
+// A wait status in words, for a message: "exit status 1", "signal 11".
+inline std::string wait_status_words(int status) {
+  if (status == -1) {
+    return "no end in time";
+  }
+  if (WIFSIGNALED(status)) {
+    return "signal " + std::to_string(WTERMSIG(status));
+  }
+  return "exit status " + std::to_string(WEXITSTATUS(status));
+}
+
 // Shell quoting: the word between single quotes, each quote in it closed,
 // escaped and opened again.
 inline std::string quoted(const std::string& word) {
