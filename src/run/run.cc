@@ -1,5 +1,6 @@
 #include "run/run.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,6 @@
 #include "run/run_inputs.h"
 #include "run/session.h"
 #include "run/status_screen.h"
-#include "system/interrupts.h"
 
 namespace quorveld {
 namespace {
@@ -35,16 +35,14 @@ const std::string& path_of(const RunState& run, std::size_t screen) {
   return kBulletins[screen].path_in(run.session.config().config);
 }
 
-// A bulletin that fails to close may not have reached the disk whole, so
-// that fails the run like any other failed write.
+// A bulletin's content is flushed before it is swapped in, and its folder
+// after, so the close of what is left fails nothing: there is nothing left
+// to write.
 void close_bulletins(RunState& run) {
   for (auto& screen : run.screens) {
     if (screen) {
-      Status closed = screen->close();
+      screen->close();
       screen.reset();
-      if (!closed.ok()) {
-        run.session.fail(closed);
-      }
     }
   }
 }
@@ -116,13 +114,60 @@ bool any_screen_open(const RunState& run) {
   return false;
 }
 
+// What a bulletin holds after a failure that could not be undone in full,
+// for a line of its own on standard error.
+std::string night_of(const BulletinFile& bulletin) {
+  std::string text = bulletin.path() + ": ";
+  switch (bulletin.night()) {
+    case Night::kLast:
+      text += bulletin.was_missing() ? "still missing, as before the run" : "last night's bulletin";
+      break;
+    case Night::kTonight:
+      text += "tonight's bulletin";
+      break;
+    case Night::kNeither:
+      text += "neither night's bulletin whole";
+      break;
+  }
+  const Status& failure = bulletin.put_back_failure();
+  if (!failure.ok()) {
+    text += bulletin.night() == Night::kLast ? ", put back but not yet on the disk ("
+                                             : "; last night's could not be put back (";
+    text += failure.reason() + ")";
+  }
+  return text;
+}
+
+// Swaps every staged content in, all or none. Where a failure could not be
+// undone everywhere, every bulletin's line says which night it holds.
+void replace_screens(RunState& run) {
+  std::vector<BulletinFile*> screens;
+  for (const auto& screen : run.screens) {
+    if (screen) {
+      screens.push_back(screen.get());
+    }
+  }
+  Status replaced = replace_bulletins(screens);
+  if (replaced.ok()) {
+    return;
+  }
+  run.session.fail(replaced);
+  bool undone = std::all_of(screens.begin(), screens.end(), [](const BulletinFile* screen) {
+    return screen->night() == Night::kLast && screen->put_back_failure().ok();
+  });
+  if (!undone) {
+    for (const BulletinFile* screen : screens) {
+      run.session.tell_after_failure(night_of(*screen));
+    }
+  }
+}
+
 // Builds every bulletin's content first, then stages each (a staged file
 // written whole beside it), so that nothing is changed unless all of them
-// are complete. Then, with interrupts held off, the bulletins that can only
-// be written in place are written, and the staged files renamed over the
-// others: an interrupt before this point leaves every bulletin as it was,
-// and one during it waits until every bulletin is new.
-Status write_screens(RunState& run) {
+// are complete: an interrupt until then leaves every bulletin as it was.
+// Then every bulletin is replaced at once (replace_bulletins), with
+// interrupts held off until it is done.
+void write_screens(RunState& run) {
   const Config& config = run.session.config().config;
   const LogStats& stats = run.session.stats();
   const CentredFields fields = centre_fields(config, stats);
@@ -133,22 +178,12 @@ Status write_screens(RunState& run) {
           std::string(kWritingBefore).append(kBulletins[screen].name).append(kWritingAfter));
       Status staged = run.screens[screen]->stage(kBulletins[screen].write(config, stats, fields));
       if (!staged.ok()) {
-        return staged;
+        run.session.fail(staged);
+        return;
       }
     }
   }
-  DeferredInterrupts held;
-  for (bool in_place : {true, false}) {
-    for (auto& screen : run.screens) {
-      if (screen && screen->writes_in_place() == in_place) {
-        Status committed = screen->commit();
-        if (!committed.ok()) {
-          return committed;
-        }
-      }
-    }
-  }
-  return Status::success();
+  replace_screens(run);
 }
 
 }  // namespace
@@ -171,10 +206,7 @@ int run(Console& console, FileSystem& files, const std::vector<std::string>& arg
   if (!any_screen_open(run) || !session.scan()) {
     return shut_down(run, 1);
   }
-  Status written = write_screens(run);
-  if (!written.ok()) {
-    session.fail(written);
-  }
+  write_screens(run);
   return shut_down(run, 0);
 }
 

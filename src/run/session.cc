@@ -79,6 +79,9 @@ int Session::finish(int exit_code, const std::function<void()>& close_files,
   }
   if (failure_) {
     standard_error_(error_line(*failure_));
+    for (const std::string& line : after_failure_) {
+      standard_error_(note_line(line));
+    }
     return 1;
   }
   return exit_code;

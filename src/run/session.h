@@ -64,12 +64,14 @@ class Session {
   bool failed() const { return failure_.has_value(); }
   // A line for standard error, told before the failure's cause.
   void note(std::string line) { notes_.push_back(std::move(line)); }
+  // A line for standard error, told after the failure's cause.
+  void tell_after_failure(std::string line) { after_failure_.push_back(std::move(line)); }
 
   // Shows the closing step, lets go of the log, runs `close_files` (which
   // may fail()), paints the closing (`paint_closing`, or the run's closing
   // notice when there is none) and finishes the console; then tells the
-  // notes and the failure's cause on standard error. Returns 1 after a
-  // failure, else `exit_code`.
+  // notes, the failure's cause and the lines after it on standard error.
+  // Returns 1 after a failure, else `exit_code`.
   int finish(int exit_code, const std::function<void()>& close_files = {},
              const std::function<void()>& paint_closing = {});
 
@@ -86,6 +88,7 @@ class Session {
   OpenLog log_;
   std::optional<Status> failure_;
   std::vector<std::string> notes_;
+  std::vector<std::string> after_failure_;
 };
 
 }  // namespace quorveld

@@ -1,23 +1,30 @@
-// Bulletins on Linux. A bulletin is locked with flock(LOCK_EX | LOCK_NB) when
-// it is opened, so a second run writing the same file fails to open it
-// instead of interleaving with the first. Its new content is written whole
-// to a staged file beside it, which is renamed over it (a rename is atomic:
-// a reader, a crash or SIGKILL sees the old file or the new, never a mix);
-// only a bulletin that cannot be replaced that way is written in place.
+// Bulletins on Linux: the calls BulletinFile makes (bulletin_file.h). A
+// bulletin is locked with flock(LOCK_EX | LOCK_NB) when it is opened, and so
+// is its folder, which needs no bulletin to exist: a second run fails to open
+// it instead of interleaving with the first. Its new content is written
+// whole to a staged file beside it, which renameat2(RENAME_EXCHANGE) swaps
+// with it: the swap is atomic, and last night's content stays under the
+// staged name until every bulletin is in. A missing bulletin appears only by
+// the rename (RENAME_NOREPLACE) of its complete staged file.
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/falloc.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
-#include <filesystem>
+#include <vector>
 
+#include "system/interrupts.h"
 #include "system/native_files.h"
 #include "system/posix_files.h"
 #include "system/posix_removals.h"
@@ -68,7 +75,7 @@ std::string staged_name(std::string_view name) {
 
 // Removes what a run that was killed left of its staged files for the
 // bulletin `name`: only names of this program's pattern, only regular files,
-// only those of the user or of the bulletin's owner. The bulletin's lock is
+// only those of the user or of the bulletin's owner. The folder's lock is
 // held, so no other run is writing one of them now.
 void remove_leftovers(int folder, std::string_view name, uid_t bulletin_owner) {
   int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -91,7 +98,159 @@ void remove_leftovers(int folder, std::string_view name, uid_t bulletin_owner) {
   ::closedir(entries);
 }
 
-// Flushes the folder's entries (a rename) to the disk.
+// Whether the process has `capability` in effect (root has them all).
+bool has_capability(int capability) {
+  __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) {
+    return ::geteuid() == 0;
+  }
+  return (data[capability / 32].effective & (1u << (capability % 32))) != 0;
+}
+
+bool in_my_groups(gid_t group) {
+  if (group == ::getegid()) {
+    return true;
+  }
+  int count = ::getgroups(0, nullptr);
+  std::vector<gid_t> groups(count > 0 ? static_cast<std::size_t>(count) : 0);
+  count = ::getgroups(count, groups.data());
+  return count > 0 && std::find(groups.begin(), groups.begin() + count, group) != groups.end();
+}
+
+// Whether this process may give a file of its own the extended attribute
+// `name`: user.* and the access list as its owner; trusted.* and security.*
+// with the capabilities root has. The SELinux label is passed: a new file
+// gets the folder's, which is the bulletin's as a rule, and a run sets it
+// only where it differs.
+bool may_give_attribute(std::string_view name) {
+  if (name.starts_with("trusted.")) {
+    return has_capability(CAP_SYS_ADMIN);
+  }
+  if (name == "security.capability") {
+    return has_capability(CAP_SETFCAP);
+  }
+  if (name.starts_with("security.") && name != "security.selinux") {
+    return has_capability(CAP_SYS_ADMIN);
+  }
+  return true;
+}
+
+// The names in a list of extended attributes as the system gives it, each
+// ended by a NUL.
+std::vector<std::string> attribute_names(const std::string& list) {
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < list.size();) {
+    std::size_t end = list.find('\0', at);
+    if (end == std::string::npos) {
+      end = list.size();
+    }
+    if (end > at) {
+      names.push_back(list.substr(at, end - at));
+    }
+    at = end + 1;
+  }
+  return names;
+}
+
+// Reads something the size of which the system tells first (a list of
+// names, an attribute's value) through `get`, called with a buffer and its
+// size as the system's *xattr calls are, and again should it have grown.
+template <typename Get>
+int read_sized(Get get, std::string* bytes) {
+  for (int tries = 0; tries < 4; ++tries) {
+    ssize_t size = get(nullptr, 0);
+    if (size < 0) {
+      return errno;
+    }
+    bytes->resize(static_cast<std::size_t>(size));
+    size = get(bytes->data(), bytes->size());
+    if (size >= 0) {
+      bytes->resize(static_cast<std::size_t>(size));
+      return 0;
+    }
+    if (errno != ERANGE) {
+      return errno;
+    }
+  }
+  return ERANGE;
+}
+
+struct Attribute {
+  std::string name;
+  std::string value;
+};
+
+// The extended attributes of the file open as `fd` that this process can
+// see, the access list among them. A file system without them has none.
+int read_attributes(int fd, std::vector<Attribute>* attributes) {
+  attributes->clear();
+  std::string list;
+  int error =
+      read_sized([fd](char* to, std::size_t size) { return ::flistxattr(fd, to, size); }, &list);
+  if (error == ENOTSUP) {
+    return 0;
+  }
+  if (error != 0) {
+    return error;
+  }
+  for (std::string& name : attribute_names(list)) {
+    Attribute attribute{std::move(name), ""};
+    const char* key = attribute.name.c_str();
+    error =
+        read_sized([fd, key](char* to, std::size_t size) { return ::fgetxattr(fd, key, to, size); },
+                   &attribute.value);
+    if (error == ENODATA) {
+      continue;  // gone meanwhile
+    }
+    if (error != 0) {
+      return error;
+    }
+    attributes->push_back(std::move(attribute));
+  }
+  return 0;
+}
+
+const Attribute* find_attribute(const std::vector<Attribute>& attributes, std::string_view name) {
+  for (const Attribute& attribute : attributes) {
+    if (attribute.name == name) {
+      return &attribute;
+    }
+  }
+  return nullptr;
+}
+
+std::string attribute_refusal(const std::string& name, int error) {
+  return "its attribute " + name + " could not be given to a new file (" + std::strerror(error) +
+         ")";
+}
+
+// Gives the staged file `fd` the bulletin's extended attributes, and takes
+// away those it got from its folder (a default access list) that the
+// bulletin lacks. Returns why not, or "".
+std::string give_attributes(int fd, const std::vector<Attribute>& wanted) {
+  std::vector<Attribute> present;
+  if (int error = read_attributes(fd, &present)) {
+    return std::string("a new file's extended attributes could not be read (") +
+           std::strerror(error) + ")";
+  }
+  for (const Attribute& extra : present) {
+    if (find_attribute(wanted, extra.name) == nullptr &&
+        ::fremovexattr(fd, extra.name.c_str()) != 0) {
+      return attribute_refusal(extra.name, errno);
+    }
+  }
+  for (const Attribute& attribute : wanted) {
+    const Attribute* already = find_attribute(present, attribute.name);
+    if ((already == nullptr || already->value != attribute.value) &&
+        ::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(), attribute.value.size(),
+                    0) != 0) {
+      return attribute_refusal(attribute.name, errno);
+    }
+  }
+  return "";
+}
+
 int flush_folder(int folder) {
   FileDescriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (readable.get() < 0) {
@@ -103,141 +262,379 @@ int flush_folder(int folder) {
   return 0;
 }
 
-// Whether no staged file can be made in a folder for this reason, so that
-// the bulletin is written in place instead: the user may not write there, or
-// the staged file's name would be too long.
-bool no_file_can_be_made(int error) {
-  return error == EACCES || error == EPERM || error == ENAMETOOLONG;
+// A folder held with flock while bulletins are written in it. flock locks
+// conflict between two opens even in one process, so each folder is opened
+// and locked once, however many of the run's bulletins it holds.
+struct HeldFolder {
+  FileDescriptor fd{-1};
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+// Holds the folder open as `folder`; *held is null where the user may not
+// read the folder, which then goes without (a run that finds its bulletins
+// held, and the rename that never replaces a file that appeared, still keep
+// two runs apart). Returns 0 or the error number, EWOULDBLOCK for a folder
+// another holds.
+int hold_folder(int folder, std::shared_ptr<HeldFolder>* held) {
+  static std::vector<std::weak_ptr<HeldFolder>> held_folders;
+  struct stat info;
+  if (::fstat(folder, &info) != 0) {
+    return errno;
+  }
+  std::erase_if(held_folders, [](const std::weak_ptr<HeldFolder>& one) { return one.expired(); });
+  for (const std::weak_ptr<HeldFolder>& one : held_folders) {
+    std::shared_ptr<HeldFolder> same = one.lock();
+    if (same && same->device == info.st_dev && same->inode == info.st_ino) {
+      *held = std::move(same);
+      return 0;
+    }
+  }
+  auto fresh = std::make_shared<HeldFolder>();
+  fresh->fd = FileDescriptor(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fresh->fd.get() < 0) {
+    held->reset();
+    return 0;
+  }
+  if (::flock(fresh->fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    return errno;
+  }
+  fresh->device = info.st_dev;
+  fresh->inode = info.st_ino;
+  held_folders.push_back(fresh);
+  *held = std::move(fresh);
+  return 0;
 }
 
-class PosixScreenFile final : public BulletinFile {
+int rename_files(int folder, const std::string& from, const std::string& to, unsigned flags) {
+  return ::syscall(SYS_renameat2, folder, from.c_str(), folder, to.c_str(), flags) == 0 ? 0 : errno;
+}
+
+// Whether a file system refused a rename's flags (or the kernel the call).
+bool cannot_rename_so(int error) {
+  return error == EINVAL || error == ENOSYS;
+}
+
+// How the staged file took the bulletin's place.
+enum class Swap {
+  kNone,
+  kExchanged,  // last night's content is under the staged name
+  kLinked,     // last night's content is under the kept name
+  kCreated,    // there was no bulletin
+  kReplaced,   // last night's content is gone: nothing could keep it
+};
+
+Status held_by_another_program(const std::string& path, int error, bool folder) {
+  return Status::failure(Operation::kOpenForWriting, path,
+                         std::string(folder ? "its folder is held" : "held") +
+                             " by another program (" + std::strerror(error) + ")");
+}
+
+class LinuxBulletin final : public BulletinCalls {
  public:
-  PosixScreenFile(std::string path, Place place, int fd, const struct stat& info, bool created)
+  LinuxBulletin(std::string path, Place place, FileDescriptor fd, const struct stat& info,
+                std::shared_ptr<HeldFolder> folder_lock)
       : path_(std::move(path)),
-        folder_(place.folder.release()),
+        folder_(std::move(place.folder)),
         name_(std::move(place.name)),
-        fd_(fd),
+        fd_(std::move(fd)),
+        missing_(fd_.get() < 0),
         info_(info),
-        created_(created) {
-    if (created_) {
-      created_mark_ = mark_for_removal(folder_.get(), name_, info.st_dev, info.st_ino, true);
-    }
+        folder_lock_(std::move(folder_lock)) {}
+
+  std::optional<FileId> id() const override {
+    return missing() ? std::nullopt : std::optional<FileId>(id_of(info_));
   }
-  ~PosixScreenFile() override { (void)close(); }
+  bool missing() const override { return missing_; }
 
-  FileId id() const override { return id_of(info_); }
-
-  Status stage(std::string_view bytes) override {
-    if (::fstat(fd_.get(), &info_) != 0) {
-      return result(errno);
+  std::string why_in_place() override {
+    if (missing()) {
+      return "";
     }
-    in_place_ = !S_ISREG(info_.st_mode) || info_.st_nlink > 1;
-    if (!in_place_) {
-      remove_leftovers(folder_.get(), name_, info_.st_uid);
-      int error = write_staged(bytes);
-      if (error != 0 && no_file_can_be_made(error) && staged_.empty()) {
-        in_place_ = true;
-      } else if (error != 0) {
-        drop_staged();
-        return result(error);
+    struct stat folder;
+    if (::fstat(fd_.get(), &info_) != 0 || ::fstat(folder_.get(), &folder) != 0) {
+      return std::strerror(errno);
+    }
+    std::vector<std::string> names;
+    if (S_ISREG(info_.st_mode)) {
+      if (int error = read_attributes(fd_.get(), &attributes_)) {
+        return std::string("its extended attributes could not be read (") + std::strerror(error) +
+               ")";
+      }
+      for (const Attribute& attribute : attributes_) {
+        names.push_back(attribute.name);
       }
     }
-    if (in_place_) {
-      in_place_bytes_.assign(bytes);
-    }
-    return Status::success();
+    return why_written_in_place(info_, folder, name_, names);
   }
 
-  bool writes_in_place() const override { return in_place_; }
-
-  Status commit() override {
-    int error = in_place_ ? write_in_place() : rename_staged();
-    if (error == 0) {
-      unmark_for_removal(created_mark_);
-      created_mark_ = -1;
-      committed_ = true;
-    }
-    return result(error);
+  void remove_leftovers() override {
+    quorveld::remove_leftovers(folder_.get(), name_, missing() ? ::geteuid() : info_.st_uid);
   }
 
-  Status close() override {
-    if (fd_.get() < 0) {
+  Status write_staged(std::string_view bytes, std::string* in_place) override {
+    FileDescriptor staged(-1);
+    int error = make_staged(&staged);
+    if (error == EACCES || error == EPERM || error == EROFS) {
+      *in_place = no_new_file_reason(error);
       return Status::success();
     }
-    drop_staged();
-    unmark_for_removal(created_mark_);
-    created_mark_ = -1;
-    if (created_ && !committed_) {
-      remove_if_still_empty();
+    if (error == 0) {
+      error = write_all(staged.get(), bytes);
     }
-    if (::close(fd_.release()) != 0) {
+    if (error == 0 && !missing()) {
+      error = give_what_decides_access(staged.get(), in_place);
+    }
+    if (error == 0 && in_place->empty() && ::fsync(staged.get()) != 0) {
+      error = errno;
+    }
+    if (error != 0) {
+      return Status::from_errno(Operation::kWrite, path_, error);
+    }
+    if (!in_place->empty()) {
+      remove_staged();
+      return Status::success();
+    }
+    if (::close(staged.release()) != 0) {
       return Status::from_errno(Operation::kClose, path_, errno);
     }
     return Status::success();
   }
 
- private:
-  Status result(int error) const {
+  // Through a descriptor of its own, for reading, that must reach the same
+  // file; bulletins are small, and one far beyond their size is not kept.
+  bool read_last_night(std::string* bytes) override {
+    constexpr off_t kLargestKept = off_t{64} << 20;
+    FileDescriptor readable(
+        ::openat(folder_.get(), name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat info;
+    if (readable.get() < 0 || ::fstat(readable.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_dev != info_.st_dev || info.st_ino != info_.st_ino || info.st_size > kLargestKept) {
+      return false;
+    }
+    bytes->assign(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < bytes->size()) {
+      ssize_t got = ::pread(readable.get(), bytes->data() + done, bytes->size() - done,
+                            static_cast<off_t>(done));
+      if (got < 0 && errno == EINTR) {
+        continue;
+      }
+      if (got <= 0) {
+        return false;
+      }
+      done += static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+
+  Status swap_in(bool* reversible) override {
+    int error = missing() ? appear() : exchange();
+    *reversible = swap_ != Swap::kReplaced;
     return error == 0 ? Status::success() : Status::from_errno(Operation::kWrite, path_, error);
   }
 
-  // Writes the staged file whole, gives it the bulletin's owner, group and
-  // permissions and flushes it. Returns 0 or the error number.
-  int write_staged(std::string_view bytes) {
-    FileDescriptor staged(-1);
-    for (int tries = 0; staged.get() < 0 && tries < 100; ++tries) {
+  Status swap_back() override {
+    int error = 0;
+    switch (swap_) {
+      case Swap::kExchanged:
+        error = rename_files(folder_.get(), staged_, name_, RENAME_EXCHANGE);
+        if (error == 0) {
+          mark_staged(staged_inode_);
+        }
+        break;
+      case Swap::kLinked:
+        error = rename_files(folder_.get(), kept_, name_, 0);
+        if (error == 0) {
+          forget(&kept_, &kept_mark_);
+        }
+        break;
+      case Swap::kCreated:
+        error = disappear();
+        break;
+      case Swap::kNone:
+      case Swap::kReplaced:
+        return Status::failure(Operation::kWrite, path_, "last night's content was not kept");
+    }
+    if (error == 0) {
+      swap_ = Swap::kNone;
+    }
+    return error == 0 ? Status::success() : Status::from_errno(Operation::kWrite, path_, error);
+  }
+
+  Status flush_folder() override {
+    int error =
+        folder_lock_ ? fsync_folder(folder_lock_->fd.get()) : quorveld::flush_folder(folder_.get());
+    return error == 0 ? Status::success() : Status::from_errno(Operation::kWrite, path_, error);
+  }
+
+  Status write_in_place(std::string_view bytes, bool* changed) override {
+    int error = overwrite(bytes, changed);
+    return error == 0 ? Status::success() : Status::from_errno(Operation::kWrite, path_, error);
+  }
+
+  // The name goes before its mark, so an interrupt between the two finds
+  // nothing to remove.
+  void remove_staged() override {
+    for (auto [name, mark] : {std::pair{&staged_, &staged_mark_}, std::pair{&kept_, &kept_mark_}}) {
+      if (!name->empty()) {
+        ::unlinkat(folder_.get(), name->c_str(), 0);
+      }
+      forget(name, mark);
+    }
+  }
+
+  void release() override {
+    fd_.reset(-1);
+    folder_lock_.reset();
+  }
+
+ private:
+  static int fsync_folder(int fd) {
+    return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
+  }
+
+  // Makes the staged file, under a name of its own, and marks it for an
+  // interrupt to remove: with interrupts held off between the two, so that
+  // no interrupt leaves it behind. A new bulletin gets the permissions any
+  // new file gets under the umask; another gets the bulletin's later.
+  int make_staged(FileDescriptor* staged) {
+    DeferredInterrupts held;
+    for (int tries = 0; tries < 100; ++tries) {
       std::string name = staged_name(name_);
-      staged = FileDescriptor(::openat(folder_.get(), name.c_str(),
-                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-      if (staged.get() < 0 && errno != EEXIST) {
+      *staged = FileDescriptor(::openat(folder_.get(), name.c_str(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                        missing() ? 0666 : 0600));
+      if (staged->get() >= 0) {
+        struct stat made;
+        if (::fstat(staged->get(), &made) != 0) {
+          int error = errno;
+          ::unlinkat(folder_.get(), name.c_str(), 0);
+          return error;
+        }
+        staged_ = name;
+        staged_inode_ = made.st_ino;
+        mark_staged(made.st_ino);
+        return 0;
+      }
+      if (errno != EEXIST) {
         return errno;
       }
-      if (staged.get() >= 0) {
-        staged_ = name;
-      }
     }
-    if (staged.get() < 0) {
-      return EEXIST;
-    }
+    return EEXIST;
+  }
+
+  // The owner where the user may give it (root may), the group, the
+  // permissions (which a change of owner may have cut), then the access
+  // list and the other extended attributes. What cannot be given leaves
+  // *in_place saying why. Returns 0 or the error number.
+  int give_what_decides_access(int staged, std::string* in_place) {
     struct stat made;
-    if (::fstat(staged.get(), &made) != 0) {
+    if (::fstat(staged, &made) != 0) {
       return errno;
     }
-    staged_mark_ = mark_for_removal(folder_.get(), staged_, made.st_dev, made.st_ino, false);
-    if (int error = write_all(staged.get(), bytes)) {
-      return error;
+    if ((made.st_uid != info_.st_uid || made.st_gid != info_.st_gid) &&
+        ::fchown(staged, info_.st_uid, info_.st_gid) != 0) {
+      *in_place = std::string("its owner and group could not be given to a new file (") +
+                  std::strerror(errno) + ")";
+      return 0;
     }
-    // The owner where the user may give it (root may), else at least the
-    // group; then the permissions, which a change of owner may have cut.
-    if (::fchown(staged.get(), info_.st_uid, info_.st_gid) != 0) {
-      [[maybe_unused]] int ignored = ::fchown(staged.get(), static_cast<uid_t>(-1), info_.st_gid);
-    }
-    if (::fchmod(staged.get(), info_.st_mode & 07777) != 0 || ::fsync(staged.get()) != 0) {
+    if (::fchmod(staged, info_.st_mode & 07777) != 0) {
       return errno;
     }
-    if (::close(staged.release()) != 0) {
-      return errno;
-    }
+    *in_place = give_attributes(staged, attributes_);
     return 0;
   }
 
-  void drop_staged() {
+  void mark_staged(ino_t inode) {
     unmark_for_removal(staged_mark_);
-    staged_mark_ = -1;
-    if (!staged_.empty()) {
-      ::unlinkat(folder_.get(), staged_.c_str(), 0);
-      staged_.clear();
-    }
+    staged_mark_ = mark_for_removal(folder_.get(), staged_, info_.st_dev, inode);
   }
 
-  int rename_staged() {
-    if (::renameat(folder_.get(), staged_.c_str(), folder_.get(), name_.c_str()) != 0) {
+  static void forget(std::string* name, int* mark) {
+    unmark_for_removal(*mark);
+    *mark = -1;
+    name->clear();
+  }
+
+  // The staged file takes the missing bulletin's name, and never a name
+  // that another file took meanwhile: RENAME_NOREPLACE, or a hard link
+  // (which never replaces) where the file system has no such rename.
+  int appear() {
+    int error = rename_files(folder_.get(), staged_, name_, RENAME_NOREPLACE);
+    if (cannot_rename_so(error)) {
+      error = ::linkat(folder_.get(), staged_.c_str(), folder_.get(), name_.c_str(), 0) == 0
+                  ? 0
+                  : errno;
+      if (error == 0) {
+        ::unlinkat(folder_.get(), staged_.c_str(), 0);
+      }
+    }
+    if (error != 0) {
+      return error;
+    }
+    forget(&staged_, &staged_mark_);
+    swap_ = Swap::kCreated;
+    return 0;
+  }
+
+  // The bulletin made by appear() goes again, if it is still that file.
+  int disappear() {
+    struct stat named;
+    if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
       return errno;
     }
-    unmark_for_removal(staged_mark_);
-    staged_mark_ = -1;
-    staged_.clear();
-    return flush_folder(folder_.get());
+    if (named.st_ino != staged_inode_) {
+      return EEXIST;
+    }
+    return ::unlinkat(folder_.get(), name_.c_str(), 0) == 0 ? 0 : errno;
+  }
+
+  // The staged file and the bulletin change names. Where the file system
+  // cannot, last night's content is first given another name (a hard link)
+  // and the staged file renamed over the bulletin; where it cannot even do
+  // that, the rename goes alone and last night's is not kept.
+  int exchange() {
+    int error = rename_files(folder_.get(), staged_, name_, RENAME_EXCHANGE);
+    if (error == 0) {
+      swap_ = Swap::kExchanged;
+      mark_staged(info_.st_ino);
+      return 0;
+    }
+    if (!cannot_rename_so(error)) {
+      return error;
+    }
+    bool kept = keep_last_night();
+    error = rename_files(folder_.get(), staged_, name_, 0);
+    if (error != 0) {
+      remove_kept();
+      return error;
+    }
+    forget(&staged_, &staged_mark_);
+    swap_ = kept ? Swap::kLinked : Swap::kReplaced;
+    return 0;
+  }
+
+  bool keep_last_night() {
+    for (int tries = 0; tries < 100; ++tries) {
+      std::string name = staged_name(name_);
+      if (::linkat(folder_.get(), name_.c_str(), folder_.get(), name.c_str(), 0) == 0) {
+        kept_ = name;
+        kept_mark_ = mark_for_removal(folder_.get(), kept_, info_.st_dev, info_.st_ino);
+        return true;
+      }
+      if (errno != EEXIST) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  void remove_kept() {
+    if (!kept_.empty()) {
+      ::unlinkat(folder_.get(), kept_.c_str(), 0);
+      forget(&kept_, &kept_mark_);
+    }
   }
 
   // As before a staged file was possible: the space is reserved without
@@ -246,10 +643,9 @@ class PosixScreenFile final : public BulletinFile {
   // and the bytes go without); then the bytes are written from the start and
   // the file cut to their length. A device or a pipe takes the bytes where
   // it stands.
-  int write_in_place() {
-    std::string_view bytes = in_place_bytes_;
+  int overwrite(std::string_view bytes, bool* changed) {
     if (!S_ISREG(info_.st_mode)) {
-      return write_all(fd_.get(), bytes);
+      return write_all(fd_.get(), bytes, changed);
     }
     if (!bytes.empty() &&
         ::fallocate(fd_.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(bytes.size())) != 0 &&
@@ -259,85 +655,143 @@ class PosixScreenFile final : public BulletinFile {
     if (::lseek(fd_.get(), 0, SEEK_SET) != 0) {
       return errno;
     }
-    if (int error = write_all(fd_.get(), bytes)) {
+    if (int error = write_all(fd_.get(), bytes, changed)) {
       return error;
     }
+    *changed = true;
     if (::ftruncate(fd_.get(), static_cast<off_t>(bytes.size())) != 0 || ::fsync(fd_.get()) != 0) {
       return errno;
     }
     return 0;
   }
 
-  // Only the file this run made, and only while nobody has written to it.
-  void remove_if_still_empty() {
-    struct stat now, named;
-    if (::fstat(fd_.get(), &now) == 0 && S_ISREG(now.st_mode) && now.st_size == 0 &&
-        ::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-        named.st_dev == now.st_dev && named.st_ino == now.st_ino) {
-      ::unlinkat(folder_.get(), name_.c_str(), 0);
-    }
-  }
-
   std::string path_;
   FileDescriptor folder_;
   std::string name_;
-  FileDescriptor fd_;
+  FileDescriptor fd_;  // the bulletin; none where it was missing
+  bool missing_;
   struct stat info_;
-  bool created_;
-  bool in_place_ = false;
-  bool committed_ = false;
-  std::string in_place_bytes_;
-  std::string staged_;  // the staged file's name in the folder, while it exists
+  std::vector<Attribute> attributes_;  // the bulletin's, as stage() found them
+  std::shared_ptr<HeldFolder> folder_lock_;
+  Swap swap_ = Swap::kNone;
+  std::string staged_;  // the staged file's name in the folder, while it has one
+  ino_t staged_inode_ = 0;
   int staged_mark_ = -1;
-  int created_mark_ = -1;
+  std::string kept_;  // the other name of last night's content, while it has one
+  int kept_mark_ = -1;
 };
 
-// Opens the file at `place`, creating it when it is missing; *created tells
-// which. Never follows a link: find_place() has followed those it trusts.
-int open_at_place(const Place& place, FileDescriptor* fd, bool* created) {
-  for (int tries = 0; tries < 10; ++tries) {
-    *fd = FileDescriptor(::openat(place.folder.get(), place.name.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (fd->get() >= 0) {
-      *created = true;
-      return 0;
+// Opens the bulletin at `place` and holds it, and its folder where it is a
+// regular file or missing. A missing bulletin is only looked at: its folder
+// must take a new file, and the staged file's longer name must fit. Returns
+// a failure, or success with *bulletin null when the name changed meanwhile
+// and the walk must go round again.
+Status open_at_place(const std::string& path, Place& place,
+                     std::unique_ptr<LinuxBulletin>* bulletin) {
+  FileDescriptor fd(
+      ::openat(place.folder.get(), place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info = {};
+  if (fd.get() < 0) {
+    int error = errno;
+    if (error == ELOOP) {
+      return Status::success();  // a link appeared since the walk
     }
-    if (errno != EEXIST) {
-      return errno;
+    if (error != ENOENT) {
+      return Status::from_errno(Operation::kOpenForWriting, path, error);
     }
-    // Without O_TRUNC: the content stays until it is replaced.
-    *fd = FileDescriptor(
-        ::openat(place.folder.get(), place.name.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd->get() >= 0) {
-      *created = false;
-      return 0;
+    if (!staged_name_fits(place.name)) {
+      return Status::failure(Operation::kOpenForWriting, path, kStagedNameTooLong);
     }
-    if (errno != ENOENT) {
-      return errno;
+    if (::faccessat(place.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+      return Status::from_errno(Operation::kOpenForWriting, path, errno);
+    }
+  } else if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
+    return error == EWOULDBLOCK ? held_by_another_program(path, error, false)
+                                : Status::from_errno(Operation::kOpenForWriting, path, error);
+  } else if (::fstat(fd.get(), &info) != 0) {
+    return Status::from_errno(Operation::kOpenForWriting, path, errno);
+  }
+  std::shared_ptr<HeldFolder> folder_lock;
+  if (fd.get() < 0 || S_ISREG(info.st_mode)) {
+    if (int error = hold_folder(place.folder.get(), &folder_lock)) {
+      return error == EWOULDBLOCK ? held_by_another_program(path, error, true)
+                                  : Status::from_errno(Operation::kOpenForWriting, path, error);
+    }
+    // Still the file that was opened, or still missing: a file renamed over
+    // it (by another run) or made meanwhile sends the walk round again.
+    struct stat named;
+    int looked = ::fstatat(place.folder.get(), place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW);
+    bool same = fd.get() < 0
+                    ? looked != 0 && errno == ENOENT
+                    : looked == 0 && named.st_dev == info.st_dev && named.st_ino == info.st_ino;
+    if (!same) {
+      return Status::success();
     }
   }
-  return EAGAIN;
-}
-
-Status held_by_another_program(const std::string& path, int error) {
-  return Status::failure(Operation::kOpenForWriting, path,
-                         std::string("held by another program (") + std::strerror(error) + ")");
+  *bulletin = std::make_unique<LinuxBulletin>(path, std::move(place), std::move(fd), info,
+                                              std::move(folder_lock));
+  return Status::success();
 }
 
 }  // namespace
 
+bool staged_name_fits(std::string_view name) {
+  return 1 + name.size() + kStagedMark.size() + kStagedLetters <= NAME_MAX;
+}
+
+std::string no_new_file_reason(int error) {
+  return std::string("no new file can be made in its folder (") + std::strerror(error) + ")";
+}
+
+std::string why_written_in_place(const struct stat& bulletin, const struct stat& folder,
+                                 std::string_view name,
+                                 const std::vector<std::string>& attributes) {
+  if (!S_ISREG(bulletin.st_mode)) {
+    return std::string(kNotARegularFile);
+  }
+  if (bulletin.st_nlink > 1) {
+    return std::string(kOtherLinks);
+  }
+  if (!staged_name_fits(name)) {
+    return kStagedNameTooLong;
+  }
+  uid_t user = ::geteuid();
+  if ((folder.st_mode & S_ISVTX) != 0 && bulletin.st_uid != user && folder.st_uid != user &&
+      !has_capability(CAP_FOWNER)) {
+    return "its folder is sticky, and neither the bulletin nor the folder is yours";
+  }
+  if (bulletin.st_uid != user && !has_capability(CAP_CHOWN)) {
+    return "its owner (uid " + std::to_string(bulletin.st_uid) +
+           ") is not you, and only root may give a new file another owner";
+  }
+  if (!in_my_groups(bulletin.st_gid) && !has_capability(CAP_CHOWN)) {
+    return "its group (gid " + std::to_string(bulletin.st_gid) +
+           ") is not one of yours, so a new file could not have it";
+  }
+  for (const std::string& attribute : attributes) {
+    if (!may_give_attribute(attribute)) {
+      return "its attribute " + attribute + " could not be given to a new file";
+    }
+  }
+  return "";
+}
+
+std::vector<std::string> attribute_names_at(const std::string& path) {
+  std::string list;
+  if (read_sized(
+          [&path](char* to, std::size_t size) { return ::listxattr(path.c_str(), to, size); },
+          &list) != 0) {
+    return {};
+  }
+  return attribute_names(list);
+}
+
 Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) {
-  // A link that appears, or a file renamed over the bulletin (by another
-  // run), between the look and the lock sends the walk round again.
   for (int tries = 0; tries < 10; ++tries) {
     Place place;
     bool planted = false;
     int error = find_place(path, &place, &planted);
-    FileDescriptor fd(-1);
-    bool created = false;
-    if (error == 0) {
-      error = open_at_place(place, &fd, &created);
-    }
     if (error == ELOOP && !planted) {
       continue;
     }
@@ -345,22 +799,15 @@ Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFil
       return planted ? Status::failure(Operation::kOpenForWriting, path, kPlantedLink)
                      : Status::from_errno(Operation::kOpenForWriting, path, error);
     }
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-      error = errno;
-      return error == EWOULDBLOCK ? held_by_another_program(path, error)
-                                  : Status::from_errno(Operation::kOpenForWriting, path, error);
+    std::unique_ptr<LinuxBulletin> bulletin;
+    Status opened = open_at_place(path, place, &bulletin);
+    if (!opened.ok()) {
+      return opened;
     }
-    struct stat info, named;
-    if (::fstat(fd.get(), &info) != 0) {
-      return Status::from_errno(Operation::kOpenForWriting, path, errno);
+    if (bulletin) {
+      *file = std::make_unique<BulletinFile>(path, std::move(bulletin));
+      return Status::success();
     }
-    if (S_ISREG(info.st_mode) &&
-        (::fstatat(place.folder.get(), place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-         named.st_dev != info.st_dev || named.st_ino != info.st_ino)) {
-      continue;
-    }
-    *file = std::make_unique<PosixScreenFile>(path, std::move(place), fd.release(), info, created);
-    return Status::success();
   }
   return Status::from_errno(Operation::kOpenForWriting, path, EAGAIN);
 }

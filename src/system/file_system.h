@@ -13,17 +13,10 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "system/bulletin_file.h"
+#include "system/file_id.h"
 
 namespace quorveld {
-
-// Two paths name the same file when their ids are equal, whatever links or
-// spellings lead there.
-struct FileId {
-  std::uint64_t device = 0;
-  std::uint64_t index = 0;  // the inode on POSIX, the file index on Windows
-
-  bool operator==(const FileId&) const = default;
-};
 
 class InputFile {
  public:
@@ -50,36 +43,6 @@ inline Status InputFile::read_at(std::uint64_t, char*, std::size_t, std::size_t*
   return Status::failure(Operation::kRead, "", "the file cannot be read at an offset");
 }
 
-// An open bulletin: held exclusively, its old content untouched until
-// commit(). A bulletin is replaced in two steps, so that a run can make every
-// bulletin's new content complete before it changes any of them.
-class BulletinFile {
- public:
-  virtual ~BulletinFile() = default;
-  virtual FileId id() const = 0;
-  // Makes `bytes` ready to become the whole content, without touching the
-  // bulletin: written whole to a new file beside it (in its own folder) and
-  // flushed to the disk, with the bulletin's permissions, and its owner and
-  // group where this program may set them. A bulletin that cannot be
-  // replaced that way (it has other links, is not a regular file, or no file
-  // can be made in its folder) keeps the bytes for commit() to write in
-  // place.
-  virtual Status stage(std::string_view bytes) = 0;
-  // Whether commit() writes in place; known once stage() has succeeded.
-  virtual bool writes_in_place() const = 0;
-  // Makes the staged bytes the bulletin's content: the staged file is
-  // renamed over the bulletin and the folder flushed, so that the bulletin
-  // is at every moment either wholly old or wholly new; or, in place, the
-  // bytes are written from the start and the file cut to their length.
-  virtual Status commit() = 0;
-  // Releases the file and its lock. A staged file not committed is removed,
-  // and so is the bulletin when this run created it and it is still empty,
-  // so that a failed run leaves the folder as it found it. After close() the
-  // file is not used again; a file dropped without close() is closed
-  // silently, the same way.
-  virtual Status close() = 0;
-};
-
 // No system opens a path with a NUL byte in it as written: it would name the
 // shorter path before the NUL.
 inline constexpr const char* kNulInPath = "the path holds a NUL byte";
@@ -101,6 +64,10 @@ struct PathInfo {
   // without opening it: "it is read-only", "no permission to write it", ...
   // with the system's own words. Empty when nothing stands in the way.
   std::string write_refusal;
+  // Why a run would write the file in place rather than replace it through
+  // a staged file (BulletinFile::in_place_reason), as far as can be told
+  // without making anything; empty when it would replace it.
+  std::string in_place_reason;
 };
 
 // Whether a file name keeps the spaces at its end: POSIX keeps them; Windows
@@ -117,12 +84,13 @@ class FileSystem {
   // Opens the log for reading without taking any lock, so that the mail
   // processor may read and write it meanwhile.
   virtual Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) = 0;
-  // Opens a bulletin for writing, creating it when it is missing, held
-  // exclusively: it fails when another holder has it. An existing file keeps
-  // its content. A folder never opens, nor a path with a NUL byte, nor a
-  // path through a symbolic link (as its last part or as any folder on the
-  // way) that someone other than the user or the link's folder's owner
-  // planted in a folder that others may write to.
+  // Opens a bulletin for writing, held exclusively, and its folder with it:
+  // it fails when another holder has either. Nothing is changed: an existing
+  // file keeps its content, and a missing one is not made until it is
+  // replaced (replace_bulletins). A folder never opens, nor a path with a
+  // NUL byte, nor a path through a symbolic link (as its last part or as any
+  // folder on the way) that someone other than the user or the link's
+  // folder's owner planted in a folder that others may write to.
   virtual Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) = 0;
   // Looks at a path without opening it for writing.
   virtual Status inspect(const std::string& path, PathInfo* info) = 0;

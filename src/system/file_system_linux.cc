@@ -108,6 +108,9 @@ std::string write_refusal(const std::string& path, const PathInfo& info) {
   if (find_place(path, &place, &planted) != 0 && planted) {
     return kPlantedLink;
   }
+  if (missing && !staged_name_fits(place.name)) {
+    return kStagedNameTooLong;
+  }
   const std::string target = missing ? folder_of(path) : path;
   if (::faccessat(AT_FDCWD, target.c_str(), missing ? W_OK | X_OK : W_OK, AT_EACCESS) == 0) {
     return "";
@@ -122,6 +125,28 @@ std::string write_refusal(const std::string& path, const PathInfo& info) {
   return std::string(missing ? "no permission to create a file in its folder ("
                              : "no permission to write it (") +
          std::strerror(error) + ")";
+}
+
+// Why a run would write the file at `path` in place, as the run asks before
+// it stages it, and whether its folder takes the staged file.
+std::string in_place_reason(const std::string& path, const PathInfo& info) {
+  if (info.kind == PathInfo::Kind::kOther) {
+    return std::string(kNotARegularFile);
+  }
+  Place place;
+  bool planted = false;
+  struct stat bulletin, folder;
+  if (info.kind != PathInfo::Kind::kFile || !info.write_refusal.empty() ||
+      find_place(path, &place, &planted) != 0 ||
+      ::fstatat(place.folder.get(), place.name.c_str(), &bulletin, AT_SYMLINK_NOFOLLOW) != 0 ||
+      ::fstat(place.folder.get(), &folder) != 0) {
+    return "";
+  }
+  std::string reason = why_written_in_place(bulletin, folder, place.name, attribute_names_at(path));
+  if (reason.empty() && ::faccessat(place.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
+    reason = no_new_file_reason(errno);
+  }
+  return reason;
 }
 
 }  // namespace
@@ -149,6 +174,7 @@ Status inspect_native_path(const std::string& path, PathInfo* info) {
     info->kind = PathInfo::Kind::kOther;
   }
   info->write_refusal = write_refusal(path, *info);
+  info->in_place_reason = in_place_reason(path, *info);
   return Status::success();
 }
 

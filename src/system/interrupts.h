@@ -14,13 +14,14 @@ namespace quorveld {
 void install_out_of_memory_handler(std::string_view program_name);
 
 // Interrupts (SIGINT, SIGTERM, SIGHUP, and the console events of Windows)
-// put the terminal back, remove a bulletin's staged file and any bulletin
-// this run created that is still empty, and end the process at once with
-// 128 plus the signal's number (130, 143, 129), as a shell expects; one that
-// was already ignored when the program started (as nohup ignores SIGHUP)
-// stays ignored. A broken pipe on standard output is ignored: its writes
-// fail and are passed over. So is the file-size limit (SIGXFSZ): a write
-// beyond it fails like a full disk.
+// put the terminal back, remove the bulletins' staged files, and end the
+// process at once with 128 plus the signal's number (130, 143, 129), as a
+// shell expects; while the bulletins are replaced they wait
+// (DeferredInterrupts) until every bulletin is tonight's, or last night's
+// again after a failure. One that was already ignored when the program
+// started (as nohup ignores SIGHUP) stays ignored. A broken pipe on standard
+// output is ignored: its writes fail and are passed over. So is the
+// file-size limit (SIGXFSZ): a write beyond it fails like a full disk.
 void install_interrupt_handlers(std::string_view program_name);
 
 // What --help says of an interrupted run, in this system's terms: its

@@ -32,14 +32,14 @@ constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 sigset_t mask_before_deferral;
 int deferral_depth = 0;
 
-// Three bulletins, each with its staged file and, when this run created it,
-// itself; a few more for good measure.
+// Three bulletins, each with its staged file and a name that keeps last
+// night's content where the file system cannot swap two files; a few more
+// for good measure.
 struct RemovalSlot {
   std::atomic<bool> marked{false};
   int folder = -1;
   dev_t device = 0;
   ino_t inode = 0;
-  bool only_if_empty = false;
   char name[NAME_MAX + 1] = {};
 };
 static_assert(std::atomic<bool>::is_always_lock_free, "read by a signal handler");
@@ -89,8 +89,7 @@ void handle_unless_ignored(int signal_number) {
 
 }  // namespace
 
-int mark_for_removal(int folder, std::string_view name, dev_t device, ino_t inode,
-                     bool only_if_empty) {
+int mark_for_removal(int folder, std::string_view name, dev_t device, ino_t inode) {
   if (name.size() > NAME_MAX) {
     return -1;
   }
@@ -102,7 +101,6 @@ int mark_for_removal(int folder, std::string_view name, dev_t device, ino_t inod
     free.folder = folder;
     free.device = device;
     free.inode = inode;
-    free.only_if_empty = only_if_empty;
     std::fill(std::begin(free.name), std::end(free.name), '\0');
     std::copy(name.begin(), name.end(), free.name);
     free.marked.store(true);
@@ -126,8 +124,7 @@ void remove_marked_files() {
     }
     struct stat info;
     if (::fstatat(slot.folder, slot.name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        info.st_dev == slot.device && info.st_ino == slot.inode && S_ISREG(info.st_mode) &&
-        (!slot.only_if_empty || info.st_size == 0)) {
+        info.st_dev == slot.device && info.st_ino == slot.inode && S_ISREG(info.st_mode)) {
       ::unlinkat(slot.folder, slot.name, 0);
     }
     slot.marked.store(false);

@@ -7,6 +7,8 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "system/file_system.h"
 
@@ -60,6 +62,24 @@ struct Place {
 // nobody else may write to its folder. Returns 0 or the error number;
 // `planted` tells a refused link.
 int find_place(const std::string& path, Place* place, bool* planted);
+
+// Why the bulletin `bulletin`, named `name` in `folder`, is written in place
+// rather than replaced through a staged file, as far as its kind, its links,
+// its owner and group, the folder's sticky bit and the names of its extended
+// attributes (`attributes`) tell; "" when nothing of that stands in the way.
+// The run asks before it stages a bulletin, and --check the same.
+std::string why_written_in_place(const struct stat& bulletin, const struct stat& folder,
+                                 std::string_view name, const std::vector<std::string>& attributes);
+// The names of the extended attributes of the file at `path` (links
+// followed) that this process can see.
+std::vector<std::string> attribute_names_at(const std::string& path);
+// Whether a staged file's name for the bulletin `name` fits in a folder; a
+// missing bulletin whose does not cannot be made.
+bool staged_name_fits(std::string_view name);
+inline constexpr const char* kStagedNameTooLong =
+    "the name of a staged file beside it would be too long";
+// Why no staged file can be made in a folder, from the error of the try.
+std::string no_new_file_reason(int error);
 
 // Why a bulletin behind a refused link does not open.
 inline constexpr const char* kPlantedLink =

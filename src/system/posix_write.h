@@ -10,8 +10,8 @@ namespace quorveld {
 
 // Writes all of `bytes` to `fd` where it stands, going on after an
 // interrupted or short write. Returns 0, or the error number of the write
-// that failed.
-inline int write_all(int fd, std::string_view bytes) {
+// that failed; *written, where given, is whether any byte went.
+inline int write_all(int fd, std::string_view bytes, bool* written = nullptr) {
   while (!bytes.empty()) {
     ssize_t put = ::write(fd, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) {
@@ -21,6 +21,9 @@ inline int write_all(int fd, std::string_view bytes) {
       return put < 0 ? errno : EIO;
     }
     bytes.remove_prefix(static_cast<std::size_t>(put));
+    if (written != nullptr) {
+      *written = true;
+    }
   }
   return 0;
 }

@@ -13,10 +13,8 @@ struct MemoryFileSystem::Entry {
   bool directory = false;
   bool locked = false;
   bool locked_elsewhere = false;
-  bool fail_writes = false;
-  std::string write_failure;
-  bool fail_close = false;
   bool in_place = false;
+  bool deny_reading = false;
   std::size_t fail_reads_at = std::string::npos;
 };
 
@@ -86,78 +84,127 @@ class MemoryInputFile final : public InputFile {
   OpenCount open_;
 };
 
-class MemoryScreenFile final : public BulletinFile {
+}  // namespace
+
+// The calls under a bulletin held in memory. A missing bulletin is made only
+// when its staged content is swapped in.
+class MemoryBulletin final : public BulletinCalls {
  public:
-  MemoryScreenFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry, bool created,
-                   MemoryFileSystem* files, std::vector<std::string>* events,
-                   std::shared_ptr<int> open_count)
+  MemoryBulletin(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry,
+                 MemoryFileSystem* files, std::shared_ptr<int> open_count)
       : path_(std::move(path)),
         entry_(std::move(entry)),
-        created_(created),
+        missing_(!entry_),
         files_(files),
-        events_(events),
-        open_(std::move(open_count)) {}
-  ~MemoryScreenFile() override {
-    entry_->locked = false;
-    remove_if_created_and_empty();
+        open_(std::make_unique<OpenCount>(std::move(open_count))) {}
+  ~MemoryBulletin() override { release(); }
+
+  std::optional<FileId> id() const override {
+    return missing_ ? std::nullopt : std::optional<FileId>(entry_->id);
   }
+  bool missing() const override { return missing_; }
+  std::string why_in_place() override {
+    return entry_ && entry_->in_place ? std::string(kOtherLinks) : "";
+  }
+  void remove_leftovers() override {}
 
-  FileId id() const override { return entry_->id; }
-
-  // A bulletin written in place meets its write failure when it is written;
-  // any other when its staged file is.
-  Status stage(std::string_view bytes) override {
-    events_->push_back("stage " + path_);
-    if (entry_->fail_writes && !entry_->in_place) {
-      return Status::failure(Operation::kWrite, path_, entry_->write_failure);
+  Status write_staged(std::string_view bytes, std::string*) override {
+    event("stage ");
+    const MemoryFileSystem::Faults& faults = files_->faults_[path_];
+    if (faults.fail_writes) {
+      return Status::failure(Operation::kWrite, path_, faults.write_failure);
+    }
+    if (faults.fail_close) {
+      return Status::failure(Operation::kClose, path_, kIoError);
     }
     staged_.assign(bytes);
     return Status::success();
   }
 
-  bool writes_in_place() const override { return entry_->in_place; }
+  bool read_last_night(std::string* bytes) override {
+    *bytes = entry_->bytes;
+    return !entry_->deny_reading;
+  }
 
-  Status commit() override {
-    events_->push_back((entry_->in_place ? "write in place " : "replace ") + path_);
-    if (entry_->fail_writes) {
-      return Status::failure(Operation::kWrite, path_, entry_->write_failure);
+  Status swap_in(bool* reversible) override {
+    event("replace ");
+    *reversible = true;
+    if (files_->faults_[path_].fail_swap) {
+      return Status::failure(Operation::kWrite, path_, kIoError);
     }
+    if (missing_) {
+      if (files_->exists(path_)) {
+        return Status::failure(Operation::kWrite, path_, "File exists");
+      }
+      entry_ = files_->entry_for(path_);
+      entry_->bytes = staged_;
+      return Status::success();
+    }
+    last_night_ = entry_->bytes;
     entry_->bytes = staged_;
-    committed_ = true;
     return Status::success();
   }
 
-  Status close() override {
-    entry_->locked = false;
-    open_.release();
-    events_->push_back("close " + path_);
-    remove_if_created_and_empty();
-    if (entry_->fail_close) {
-      return Status::failure(Operation::kClose, path_, "Input/output error");
+  Status swap_back() override {
+    event("put back ");
+    if (files_->faults_[path_].fail_put_back) {
+      return Status::failure(Operation::kWrite, path_, kIoError);
+    }
+    if (missing_) {
+      files_->remove(path_);
+    } else {
+      entry_->bytes = last_night_;
     }
     return Status::success();
+  }
+
+  Status flush_folder() override {
+    MemoryFileSystem::Faults& faults = files_->faults_[path_];
+    if (faults.fail_flush) {
+      faults.fail_flush = false;
+      return Status::failure(Operation::kWrite, path_, kIoError);
+    }
+    return Status::success();
+  }
+
+  // A full disk fails before anything is written, as the space is reserved
+  // first.
+  Status write_in_place(std::string_view bytes, bool* changed) override {
+    event("write in place ");
+    *changed = false;
+    const MemoryFileSystem::Faults& faults = files_->faults_[path_];
+    if (faults.fail_writes) {
+      return Status::failure(Operation::kWrite, path_, faults.write_failure);
+    }
+    entry_->bytes.assign(bytes);
+    return Status::success();
+  }
+
+  void remove_staged() override {}
+
+  void release() override {
+    if (open_) {
+      if (entry_ && !missing_) {
+        entry_->locked = false;
+      }
+      open_.reset();
+      event("close ");
+    }
   }
 
  private:
-  void remove_if_created_and_empty() {
-    if (created_ && !committed_ && entry_->bytes.empty() && files_->exists(path_)) {
-      events_->push_back("remove " + path_);
-      files_->remove(path_);
-    }
-    created_ = false;
-  }
+  static constexpr const char* kIoError = "Input/output error";
+
+  void event(std::string_view what) { files_->events_.push_back(std::string(what) + path_); }
 
   std::string path_;
   std::shared_ptr<MemoryFileSystem::Entry> entry_;
-  bool created_;
-  bool committed_ = false;
+  bool missing_;
   std::string staged_;
+  std::string last_night_;
   MemoryFileSystem* files_;
-  std::vector<std::string>* events_;
-  OpenCount open_;
+  std::unique_ptr<OpenCount> open_;
 };
-
-}  // namespace
 
 MemoryFileSystem::MemoryFileSystem() : open_count_(std::make_shared<int>(0)) {}
 MemoryFileSystem::~MemoryFileSystem() = default;
@@ -201,12 +248,28 @@ void MemoryFileSystem::fail_reads_at(const std::string& path, std::size_t offset
 }
 
 void MemoryFileSystem::fail_writes(const std::string& path, const std::string& reason) {
-  entry_for(path)->fail_writes = true;
-  entry_for(path)->write_failure = reason;
+  faults_[path].fail_writes = true;
+  faults_[path].write_failure = reason;
 }
 
 void MemoryFileSystem::fail_close(const std::string& path) {
-  entry_for(path)->fail_close = true;
+  faults_[path].fail_close = true;
+}
+
+void MemoryFileSystem::fail_swap(const std::string& path) {
+  faults_[path].fail_swap = true;
+}
+
+void MemoryFileSystem::fail_flush(const std::string& path) {
+  faults_[path].fail_flush = true;
+}
+
+void MemoryFileSystem::fail_put_back(const std::string& path) {
+  faults_[path].fail_put_back = true;
+}
+
+void MemoryFileSystem::deny_reading(const std::string& path) {
+  entry_for(path)->deny_reading = true;
 }
 
 void MemoryFileSystem::deny_writing(const std::string& path) {
@@ -287,17 +350,20 @@ Status MemoryFileSystem::open_bulletin(const std::string& path,
   if (!write_refusal(path).empty()) {
     return Status::failure(Operation::kOpenForWriting, path, "Permission denied");
   }
-  bool created = !exists(path);
-  std::shared_ptr<Entry>& entry = entry_for(path);
-  if (entry->directory) {
-    return Status::failure(Operation::kOpenForWriting, path, "Is a directory");
+  std::shared_ptr<Entry> entry;
+  if (exists(path)) {
+    entry = entries_.at(path);
+    if (entry->directory) {
+      return Status::failure(Operation::kOpenForWriting, path, "Is a directory");
+    }
+    if (entry->locked || entry->locked_elsewhere) {
+      return Status::failure(Operation::kOpenForWriting, path,
+                             "held by another program (Resource temporarily unavailable)");
+    }
+    entry->locked = true;
   }
-  if (entry->locked || entry->locked_elsewhere) {
-    return Status::failure(Operation::kOpenForWriting, path,
-                           "held by another program (Resource temporarily unavailable)");
-  }
-  entry->locked = true;
-  *file = std::make_unique<MemoryScreenFile>(path, entry, created, this, &events_, open_count_);
+  *file = std::make_unique<BulletinFile>(
+      path, std::make_unique<MemoryBulletin>(path, std::move(entry), this, open_count_));
   return Status::success();
 }
 

@@ -1,7 +1,9 @@
 // Files held in memory, for tests and fuzzing. It behaves like the native
 // file system where the run can tell (missing files, folders, files that are
 // one file under two names, locks held by someone else, read and write
-// errors) and records every open, replacement and close.
+// errors, a failed swap, flush or putting back) and records every open,
+// replacement and close. Its bulletins are replaced by the same protocol as
+// the native ones (BulletinFile); only the calls under it are in memory.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,8 @@
 #include "system/file_system.h"
 
 namespace quorveld {
+
+class MemoryBulletin;
 
 class MemoryFileSystem final : public FileSystem {
  public:
@@ -33,9 +37,19 @@ class MemoryFileSystem final : public FileSystem {
   // `offset` bytes have been delivered, reads at an offset from there on.
   void fail_reads_at(const std::string& path, std::size_t offset);
   // Writing this file's new content fails, for `reason` (a full disk by
-  // default); or only its close fails.
+  // default), whether staged or in place; or only the close of its staged
+  // file fails.
   void fail_writes(const std::string& path, const std::string& reason = "No space left on device");
   void fail_close(const std::string& path);
+  // The swap of this bulletin's staged file fails; the next flush of its
+  // folder fails (once); putting last night's content back fails. Each with
+  // "Input/output error".
+  void fail_swap(const std::string& path);
+  void fail_flush(const std::string& path);
+  void fail_put_back(const std::string& path);
+  // This user may not read the bulletin, so a write in place cannot be
+  // undone.
+  void deny_reading(const std::string& path);
   // This user may not write the file, or create files in the folder, at
   // this path: inspect() tells it and open_bulletin() fails, with
   // "Permission denied".
@@ -52,9 +66,8 @@ class MemoryFileSystem final : public FileSystem {
   // Every open that succeeded or was attempted, in order, as "config PATH",
   // "log PATH" or "screen PATH"; every bulletin's new content staged, as
   // "stage PATH"; every one made the bulletin's, as "replace PATH" (a staged
-  // file renamed over it) or "write in place PATH"; every close, as "close
-  // PATH"; and every bulletin a failed run created and removes again, as
-  // "remove PATH".
+  // file swapped in) or "write in place PATH"; every swap undone, as "put
+  // back PATH"; and every close, as "close PATH".
   const std::vector<std::string>& events() const { return events_; }
   // Files opened and not yet closed or dropped.
   int open_count() const { return *open_count_; }
@@ -67,8 +80,19 @@ class MemoryFileSystem final : public FileSystem {
   std::string path_key(const std::string& path) override { return path; }
 
   struct Entry;
+  // The faults arranged for a path, which need no file there.
+  struct Faults {
+    bool fail_writes = false;
+    std::string write_failure;
+    bool fail_close = false;
+    bool fail_swap = false;
+    bool fail_flush = false;
+    bool fail_put_back = false;
+  };
 
  private:
+  friend class MemoryBulletin;
+
   Status open_for_reading(const std::string& kind, const std::string& path,
                           std::unique_ptr<InputFile>* file);
   std::shared_ptr<Entry> new_entry();
@@ -81,6 +105,7 @@ class MemoryFileSystem final : public FileSystem {
   std::shared_ptr<Entry>& entry_for(const std::string& path);
 
   std::map<std::string, std::shared_ptr<Entry>> entries_;
+  std::map<std::string, Faults> faults_;
   std::set<std::string> denied_;
   std::vector<std::string> events_;
   std::shared_ptr<int> open_count_;

@@ -240,9 +240,23 @@ int open_for_writing_when_read(const std::string& path, const Started& program) 
   return fd;
 }
 
+// Whether the process `pid` has the file at `path` open, as /proc tells;
+// looking takes no lock the program could meet.
+bool has_open(pid_t pid, const std::string& path) {
+  std::error_code error;
+  const std::string wanted = std::filesystem::canonical(path, error).string();
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (std::filesystem::read_symlink(fd.path(), error).string() == wanted) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // A run interrupted while it waits for its log (a FIFO whose writer has gone
-// quiet) ends at once with the exit code a shell expects, changes no
-// bulletin, and removes the bulletin it created (NEW.RIP), still empty.
+// quiet), its bulletins held, ends at once with the exit code a shell
+// expects, changes no bulletin, and makes none that was missing (NEW.RIP).
 TEST(FaultsOnPosix, AnInterruptedRunLeavesLastNightsBulletins) {
   const std::pair<int, int> cases[] = {{SIGINT, 130}, {SIGTERM, 143}, {SIGHUP, 129}};
   for (const auto& [signal, exit_code] : cases) {
@@ -255,7 +269,8 @@ TEST(FaultsOnPosix, AnInterruptedRunLeavesLastNightsBulletins) {
     ASSERT_GE(writer, 0) << "signal " << signal
                          << ": the run never opened its log: " << program.errors();
     ASSERT_EQ(::write(writer, kLog.data(), kLog.size()), static_cast<ssize_t>(kLog.size()));
-    EXPECT_TRUE(wait_until([&] { return folder.exists("NEW.RIP"); })) << "signal " << signal;
+    EXPECT_TRUE(wait_until([&] { return has_open(program.pid(), folder.path("OUT.ASC")); }))
+        << "signal " << signal;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_TRUE(program.signal(signal)) << "signal " << signal << ": the run had ended";
     int status = program.wait();
@@ -311,7 +326,7 @@ TEST(FaultsOnPosix, SigkillWhileTheBulletinsAreReplacedLeavesEachWhole) {
   std::set<std::string> mixes;
   for (int moment = 0; moment < 10; ++moment) {
     put_last_night(folder);
-    Started program(folder, {.tracer = stretched("fsync,renameat", 60)});
+    Started program(folder, {.tracer = stretched("fsync,renameat2", 60)});
     ASSERT_TRUE(wait_until([&] { return !staged_files_in(folder).empty(); })) << moment;
     std::this_thread::sleep_for(std::chrono::milliseconds(60 * moment));
     // A run that ended before its moment came is not signalled: its
@@ -347,7 +362,7 @@ TEST(FaultsOnPosix, AnInterruptDuringTheRenamesWaitsUntilEveryBulletinIsNew) {
   folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   put_last_night(folder);
-  Started program(folder, {.tracer = stretched("renameat", 200)});
+  Started program(folder, {.tracer = stretched("renameat2", 200)});
   ASSERT_TRUE(wait_until([&] { return folder.get("OUT.ANS") == tonight.at("OUT.ANS"); }));
   ASSERT_TRUE(program.signal_traced(SIGTERM)) << "the run ended before the signal";
   int status = program.wait();

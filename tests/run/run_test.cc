@@ -83,22 +83,23 @@ TEST_F(Run, NothingIsReplacedUntilEveryBulletinIsComplete) {
   Events events = files.events();
   EXPECT_EQ(Events(events.begin() + 2, events.end()),
             (Events{"screen OUT.ANS", "screen OUT.ASC", "screen OUT.RIP", "stage OUT.ANS",
-                    "stage OUT.ASC", "close OUT.ANS", "remove OUT.ANS", "close OUT.ASC",
-                    "close OUT.RIP", "remove OUT.RIP"}))
-      << "every bulletin is held before any is staged, none is replaced after a failure, and "
-         "those the run created are removed again";
+                    "stage OUT.ASC", "close OUT.ANS", "close OUT.ASC", "close OUT.RIP"}))
+      << "every bulletin is held before any is staged, and none is replaced after a failure";
+  for (const char* name : {"OUT.ANS", "OUT.ASC", "OUT.RIP"}) {
+    EXPECT_FALSE(files.exists(name)) << name << ": a missing bulletin is made only by its swap";
+  }
 }
 
 // A bulletin that can only be written in place (other links, a device) is
-// written once every other is staged, and before any staged file is renamed,
-// so that its failure leaves the others as they were.
-TEST_F(Run, ABulletinWrittenInPlaceGoesBetweenTheStagingAndTheRenames) {
+// written once every other is swapped in and flushed, so that its failure
+// can still be undone everywhere else.
+TEST_F(Run, ABulletinWrittenInPlaceGoesAfterTheSwaps) {
   files.keep_in_place("OUT.ANS");
   EXPECT_EQ(run_with(), 0);
   Events events = files.events();
   EXPECT_EQ(Events(events.begin() + 5, events.end() - 3),
-            (Events{"stage OUT.ANS", "stage OUT.ASC", "stage OUT.RIP", "write in place OUT.ANS",
-                    "replace OUT.ASC", "replace OUT.RIP"}));
+            (Events{"stage OUT.ASC", "stage OUT.RIP", "replace OUT.ASC", "replace OUT.RIP",
+                    "write in place OUT.ANS"}));
   files = MemoryFileSystem();
   files.add_file("QUORVELD.CFG", config_file());
   files.add_file("MAIL.LOG", kLog);
@@ -111,6 +112,7 @@ TEST_F(Run, ABulletinWrittenInPlaceGoesBetweenTheStagingAndTheRenames) {
   for (const auto& [name, bytes] : kLastNight) {
     EXPECT_EQ(files.contents(name), bytes) << name;
   }
+  EXPECT_EQ(errors, "quorveld: OUT.RIP: cannot write: No space left on device\n");
 }
 
 TEST_F(Run, ShowsTheNumberOfEveryLine) {
@@ -186,8 +188,8 @@ void arrange(MemoryFileSystem& files, Arrange what) {
       files.fail_close("OUT.ASC");
       break;
     case Arrange::kTwoFailures:
-      files.fail_writes("OUT.ANS");
-      files.fail_close("OUT.ASC");
+      files.fail_swap("OUT.ASC");
+      files.fail_put_back("OUT.ANS");
       break;
     case Arrange::kFileSizeLimit:
       files.fail_writes("OUT.ANS", "File too large");
@@ -237,14 +239,13 @@ TEST_F(Run, ABulletinThatIsTheLogUnderAnotherNameIsRefused) {
       << "refused before it is even opened";
 }
 
-// A new bulletin is created (and locked) when it opens; a run that fails
-// removes it again, so that no empty bulletin is left for callers to see.
-TEST_F(Run, ANewBulletinIsRemovedAgainAfterAFailure) {
+// A missing bulletin is made only when its whole content is swapped in, so
+// a failed run never leaves an empty one for callers to see.
+TEST_F(Run, AFailedRunMakesNoMissingBulletin) {
   files.lock_elsewhere("OUT.RIP");
   EXPECT_EQ(run_with(), 1);
   EXPECT_FALSE(files.exists("OUT.ANS"));
   EXPECT_FALSE(files.exists("OUT.ASC"));
-  EXPECT_EQ(std::count(files.events().begin(), files.events().end(), "remove OUT.ANS"), 1);
 }
 
 TEST_F(Run, AMessageTooLongForItsRowStartsAtColumnOne) {

@@ -19,8 +19,8 @@ enum class Arrange {
   kFolderCFGDIR,   // CFGDIR is a folder
   kAsciiLocked,    // another program holds OUT.ASC
   kLogUnreadable,  // reading the log fails half-way (in memory only)
-  kAsciiUncloses,  // closing OUT.ASC fails (in memory only)
-  kTwoFailures,    // writing OUT.ANS fails, then closing OUT.ASC (in memory only)
+  kAsciiUncloses,  // closing OUT.ASC's staged file fails (in memory only)
+  kTwoFailures,    // swapping OUT.ASC in fails, then putting OUT.ANS back (in memory only)
   kFileSizeLimit,  // files may grow to 1 KiB only (ulimit -f 1), less than OUT.ANS needs
 };
 
@@ -117,7 +117,7 @@ inline const std::vector<FailureCase> kFailureCases = {
      message_at(11, "Error Opening gone/OUT.ASC file for Output ...... Aborting!"),
      "quorveld: gone/OUT.ASC: cannot open for writing: No such file or directory\n",
      {}},
-    {"a failed run removes the new bulletin it created, still empty",
+    {"a failed run makes no missing bulletin",
      {{kAnsiPathValue, "NEW.ANS"}, {kAsciiPathValue, "gone/OUT.ASC"}},
      {},
      Arrange::kNothing,
@@ -202,21 +202,25 @@ inline const std::vector<FailureCase> kFailureCases = {
      "quorveld: MAIL.LOG: cannot read: Input/output error\n",
      {},
      true},
-    {"a bulletin fails to close",
+    {"a staged file fails to close",
      {},
      {},
      Arrange::kAsciiUncloses,
      message_at(13, "Error Writing OUT.ASC file for Output ...... Aborting!"),
      "quorveld: OUT.ASC: cannot close: Input/output error\n",
-     {"OUT.ANS", "OUT.ASC", "OUT.RIP"},
+     {},
      true},
-    {"the first failure is the one reported: a write, then a close",
+    {"a failure that cannot be undone: the first is reported, then each bulletin's night",
      {},
      {},
      Arrange::kTwoFailures,
-     message_at(13, "Error Writing OUT.ANS file for Output ...... Aborting!"),
-     "quorveld: OUT.ANS: cannot write: No space left on device\n",
-     {},
+     message_at(13, "Error Writing OUT.ASC file for Output ...... Aborting!"),
+     "quorveld: OUT.ASC: cannot write: Input/output error\n"
+     "quorveld: OUT.ANS: tonight's bulletin; last night's could not be put back "
+     "(Input/output error)\n"
+     "quorveld: OUT.ASC: last night's bulletin\n"
+     "quorveld: OUT.RIP: last night's bulletin\n",
+     {"OUT.ANS"},
      true},
 };
 

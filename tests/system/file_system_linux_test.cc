@@ -118,8 +118,8 @@ TEST_F(NativeFileSystem, CreatesABulletinWritableByAllLessTheUmask) {
   ASSERT_TRUE(files_->open_bulletin(path("NEW.ANS"), &screen).ok());
   ::umask(old_mask);
   EXPECT_TRUE(screen->stage("bulletin").ok());
-  EXPECT_TRUE(screen->commit().ok());
-  EXPECT_TRUE(screen->close().ok());
+  EXPECT_TRUE(replace_bulletin(*screen).ok());
+  screen->close();
   struct stat info;
   ASSERT_EQ(::stat(path("NEW.ANS").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
@@ -133,7 +133,7 @@ TEST_F(NativeFileSystem, KeepsABulletinUntilItIsReplacedWhole) {
   EXPECT_EQ(get("OLD.ANS"), "last night's longer bulletin");
   ASSERT_TRUE(screen->stage("tonight's").ok());
   EXPECT_EQ(get("OLD.ANS"), "last night's longer bulletin") << "staged only";
-  ASSERT_TRUE(screen->commit().ok());
+  ASSERT_TRUE(replace_bulletin(*screen).ok());
   EXPECT_EQ(get("OLD.ANS"), "tonight's");
 }
 
@@ -158,7 +158,8 @@ TEST_F(NativeFileSystem, ReportsAFullDevice) {
   ASSERT_TRUE(files_->open_bulletin("/dev/full", &screen).ok());
   ASSERT_TRUE(screen->stage("x").ok());
   EXPECT_TRUE(screen->writes_in_place()) << "a device";
-  EXPECT_EQ(screen->commit().message(), "/dev/full: cannot write: No space left on device");
+  EXPECT_EQ(replace_bulletin(*screen).message(),
+            "/dev/full: cannot write: No space left on device");
 }
 
 TEST_F(NativeFileSystem, OneFileUnderEveryNameHasOneId) {
@@ -280,8 +281,8 @@ TEST_F(NativeFileSystem, GivesTheStagedFileTheBulletinsPermissionsAndOwner) {
   ASSERT_EQ(staged.size(), 1u);
   EXPECT_EQ(status_of(path(staged[0])).st_mode & 07777, 0640u) << "before the rename";
   EXPECT_EQ(get("OLD.ANS"), "last night's");
-  ASSERT_TRUE(screen->commit().ok());
-  EXPECT_TRUE(screen->close().ok());
+  ASSERT_TRUE(replace_bulletin(*screen).ok());
+  screen->close();
   EXPECT_EQ(get("OLD.ANS"), "tonight's");
   EXPECT_TRUE(staged_files(folder_).empty());
   struct stat now = status_of(path("OLD.ANS"));
@@ -308,8 +309,8 @@ TEST_F(NativeFileSystem, WritesInPlaceWhatARenameWouldBreak) {
     ASSERT_TRUE(screen->stage("tonight's").ok());
     EXPECT_TRUE(screen->writes_in_place()) << name.size();
     EXPECT_EQ(get(name), "last night's, and longer") << "not before the commit";
-    ASSERT_TRUE(screen->commit().ok());
-    EXPECT_TRUE(screen->close().ok());
+    ASSERT_TRUE(replace_bulletin(*screen).ok());
+    screen->close();
     EXPECT_EQ(get(name), "tonight's") << name.size();
     EXPECT_EQ(status_of(path(name)).st_ino, inode) << name.size();
   }
@@ -326,8 +327,8 @@ TEST_F(NativeFileSystem, ReplacesTheFileALinkLeadsTo) {
   ASSERT_TRUE(files_->open_bulletin(path("LINK.ASC"), &screen).ok());
   ASSERT_TRUE(screen->stage("tonight's").ok());
   EXPECT_EQ(staged_files(path("elsewhere")).size(), 1u) << "staged beside the file";
-  ASSERT_TRUE(screen->commit().ok());
-  EXPECT_TRUE(screen->close().ok());
+  ASSERT_TRUE(replace_bulletin(*screen).ok());
+  screen->close();
   EXPECT_TRUE(S_ISLNK(status_of(path("LINK.ASC")).st_mode));
   EXPECT_EQ(get("elsewhere/OUT.ASC"), "tonight's");
 }
@@ -346,8 +347,8 @@ TEST_F(NativeFileSystem, RemovesOnlyRegularFilesOfItsOwnAsLeftovers) {
   std::unique_ptr<BulletinFile> screen;
   ASSERT_TRUE(files_->open_bulletin(path("OUT.ANS"), &screen).ok());
   ASSERT_TRUE(screen->stage("tonight's").ok());
-  ASSERT_TRUE(screen->commit().ok());
-  EXPECT_TRUE(screen->close().ok());
+  ASSERT_TRUE(replace_bulletin(*screen).ok());
+  screen->close();
   EXPECT_FALSE(std::filesystem::exists(path(".OUT.ANS.quorveld-a1B2c3")));
   EXPECT_TRUE(std::filesystem::is_symlink(path(".OUT.ANS.quorveld-link00")));
   EXPECT_TRUE(std::filesystem::is_directory(path(".OUT.ANS.quorveld-fold00")));

@@ -78,12 +78,12 @@ TEST_F(NativeFileSystem, KeepsABulletinUntilItIsReplacedWhole) {
     folder_.put("OUT.ANS", old);
     std::unique_ptr<BulletinFile> screen;
     ASSERT_TRUE(files_->open_bulletin(folder_.path("OUT.ANS"), &screen).ok());
-    EXPECT_TRUE(screen->close().ok());
+    screen->close();
     EXPECT_EQ(folder_.get("OUT.ANS"), old) << "opened and closed only";
     ASSERT_TRUE(files_->open_bulletin(folder_.path("OUT.ANS"), &screen).ok());
     ASSERT_TRUE(screen->stage("line\r\nbare\n\x1a").ok());
-    ASSERT_TRUE(screen->commit().ok());
-    EXPECT_TRUE(screen->close().ok());
+    ASSERT_TRUE(replace_bulletin(*screen).ok());
+    screen->close();
     EXPECT_EQ(folder_.get("OUT.ANS"), "line\r\nbare\n\x1a") << "old content " << old.size();
   }
 }
@@ -135,7 +135,7 @@ TEST_F(NativeFileSystem, AHeldScreenFileDeniesEveryOtherReaderAndWriter) {
   std::unique_ptr<BulletinFile> second;
   EXPECT_FALSE(files_->open_bulletin(folder_.path("OUT.ANS"), &second).ok())
       << "the same file twice in one run";
-  EXPECT_TRUE(screen->close().ok());
+  screen->close();
   EXPECT_TRUE(files_->open_bulletin(folder_.path("OUT.ANS"), &second).ok())
       << "free again once closed";
 }
@@ -175,8 +175,8 @@ TEST_F(NativeFileSystem, TakesBackslashesAndForwardSlashes) {
     std::unique_ptr<BulletinFile> screen;
     ASSERT_TRUE(files_->open_bulletin(path, &screen).ok()) << path;
     EXPECT_TRUE(screen->stage("x").ok());
-    EXPECT_TRUE(screen->commit().ok());
-    EXPECT_TRUE(screen->close().ok());
+    EXPECT_TRUE(replace_bulletin(*screen).ok());
+    screen->close();
   }
   EXPECT_EQ(folder_.get("BBS/MAILSTAT.ANS"), "x");
   EXPECT_EQ(folder_.get("BBS/MAILSTAT.ASC"), "x");
@@ -191,8 +191,8 @@ TEST_F(NativeFileSystem, ReadsPathBytesInTheOemCodePage) {
   std::unique_ptr<BulletinFile> screen;
   ASSERT_TRUE(files_->open_bulletin(folder_.path(oem_name), &screen).ok());
   ASSERT_TRUE(screen->stage("x").ok());
-  ASSERT_TRUE(screen->commit().ok());
-  EXPECT_TRUE(screen->close().ok());
+  ASSERT_TRUE(replace_bulletin(*screen).ok());
+  screen->close();
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder_.path("")) / expected))
       << "OEM code page " << ::GetOEMCP();
   if (::GetOEMCP() == 437 || ::GetOEMCP() == 850) {

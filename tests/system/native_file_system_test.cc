@@ -51,8 +51,8 @@ TEST_F(NativeBulletins, AreReplacedThroughAStagedFileBesideThem) {
   EXPECT_TRUE(staged[0].starts_with(".OUT.ANS.quorveld-")) << staged[0];
   EXPECT_EQ(staged[0].size(), std::string(".OUT.ANS.quorveld-XXXXXX").size()) << staged[0];
   EXPECT_EQ(folder_.get(staged[0]), "tonight's");
-  ASSERT_TRUE(screen->commit().ok());
-  EXPECT_TRUE(screen->close().ok());
+  ASSERT_TRUE(replace_bulletin(*screen).ok());
+  screen->close();
   EXPECT_EQ(folder_.get("OUT.ANS"), "tonight's");
   EXPECT_EQ(staged_files_in(folder_), Names{});
 }
@@ -64,7 +64,7 @@ TEST_F(NativeBulletins, NotCommittedLeaveNothingBehind) {
   for (const char* name : {"OLD.ANS", "NEW.ANS"}) {
     std::unique_ptr<BulletinFile> screen = staged(name, "tonight's");
     ASSERT_TRUE(screen) << name;
-    EXPECT_TRUE(screen->close().ok()) << name;
+    screen->close();
   }
   std::unique_ptr<BulletinFile> dropped = staged("DROPPED.ANS", "tonight's");
   dropped.reset();
@@ -82,8 +82,8 @@ TEST_F(NativeBulletins, WithOtherLinksAreWrittenInPlace) {
   ASSERT_TRUE(screen);
   EXPECT_TRUE(screen->writes_in_place());
   EXPECT_EQ(staged_files_in(folder_), Names{});
-  ASSERT_TRUE(screen->commit().ok());
-  EXPECT_TRUE(screen->close().ok());
+  ASSERT_TRUE(replace_bulletin(*screen).ok());
+  screen->close();
   EXPECT_EQ(folder_.get("LINKED.ANS"), "tonight's");
   EXPECT_EQ(folder_.get("OTHER.ANS"), "tonight's");
 }
@@ -100,8 +100,8 @@ TEST_F(NativeBulletins, RemoveTheLeftoversOfAKilledRunOnly) {
   }
   std::unique_ptr<BulletinFile> screen = staged("OUT.ANS", "tonight's");
   ASSERT_TRUE(screen);
-  ASSERT_TRUE(screen->commit().ok());
-  EXPECT_TRUE(screen->close().ok());
+  ASSERT_TRUE(replace_bulletin(*screen).ok());
+  screen->close();
   EXPECT_FALSE(folder_.exists(".OUT.ANS.quorveld-a1B2c3"));
   for (const std::string& name : kept) {
     EXPECT_EQ(folder_.get(name), "not this run's") << name;

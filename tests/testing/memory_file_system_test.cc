@@ -26,7 +26,7 @@ TEST(MemoryFileSystem, HoldsABulletinExclusivelyUntilItIsClosed) {
   EXPECT_EQ(files.open_bulletin("OUT.ANS", &second).reason(),
             "held by another program (Resource temporarily unavailable)");
   EXPECT_EQ(files.open_count(), 1);
-  ASSERT_TRUE(first->close().ok());
+  first->close();
   EXPECT_EQ(files.open_count(), 0);
   EXPECT_TRUE(files.open_bulletin("OUT.ANS", &second).ok());
 
@@ -46,14 +46,18 @@ TEST(MemoryFileSystem, InjectsEachFault) {
 
   files.add_file("OUT.ANS", "last night's");
   files.fail_writes("OUT.ANS");
-  files.fail_close("OUT.ANS");
-  std::unique_ptr<BulletinFile> screen;
-  ASSERT_TRUE(files.open_bulletin("OUT.ANS", &screen).ok());
-  EXPECT_EQ(screen->stage("tonight's").operation(), Operation::kWrite);
+  files.add_file("OUT.ASC", "last night's");
+  files.fail_close("OUT.ASC");
+  std::unique_ptr<BulletinFile> ansi, ascii;
+  ASSERT_TRUE(files.open_bulletin("OUT.ANS", &ansi).ok());
+  ASSERT_TRUE(files.open_bulletin("OUT.ASC", &ascii).ok());
+  EXPECT_EQ(ansi->stage("tonight's").operation(), Operation::kWrite);
+  EXPECT_EQ(ascii->stage("tonight's").operation(), Operation::kClose);
   EXPECT_EQ(files.contents("OUT.ANS"), "last night's") << "a failed staging changes nothing";
-  EXPECT_EQ(screen->close().operation(), Operation::kClose);
-  EXPECT_EQ(files.events(), (std::vector<std::string>{"log MAIL.LOG", "screen OUT.ANS",
-                                                      "stage OUT.ANS", "close OUT.ANS"}));
+  ansi->close();
+  EXPECT_EQ(files.events(),
+            (std::vector<std::string>{"log MAIL.LOG", "screen OUT.ANS", "screen OUT.ASC",
+                                      "stage OUT.ANS", "stage OUT.ASC", "close OUT.ANS"}));
 }
 
 TEST(MemoryFileSystem, DeliversShortReadsAsAPipeWould) {
