@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <optional>
 
 #include "check/words.h"
 #include "input/config.h"
@@ -25,13 +26,9 @@ constexpr int kExtraCost = 16;
 // file runs one line long.
 constexpr int kLeftOverCost = 14;
 
-std::string_view trimmed(std::string_view text) {
-  return without_blanks(text);
-}
-
 // A plain decimal number, blanks around it allowed.
 bool is_number(std::string_view text) {
-  text = trimmed(text);
+  text = without_blanks(text);
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     text.remove_prefix(1);
   }
@@ -49,14 +46,14 @@ bool looks_like_a_path(std::string_view text) {
 }
 
 bool is_words(std::string_view text) {
-  return !trimmed(text).empty() && !is_number(text);
+  return !without_blanks(text).empty() && !is_number(text);
 }
 
 // What a comment with its ";" taken away looks like: a blank and then words,
 // as the comments of the bundled example begin.
 bool reads_like_a_comment(std::string_view text) {
   return text.size() > 1 && is_blank(text.front()) && !is_blank(text[1]) &&
-         has_blank(trimmed(text));
+         has_blank(without_blanks(text));
 }
 
 bool number_in(std::string_view text, int low, int high) {
@@ -155,17 +152,18 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
   struct State {
     int score = kNone;
     int from_line = 0, from_position = 0, from_edits = 0;
-    int step = 0;  // 0 take or skip, 1 missing, 2 line too many
+    // The edit the step to here made; none where it took or skipped a line.
+    std::optional<EditKind> edit;
   };
   std::vector<State> states(static_cast<std::size_t>((count + 1) * kPlaces * kEdits));
   auto at = [&](int line, int position, int edits) -> State& {
     return states[static_cast<std::size_t>((line * kPlaces + position) * kEdits + edits)];
   };
   auto relax = [&](int line, int position, int edits, int score, int from_line, int from_position,
-                   int from_edits, int step) {
+                   int from_edits, std::optional<EditKind> edit) {
     State& state = at(line, position, edits);
     if (score >= state.score) {
-      state = {score, from_line, from_position, from_edits, step};
+      state = {score, from_line, from_position, from_edits, edit};
     }
   };
   at(0, 0, 0).score = 0;
@@ -193,15 +191,16 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
         }
         const AlignedLine& text = lines[static_cast<std::size_t>(line)];
         if (text.accounted_for) {
-          relax(line + 1, position, edits, score, line, position, edits, 0);
+          relax(line + 1, position, edits, score, line, position, edits, std::nullopt);
           continue;
         }
         relax(line + 1, position + 1, edits, score + fit_score(position, text.text), line, position,
-              edits, 0);
+              edits, std::nullopt);
         if (edits + 1 < kEdits) {
-          relax(line, position + 1, edits + 1, score - kMissingCost, line, position, edits, 1);
+          relax(line, position + 1, edits + 1, score - kMissingCost, line, position, edits,
+                EditKind::kMissing);
           relax(line + 1, position, edits + 1, score - extra_cost(look_of(lines, line)), line,
-                position, edits, 2);
+                position, edits, EditKind::kExtra);
         }
       }
     }
@@ -210,9 +209,9 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
   for (int line = best_line, position = best_position, used = best_edits_used;
        line != 0 || position != 0;) {
     const State& state = at(line, position, used);
-    if (state.step != 0) {
+    if (state.edit) {
       Edit edit;
-      edit.kind = state.step == 1 ? EditKind::kMissing : EditKind::kExtra;
+      edit.kind = *state.edit;
       edit.line = state.from_line;
       edit.position = state.from_position;
       edits.push_back(edit);
@@ -271,7 +270,7 @@ bool fits(ValueKind kind, std::string_view text) {
 
 LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
   std::string_view text = lines[static_cast<std::size_t>(line)].text;
-  if (trimmed(text).empty()) {
+  if (without_blanks(text).empty()) {
     return LineLook::kEmpty;
   }
   if (reads_like_a_comment(text)) {
@@ -280,7 +279,7 @@ LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
   // NONE after NONE is how a sysop switches off neighbouring items (the top
   // and the bottom text, two bulletins): no slip of the hand.
   if (line > 0 && lines[static_cast<std::size_t>(line - 1)].text == text &&
-      trimmed(text) != kNone) {
+      without_blanks(text) != kNone) {
     return LineLook::kRepeat;
   }
   return LineLook::kOther;

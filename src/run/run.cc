@@ -28,21 +28,21 @@ struct RunState {
   Session session;
   // The bulletins that are switched on and open, in the order of
   // kBulletins: null where switched off.
-  std::array<std::unique_ptr<BulletinFile>, kBulletins.size()> screens;
+  std::array<std::unique_ptr<BulletinFile>, kBulletins.size()> bulletins;
 };
 
-const std::string& path_of(const RunState& run, std::size_t screen) {
-  return kBulletins[screen].path_in(run.session.config().config);
+const std::string& path_of(const RunState& run, std::size_t k) {
+  return kBulletins[k].path_in(run.session.config().config);
 }
 
 // A bulletin's content is flushed before it is swapped in, and its folder
 // after, so the close of what is left fails nothing: there is nothing left
 // to write.
 void close_bulletins(RunState& run) {
-  for (auto& screen : run.screens) {
-    if (screen) {
-      screen->close();
-      screen.reset();
+  for (auto& bulletin : run.bulletins) {
+    if (bulletin) {
+      bulletin->close();
+      bulletin.reset();
     }
   }
 }
@@ -51,25 +51,25 @@ int shut_down(RunState& run, int exit_code) {
   return run.session.finish(exit_code, [&run] { close_bulletins(run); });
 }
 
-// The files bulletin `screen` may not be: the two the run reads, and the
+// The files bulletin `k` may not be: the two the run reads, and the
 // bulletins opened before it.
-std::vector<TakenFile> taken_files(const RunState& run, std::size_t screen) {
+std::vector<TakenFile> taken_files(const RunState& run, std::size_t k) {
   std::vector<TakenFile> taken = files_a_run_reads(run.session.config(), run.session.log().id());
-  for (std::size_t earlier = 0; earlier < screen; ++earlier) {
-    if (run.screens[earlier]) {
+  for (std::size_t earlier = 0; earlier < k; ++earlier) {
+    if (run.bulletins[earlier]) {
       taken.push_back(
-          {TakenFile::Role::kBulletin, path_of(run, earlier), run.screens[earlier]->id()});
+          {TakenFile::Role::kBulletin, path_of(run, earlier), run.bulletins[earlier]->id()});
     }
   }
   return taken;
 }
 
-// Opens bulletin `screen`. A path that names a file the run reads, or an
+// Opens bulletin `k`. A path that names a file the run reads, or an
 // earlier bulletin, is refused before it is opened, so that file is not even
 // locked; the file opened is checked again, for a path that changed meanwhile.
-Status open_bulletin(RunState& run, std::size_t screen) {
-  const std::string& path = path_of(run, screen);
-  const std::vector<TakenFile> taken = taken_files(run, screen);
+Status open_bulletin(RunState& run, std::size_t k) {
+  const std::string& path = path_of(run, k);
+  const std::vector<TakenFile> taken = taken_files(run, k);
   PathInfo info;
   FileSystem& files = run.session.files();
   if (files.inspect(path, &info).ok() && info.kind != PathInfo::Kind::kMissing) {
@@ -78,13 +78,13 @@ Status open_bulletin(RunState& run, std::size_t screen) {
       return Status::failure(Operation::kOpenForWriting, path, *reason);
     }
   }
-  Status opened = files.open_bulletin(path, &run.screens[screen]);
+  Status opened = files.open_bulletin(path, &run.bulletins[k]);
   if (!opened.ok()) {
     return opened;
   }
   if (std::optional<std::string> reason =
-          why_not_a_bulletin(files, path, run.screens[screen]->id(), taken)) {
-    run.screens[screen].reset();
+          why_not_a_bulletin(files, path, run.bulletins[k]->id(), taken)) {
+    run.bulletins[k].reset();
     return Status::failure(Operation::kOpenForWriting, path, *reason);
   }
   return Status::success();
@@ -93,11 +93,11 @@ Status open_bulletin(RunState& run, std::size_t screen) {
 // Opens each bulletin that is switched on, in the order of kBulletins,
 // holding each from now on; none is changed yet.
 Status open_bulletins(RunState& run) {
-  for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
-    if (path_of(run, screen) == kNone) {
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    if (path_of(run, k) == kNone) {
       continue;
     }
-    Status opened = open_bulletin(run, screen);
+    Status opened = open_bulletin(run, k);
     if (!opened.ok()) {
       return opened;
     }
@@ -105,9 +105,9 @@ Status open_bulletins(RunState& run) {
   return Status::success();
 }
 
-bool any_screen_open(const RunState& run) {
-  for (const auto& screen : run.screens) {
-    if (screen) {
+bool any_bulletin_open(const RunState& run) {
+  for (const auto& bulletin : run.bulletins) {
+    if (bulletin) {
       return true;
     }
   }
@@ -140,24 +140,24 @@ std::string night_of(const BulletinFile& bulletin) {
 
 // Swaps every staged content in, all or none. Where a failure could not be
 // undone everywhere, every bulletin's line says which night it holds.
-void replace_screens(RunState& run) {
-  std::vector<BulletinFile*> screens;
-  for (const auto& screen : run.screens) {
-    if (screen) {
-      screens.push_back(screen.get());
+void swap_in_bulletins(RunState& run) {
+  std::vector<BulletinFile*> bulletins;
+  for (const auto& bulletin : run.bulletins) {
+    if (bulletin) {
+      bulletins.push_back(bulletin.get());
     }
   }
-  Status replaced = replace_bulletins(screens);
+  Status replaced = replace_bulletins(bulletins);
   if (replaced.ok()) {
     return;
   }
   run.session.fail(replaced);
-  bool undone = std::all_of(screens.begin(), screens.end(), [](const BulletinFile* screen) {
-    return screen->night() == Night::kLast && screen->put_back_failure().ok();
+  bool undone = std::all_of(bulletins.begin(), bulletins.end(), [](const BulletinFile* bulletin) {
+    return bulletin->night() == Night::kLast && bulletin->put_back_failure().ok();
   });
   if (!undone) {
-    for (const BulletinFile* screen : screens) {
-      run.session.tell_after_failure(night_of(*screen));
+    for (const BulletinFile* bulletin : bulletins) {
+      run.session.tell_after_failure(night_of(*bulletin));
     }
   }
 }
@@ -167,23 +167,22 @@ void replace_screens(RunState& run) {
 // are complete: an interrupt until then leaves every bulletin as it was.
 // Then every bulletin is replaced at once (replace_bulletins), with
 // interrupts held off until it is done.
-void write_screens(RunState& run) {
+void write_bulletins(RunState& run) {
   const Config& config = run.session.config().config;
   const LogStats& stats = run.session.stats();
   const CentredFields fields = centre_fields(config, stats);
-  for (std::size_t screen = 0; screen < kBulletins.size(); ++screen) {
-    if (run.screens[screen]) {
-      show_status(
-          run.session.console(),
-          std::string(kWritingBefore).append(kBulletins[screen].name).append(kWritingAfter));
-      Status staged = run.screens[screen]->stage(kBulletins[screen].write(config, stats, fields));
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    if (run.bulletins[k]) {
+      show_status(run.session.console(),
+                  std::string(kWritingBefore).append(kBulletins[k].name).append(kWritingAfter));
+      Status staged = run.bulletins[k]->stage(kBulletins[k].write(config, stats, fields));
       if (!staged.ok()) {
         run.session.fail(staged);
         return;
       }
     }
   }
-  replace_screens(run);
+  swap_in_bulletins(run);
 }
 
 }  // namespace
@@ -203,10 +202,10 @@ int run(Console& console, FileSystem& files, const std::vector<std::string>& arg
     session.fail(opened);
     return shut_down(run, 1);
   }
-  if (!any_screen_open(run) || !session.scan()) {
+  if (!any_bulletin_open(run) || !session.scan()) {
     return shut_down(run, 1);
   }
-  write_screens(run);
+  write_bulletins(run);
   return shut_down(run, 0);
 }
 

@@ -9,30 +9,13 @@
 #include <vector>
 
 #include "support/system.h"
+#include "support/win32.h"
 #include "system/windows_text.h"
 
 namespace quorveld::testing_support {
-namespace {
-
-std::wstring wide(const std::string& bytes) {
-  std::wstring out(bytes.size(), L'\0');
-  int length = ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                     out.data(), static_cast<int>(out.size()));
-  out.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return out;
-}
-
-HANDLE as_handle(std::intptr_t handle) {
-  return reinterpret_cast<HANDLE>(handle);
-}
-std::intptr_t as_integer(HANDLE handle) {
-  return reinterpret_cast<std::intptr_t>(handle);
-}
-
-}  // namespace
 
 HeldFile::HeldFile(const std::string& path) {
-  HANDLE handle = ::CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+  HANDLE handle = ::CreateFileW(oem_to_wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   handle_ = as_integer(handle);
   held_ = handle != INVALID_HANDLE_VALUE;
@@ -45,7 +28,7 @@ HeldFile::~HeldFile() {
 }
 
 bool make_hard_link(const std::string& link, const std::string& target) {
-  return ::CreateHardLinkW(wide(link).c_str(), wide(target).c_str(), nullptr) != 0;
+  return ::CreateHardLinkW(oem_to_wide(link).c_str(), oem_to_wide(target).c_str(), nullptr) != 0;
 }
 
 bool make_symbolic_link(const std::string&, const std::string&) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/time_limit.h"
+#include "support/win32.h"
 #include "system/windows_text.h"
 #include "testing/scratch_folder.h"
 
@@ -66,14 +67,6 @@ class OwnedHandle {
  private:
   HANDLE handle_;
 };
-
-inline std::wstring oem_to_wide(const std::string& bytes) {
-  std::wstring out(bytes.size(), L'\0');
-  int length = ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                     out.data(), static_cast<int>(out.size()));
-  out.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return out;
-}
 
 // This process's environment with `words` put first (the first of a name
 // wins), as CreateProcessW takes it: NAME=value strings, each ended by a

@@ -8,24 +8,10 @@
 #include <vector>
 
 #include "support/system.h"
+#include "support/win32.h"
 
 namespace quorveld::testing_support {
 namespace {
-
-std::wstring wide(const std::string& bytes) {
-  std::wstring out(bytes.size(), L'\0');
-  int length = ::MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                     out.data(), static_cast<int>(out.size()));
-  out.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
-  return out;
-}
-
-HANDLE as_handle(std::intptr_t handle) {
-  return reinterpret_cast<HANDLE>(handle);
-}
-std::intptr_t as_integer(HANDLE handle) {
-  return reinterpret_cast<std::intptr_t>(handle);
-}
 
 bool write_all(HANDLE handle, std::string_view bytes, OVERLAPPED* overlapped) {
   DWORD put = 0;
@@ -42,7 +28,7 @@ bool write_all(HANDLE handle, std::string_view bytes, OVERLAPPED* overlapped) {
 
 // FILE_APPEND_DATA alone makes every write go to the end, as O_APPEND does.
 Appender::Appender(const std::string& path)
-    : handle_(as_integer(::CreateFileW(wide(path).c_str(), FILE_APPEND_DATA,
+    : handle_(as_integer(::CreateFileW(oem_to_wide(path).c_str(), FILE_APPEND_DATA,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {}
 
@@ -63,7 +49,7 @@ LogPipe::LogPipe() {
   path_ = "\\\\.\\pipe\\quorveld-test-" + std::to_string(::GetCurrentProcessId()) + "-" +
           std::to_string(++made);
   HANDLE handle =
-      ::CreateNamedPipeW(wide(path_).c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
+      ::CreateNamedPipeW(oem_to_wide(path_).c_str(), PIPE_ACCESS_OUTBOUND | FILE_FLAG_OVERLAPPED,
                          PIPE_TYPE_BYTE | PIPE_WAIT, 1, 1 << 16, 1 << 16, 0, nullptr);
   handle_ = as_integer(handle);
   if (handle == INVALID_HANDLE_VALUE) {
