@@ -108,6 +108,53 @@ TEST(CheckEncoding, NamesAFileSavedTheWrongWayInsteadOfItsValues) {
   }
 }
 
+// UTF-16 without a mark is told from at least four pairs of bytes, by a NUL
+// in at least 90 % of one half and at most 10 % of the other: heads at and
+// beside each edge.
+TEST(CheckEncoding, TellsUtf16WithoutAMarkAtItsEdges) {
+  // `pairs` pairs "a\0" (little-endian ASCII), of which `unpaired` lose the
+  // NUL ("ab") and `doubled` have two ("\0\0").
+  auto little = [](std::size_t pairs, std::size_t unpaired, std::size_t doubled) {
+    std::string head;
+    for (std::size_t k = 0; k < pairs; ++k) {
+      head += k < unpaired             ? std::string("ab")
+              : k < unpaired + doubled ? std::string(2, '\0')
+                                       : std::string("a\0", 2);
+    }
+    return head;
+  };
+  auto big = [](std::string head) {
+    for (std::size_t at = 0; at + 1 < head.size(); at += 2) {
+      std::swap(head[at], head[at + 1]);
+    }
+    return head;
+  };
+  struct Case {
+    const char* name;
+    std::string head;
+    Utf16 utf16;
+  };
+  const Case cases[] = {
+      {"three pairs", little(3, 0, 0), Utf16::kNone},
+      {"three pairs and a byte", little(3, 0, 0) + "a", Utf16::kNone},
+      {"four pairs", little(4, 0, 0), Utf16::kLittleEndian},
+      {"four pairs, big-endian", big(little(4, 0, 0)), Utf16::kBigEndian},
+      {"a NUL in 90 % of the pairs", little(10, 1, 0), Utf16::kLittleEndian},
+      {"a NUL in 90 %, big-endian", big(little(10, 1, 0)), Utf16::kBigEndian},
+      {"a NUL in 80 % of the pairs", little(10, 2, 0), Utf16::kNone},
+      {"a NUL in 80 %, big-endian", big(little(10, 2, 0)), Utf16::kNone},
+      {"NULs in the other half of 10 % of the pairs", little(10, 0, 1), Utf16::kLittleEndian},
+      {"NULs in the other half of 10 %, big-endian", big(little(10, 0, 1)), Utf16::kBigEndian},
+      {"NULs in the other half of 20 % of the pairs", little(10, 0, 2), Utf16::kNone},
+      {"NULs in the other half of 20 %, big-endian", big(little(10, 0, 2)), Utf16::kNone},
+  };
+  for (const Case& c : cases) {
+    Encoding encoding = encoding_of(c.head);
+    EXPECT_EQ(encoding.utf16, c.utf16) << c.name;
+    EXPECT_FALSE(encoding.by_byte_order_mark) << c.name;
+  }
+}
+
 TEST(CheckEncoding, ShowsNoValuesOfAMisreadFile) {
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", utf16(config_file(), false, true));
