@@ -4,7 +4,8 @@
 // and the exact line path must agree with the plain reference scan (so the
 // totals never wrap); the one pass must report rising line counts that end
 // at the number of lines, and dates and times must stay short and free of
-// line ends.
+// line ends. The days of the one pass and of the parallel scan (some kept,
+// with or without --since) must be the plain reference's.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "input/log_parallel_scan.h"
 #include "input/log_scanner.h"
 #include "testing/memory_file_system.h"
+#include "testing/reference_days.h"
 #include "testing/reference_scan.h"
 
 namespace {
@@ -39,6 +41,54 @@ testing_support::Reference scan_with(MemoryFileSystem& files, std::size_t buffer
   return found;
 }
 
+// What a few of the settings of the days are worth trying: few days kept or
+// many, --since by a date of the log's decade or by a number of days.
+DaySettings day_settings_of(std::uint8_t choice) {
+  DaySettings settings;
+  settings.keep = choice & 1 ? kMostDaysKept : 1 + (choice >> 1) % 3;
+  switch ((choice >> 3) % 3) {
+    case 1:
+      settings.since = read_since("21Dec26");
+      break;
+    case 2:
+      settings.since = Since{CalendarDate(), 1 + (choice >> 5)};
+      break;
+    default:
+      break;
+  }
+  return settings;
+}
+
+// The days of the log through the one pass and the parallel scan must be
+// the reference's.
+void check_days(MemoryFileSystem& files, const std::string& bytes, const DaySettings& settings,
+                int threads, std::uint64_t chunk_bytes) {
+  testing_support::ReferenceDays reference = testing_support::reference_days(bytes, settings);
+  for (int scan = 0; scan < 2; ++scan) {
+    std::unique_ptr<InputFile> file;
+    if (!files.open_log("MAIL.LOG", &file).ok()) {
+      std::abort();
+    }
+    TextReader reader(*file, 512);
+    LogStats stats;
+    LogDays days;
+    Status status;
+    if (scan == 0) {
+      status = scan_log_days(
+          reader, [](std::int64_t) {}, settings, &stats, &days);
+    } else {
+      DayTally tally(settings);
+      status = scan_log_in_parallel(
+          reader, threads, chunk_bytes, [](std::int64_t) {}, &stats, &tally);
+      days = tally.finish(&stats);
+    }
+    if (!status.ok() ||
+        !testing_support::same_days(days, stats, reference, settings.since.has_value()).empty()) {
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,7 +107,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   bool in_order = true;
   testing_support::Reference fast = scan_with(files, buffer_size, &in_order, scan_log);
   bool unused = true;
-  testing_support::Reference by_lines = scan_with(files, buffer_size, &unused, scan_log_by_lines);
+  testing_support::Reference by_lines =
+      scan_with(files, buffer_size, &unused,
+                [](TextReader& reader, const ProgressHook& progress, LogStats* stats) {
+                  return scan_log_by_lines(reader, progress, stats);
+                });
   testing_support::Reference parallel =
       scan_with(files, buffer_size, &unused,
                 [&](TextReader& reader, const ProgressHook& progress, LogStats* stats) {
@@ -69,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       !testing_support::same_stats(parallel, reference).empty()) {
     std::abort();
   }
+  check_days(files, bytes, day_settings_of(static_cast<std::uint8_t>(size * 7 + data[0])), threads,
+             chunk_bytes);
   for (const std::string* text : {&fast.stats.start_date, &fast.stats.end_date}) {
     if (text->size() > LogStats::kDateLimit || text->find('\n') != std::string::npos) {
       std::abort();

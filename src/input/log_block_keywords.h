@@ -110,7 +110,7 @@ struct KeywordSlot {
   PatternWords<kHeadWords> head;
   std::size_t length = 0;
   int keyword = 0;
-  std::int64_t LogStats::*total = nullptr;
+  std::int64_t MessageCounts::*total = nullptr;
 };
 constexpr std::array<KeywordSlot, std::size_t{1} << kSlotBits> make_keyword_slots() {
   std::array<KeywordSlot, std::size_t{1} << kSlotBits> slots{};

@@ -118,10 +118,13 @@ struct LineSpan {
   std::size_t end;
 };
 
+// With kTellsDays, every begin line, exit line and count is told to the
+// tally's days too; a scan without them pays nothing for that.
+template <bool kTellsDays>
 class BlockScanner {
  public:
   BlockScanner(TextReader& log, ScanTally* tally)
-      : log_(log), tally_(tally), pass_(chosen_block_pass()) {}
+      : log_(log), tally_(tally), days_(tally->days), pass_(chosen_block_pass()) {}
 
   // Scans `block`, whole lines at the start of log.unsearched_whole_lines(),
   // and marks it read. Returns the number of lines (pieces) it held. A block
@@ -150,9 +153,12 @@ class BlockScanner {
   bool first_in_line(std::size_t at, std::uint32_t bit);
   void scan_by_pieces(LineSpan line);
   void take_period();
+  // Tells days_ what the line last visited holds, in the line path's order.
+  void tell_line();
 
   TextReader& log_;
   ScanTally* tally_;
+  DayTally* days_;
   BlockPass pass_;
   const char* data_ = nullptr;
   std::size_t size_ = 0;
@@ -168,6 +174,16 @@ class BlockScanner {
   LineSpan stray_cr_line_{0, 0};
   LineSpan long_line_{0, 0};
   PeriodLines period_;
+  // With days_: what the line being visited holds, told once the visit
+  // leaves it, since its pairs come in the order they stand in the line.
+  struct LineEvents {
+    std::string_view text;
+    bool begin = false;
+    bool exit = false;
+    std::uint32_t counts = 0;  // one bit for each keyword, by its number
+    std::array<std::int64_t, kStatisticsCount> values;
+  };
+  LineEvents line_;
   std::array<std::uint64_t, kBlockWords> line_feeds_;
   std::array<std::uint64_t, kBlockWords> pairs_;
   std::array<std::uint64_t, kBlockWords> stray_crs_;
@@ -178,7 +194,8 @@ class BlockScanner {
   std::array<std::uint64_t, kStepMarkWords> stray_steps_;
 };
 
-std::int64_t BlockScanner::scan(std::string_view block) {
+template <bool kTellsDays>
+std::int64_t BlockScanner<kTellsDays>::scan(std::string_view block) {
   data_ = block.data();
   size_ = block.size();
   consumed_ = 0;
@@ -218,7 +235,8 @@ std::int64_t BlockScanner::scan(std::string_view block) {
 
 // Visits every pair of the block in order, and between them every line that
 // must be read by pieces; the pairs inside such a line are passed over.
-void BlockScanner::visit_pairs() {
+template <bool kTellsDays>
+void BlockScanner<kTellsDays>::visit_pairs() {
   LineSpan exact = exact_line_from(0);
   std::size_t done = 0;  // every byte before this offset is scanned
   for (std::size_t word = 0; word < words_; ++word) {
@@ -239,13 +257,17 @@ void BlockScanner::visit_pairs() {
       }
     }
   }
+  if constexpr (kTellsDays) {
+    tell_line();
+  }
   while (exact.start < size_) {
     scan_by_pieces(exact);
     exact = exact_line_from(exact.end + 1);
   }
 }
 
-std::size_t BlockScanner::line_start_of(std::size_t at) const {
+template <bool kTellsDays>
+std::size_t BlockScanner<kTellsDays>::line_start_of(std::size_t at) const {
   std::size_t word = at / kWordBytes;
   std::uint64_t feeds = line_feeds_[word] & bits_below(at - word * kWordBytes);
   while (feeds == 0) {
@@ -257,7 +279,8 @@ std::size_t BlockScanner::line_start_of(std::size_t at) const {
   return word * kWordBytes + after_highest(feeds);
 }
 
-std::size_t BlockScanner::line_end_of(std::size_t at) const {
+template <bool kTellsDays>
+std::size_t BlockScanner<kTellsDays>::line_end_of(std::size_t at) const {
   // The block ends with a line feed, so the search ends inside it.
   std::size_t word = at / kWordBytes;
   std::uint64_t feeds = line_feeds_[word] & bits_from(at - word * kWordBytes);
@@ -267,7 +290,8 @@ std::size_t BlockScanner::line_end_of(std::size_t at) const {
   return word * kWordBytes + lowest(feeds);
 }
 
-LineSpan BlockScanner::exact_line_from(std::size_t from) {
+template <bool kTellsDays>
+LineSpan BlockScanner<kTellsDays>::exact_line_from(std::size_t from) {
   if (stray_cr_line_.start < from) {
     stray_cr_line_ = stray_cr_line_from(from);
   }
@@ -277,7 +301,8 @@ LineSpan BlockScanner::exact_line_from(std::size_t from) {
   return stray_cr_line_.start <= long_line_.start ? stray_cr_line_ : long_line_;
 }
 
-LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
+template <bool kTellsDays>
+LineSpan BlockScanner<kTellsDays>::stray_cr_line_from(std::size_t from) const {
   if (from >= size_) {
     return LineSpan{size_, size_};
   }
@@ -304,7 +329,8 @@ LineSpan BlockScanner::stray_cr_line_from(std::size_t from) const {
 // a line feed, so only the lines around such steps are measured. The steps
 // are marked without a branch, so the lines that are nearly long (a busy
 // board's chatter) cost no mispredicted jumps.
-void BlockScanner::mark_steps() {
+template <bool kTellsDays>
+void BlockScanner<kTellsDays>::mark_steps() {
   std::array<std::uint64_t, kStepMarkWords + 1> no_line_feed{};
   stray_steps_.fill(0);
   // 64 steps at a time, gathered in registers.
@@ -328,7 +354,8 @@ void BlockScanner::mark_steps() {
   }
 }
 
-LineSpan BlockScanner::long_line_from(std::size_t from) const {
+template <bool kTellsDays>
+LineSpan BlockScanner<kTellsDays>::long_line_from(std::size_t from) const {
   std::size_t word = from / kWordBytes;
   while (word < words_) {
     std::size_t i = word / 64;
@@ -350,8 +377,12 @@ LineSpan BlockScanner::long_line_from(std::size_t from) const {
   return LineSpan{size_, size_};
 }
 
-bool BlockScanner::first_in_line(std::size_t at, std::uint32_t bit) {
+template <bool kTellsDays>
+bool BlockScanner<kTellsDays>::first_in_line(std::size_t at, std::uint32_t bit) {
   if (at >= found_line_next_) {
+    if constexpr (kTellsDays) {
+      tell_line();
+    }
     found_ = 0;
     found_line_next_ = line_end_of(at) + 1;
   }
@@ -364,7 +395,8 @@ bool BlockScanner::first_in_line(std::size_t at, std::uint32_t bit) {
 
 // The ": " at `colon` ends a count keyword when the 16 bytes up to it are
 // those of a keyword and so are the bytes before them.
-void BlockScanner::add_count_at(std::size_t colon) {
+template <bool kTellsDays>
+void BlockScanner<kTellsDays>::add_count_at(std::size_t colon) {
   std::size_t value = colon + 2;
   if (value < kShortestKeyword) {
     return;
@@ -401,11 +433,16 @@ void BlockScanner::add_count_at(std::size_t colon) {
   }
   std::int64_t& total = tally_->stats->*slot.total;
   total = add_staying_at_the_limit(total, parsed);
+  if constexpr (kTellsDays) {
+    line_.counts |= std::uint32_t{1} << slot.keyword;
+    line_.values[static_cast<std::size_t>(slot.keyword)] = parsed;
+  }
 }
 
 // The "xi" at `x` may be part of a begin or an exit marker. The comparison
 // may read past the line, never past the reader's buffer.
-void BlockScanner::note_marker_at(std::size_t x) {
+template <bool kTellsDays>
+void BlockScanner<kTellsDays>::note_marker_at(std::size_t x) {
   auto text = [&] {
     std::size_t start = line_start_of(x);
     std::size_t end = found_line_next_ - 1;
@@ -419,14 +456,47 @@ void BlockScanner::note_marker_at(std::size_t x) {
       period_.first_begin = text();
     }
     period_.last_begin = text();
+    if constexpr (kTellsDays) {
+      line_.begin = true;
+      line_.text = period_.last_begin;
+    }
   }
   if (x >= kExitX && holds_words(data_ + x - kExitX, kExitWords) && first_in_line(x, kExitFound)) {
     period_.last_exit = text();
+    if constexpr (kTellsDays) {
+      line_.exit = true;
+      line_.text = period_.last_exit;
+    }
   }
 }
 
-void BlockScanner::scan_by_pieces(LineSpan line) {
+template <bool kTellsDays>
+void BlockScanner<kTellsDays>::tell_line() {
+  if (line_.begin || line_.exit) {
+    std::size_t column = time_column_of(line_.text.find(kPatternText[kDerivMarker]) != kAbsent);
+    if (line_.begin) {
+      days_->begin(date_field(line_.text), time_field(line_.text, column));
+    }
+    if (line_.exit) {
+      days_->exit(time_field(line_.text, column));
+    }
+  }
+  for (std::uint32_t left = line_.counts; left != 0; left &= left - 1) {
+    int k = std::countr_zero(left);
+    days_->count(kTotals[static_cast<std::size_t>(k)].count,
+                 line_.values[static_cast<std::size_t>(k)]);
+  }
+  line_.begin = false;
+  line_.exit = false;
+  line_.counts = 0;
+}
+
+template <bool kTellsDays>
+void BlockScanner<kTellsDays>::scan_by_pieces(LineSpan line) {
   take_period();
+  if constexpr (kTellsDays) {
+    tell_line();
+  }
   log_.skip(line.start - consumed_);
   std::int64_t pieces = 0;
   std::string_view piece;
@@ -442,7 +512,8 @@ void BlockScanner::scan_by_pieces(LineSpan line) {
   extra_pieces_ += pieces - 1;
 }
 
-void BlockScanner::take_period() {
+template <bool kTellsDays>
+void BlockScanner<kTellsDays>::take_period() {
   auto column_of = [](std::string_view text) {
     return time_column_of(text.find(kPatternText[kDerivMarker]) != kAbsent);
   };
@@ -470,10 +541,9 @@ std::size_t block_size(std::string_view lines) {
   return size;
 }
 
-}  // namespace
-
-Status scan_blocks(TextReader& log, const ProgressHook& progress, ScanTally* tally) {
-  BlockScanner scanner(log, tally);
+template <bool kTellsDays>
+Status scan_blocks_telling(TextReader& log, const ProgressHook& progress, ScanTally* tally) {
+  BlockScanner<kTellsDays> scanner(log, tally);
   LogStats* stats = tally->stats;
   for (;;) {
     // Taken again for every block: a Ctrl-Z found in the block pass or by
@@ -492,6 +562,13 @@ Status scan_blocks(TextReader& log, const ProgressHook& progress, ScanTally* tal
     }
   }
   return log.status();
+}
+
+}  // namespace
+
+Status scan_blocks(TextReader& log, const ProgressHook& progress, ScanTally* tally) {
+  return tally->days != nullptr ? scan_blocks_telling<true>(log, progress, tally)
+                                : scan_blocks_telling<false>(log, progress, tally);
 }
 
 }  // namespace quorveld

@@ -153,12 +153,7 @@ std::string_view field_at(std::string_view text, std::size_t column, std::size_t
   return std::string_view(text.data() + column, std::min(limit, text.size() - column));
 }
 
-std::string_view date_field(std::string_view text) {
-  std::size_t comma = text.find(", ");
-  return comma == kAbsent ? std::string_view() : field_at(text, comma + 2, LogStats::kDateLimit);
-}
-
-void add_count(std::string_view text, std::size_t value_start, std::int64_t& total,
+void add_count(std::string_view text, std::size_t value_start, std::int64_t MessageCounts::*total,
                ScanTally* tally) {
   std::size_t value_end = value_start;
   while (value_end < text.size() && text[value_end] != ' ') {
@@ -166,14 +161,22 @@ void add_count(std::string_view text, std::size_t value_start, std::int64_t& tot
   }
   std::int64_t count = parse_decimal_64(field_at(text, value_start, value_end - value_start));
   tally->negative_count = tally->negative_count || count < 0;
-  total = saturating_add(total, count);
+  tally->stats->*total = saturating_add(tally->stats->*total, count);
+  if (tally->days != nullptr) {
+    tally->days->count(total, count);
+  }
+}
+
+}  // namespace
+
+std::string_view date_field(std::string_view text) {
+  std::size_t comma = text.find(", ");
+  return comma == kAbsent ? std::string_view() : field_at(text, comma + 2, LogStats::kDateLimit);
 }
 
 std::string_view time_field(std::string_view text, std::size_t time_column) {
   return field_at(text, time_column, LogStats::kTimeLimit);
 }
-
-}  // namespace
 
 std::size_t time_column_of(bool deriv) {
   return deriv ? kDerivTimeColumn : kPlainTimeColumn;
@@ -229,15 +232,20 @@ void scan_line(std::string_view line, ScanTally* tally) {
   if (found.has(kBeginMarker)) {
     tally->period.note_begin(text, time_column);
     ++tally->stats->begin_lines;
+    if (tally->days != nullptr) {
+      tally->days->begin(date_field(text), time_field(text, time_column));
+    }
   }
   if (found.has(kExitMarker)) {
     tally->period.note_exit(text, time_column);
+    if (tally->days != nullptr) {
+      tally->days->exit(time_field(text, time_column));
+    }
   }
   constexpr std::uint32_t kStatistics = (std::uint32_t{1} << kStatisticsCount) - 1;
   for (std::uint32_t left = found.patterns & kStatistics; left != 0; left &= left - 1) {
     int k = std::countr_zero(left);
-    add_count(text, found.keyword_at[k] + kPatternText[k].size(), tally->stats->*kTotals[k].count,
-              tally);
+    add_count(text, found.keyword_at[k] + kPatternText[k].size(), kTotals[k].count, tally);
   }
 }
 
@@ -253,8 +261,9 @@ bool scan_line_by_pieces(TextReader& log, const ProgressHook& progress, ScanTall
   return false;
 }
 
-Status scan_log_by_lines(TextReader& log, const ProgressHook& progress, LogStats* stats) {
-  ScanTally tally(stats);
+Status scan_log_by_lines(TextReader& log, const ProgressHook& progress, LogStats* stats,
+                         DayTally* days) {
+  ScanTally tally(stats, days);
   while (scan_line_by_pieces(log, progress, &tally)) {
   }
   apply_period(tally.period, stats);

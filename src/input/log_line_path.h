@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "input/log_days.h"
 #include "input/log_scanner.h"
 #include "input/log_stats.h"
 #include "input/text_file.h"
@@ -35,10 +36,13 @@ struct PeriodTrail {
 void apply_period(const PeriodTrail& trail, LogStats* stats);
 
 // What a scan of a stretch of the log gathers: the totals, the lines and the
-// begin lines go straight into *stats, the period into a trail.
+// begin lines go straight into *stats, the period into a trail, and, when
+// the days are wanted, every begin line, exit line and count to `days`.
 struct ScanTally {
-  explicit ScanTally(LogStats* totals) : stats(totals) {}
+  explicit ScanTally(LogStats* totals, DayTally* day_tally = nullptr)
+      : stats(totals), days(day_tally) {}
   LogStats* stats;
+  DayTally* days;
   PeriodTrail period;
   // Some count was below zero: then the totals of stretches scanned apart
   // do not add up to those of one pass (a total at its limit moves back).
@@ -54,9 +58,15 @@ bool scan_line_by_pieces(TextReader& log, const ProgressHook& progress, ScanTall
 
 // The whole log through the line path alone, as scan_log would read it but a
 // piece at a time: the measure the faster paths are held to.
-Status scan_log_by_lines(TextReader& log, const ProgressHook& progress, LogStats* stats);
+Status scan_log_by_lines(TextReader& log, const ProgressHook& progress, LogStats* stats,
+                         DayTally* days = nullptr);
 
 // The column the time stands at in a line with or without the DERIV marker.
 std::size_t time_column_of(bool deriv);
+
+// The fields of a line's text (without its line end) that the period takes:
+// the date of a begin line, and the time at `time_column`.
+std::string_view date_field(std::string_view text);
+std::string_view time_field(std::string_view text, std::size_t time_column);
 
 }  // namespace quorveld

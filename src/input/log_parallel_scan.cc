@@ -104,6 +104,7 @@ Status chunk_start(InputFile& log, std::uint64_t cut, std::uint64_t* start) {
 struct ChunkResult {
   LogStats stats;
   PeriodTrail period;
+  std::optional<DayTally> days;  // when the days are wanted
   bool negative_count = false;
   bool ended_at_ctrl_z = false;
   std::uint64_t start = 0;
@@ -114,11 +115,16 @@ struct ChunkResult {
 // The chunks and what the threads share while they scan them.
 class ChunkScan {
  public:
-  ChunkScan(TextReader& log, std::uint64_t chunk_bytes)
+  ChunkScan(TextReader& log, std::uint64_t chunk_bytes, const DayTally* days)
       : log_(log), file_(log.file()), chunk_bytes_(std::max<std::uint64_t>(chunk_bytes, 1)) {
     std::uint64_t size = file_.size();
     results_.resize(static_cast<std::size_t>(
         std::max<std::uint64_t>(1, size / chunk_bytes_ + (size % chunk_bytes_ != 0 ? 1 : 0))));
+    if (days != nullptr) {
+      for (ChunkResult& result : results_) {
+        result.days.emplace(days->settings());
+      }
+    }
   }
 
   // Scans chunks, one after another in the order they are handed out,
@@ -166,7 +172,7 @@ void ChunkScan::scan_chunk(std::size_t k, std::unique_ptr<TextReader>& own, Text
     }
   }
   reader->restart(chunk);
-  ScanTally tally(&result.stats);
+  ScanTally tally(&result.stats, result.days ? &*result.days : nullptr);
   std::int64_t counted = 0;
   ProgressHook count_lines = [&](std::int64_t lines) {
     lines_.fetch_add(lines - counted, std::memory_order_relaxed);
@@ -186,17 +192,17 @@ void add_totals(const LogStats& from, LogStats* to) {
 }
 
 // Scans [start, end) of the log again in one pass, its totals added to
-// those of *stats: the counts of a stretch holding a negative one must be
-// added in order.
+// those of *stats and its days told to `days`: the counts of a stretch
+// holding a negative one must be added in order.
 Status add_totals_in_order(TextReader& reader, InputFile& log, std::uint64_t start,
-                           std::uint64_t end, LogStats* stats) {
+                           std::uint64_t end, LogStats* stats, DayTally* days) {
   ChunkFile stretch(log, start, kNoEdge, end);
   reader.restart(stretch);
   LogStats again;
   for (const TotalKind& total : kTotals) {
     again.*total.count = stats->*total.count;
   }
-  ScanTally tally(&again);
+  ScanTally tally(&again, days);
   Status status = scan_blocks(
       reader, [](std::int64_t) {}, &tally);
   for (const TotalKind& total : kTotals) {
@@ -263,8 +269,8 @@ int scan_threads_for(const InputFile& log) {
 }
 
 Status scan_log_in_parallel(TextReader& log, int threads, std::uint64_t chunk_bytes,
-                            const ProgressHook& progress, LogStats* stats) {
-  ChunkScan scan(log, chunk_bytes);
+                            const ProgressHook& progress, LogStats* stats, DayTally* days) {
+  ChunkScan scan(log, chunk_bytes, days);
   std::int64_t reported = 0;
   auto report = [&](std::int64_t lines) {
     if (lines != reported) {
@@ -290,6 +296,9 @@ Status scan_log_in_parallel(TextReader& log, int threads, std::uint64_t chunk_by
     }
     if (!in_order_from) {
       add_totals(chunk.stats, stats);
+      if (days != nullptr) {
+        days->absorb(*chunk.days);
+      }
     }
     stats->lines += chunk.stats.lines;
     stats->begin_lines += chunk.stats.begin_lines;
@@ -300,7 +309,7 @@ Status scan_log_in_parallel(TextReader& log, int threads, std::uint64_t chunk_by
     }
   }
   if (status.ok() && in_order_from) {
-    status = add_totals_in_order(log, scan.file(), *in_order_from, end, stats);
+    status = add_totals_in_order(log, scan.file(), *in_order_from, end, stats, days);
   }
   report(stats->lines);
   return status;

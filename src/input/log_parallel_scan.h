@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/status.h"
+#include "input/log_days.h"
 #include "input/log_scanner.h"
 #include "input/log_stats.h"
 #include "input/text_file.h"
@@ -32,8 +33,10 @@ int scan_threads_for(const InputFile& log);
 // them and one of the same size for each other thread; `log` must not have
 // read anything yet. `progress` is called on the calling thread only: with
 // the lines all chunks have read so far, while it waits for them, and at
-// the end with the log's number of lines.
+// the end with the log's number of lines. `days`, when given, is told the
+// log's begin lines, exit lines and counts as one pass tells them.
 Status scan_log_in_parallel(TextReader& log, int threads, std::uint64_t chunk_bytes,
-                            const ProgressHook& progress, LogStats* stats);
+                            const ProgressHook& progress, LogStats* stats,
+                            DayTally* days = nullptr);
 
 }  // namespace quorveld

@@ -6,17 +6,33 @@
 
 namespace quorveld {
 
-Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats) {
+namespace {
+
+Status scan(TextReader& log, const ProgressHook& progress, LogStats* stats, DayTally* days) {
   if (!log.started()) {
     InputFile& file = log.file();
     if (int threads = scan_threads_for(file); threads > 1) {
       std::uint64_t chunk_bytes = file.size() / static_cast<std::uint64_t>(threads) + 1;
-      return scan_log_in_parallel(log, threads, chunk_bytes, progress, stats);
+      return scan_log_in_parallel(log, threads, chunk_bytes, progress, stats, days);
     }
   }
-  ScanTally tally(stats);
+  ScanTally tally(stats, days);
   Status status = scan_blocks(log, progress, &tally);
   apply_period(tally.period, stats);
+  return status;
+}
+
+}  // namespace
+
+Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats) {
+  return scan(log, progress, stats, nullptr);
+}
+
+Status scan_log_days(TextReader& log, const ProgressHook& progress, const DaySettings& settings,
+                     LogStats* stats, LogDays* days) {
+  DayTally tally(settings);
+  Status status = scan(log, progress, stats, &tally);
+  *days = tally.finish(stats);
   return status;
 }
 

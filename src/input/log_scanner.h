@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/status.h"
+#include "input/log_days.h"
 #include "input/log_stats.h"
 #include "input/text_file.h"
 
@@ -41,5 +42,10 @@ using ProgressHook = std::function<void(std::int64_t line_number)>;
 // more is scanned by scan_threads_for() threads when `log` has read nothing
 // yet, with the same result.
 Status scan_log(TextReader& log, const ProgressHook& progress, LogStats* stats);
+
+// The same, and the days of the log as `settings` asks into *days. With a
+// --since, *stats holds the totals and the period of the runs it keeps.
+Status scan_log_days(TextReader& log, const ProgressHook& progress, const DaySettings& settings,
+                     LogStats* stats, LogDays* days);
 
 }  // namespace quorveld

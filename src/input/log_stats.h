@@ -6,12 +6,9 @@
 
 namespace quorveld {
 
-struct LogStats {
-  static constexpr std::size_t kDateLimit = 7;
-  static constexpr std::size_t kTimeLimit = 8;
-
-  // The seven totals, summed over every run in the log. They stay at the
-  // 64-bit limit rather than wrap.
+// The seven counts of a stretch of the log, each added up as the totals
+// are: staying at the 64-bit limit rather than wrapping.
+struct MessageCounts {
   std::int64_t inbound = 0;
   std::int64_t outbound = 0;
   std::int64_t echomail_imported = 0;
@@ -19,6 +16,12 @@ struct LogStats {
   std::int64_t netmail_imported = 0;
   std::int64_t netmail_exported = 0;
   std::int64_t dumped = 0;
+};
+
+// The counts are the seven totals, summed over every run in the log.
+struct LogStats : MessageCounts {
+  static constexpr std::size_t kDateLimit = 7;
+  static constexpr std::size_t kTimeLimit = 8;
 
   // The period: the first begin line's date and time, the last begin line's
   // date and the time of the last begin or exit line.

@@ -15,7 +15,7 @@
 namespace quorveld {
 
 struct TotalKind {
-  std::int64_t LogStats::*count;
+  std::int64_t MessageCounts::*count;
   // Lower case, words joined by "_": the total's name wherever a program,
   // not a caller, reads it.
   std::string_view name;

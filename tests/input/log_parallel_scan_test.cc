@@ -19,6 +19,7 @@
 #include "input/log_line_path.h"
 #include "system/native_file_system.h"
 #include "testing/memory_file_system.h"
+#include "testing/reference_days.h"
 #include "testing/reference_scan.h"
 
 namespace quorveld {
@@ -185,6 +186,109 @@ TEST(ParallelScan, AgreesOnLongLinesAcrossChunkEdges) {
       EXPECT_EQ(same_stats(parallel.found, exact.found), "") << chunk_bytes;
     }
   }
+}
+
+// generate_log's log with its runs spread over days: each date of a begin
+// line becomes the next of a walk that mostly stays or goes forward, now and
+// then back, through dates of which some are no dates. Without `negative`,
+// no count is below zero, so that the chunks' days are joined rather than
+// the log read again in order from the first negative count.
+std::string generate_dated_log(std::mt19937& random, int lines, bool negative) {
+  const std::string kDates[] = {"19Dec26", "20Dec26", "21Dec26", "22Dec26", "Xmas 26",
+                                "23Dec26", "25Dec26", "30Feb27", "31Dec26", "01Jan27",
+                                "01jan27", "03Jan27", "10Jan27"};
+  std::string log = generate_log(random, lines);
+  std::uniform_int_distribution<int> step(0, 19);
+  std::size_t at = 0;
+  for (std::size_t place = 0; (place = log.find("Dec26", place)) != std::string::npos;) {
+    int roll = step(random);
+    at = roll < 6    ? at
+         : roll < 19 ? std::min(at + 1, std::size(kDates) - 1)
+                     : at - std::min<std::size_t>(at, 3);
+    log.replace(place - 2, 7, kDates[at]);
+    place += 5;
+  }
+  for (std::size_t place = 0; !negative && (place = log.find(": -", place)) != std::string::npos;) {
+    log[place + 2] = '0';
+  }
+  return log;
+}
+
+const DaySettings kDaySettings[] = {
+    {kMostDaysKept, std::nullopt},
+    {3, std::nullopt},
+    {2, Since{*read_log_date("22Dec26"), 0}},
+    {kMostDaysKept, Since{CalendarDate(), 4}},
+    {2, Since{CalendarDate(), 9}},
+    {1, Since{*read_iso_date("2027-01-01"), 0}},
+};
+
+struct DayOutcome {
+  LogStats stats;
+  LogDays days;
+  bool ok = false;
+};
+
+DayOutcome days_in_parallel(MemoryFileSystem& files, const DaySettings& settings, int threads,
+                            std::uint64_t chunk_bytes) {
+  std::unique_ptr<InputFile> file;
+  EXPECT_TRUE(files.open_log("MAIL.LOG", &file).ok());
+  TextReader reader(*file, 512);
+  DayOutcome outcome;
+  DayTally tally(settings);
+  outcome.ok = scan_log_in_parallel(
+                   reader, threads, chunk_bytes, [](std::int64_t) {}, &outcome.stats, &tally)
+                   .ok();
+  outcome.days = tally.finish(&outcome.stats);
+  return outcome;
+}
+
+DayOutcome days_by_lines(MemoryFileSystem& files, const DaySettings& settings) {
+  std::unique_ptr<InputFile> file;
+  EXPECT_TRUE(files.open_log("MAIL.LOG", &file).ok());
+  TextReader reader(*file, 512);
+  DayOutcome outcome;
+  DayTally tally(settings);
+  outcome.ok = scan_log_by_lines(
+                   reader, [](std::int64_t) {}, &outcome.stats, &tally)
+                   .ok();
+  outcome.days = tally.finish(&outcome.stats);
+  return outcome;
+}
+
+TEST(ParallelScan, FindsTheDaysOfTheReferenceForEveryThreadCountAndChunkSize) {
+  std::mt19937 random(20261226);
+  int rings_full = 0;
+  for (int round = 0; round < 10; ++round) {
+    std::string log = generate_dated_log(random, 80 + round * 15, round % 3 == 2);
+    MemoryFileSystem files;
+    files.add_file("MAIL.LOG", log);
+    for (const DaySettings& settings : kDaySettings) {
+      testing_support::ReferenceDays reference = testing_support::reference_days(log, settings);
+      rings_full += reference.days.earlier_days > 0;
+      std::cerr << testing_support::days_text(reference.days) << " kept "
+                << testing_support::counts_text(reference.kept) << reference.start_date << "|"
+                << reference.end_date << "\n";
+      std::string what = "round " + std::to_string(round) + ", keeping " +
+                         std::to_string(settings.keep) + (settings.since ? " with since" : "");
+      DayOutcome lines = days_by_lines(files, settings);
+      ASSERT_TRUE(lines.ok);
+      EXPECT_EQ(same_days(lines.days, lines.stats, reference, settings.since.has_value()), "")
+          << what << ", by lines";
+      for (std::uint64_t chunk_bytes : {1, 5, 61, 1000, 100000}) {
+        for (int threads = 1; threads <= 8; ++threads) {
+          DayOutcome parallel = days_in_parallel(files, settings, threads, chunk_bytes);
+          std::string where = what + ", chunks of " + std::to_string(chunk_bytes) + ", " +
+                              std::to_string(threads) + " threads";
+          ASSERT_TRUE(parallel.ok) << where;
+          EXPECT_EQ(same_days(parallel.days, parallel.stats, reference, settings.since.has_value()),
+                    "")
+              << where;
+        }
+      }
+    }
+  }
+  EXPECT_GT(rings_full, 10);
 }
 
 // The system's own positional reads, on a file of the machine's disk.
