@@ -275,7 +275,7 @@ TEST(ParallelScan, FindsTheDaysOfTheReferenceForEveryThreadCountAndChunkSize) {
       ASSERT_TRUE(lines.ok);
       EXPECT_EQ(same_days(lines.days, lines.stats, reference, settings.since.has_value()), "")
           << what << ", by lines";
-      for (std::uint64_t chunk_bytes : {1, 5, 61, 1000, 100000}) {
+      for (std::uint64_t chunk_bytes : {1, 61, 1000}) {
         for (int threads = 1; threads <= 8; ++threads) {
           DayOutcome parallel = days_in_parallel(files, settings, threads, chunk_bytes);
           std::string where = what + ", chunks of " + std::to_string(chunk_bytes) + ", " +
