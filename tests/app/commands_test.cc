@@ -7,26 +7,18 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "run/console_texts.h"
+#include "support/lines.h"
 #include "support/program.h"
 
 namespace quorveld {
 namespace {
 
+using testing_support::lines_of;
 using testing_support::ScratchFolder;
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 std::string joined(std::span<const std::string_view> words, std::string_view between) {
   std::string text;

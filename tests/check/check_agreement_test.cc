@@ -7,15 +7,12 @@
 
 #include <cstdio>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "bulletins/ansi_bulletin.h"
-#include "bulletins/ascii_bulletin.h"
 #include "bulletins/bulletin.h"
+#include "bulletins/bulletin_list.h"
 #include "bulletins/centred_fields.h"
-#include "bulletins/rip_bulletin.h"
 #include "check/check.h"
 #include "check/facts.h"
 #include "check/report_lines.h"
@@ -24,10 +21,13 @@
 #include "input/config_positions.h"
 #include "input/decimal.h"
 #include "run/run.h"
+#include "support/lines.h"
 #include "testing/memory_file_system.h"
 
 namespace quorveld {
 namespace {
+
+using testing_support::lines_of;
 
 // A value of the file as a plain reading finds it: drop every carriage
 // return, stop at a Ctrl-Z, cut each line into pieces of 256 characters
@@ -169,15 +169,6 @@ void add_files(MemoryFileSystem& files, const std::string& config, const std::st
   files.deny_writing("READONLY.ASC");
   files.add_directory("READONLY");
   files.deny_writing("READONLY");
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  return lines;
 }
 
 // The report shows value `number` on the line after its heading.
