@@ -86,7 +86,7 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
   int count = static_cast<int>(lines.size());
   int position = 0;
   std::size_t next = 0;
-  for (int line = 0; line <= count && position < kConfigValueCount; ++line) {
+  for (int line = 0;; ++line) {
     while (next < edits.size() && edits[next].line == line &&
            edits[next].kind == EditKind::kMissing) {
       int missing = std::min(edits[next].count, kConfigValueCount - position);
@@ -94,6 +94,8 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
       position += missing;
       ++next;
     }
+    // The one end of the walk: after the lines missing at the end of the
+    // file, or once every place is filled.
     if (line == count || position == kConfigValueCount) {
       break;
     }
@@ -237,6 +239,17 @@ void find_ranges(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits
       moved[k].line = line;
       return score_of(lines, moved).score == score;
     };
+    // The bounds keep the edit between its neighbours and in the file; past
+    // them no move scores the same anyway. Moved past the end of the file,
+    // or onto or past a neighbour that is not a missing line like itself,
+    // the edit drops out of the walk of score_of (which takes the edits in
+    // the order of the file, up to its end), and so do those after it; or
+    // a line becomes both missing and one too many, which scores less than
+    // taking that line as it stands. Either is worse than the best
+    // explanation, as best_edits keeps the one with fewer edits when scores
+    // tie. A missing line moved onto the next one makes one edit of the
+    // two, which best_edits would have found itself: of explanations that
+    // score the same it keeps the one whose missing lines stand latest.
     edit.first_line = edit.line;
     while (edit.first_line > low && same_score_at(edit.first_line - 1)) {
       --edit.first_line;

@@ -188,6 +188,56 @@ TEST(Alignment, LeavesAFileThatFitsAsItStands) {
   EXPECT_EQ(checked.findings[0].kind, FindingKind::kValue);
 }
 
+// Where two explanations fit equally well, the one with fewer edits is
+// taken, then the one that comes first in the file: a different choice
+// would explain each of these files otherwise.
+TEST(Alignment, OfExplanationsThatFitAsWellTakesTheOneWithFewerEditsThenTheFirst) {
+  std::vector<std::string> values;
+  for (const std::string& line : lines_of(example("QUORVELD.CFG"))) {
+    if (!is_comment(line)) {
+      values.push_back(line);
+    }
+  }
+  using Edits = std::vector<std::pair<EditKind, int>>;  // kind and value line
+  struct Case {
+    const char* name;
+    std::vector<std::string> values;
+    Edits edits;
+  };
+  std::vector<std::string> trailing = values;
+  trailing.insert(trailing.end(), {"", "", "NONE"});
+  std::vector<std::string> short_by_one = values;
+  short_by_one.insert(short_by_one.begin() + 39, "MAILSTAT.BAK");
+  short_by_one.pop_back();
+  std::vector<std::string> four_mistakes = values;
+  four_mistakes.erase(four_mistakes.begin() + 7);
+  four_mistakes.insert(four_mistakes.begin() + 33, four_mistakes[33]);
+  four_mistakes.insert(four_mistakes.end(), {" attribute, then colour", ""});
+  const Case cases[] = {
+      // Lines after the last value are left over, not three lines too many.
+      {"two empty lines and NONE after the last value", trailing, {}},
+      // As good as a line too many at value 39 with the last line missing.
+      {"a path among the last colours, the file a line short", short_by_one, {}},
+      // As good as lines 7 and 34 too many, with the two lines after the
+      // last value taken as the texts.
+      {"value 7 deleted, value 34 written twice, a comment without its \";\" and an empty "
+       "line after the last value",
+       four_mistakes,
+       {{EditKind::kMissing, 7}, {EditKind::kExtra, 34}}},
+  };
+  for (const Case& c : cases) {
+    std::vector<AlignedLine> lines;
+    for (const std::string& text : c.values) {
+      lines.push_back({text});
+    }
+    Edits found;
+    for (const Edit& edit : align_values(lines).edits) {
+      found.emplace_back(edit.kind, edit.line);
+    }
+    EXPECT_EQ(found, c.edits) << c.name;
+  }
+}
+
 TEST(Alignment, EveryReportLineFitsEightyColumns) {
   std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
   std::vector<std::string> changed = lines;
