@@ -237,11 +237,17 @@ std::int64_t BlockScanner<kTellsDays>::scan(std::string_view block) {
 // must be read by pieces; the pairs inside such a line are passed over.
 template <bool kTellsDays>
 void BlockScanner<kTellsDays>::visit_pairs() {
+  static_assert(kShortestKeyword > kCountKeywordEnd.size() && kBeginX > 0 && kExitX > 0);
   LineSpan exact = exact_line_from(0);
   std::size_t done = 0;  // every byte before this offset is scanned
   for (std::size_t word = 0; word < words_; ++word) {
     for (std::uint64_t pairs = pairs_[word]; pairs != 0; pairs &= pairs - 1) {
       std::size_t at = word * kWordBytes + lowest(pairs);
+      // A line read by pieces is handed over before any pair in it is looked
+      // at in place. A pair at its very first byte would do no harm there
+      // either: every keyword and marker has bytes before its pair in its
+      // line (the assertion above), and a look that finds none changes
+      // nothing.
       while (exact.start <= at) {
         scan_by_pieces(exact);
         done = exact.end + 1;
