@@ -19,17 +19,32 @@ for bulletin in MAILSTAT.ANS MAILSTAT.ASC MAILSTAT.RIP; do
 done
 mkfifo MAIL.LOG keys
 
+# Waits until the file $1 is there, for at most 60 seconds.
+wait_for() {
+  tries=0
+  while [ ! -e "$1" ] && [ "$tries" -lt 600 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+  done
+}
+
 # The mail processor: its open waits for the run's; it writes part of a log
-# and keeps the pipe open.
-(exec 3>MAIL.LOG; head -c 2000 "$examples/MAIL.LOG" >&3; touch log-started; sleep 60) &
+# and keeps the pipe open until the run has ended. The sysop at the keyboard
+# types Ctrl-C once the log has begun and keeps the keyboard until then too.
+# Both end by themselves, so nothing here is ever signalled.
+(exec 3>MAIL.LOG; head -c 2000 "$examples/MAIL.LOG" >&3; touch log-started; wait_for run-ended) &
 writer=$!
-# The sysop at the keyboard.
-(while [ ! -e log-started ]; do sleep 0.1; done; sleep 1; printf '\003'; sleep 10) >keys &
+(wait_for log-started; sleep 1; printf '\003'; wait_for run-ended) >keys &
 keyboard=$!
 
 code=0
 timeout 60 script -qec "$emulator $program QUORVELD.CFG" /dev/null <keys >console.out || code=$?
-kill "$writer" "$keyboard" 2>/dev/null || true
+touch run-ended
+# A run that never opened its log leaves the writer waiting for a reader:
+# this one, opened without waiting, lets it go on.
+exec 4<>MAIL.LOG
+wait "$writer" "$keyboard" || true
+exec 4<&-
 
 failed=0
 if [ "$code" -ne 130 ]; then
