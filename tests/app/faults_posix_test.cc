@@ -282,8 +282,8 @@ TEST(FaultsOnPosix, AnInterruptedRunLeavesLastNightsBulletins) {
   }
 }
 
-// Whether strace can run a program here and delay its system calls; the
-// reason to skip when it cannot.
+// Whether strace can run a program here and delay its system calls, and the
+// program under it can be signalled; the reason to skip when not.
 std::string why_no_strace() {
   if (!std::string(QUORVELD_EMULATOR).empty()) {
     return "strace would delay the emulator's calls, not the program's";
@@ -291,6 +291,10 @@ std::string why_no_strace() {
   if (std::system("strace -o /dev/null -e trace=none -e inject=getpid:delay_exit=1 true "
                   ">/dev/null 2>&1") != 0) {
     return "strace is missing or cannot trace here";
+  }
+  if (!has_pidfds()) {
+    return "the program under strace is signalled through a pidfd, which needs Linux 5.3 or "
+           "newer";
   }
   return "";
 }

@@ -220,6 +220,17 @@ class StartedCommand {
   std::string output_;
 };
 
+// Whether this kernel gives pidfds (Linux 5.3 or newer), through which
+// StartedCommand::signal_its_child holds the process it signals.
+inline bool has_pidfds() {
+  int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0));
+  if (pidfd < 0) {
+    return false;
+  }
+  ::close(pidfd);
+  return true;
+}
+
 // Runs a shell command line to its end, within the time limit; returns its
 // wait status (-1 when it did not end in time).
 inline int run_shell(const std::string& command) {
