@@ -41,10 +41,14 @@ Status BulletinFile::commit() {
     night_ = written.ok() ? Night::kTonight : changed ? Night::kNeither : Night::kLast;
     return written;
   }
-  Status swapped = calls_->swap_in(&reversible_);
+  bool changed = false;
+  Status swapped = calls_->swap_in(&reversible_, &changed);
   if (swapped.ok()) {
     swapped_ = true;
     night_ = Night::kTonight;
+  } else if (changed) {
+    night_ = Night::kNeither;
+    reversible_ = false;
   }
   return swapped;
 }

@@ -52,8 +52,9 @@ class BulletinCalls {
   // Puts the staged file in the bulletin's place. Last night's content stays
   // under the staged file's name, or another one, for swap_back();
   // *reversible is false where no way to keep it was left. On failure
-  // nothing has changed.
-  virtual Status swap_in(bool* reversible) = 0;
+  // nothing has changed, unless *changed says the bulletin was moved away
+  // and could not be brought back.
+  virtual Status swap_in(bool* reversible, bool* changed) = 0;
   // Undoes swap_in(): last night's content is the bulletin again (a bulletin
   // that was missing is missing again).
   virtual Status swap_back() = 0;

@@ -428,7 +428,7 @@ class LinuxBulletin final : public BulletinCalls {
     return true;
   }
 
-  Status swap_in(bool* reversible) override {
+  Status swap_in(bool* reversible, bool*) override {
     int error = missing() ? appear() : exchange();
     *reversible = swap_ != Swap::kReplaced;
     return error == 0 ? Status::success() : Status::from_errno(Operation::kWrite, path_, error);

@@ -1,10 +1,13 @@
-// Bulletins on Windows. A bulletin is opened sharing nothing but deletion,
-// so while this run holds it no other program can read or write it, and a
-// second run fails to open it instead of mixing two bulletins. Its new
-// content is written whole to a staged file beside it, flushed, and moved
-// over it with MoveFileExW (REPLACE_EXISTING | WRITE_THROUGH), which
-// replaces the file in one step; only a bulletin that cannot be replaced
-// that way is written in place.
+// Bulletins on Windows: the calls BulletinFile makes (bulletin_file.h). A
+// bulletin is opened sharing nothing but deletion, so while this run holds it
+// no other program can read or write it, and its folder is held by a named
+// mutex, which needs no bulletin to exist: a second run fails to open it
+// instead of mixing two bulletins. Its new content is written whole to a
+// staged file beside it, flushed, and swapped in by ReplaceFileW, which keeps
+// the bulletin's attributes and access list and moves last night's content
+// to a backup name until every bulletin is in. A missing bulletin appears
+// only by MoveFileExW of its complete staged file, which never replaces a
+// file that appeared meanwhile.
 #include <windows.h>
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include <iterator>
 #include <vector>
 
+#include "system/interrupts.h"
 #include "system/native_files.h"
 #include "system/windows_files.h"
 #include "system/windows_removals.h"
@@ -102,7 +106,7 @@ std::wstring staged_path(const std::wstring& bulletin, unsigned attempt) {
 
 // Removes what a run that was killed left of its staged files for the
 // bulletin at `bulletin`: only names of this program's pattern, only plain
-// files (no folder, no link). The bulletin is held, so no other run is
+// files (no folder, no link). The folder is held, so no other run is
 // writing one of them now.
 void remove_leftovers(const std::wstring& bulletin) {
   std::wstring::size_type start = name_start(bulletin);
@@ -127,166 +131,262 @@ void remove_leftovers(const std::wstring& bulletin) {
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                   FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
-class WindowsScreenFile final : public BulletinFile {
+// A folder held while bulletins are written in it: a named mutex, by the
+// folder's full path in capitals, in the machine's namespace where this user
+// may make one and in the session's elsewhere. A mutex may be taken again by
+// the thread that holds it, so each bulletin of the run takes its own.
+class FolderLock {
  public:
-  WindowsScreenFile(std::string path, std::wstring wide, HANDLE handle, const HandleInfo& info,
-                    bool created)
-      : path_(std::move(path)),
-        handle_(handle),
-        final_(final_path(handle, wide)),
-        id_(info.id),
-        disk_file_(info.disk_file),
-        created_(created) {
-    if (created_) {
-      created_mark_ = mark_for_removal(final_, handle_.get());
+  FolderLock() = default;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() {
+    if (mutex_ != nullptr) {
+      ::ReleaseMutex(mutex_);
+      ::CloseHandle(mutex_);
     }
   }
-  ~WindowsScreenFile() override { (void)close(); }
 
-  FileId id() const override { return id_; }
-
-  Status stage(std::string_view bytes) override {
-    BY_HANDLE_FILE_INFORMATION file = {};
-    in_place_ = !disk_file_ || !::GetFileInformationByHandle(handle_.get(), &file) ||
-                file.nNumberOfLinks > 1;
-    if (!in_place_) {
-      remove_leftovers(final_);
-      DWORD error = write_staged(bytes, file.dwFileAttributes & kKeptAttributes);
-      if (error == ERROR_ACCESS_DENIED && staged_.empty()) {
-        in_place_ = true;  // no file can be made in the folder
-      } else if (error != 0) {
-        drop_staged();
-        return result(error);
+  // Returns 0, or ERROR_SHARING_VIOLATION when another process holds it.
+  DWORD take(const std::wstring& folder) {
+    std::wstring full(MAX_PATH + 1, L'\0');
+    DWORD length =
+        ::GetFullPathNameW(folder.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    full.resize(length > 0 && length < full.size() ? length : 0);
+    ::CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (wchar_t c : full) {
+      hash = (hash ^ static_cast<std::uint16_t>(c)) * 0x100000001B3ull;
+    }
+    std::wstring hex;
+    for (int shift = 60; shift >= 0; shift -= 4) {
+      hex.push_back(L"0123456789abcdef"[(hash >> shift) & 0xF]);
+    }
+    for (const wchar_t* space : {L"Global\\", L"Local\\"}) {
+      mutex_ =
+          ::CreateMutexW(nullptr, FALSE, (space + std::wstring(L"quorveld-folder-") + hex).c_str());
+      if (mutex_ != nullptr) {
+        break;
       }
     }
-    if (in_place_) {
-      in_place_bytes_.assign(bytes);
+    if (mutex_ == nullptr) {
+      return 0;  // no lock to be had: the shared modes still keep two runs apart
     }
-    return Status::success();
+    DWORD waited = ::WaitForSingleObject(mutex_, 0);
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+      return 0;
+    }
+    ::CloseHandle(mutex_);
+    mutex_ = nullptr;
+    return ERROR_SHARING_VIOLATION;
   }
 
-  bool writes_in_place() const override { return in_place_; }
+ private:
+  HANDLE mutex_ = nullptr;
+};
 
-  Status commit() override {
-    DWORD error = in_place_ ? write_in_place() : rename_staged();
-    if (error == 0) {
-      unmark_for_removal(created_mark_);
-      created_mark_ = -1;
-      committed_ = true;
+class WindowsBulletin final : public BulletinCalls {
+ public:
+  WindowsBulletin(std::string path, std::wstring wide, HANDLE handle, bool readable,
+                  std::unique_ptr<FolderLock> folder_lock)
+      : path_(std::move(path)),
+        handle_(handle),
+        missing_(!handle_.valid()),
+        readable_(readable),
+        final_(missing_ ? wide : final_path(handle, wide)),
+        folder_lock_(std::move(folder_lock)) {
+    if (!missing_) {
+      info_ = info_of(handle_.get());
     }
-    return result(error);
   }
 
-  Status close() override {
-    drop_staged();
-    unmark_for_removal(created_mark_);
-    created_mark_ = -1;
-    if (!handle_.valid()) {
+  std::optional<FileId> id() const override {
+    return missing_ ? std::nullopt : std::optional<FileId>(info_.id);
+  }
+  bool missing() const override { return missing_; }
+
+  std::string why_in_place() override {
+    if (missing_) {
+      return "";
+    }
+    BY_HANDLE_FILE_INFORMATION file = {};
+    if (!info_.disk_file || !::GetFileInformationByHandle(handle_.get(), &file)) {
+      return std::string(kNotARegularFile);
+    }
+    attributes_ = file.dwFileAttributes & kKeptAttributes;
+    return file.nNumberOfLinks > 1 ? std::string(kOtherLinks) : "";
+  }
+
+  void remove_leftovers() override { quorveld::remove_leftovers(final_); }
+
+  Status write_staged(std::string_view bytes, std::string* in_place) override {
+    FileHandle staged(INVALID_HANDLE_VALUE);
+    DWORD error = make_staged(&staged);
+    if (error == ERROR_ACCESS_DENIED) {
+      *in_place = "no new file can be made in its folder (" + system_message(error) + ")";
       return Status::success();
     }
-    LARGE_INTEGER size = {};
-    if (created_ && !committed_ && ::GetFileSizeEx(handle_.get(), &size) && size.QuadPart == 0) {
-      // The handle shares deleting: the file goes when it is closed.
-      ::DeleteFileW(final_.c_str());
+    if (error == 0) {
+      error = write_all(staged.get(), bytes);
     }
-    if (!handle_.close()) {
+    if (error == 0 && !::FlushFileBuffers(staged.get())) {
+      error = ::GetLastError();
+    }
+    if (error != 0) {
+      return failure(Operation::kWrite, path_, error);
+    }
+    if (!staged.close()) {
       return failure(Operation::kClose, path_, ::GetLastError());
     }
     return Status::success();
   }
 
- private:
-  Status result(DWORD error) const {
+  bool read_last_night(std::string* bytes) override {
+    LARGE_INTEGER start = {};
+    if (!readable_ || !info_.disk_file ||
+        !::SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN)) {
+      return false;
+    }
+    bytes->clear();
+    std::vector<char> buffer(65536);
+    for (;;) {
+      DWORD got = 0;
+      if (!::ReadFile(handle_.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &got,
+                      nullptr)) {
+        return false;
+      }
+      if (got == 0) {
+        return true;
+      }
+      bytes->append(buffer.data(), got);
+    }
+  }
+
+  Status swap_in(bool* reversible, bool* changed) override {
+    *reversible = true;
+    DWORD error = missing_ ? appear() : replace(changed);
     return error == 0 ? Status::success() : failure(Operation::kWrite, path_, error);
   }
 
-  // Writes the staged file whole, with the bulletin's attributes, and
-  // flushes it. Returns 0 or the error.
-  DWORD write_staged(std::string_view bytes, DWORD attributes) {
-    FileHandle staged(INVALID_HANDLE_VALUE);
-    for (unsigned attempt = 0; !staged.valid() && attempt < 100; ++attempt) {
+  Status swap_back() override {
+    BOOL moved = missing_ ? ::DeleteFileW(final_.c_str())
+                          : ::MoveFileExW(backup_.c_str(), final_.c_str(),
+                                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!moved) {
+      return failure(Operation::kWrite, path_, ::GetLastError());
+    }
+    forget(&backup_, &backup_mark_);
+    return Status::success();
+  }
+
+  // Every move is written through.
+  Status flush_folder() override { return Status::success(); }
+
+  Status write_in_place(std::string_view bytes, bool* changed) override {
+    DWORD error = overwrite(bytes, changed);
+    return error == 0 ? Status::success() : failure(Operation::kWrite, path_, error);
+  }
+
+  // The name goes before its mark, so an interrupt between the two finds
+  // nothing to remove.
+  void remove_staged() override {
+    for (auto [name, mark] :
+         {std::pair{&staged_, &staged_mark_}, std::pair{&backup_, &backup_mark_}}) {
+      if (!name->empty()) {
+        ::DeleteFileW(name->c_str());
+      }
+      forget(name, mark);
+    }
+  }
+
+  void release() override {
+    handle_.close();
+    folder_lock_.reset();
+  }
+
+ private:
+  static void forget(std::wstring* name, int* mark) {
+    unmark_for_removal(*mark);
+    *mark = -1;
+    name->clear();
+  }
+
+  // Makes the staged file and marks it for an interrupt to remove, with
+  // interrupts held off between the two.
+  DWORD make_staged(FileHandle* staged) {
+    DeferredInterrupts held;
+    for (unsigned attempt = 0; attempt < 100; ++attempt) {
       std::wstring path = staged_path(final_, attempt);
-      staged = FileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                        CREATE_NEW, attributes | FILE_ATTRIBUTE_NORMAL, nullptr));
+      *staged = FileHandle(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                         CREATE_NEW, attributes_ | FILE_ATTRIBUTE_NORMAL, nullptr));
       DWORD error = ::GetLastError();
-      if (staged.valid()) {
+      if (staged->valid()) {
         staged_ = path;
-        staged_mark_ = mark_for_removal(staged_, INVALID_HANDLE_VALUE);
-      } else if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+        staged_mark_ = mark_for_removal(staged_);
+        return 0;
+      }
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
         return error;
       }
     }
-    if (!staged.valid()) {
-      return ERROR_FILE_EXISTS;
-    }
-    if (DWORD error = write_all(staged.get(), bytes)) {
-      return error;
-    }
-    if (!::FlushFileBuffers(staged.get()) || !staged.close()) {
+    return ERROR_FILE_EXISTS;
+  }
+
+  // Without MOVEFILE_REPLACE_EXISTING, a file that took the name meanwhile
+  // stays.
+  DWORD appear() {
+    if (!::MoveFileExW(staged_.c_str(), final_.c_str(), MOVEFILE_WRITE_THROUGH)) {
       return ::GetLastError();
     }
+    forget(&staged_, &staged_mark_);
     return 0;
   }
 
-  void drop_staged() {
-    unmark_for_removal(staged_mark_);
-    staged_mark_ = -1;
-    if (!staged_.empty()) {
-      ::DeleteFileW(staged_.c_str());
-      staged_.clear();
-    }
-  }
-
-  // Where the file system has POSIX semantics for a rename (NTFS since
-  // Windows 10 1709), the staged file replaces the bulletin while this run
-  // still holds it, which the share mode allows. Elsewhere (older Windows,
-  // Wine) a held file cannot be replaced, so the bulletin is let go just
-  // before MoveFileExW replaces it.
-  DWORD rename_staged() {
-    if (!rename_while_held()) {
-      handle_.close();
-      if (!::MoveFileExW(staged_.c_str(), final_.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return ::GetLastError();
+  // ReplaceFileW moves last night's content to the backup name and the
+  // staged file to the bulletin's, keeping the bulletin's attributes and
+  // access list. Where it cannot while this run holds the bulletin (older
+  // Windows), the bulletin is let go first: the folder's lock still keeps
+  // other runs out. Should it fail half-way, with last night's under the
+  // backup name and the staged file under its own, last night's is moved
+  // back at once.
+  DWORD replace(bool* changed) {
+    for (unsigned attempt = 0; backup_.empty() && attempt < 100; ++attempt) {
+      std::wstring path = staged_path(final_, attempt + 100);
+      if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        backup_ = path;
+        backup_mark_ = mark_for_removal(backup_);
       }
     }
-    unmark_for_removal(staged_mark_);
-    staged_mark_ = -1;
-    staged_.clear();
+    DWORD error = replace_file();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_UNABLE_TO_REMOVE_REPLACED) {
+      handle_.close();
+      error = replace_file();
+    }
+    if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 &&
+        !::MoveFileExW(backup_.c_str(), final_.c_str(), MOVEFILE_WRITE_THROUGH)) {
+      *changed = true;
+    }
+    if (error != 0) {
+      return error;
+    }
+    forget(&staged_, &staged_mark_);
     return 0;
   }
 
-  // FileRenameInfoEx, which the headers name only for a newer Windows than
-  // the program asks for; an older one refuses it, and the rename goes the
-  // other way.
-  static constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
-
-  bool rename_while_held() {
-    FileHandle staged(::CreateFileW(staged_.c_str(), DELETE | SYNCHRONIZE | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!staged.valid()) {
-      return false;
-    }
-    std::size_t name_bytes = final_.size() * sizeof(wchar_t);
-    std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name_bytes);
-    auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
-    rename->RootDirectory = nullptr;
-    rename->FileNameLength = static_cast<DWORD>(name_bytes);
-    std::copy(final_.begin(), final_.end(), rename->FileName);
-    return ::SetFileInformationByHandle(staged.get(), kRenameInfoEx, rename,
-                                        static_cast<DWORD>(buffer.size())) &&
-           ::FlushFileBuffers(staged.get());
+  DWORD replace_file() {
+    return ::ReplaceFileW(final_.c_str(), staged_.c_str(), backup_.c_str(),
+                          REPLACEFILE_WRITE_THROUGH, nullptr, nullptr)
+               ? 0
+               : ::GetLastError();
   }
 
   // As before a staged file was possible: space reserved, the bytes written
   // from the start, the file cut to their length. A device or a pipe takes
   // the bytes where it stands.
-  DWORD write_in_place() {
+  DWORD overwrite(std::string_view bytes, bool* changed) {
     HANDLE handle = handle_.get();
-    std::string_view bytes = in_place_bytes_;
-    if (!disk_file_) {
+    if (!info_.disk_file) {
+      *changed = true;
       return write_all(handle, bytes);
     }
     if (DWORD error = reserve(handle, bytes.size())) {
@@ -296,6 +396,7 @@ class WindowsScreenFile final : public BulletinFile {
     if (!::SetFilePointerEx(handle, start, nullptr, FILE_BEGIN)) {
       return ::GetLastError();
     }
+    *changed = true;
     if (DWORD error = write_all(handle, bytes)) {
       return error;
     }
@@ -307,18 +408,37 @@ class WindowsScreenFile final : public BulletinFile {
   }
 
   std::string path_;
-  FileHandle handle_;
+  FileHandle handle_;  // the bulletin; none where it was missing
+  bool missing_;
+  bool readable_;       // whether the handle may read last night's content
   std::wstring final_;  // the bulletin's file, links resolved
-  FileId id_;
-  bool disk_file_;
-  bool created_;
-  bool in_place_ = false;
-  bool committed_ = false;
-  std::string in_place_bytes_;
-  std::wstring staged_;  // the staged file's path, while it exists
+  HandleInfo info_;
+  DWORD attributes_ = 0;  // those of the bulletin the staged file takes
+  std::unique_ptr<FolderLock> folder_lock_;
+  std::wstring staged_;  // the staged file's path, while it has one
   int staged_mark_ = -1;
-  int created_mark_ = -1;
+  std::wstring backup_;  // where last night's content goes, while it may be there
+  int backup_mark_ = -1;
 };
+
+// Sharing only deletion denies reading and writing to everyone else for as
+// long as the handle lives, but lets the bulletin be replaced while it is
+// held; reading is asked for too where the rights allow it, so that a
+// bulletin written in place can be put back. The file's id and size are
+// read when it is opened, which needs the right to read attributes (that
+// right conflicts with no sharing mode).
+HANDLE open_existing(const std::wstring& wide, bool* readable) {
+  *readable = true;
+  HANDLE handle =
+      ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_ACCESS_DENIED) {
+    *readable = false;
+    handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  return handle;
+}
 
 }  // namespace
 
@@ -327,22 +447,33 @@ Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFil
   if (!wide_path(path, &wide)) {
     return failure(Operation::kOpenForWriting, path, ERROR_INVALID_NAME);
   }
-  // Sharing only deletion denies reading and writing to everyone else for
-  // as long as the handle lives, but lets the staged file be renamed over
-  // the bulletin (and a new, still empty bulletin be removed) while it is
-  // held; OPEN_ALWAYS creates a missing file and leaves an existing one's
-  // content alone. A folder is refused by CreateFileW itself. The file's id
-  // and size are read when it is opened, which needs the right to read
-  // attributes (that right conflicts with no sharing mode).
-  FileHandle handle(::CreateFileW(wide.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                  nullptr));
+  bool readable = false;
+  FileHandle handle(open_existing(wide, &readable));
   if (!handle.valid()) {
-    return open_failure(Operation::kOpenForWriting, path, wide, ::GetLastError());
+    DWORD error = ::GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND) {
+      return open_failure(Operation::kOpenForWriting, path, wide, error);
+    }
+    // A missing bulletin is only looked at: its folder must take new files.
+    std::wstring folder = folder_of(wide);
+    if (!is_folder(folder)) {
+      return failure(Operation::kOpenForWriting, path, ERROR_PATH_NOT_FOUND);
+    }
+    if (!rights_allow(folder, FILE_ADD_FILE)) {
+      return failure(Operation::kOpenForWriting, path, ERROR_ACCESS_DENIED);
+    }
   }
-  bool created = ::GetLastError() != ERROR_ALREADY_EXISTS;
-  HandleInfo info = info_of(handle.get());
-  *file = std::make_unique<WindowsScreenFile>(path, wide, handle.release(), info, created);
+  // Where there is no disk file (a device, a pipe) no file is made either.
+  auto folder_lock = std::make_unique<FolderLock>();
+  std::wstring folder = folder_of(handle.valid() ? final_path(handle.get(), wide) : wide);
+  if (DWORD error =
+          !handle.valid() || info_of(handle.get()).disk_file ? folder_lock->take(folder) : 0) {
+    return Status::failure(Operation::kOpenForWriting, path,
+                           "its folder is held by another program (" + system_message(error) + ")");
+  }
+  *file = std::make_unique<BulletinFile>(
+      path, std::make_unique<WindowsBulletin>(path, wide, handle.release(), readable,
+                                              std::move(folder_lock)));
   return Status::success();
 }
 

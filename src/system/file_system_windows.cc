@@ -119,10 +119,8 @@ bool on_a_local_disk(const std::wstring& path) {
   return type == DRIVE_FIXED || type == DRIVE_REMOVABLE || type == DRIVE_RAMDISK;
 }
 
-// Whether the access rights of the file or folder at `path` grant this
-// process `wanted`, as CreateFileW would judge them. Where the rights
-// cannot be read or judged (a share, a file system without them, an API
-// that fails) nothing is refused here, and the open itself will say.
+}  // namespace
+
 bool rights_allow(const std::wstring& path, DWORD wanted) {
   if (!on_a_local_disk(path)) {
     return true;
@@ -163,6 +161,8 @@ bool rights_allow(const std::wstring& path, DWORD wanted) {
   return allowed != FALSE;
 }
 
+namespace {
+
 // Why this user could not open the file at `wide` for writing, or create it
 // in its folder when it is missing: the read-only attribute (which
 // `attrib +r` sets and which refuses even an administrator), or access
@@ -179,6 +179,26 @@ std::string write_refusal(const std::wstring& wide, const PathInfo& info, DWORD 
   if (info.kind == PathInfo::Kind::kMissing && info.folder_exists &&
       !rights_allow(folder_of(wide), FILE_ADD_FILE)) {
     return "no permission to create a file in its folder (" + denied + ")";
+  }
+  return "";
+}
+
+// Why a run would write the file in place rather than replace it, as the
+// run finds before it stages it: not a file on a disk, other hard links, or
+// a folder that takes no new file.
+std::string in_place_reason(const std::wstring& wide, const PathInfo& info,
+                            const HandleInfo& found) {
+  if (info.kind == PathInfo::Kind::kOther) {
+    return std::string(kNotARegularFile);
+  }
+  if (info.kind != PathInfo::Kind::kFile || !info.write_refusal.empty()) {
+    return "";
+  }
+  if (found.links > 1) {
+    return std::string(kOtherLinks);
+  }
+  if (!rights_allow(folder_of(wide), FILE_ADD_FILE)) {
+    return "no new file can be made in its folder (" + system_message(ERROR_ACCESS_DENIED) + ")";
   }
   return "";
 }
@@ -217,6 +237,7 @@ Status inspect_native_path(const std::string& path, PathInfo* info) {
     info->kind = PathInfo::Kind::kOther;
   }
   info->write_refusal = write_refusal(wide, *info, found.attributes);
+  info->in_place_reason = in_place_reason(wide, *info, found);
   return Status::success();
 }
 

@@ -28,12 +28,11 @@ namespace {
 SRWLOCK deferral = SRWLOCK_INIT;
 int deferral_depth = 0;  // touched only by the run's own thread
 
-// Three bulletins, each with its staged file and, when this run created it,
-// itself; a few more for good measure. Guarded by `removals`.
+// Three bulletins, each with its staged file and its backup; a few more for
+// good measure. Guarded by `removals`.
 struct RemovalSlot {
   bool marked = false;
   std::wstring path;
-  HANDLE file = INVALID_HANDLE_VALUE;
 };
 SRWLOCK removals = SRWLOCK_INIT;
 RemovalSlot removal_slots[8];
@@ -81,7 +80,7 @@ void on_out_of_memory() {
 
 }  // namespace
 
-int mark_for_removal(const std::wstring& path, HANDLE file) {
+int mark_for_removal(const std::wstring& path) {
   std::wstring copy = path;  // allocated before the lock is taken
   ::AcquireSRWLockExclusive(&removals);
   int found = -1;
@@ -89,7 +88,6 @@ int mark_for_removal(const std::wstring& path, HANDLE file) {
     if (!removal_slots[slot].marked) {
       removal_slots[slot].marked = true;
       removal_slots[slot].path.swap(copy);
-      removal_slots[slot].file = file;
       found = slot;
     }
   }
@@ -109,9 +107,7 @@ void unmark_for_removal(int slot) {
 void remove_marked_files() {
   ::AcquireSRWLockExclusive(&removals);
   for (RemovalSlot& slot : removal_slots) {
-    LARGE_INTEGER size = {};
-    if (slot.marked && (slot.file == INVALID_HANDLE_VALUE ||
-                        (::GetFileSizeEx(slot.file, &size) && size.QuadPart == 0))) {
+    if (slot.marked) {
       ::DeleteFileW(slot.path.c_str());
     }
     slot.marked = false;

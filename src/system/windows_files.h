@@ -63,6 +63,7 @@ struct HandleInfo {
   bool disk_file = false;
   bool folder = false;
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  DWORD links = 0;
   FileId id;
   std::uint64_t size = 0;
 };
@@ -75,6 +76,7 @@ inline HandleInfo info_of(HANDLE handle) {
   }
   info.disk_file = true;
   info.attributes = file.dwFileAttributes;
+  info.links = file.nNumberOfLinks;
   info.folder = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   info.id = FileId{file.dwVolumeSerialNumber,
                    (static_cast<std::uint64_t>(file.nFileIndexHigh) << 32) | file.nFileIndexLow};
@@ -92,6 +94,12 @@ inline DWORD transfer_size(std::size_t size) {
 inline bool wide_path(const std::string& path, std::wstring* wide) {
   return !path.empty() && from_oem_code_page(path, wide);
 }
+
+// Whether the access rights of the file or folder at `path` grant this
+// process `wanted`, as CreateFileW would judge them. Where the rights
+// cannot be read or judged (a share, a file system without them, an API
+// that fails) nothing is refused here, and the open itself will say.
+bool rights_allow(const std::wstring& path, DWORD wanted);
 
 inline bool is_folder(const std::wstring& path) {
   DWORD attributes = ::GetFileAttributesW(path.c_str());

@@ -126,7 +126,7 @@ class MemoryBulletin final : public BulletinCalls {
     return !entry_->deny_reading;
   }
 
-  Status swap_in(bool* reversible) override {
+  Status swap_in(bool* reversible, bool*) override {
     event("replace ");
     *reversible = true;
     if (files_->faults_[path_].fail_swap) {
@@ -389,6 +389,9 @@ Status MemoryFileSystem::inspect(const std::string& path, PathInfo* info) {
   }
   info->id = found->second->id;
   info->kind = found->second->directory ? PathInfo::Kind::kFolder : PathInfo::Kind::kFile;
+  if (found->second->in_place) {
+    info->in_place_reason = kOtherLinks;
+  }
   info->size = found->second->bytes.size();
   return Status::success();
 }

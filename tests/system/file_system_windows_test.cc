@@ -121,6 +121,7 @@ TEST_F(NativeFileSystem, OneFileUnderEveryNameHasOneId) {
 }
 
 TEST_F(NativeFileSystem, AHeldScreenFileDeniesEveryOtherReaderAndWriter) {
+  folder_.put("OUT.ANS", "last night's");
   std::unique_ptr<BulletinFile> screen;
   ASSERT_TRUE(files_->open_bulletin(folder_.path("OUT.ANS"), &screen).ok());
   for (DWORD access : {DWORD{GENERIC_READ}, DWORD{GENERIC_WRITE}}) {
