@@ -139,6 +139,7 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
     bulletin.outcome = forecasts[k].outcome;
     bulletin.trouble = forecasts[k].trouble;
     bulletin.reason = forecasts[k].reason;
+    bulletin.in_place = forecasts[k].in_place;
   }
 }
 

@@ -73,6 +73,8 @@ struct BulletinFacts {
   BulletinOutcome outcome = BulletinOutcome::kSwitchedOff;
   BulletinTrouble trouble = BulletinTrouble::kNone;
   std::string reason;  // why it would fail, in words
+  // Why it would be overwritten in place; empty when it would be replaced.
+  std::string in_place;
 };
 
 struct CheckFacts {

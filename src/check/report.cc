@@ -203,7 +203,9 @@ std::string outcome_words(const BulletinFacts& bulletin) {
     case BulletinOutcome::kCreated:
       return "would be created";
     case BulletinOutcome::kOverwritten:
-      return "would be overwritten";
+      return bulletin.in_place.empty()
+                 ? "would be overwritten"
+                 : "would be overwritten in place: " + escaped_bytes(bulletin.in_place);
     default:
       return "would fail to open: " + escaped_bytes(bulletin.reason);
   }

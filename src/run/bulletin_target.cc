@@ -56,28 +56,32 @@ std::optional<FileId> file_id_of(const PathInfo& info) {
 
 namespace {
 
+BulletinForecast fails(BulletinTrouble trouble, std::string reason) {
+  return {BulletinOutcome::kFails, trouble, std::move(reason), ""};
+}
+
 // Why opening the bulletin at `path` for writing would fail, if it would.
 BulletinForecast trouble_of(FileSystem& files, const std::string& path, const PathInfo& info,
                             std::span<const TakenFile> taken) {
   if (path.empty()) {
-    return {BulletinOutcome::kFails, BulletinTrouble::kEmptyPath, "the path is empty"};
+    return fails(BulletinTrouble::kEmptyPath, "the path is empty");
   }
   if (info.kind == PathInfo::Kind::kFolder) {
-    return {BulletinOutcome::kFails, BulletinTrouble::kFolder, "it is a folder"};
+    return fails(BulletinTrouble::kFolder, "it is a folder");
   }
   if (info.kind == PathInfo::Kind::kMissing && !info.folder_exists) {
-    return {BulletinOutcome::kFails, BulletinTrouble::kNoFolder, "its folder does not exist"};
+    return fails(BulletinTrouble::kNoFolder, "its folder does not exist");
   }
   if (std::optional<std::string> reason =
           why_not_a_bulletin(files, path, file_id_of(info), taken)) {
-    return {BulletinOutcome::kFails, BulletinTrouble::kTaken, *reason};
+    return fails(BulletinTrouble::kTaken, *reason);
   }
   if (!info.write_refusal.empty()) {
-    return {BulletinOutcome::kFails, BulletinTrouble::kNotWritable, info.write_refusal};
+    return fails(BulletinTrouble::kNotWritable, info.write_refusal);
   }
   return {info.kind == PathInfo::Kind::kMissing ? BulletinOutcome::kCreated
                                                 : BulletinOutcome::kOverwritten,
-          BulletinTrouble::kNone, ""};
+          BulletinTrouble::kNone, "", info.in_place_reason};
 }
 
 }  // namespace
@@ -94,8 +98,7 @@ std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(
     PathInfo info;
     Status looked = files.inspect(path, &info);
     forecasts[k] = looked.ok() ? trouble_of(files, path, info, taken)
-                               : BulletinForecast{BulletinOutcome::kFails,
-                                                  BulletinTrouble::kCannotLook, looked.reason()};
+                               : fails(BulletinTrouble::kCannotLook, looked.reason());
     taken.push_back({TakenFile::Role::kBulletin, path, file_id_of(info)});
   }
   return forecasts;

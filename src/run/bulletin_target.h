@@ -62,6 +62,9 @@ struct BulletinForecast {
   BulletinOutcome outcome = BulletinOutcome::kSwitchedOff;
   BulletinTrouble trouble = BulletinTrouble::kNone;
   std::string reason;  // why it would fail, in words
+  // Why it would be overwritten in place rather than replaced through a
+  // staged file; empty when it would be replaced.
+  std::string in_place;
 };
 
 // What a run would do with each bulletin of `config`, in the order of

@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -200,6 +201,7 @@ class Started {
   // wait status (-1 when it did not end in time, and the test fails).
   int wait() { return program_.wait(); }
   std::string errors() const { return read_whole_file(errors_); }
+  std::string output() const { return read_whole_file(output_); }
   // Whether the program has ended, without waiting for it or reaping it.
   bool ended() const {
     siginfo_t info = {};
@@ -376,6 +378,486 @@ TEST(FaultsOnPosix, AnInterruptDuringTheRenamesWaitsUntilEveryBulletinIsNew) {
     EXPECT_EQ(folder.get(name), bytes) << name;
   }
   EXPECT_EQ(staged_files_in(folder), Names{});
+}
+
+// What each bulletin of `folder` holds, by name: kNoFile for one that is not
+// there.
+constexpr const char* kNoFile = "(no file)";
+std::map<std::string, std::string> bulletins_in(const ScratchFolder& folder) {
+  std::map<std::string, std::string> now;
+  for (const auto& [name, bytes] : kLastNight) {
+    now[name] = folder.exists(name) ? folder.get(name) : kNoFile;
+  }
+  return now;
+}
+
+// How a fault test finds the bulletins before its run: last night's, none
+// yet, or last night's with one of them empty.
+struct Before {
+  const char* name;
+  void (*arrange)(const ScratchFolder& folder);
+};
+const Before kBefore[] = {
+    {"last night's bulletins", [](const ScratchFolder& folder) { put_last_night(folder); }},
+    {"no bulletins yet",
+     [](const ScratchFolder& folder) {
+       for (const auto& [name, bytes] : kLastNight) {
+         std::filesystem::remove(folder.path(name));
+       }
+     }},
+    {"an empty bulletin since last night",
+     [](const ScratchFolder& folder) {
+       put_last_night(folder);
+       folder.put("OUT.ASC", "");
+     }},
+};
+
+// How often a complete run in `folder` makes the system call `call`.
+int calls_of_a_run(const ScratchFolder& folder, const std::string& call) {
+  const std::string trace = folder.path() + ".trace";
+  Started program(folder, {.tracer = "strace -f -qq -o '" + trace + "' -e trace=" + call});
+  EXPECT_EQ(program.wait(), 0) << call;
+  std::istringstream lines(read_whole_file(trace));
+  std::filesystem::remove(trace);
+  int count = 0;
+  for (std::string line; std::getline(lines, line);) {
+    count += line.find(call + "(") != std::string::npos ? 1 : 0;
+  }
+  return count;
+}
+
+// The program under strace with the calls `call` number `when` (strace's
+// words: "3", "2..3") failing with EIO.
+std::string failing(const std::string& call, const std::string& when) {
+  return "strace -f -qq -o /dev/null -e trace=" + call + " -e inject=" + call +
+         ":error=EIO:when=" + when;
+}
+
+// Each call of the replace that can fail (every rename, flush and close a
+// run makes) fails in turn: every run ends with exit 1 and every bulletin as
+// it was (a missing one still missing, an empty one still there and empty),
+// or with exit 0 and every bulletin tonight's, and leaves no staged file.
+TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  std::map<std::string, int> seen;
+  for (const Before& night : kBefore) {
+    for (const std::string call :
+         {"rename", "renameat", "renameat2", "fsync", "fdatasync", "close"}) {
+      night.arrange(folder);
+      const std::map<std::string, std::string> before = bulletins_in(folder);
+      const int calls = calls_of_a_run(folder, call);
+      for (int when = 1; when <= calls; ++when) {
+        const std::string row = std::string(night.name) + ", " + call + " " + std::to_string(when) +
+                                " of " + std::to_string(calls);
+        night.arrange(folder);
+        Started program(folder, {.tracer = failing(call, std::to_string(when))});
+        int status = program.wait();
+        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (code == 127 &&
+            program.errors().find("error while loading shared libraries") != std::string::npos) {
+          continue;  // a close of the system's loader, before the program runs
+        }
+        const std::map<std::string, std::string> after = bulletins_in(folder);
+        EXPECT_TRUE((code == 0 && after == tonight) || (code == 1 && after == before))
+            << row << ": exit code " << code << ", " << program.errors();
+        EXPECT_EQ(staged_files_in(folder), Names{}) << row;
+        ++seen[code == 0 ? "exit 0, all new" : code == 1 ? "exit 1, all old" : "else"];
+      }
+    }
+  }
+  std::printf("[          ] injected faults:");
+  for (const auto& [outcome, runs] : seen) {
+    std::printf(" %s: %d;", outcome.c_str(), runs);
+  }
+  std::printf("\n");
+  EXPECT_GT(seen["exit 1, all old"], 0) << "no fault was met";
+}
+
+// When putting last night's back fails too, standard error has a line for
+// each bulletin after the first failure's, and each says what that
+// bulletin holds.
+TEST(FaultsOnPosix, ASecondFaultSaysWhichNightEachBulletinHolds) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  struct Case {
+    const char* call;
+    const char* when;
+    const char* first;  // the first failure's line
+  };
+  // The swaps are renameat2 calls 1 to 3, the staged files' flushes fsync 1
+  // to 3 and the folder's 4 to 6; each putting back is followed by a flush.
+  const Case cases[] = {
+      {"renameat2", "2..3", "quorveld: OUT.ASC: cannot write: Input/output error"},
+      {"renameat2", "3..4", "quorveld: OUT.RIP: cannot write: Input/output error"},
+      {"fsync", "4..5", "quorveld: OUT.ANS: cannot write: Input/output error"},
+  };
+  for (const Case& c : cases) {
+    const std::string row = std::string(c.call) + " " + c.when;
+    put_last_night(folder);
+    Started program(folder, {.tracer = failing(c.call, c.when)});
+    int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << row;
+    std::istringstream lines(program.errors());
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, c.first) << row;
+    for (const auto& [name, bytes] : kLastNight) {
+      ASSERT_TRUE(std::getline(lines, line)) << row << ": no line for " << name;
+      const std::string start = "quorveld: " + name + ": ";
+      ASSERT_TRUE(line.starts_with(start)) << row << ": " << line;
+      const std::string said = line.substr(start.size());
+      const std::string now = folder.get(name);
+      if (said.starts_with("last night's bulletin")) {
+        EXPECT_EQ(now, bytes) << row << ": " << line;
+      } else {
+        EXPECT_TRUE(said.starts_with("tonight's bulletin")) << row << ": " << line;
+        EXPECT_EQ(now, tonight.at(name)) << row << ": " << line;
+      }
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << row << ": " << line;
+  }
+}
+
+// The system calls of a run, as strace shows them with each descriptor's
+// path (-y), in order.
+std::vector<std::string> traced_calls(const ScratchFolder& folder) {
+  const std::string trace = folder.path() + ".trace";
+  Started program(folder, {.tracer = "strace -f -qq -y -o '" + trace +
+                                     "' -e trace=write,ftruncate,fsync,fdatasync,renameat2"});
+  EXPECT_EQ(program.wait(), 0);
+  std::istringstream lines(read_whole_file(trace));
+  std::filesystem::remove(trace);
+  std::vector<std::string> calls;
+  for (std::string line; std::getline(lines, line);) {
+    calls.push_back(line.substr(line.find_first_not_of("0123456789 ")));
+  }
+  return calls;
+}
+
+// The first of `calls` from `from` on that starts with `start` and holds
+// `part`; calls.size() when there is none.
+std::size_t first_call(const std::vector<std::string>& calls, std::size_t from,
+                       const std::string& start, const std::string& part) {
+  for (std::size_t at = from; at < calls.size(); ++at) {
+    if (calls[at].starts_with(start) && calls[at].find(part) != std::string::npos) {
+      return at;
+    }
+  }
+  return calls.size();
+}
+
+// A replace is durable when everything reaches the disk in this order: the
+// staged file's content before the swap that makes it the bulletin (or the
+// rename that makes a missing one), the folder's entries after it; and a
+// bulletin written in place is flushed after its last write.
+TEST(FaultsOnPosix, TheFlushesOfAReplaceComeInTheOrderThatMakesItDurable) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::string where = std::filesystem::canonical(folder.path()).string();
+  struct Row {
+    const char* name;
+    const char* bulletin;
+    bool in_place;
+    void (*arrange)(const ScratchFolder& folder);
+  };
+  const Row rows[] = {
+      {"a bulletin swapped with last night's", "OUT.ANS", false,
+       [](const ScratchFolder& folder) { put_last_night(folder); }},
+      {"a missing bulletin", "OUT.ASC", false,
+       [](const ScratchFolder& folder) {
+         put_last_night(folder);
+         std::filesystem::remove(folder.path("OUT.ASC"));
+       }},
+      {"a bulletin written in place", "OUT.RIP", true,
+       [](const ScratchFolder& folder) {
+         put_last_night(folder);
+         std::filesystem::remove(folder.path("OTHER.RIP"));
+         EXPECT_EQ(::link(folder.path("OUT.RIP").c_str(), folder.path("OTHER.RIP").c_str()), 0);
+       }},
+  };
+  for (const Row& row : rows) {
+    row.arrange(folder);
+    const std::vector<std::string> calls = traced_calls(folder);
+    const std::string bulletin = "<" + where + "/" + row.bulletin + ">";
+    if (row.in_place) {
+      std::size_t written = calls.size();
+      for (std::size_t at = 0; at < calls.size(); ++at) {
+        if (calls[at].starts_with("write(") && calls[at].find(bulletin) != std::string::npos) {
+          written = at;
+        }
+      }
+      ASSERT_LT(written, calls.size()) << row.name << ": never written";
+      EXPECT_LT(first_call(calls, written, "fsync(", bulletin), calls.size())
+          << row.name << ": not flushed after its last write";
+      continue;
+    }
+    const std::string staged = "<" + where + "/." + row.bulletin + ".quorveld-";
+    std::size_t flushed = first_call(calls, 0, "fsync(", staged);
+    std::size_t swapped =
+        first_call(calls, 0, "renameat2(", "\"" + std::string(row.bulletin) + "\"");
+    ASSERT_LT(swapped, calls.size()) << row.name << ": never swapped in";
+    EXPECT_LT(flushed, swapped) << row.name << ": the staged file is not flushed before its swap";
+    EXPECT_LT(first_call(calls, swapped, "fsync(", "<" + where + ">"), calls.size())
+        << row.name << ": the folder is not flushed after the swap";
+  }
+}
+
+// A run killed outright while it makes the bulletins for the first time
+// (its flushes and renames stretched) leaves each missing or tonight's:
+// never an empty one, which the board would show its callers.
+TEST(FaultsOnPosix, AKilledFirstRunLeavesNoEmptyBulletin) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  std::set<std::string> seen;
+  for (int moment = 0; moment < 10; ++moment) {
+    kBefore[1].arrange(folder);
+    Started program(folder, {.tracer = stretched("fsync,renameat2", 30)});
+    ASSERT_TRUE(wait_until([&] { return !staged_files_in(folder).empty() || program.ended(); }))
+        << moment;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30 * moment));
+    program.signal_traced(SIGKILL);
+    program.wait();
+    std::string states;
+    for (const auto& [name, now] : bulletins_in(folder)) {
+      EXPECT_TRUE(now == kNoFile || now == tonight.at(name)) << "moment " << moment << ": " << name;
+      states += now == kNoFile ? "missing " : "new ";
+    }
+    seen.insert(states);
+  }
+  std::printf("[          ] seen after SIGKILL:");
+  for (const std::string& states : seen) {
+    std::printf(" [%s]", states.c_str());
+  }
+  std::printf("\n");
+}
+
+// SIGTERM at many moments of a run (its opens, flushes, swaps and removals
+// stretched), the first of them the moment a staged file appears: every run
+// leaves no staged file, and all bulletins last night's or all tonight's.
+TEST(FaultsOnPosix, AnInterruptAtAnyMomentLeavesNoStagedFile) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  std::map<std::string, int> seen;
+  for (int moment = -1; moment < 14; ++moment) {
+    put_last_night(folder);
+    // A run takes some 400 ms so: the moments cover it all.
+    Started program(folder, {.tracer = stretched("openat,fsync,renameat2,unlinkat", 10)});
+    if (moment < 0) {
+      for (int tries = 0; tries < 5000 && staged_files_in(folder).empty() && !program.ended();
+           ++tries) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(28 * moment));
+    }
+    bool signalled = program.signal_traced(SIGTERM);
+    int status = program.wait();
+    const std::map<std::string, std::string> after = bulletins_in(folder);
+    const bool all_new = after == tonight;
+    EXPECT_TRUE(all_new || after == kLastNight) << "moment " << moment << ": a mixed set";
+    EXPECT_EQ(staged_files_in(folder), Names{}) << "moment " << moment;
+    // Before the program has set its handlers, the signal ends it as it
+    // ends any program, with nothing made yet.
+    EXPECT_TRUE(WIFEXITED(status) ? WEXITSTATUS(status) == (signalled ? 143 : 0)
+                                  : signalled && WTERMSIG(status) == SIGTERM)
+        << "moment " << moment << ": wait status " << status;
+    ++seen[std::string(all_new ? "all new" : "all old") + (signalled ? "" : ", not signalled")];
+  }
+  std::printf("[          ] seen after SIGTERM:");
+  for (const auto& [outcome, runs] : seen) {
+    std::printf(" %s: %d;", outcome.c_str(), runs);
+  }
+  std::printf("\n");
+}
+
+// Whether this machine can run the program as another user: root, and
+// setpriv(1).
+std::string why_no_other_user() {
+  if (::geteuid() != 0) {
+    return "needs root to run the program as another user";
+  }
+  if (std::system("command -v setpriv >/dev/null 2>&1") != 0) {
+    return "setpriv is missing (Debian package util-linux)";
+  }
+  return "";
+}
+
+// The shell words that run what follows as user `uid` with group `gid` and
+// the other groups `groups` (none when empty).
+std::string as_user(int uid, int gid, const std::string& groups = "") {
+  return "setpriv --reuid=" + std::to_string(uid) + " --regid=" + std::to_string(gid) +
+         (groups.empty() ? " --clear-groups" : " --groups=" + groups);
+}
+
+// Whether user `uid`, in no group of its own, can read the file at `path`
+// and finds `bytes` there.
+bool reads(int uid, const std::string& path, const std::string& bytes) {
+  const std::string copy = path + ".read";
+  int status = run_shell(as_user(uid, uid) + " cat " + quoted(path) + " > " + quoted(copy));
+  bool same = status == 0 && read_whole_file(copy) == bytes;
+  std::filesystem::remove(copy);
+  return same;
+}
+
+struct Owner {
+  uid_t uid;
+  gid_t gid;
+  mode_t mode;
+  bool operator==(const Owner&) const = default;
+};
+
+Owner owner_of(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+void give(const std::string& path, const Owner& owner) {
+  ASSERT_EQ(::chown(path.c_str(), owner.uid, owner.gid), 0) << path;
+  ASSERT_EQ(::chmod(path.c_str(), owner.mode), 0) << path;
+}
+
+// In a sticky folder (mode 1777, as /tmp), a run by the sysop (uid 4321)
+// where the RIP bulletin belongs to another user (mode 666, so the sysop
+// may write it but not replace it) writes that one in place and replaces
+// the others: exit 0 with all three tonight's, and the RIP bulletin still
+// the other user's. --check says so beforehand.
+TEST(FaultsOnPosix, InAStickyFolderAnotherUsersBulletinIsWrittenInPlace) {
+  if (std::string why = why_no_other_user(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  put_last_night(folder);
+  ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
+  give(folder.path("OUT.ANS"), {4321, 4321, 0644});
+  give(folder.path("OUT.ASC"), {4321, 4321, 0644});
+  give(folder.path("OUT.RIP"), {4322, 4322, 0666});
+  Started check(folder, {.arguments = "--check", .tracer = as_user(4321, 4321)});
+  ASSERT_TRUE(WIFEXITED(check.wait()));
+  EXPECT_NE(as_one_line(check.output())
+                .find("RIP OUT.RIP: would be overwritten in place: its folder is sticky, and "
+                      "neither the bulletin nor the folder is yours"),
+            std::string::npos)
+      << check.output();
+  Started program(folder, {.tracer = as_user(4321, 4321)});
+  int status = program.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << program.errors();
+  EXPECT_EQ(bulletins_in(folder), tonight);
+  EXPECT_EQ(owner_of(folder.path("OUT.RIP")), (Owner{4322, 4322, 0666}));
+  EXPECT_EQ(owner_of(folder.path("OUT.ANS")), (Owner{4321, 4321, 0644}));
+  EXPECT_EQ(staged_files_in(folder), Names{});
+}
+
+// Whatever decides who may read a bulletin stays as the sysop set it: its
+// owner, group and permissions, an access list that lets the board's user
+// (uid 4323) read it, and its extended attributes; run as root, or as a
+// sysop in the bulletins' group (whose run writes them in place, as it may
+// not make a file of another owner). Afterwards the board still reads
+// tonight's bulletins.
+TEST(FaultsOnPosix, WhoMayReadABulletinStaysAfterARun) {
+  if (std::string why = why_no_other_user(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  const bool have_setfacl = std::system("command -v setfacl >/dev/null 2>&1") == 0;
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  put_last_night(folder);
+  if (::setxattr(folder.path("OUT.ANS").c_str(), "user.probe", "1", 1, 0) != 0) {
+    GTEST_SKIP() << "the file system of " << folder.path()
+                 << " has no user attributes: " << std::strerror(errno);
+  }
+  ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);
+  struct Row {
+    const char* name;
+    std::string runner;  // setpriv's words, or none for root
+    Owner owner;         // of every bulletin, before and after
+  };
+  const Row rows[] = {
+      {"run as root", "", {4321, 4322, 0600}},
+      {"run by a sysop in the bulletins' group", as_user(4330, 4330, "4322"), {4323, 4322, 0620}},
+  };
+  for (const Row& row : rows) {
+    put_last_night(folder);
+    for (const auto& [name, bytes] : kLastNight) {
+      for (const char* attribute : {"user.probe", "system.posix_acl_access"}) {
+        ::removexattr(folder.path(name).c_str(), attribute);
+      }
+      give(folder.path(name), row.owner);
+    }
+    ASSERT_EQ(::setxattr(folder.path("OUT.ASC").c_str(), "user.board", "door 7", 6, 0), 0);
+    ASSERT_EQ(::setxattr(folder.path("OUT.RIP").c_str(), "trusted.board", "door 8", 6, 0), 0);
+    std::string acl;
+    if (have_setfacl) {
+      ASSERT_EQ(run_shell("setfacl -m u:4323:r " + quoted(folder.path("OUT.ANS"))), 0);
+      acl.resize(256);
+      ssize_t size = ::getxattr(folder.path("OUT.ANS").c_str(), "system.posix_acl_access",
+                                acl.data(), acl.size());
+      acl.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+    }
+    const Owner with_acl = owner_of(folder.path("OUT.ANS"));
+    Started program(folder, {.tracer = row.runner});
+    int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << row.name << ": " << program.errors();
+    EXPECT_EQ(bulletins_in(folder), tonight) << row.name;
+    for (const auto& [name, bytes] : kLastNight) {
+      EXPECT_EQ(owner_of(folder.path(name)), name == "OUT.ANS" ? with_acl : row.owner)
+          << row.name << ": " << name;
+    }
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(folder.path("OUT.ASC").c_str(), "user.board", value, sizeof value), 6)
+        << row.name;
+    EXPECT_STREQ(value, "door 7") << row.name;
+    std::fill(std::begin(value), std::end(value), '\0');
+    EXPECT_EQ(::getxattr(folder.path("OUT.RIP").c_str(), "trusted.board", value, sizeof value), 6)
+        << row.name;
+    EXPECT_STREQ(value, "door 8") << row.name;
+    if (have_setfacl) {
+      std::string now(256, '\0');
+      ssize_t size = ::getxattr(folder.path("OUT.ANS").c_str(), "system.posix_acl_access",
+                                now.data(), now.size());
+      now.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+      EXPECT_EQ(now, acl) << row.name << ": the access list of OUT.ANS";
+      EXPECT_TRUE(reads(4323, folder.path("OUT.ANS"), tonight.at("OUT.ANS")))
+          << row.name << ": the board's user no longer reads OUT.ANS";
+    } else {
+      std::printf("[ SKIPPED  ] %s: the access list, as setfacl is missing (Debian package acl)\n",
+                  row.name);
+    }
+    EXPECT_EQ(staged_files_in(folder), Names{}) << row.name;
+  }
+  EXPECT_TRUE(reads(4323, folder.path("OUT.RIP"), tonight.at("OUT.RIP")))
+      << "the board's user owns the bulletins a group member wrote";
 }
 
 // In a folder everyone may write to, a link made by another account as a
