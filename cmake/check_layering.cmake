@@ -6,9 +6,10 @@
 #   cmake -DSOURCE=src -DROOMS="base;console;...;app" [-DLINKS=room_links.cmake]
 #         -P check_layering.cmake
 # where ROOMS lists the floors from the bottom, rooms on one floor joined by
-# "|", and LINKS is the file the build writes of what each room's library
-# (QUORVELD_LINKS_<room>) and each program's file (QUORVELD_FILE_LINKS_<file>)
-# links. Every broken rule is listed, then the script fails.
+# "|", and LINKS is the file the build writes of what each file it builds
+# (QUORVELD_FILE_LINKS_<file>) and each room's library, for its headers
+# (QUORVELD_LINKS_<room>), links. Every broken rule is listed, then the
+# script fails.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -45,12 +46,13 @@ if(LINKS)
 endif()
 
 # The rooms that `file` of `room` may include besides its own: those its
-# target links, and what they link in turn. Empty when LINKS does not say
-# (a room this build leaves out); `known` tells which.
+# target links (a header's, those its room's library links), and what they
+# link in turn. Empty when LINKS does not say (a file this build leaves out,
+# such as another system's); `known` tells which.
 function(reachable_rooms file room out known)
   if(DEFINED QUORVELD_FILE_LINKS_${file})
     set(pending ${QUORVELD_FILE_LINKS_${file}})
-  elseif(DEFINED QUORVELD_LINKS_${room})
+  elseif(file MATCHES "\\.h$" AND DEFINED QUORVELD_LINKS_${room})
     set(pending ${QUORVELD_LINKS_${room}})
   else()
     set(${out} "" PARENT_SCOPE)

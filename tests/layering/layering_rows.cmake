@@ -8,8 +8,9 @@ cmake_minimum_required(VERSION 3.25)
 set(failures "")
 
 # Row `name`: writes each "path=include line" of `files` into a fresh tree,
-# with `links` ("room=rooms" pairs, rooms joined by ",") as what each room's
-# library links, and runs the layering test on it. `expected` is the broken
+# with `links` ("room=rooms" or "path=rooms" pairs, rooms joined by ",") as
+# what each room's library or each file's target links, and runs the
+# layering test on it. `expected` is the broken
 # rule's line, or empty when the tree keeps every rule.
 function(layering_row name files links expected)
   set(tree "${SCRATCH}/${name}")
@@ -24,7 +25,11 @@ function(layering_row name files links expected)
     string(REGEX REPLACE "=.*" "" room "${entry}")
     string(REGEX REPLACE "^[^=]*=" "" rooms "${entry}")
     string(REPLACE "," ";" rooms "${rooms}")
-    string(APPEND written "set(QUORVELD_LINKS_${room} \"${rooms}\")\n")
+    if(room MATCHES "/")
+      string(APPEND written "set(QUORVELD_FILE_LINKS_${room} \"${rooms}\")\n")
+    else()
+      string(APPEND written "set(QUORVELD_LINKS_${room} \"${rooms}\")\n")
+    endif()
   endforeach()
   file(WRITE "${tree}/room_links.cmake" "${written}")
   execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE=${tree}/src "-DROOMS=${ROOMS}"
@@ -69,6 +74,11 @@ layering_row(includes-upward
 layering_row(includes-a-room-it-does-not-link
   "bulletins/list.h=#include \"system/files.h\"" "base=;system=base;input=base;bulletins=input"
   "bulletins/list.h: includes \"system/files.h\", but its target does not link the room system")
+layering_row(program-includes-a-room-it-does-not-link
+  "app/main.cc=#include \"preview/page.h\"" "${all_links};app=run;app/main.cc=app"
+  "app/main.cc: includes \"preview/page.h\", but its target does not link the room preview")
+layering_row(file-this-build-leaves-out
+  "app/preview_main.cc=#include \"preview/page.h\"" "${all_links};app=run;app/main.cc=app" "")
 layering_row(links-through-a-room-below
   "bulletins/list.h=#include \"system/files.h\"" "${all_links}" "")
 
