@@ -99,6 +99,11 @@ class FileSystem {
   // absolute, and on Windows with "/" and "\" alike and letters of either
   // case alike. Paths with equal keys name one file.
   virtual std::string path_key(const std::string& path) = 0;
+  // Where names differ by case, the path of a file in the folder `path`
+  // names whose name is the path's own in other letters' case ("quorveld.cfg"
+  // for "QUORVELD.CFG"), when there is one and nothing is at `path`; empty
+  // otherwise, and always where names do not differ by case (Windows).
+  virtual std::string name_in_other_case(const std::string& path) = 0;
 };
 
 }  // namespace quorveld

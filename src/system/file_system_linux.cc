@@ -11,10 +11,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string_view>
 
 #include "system/native_files.h"
 #include "system/posix_files.h"
@@ -189,6 +192,40 @@ std::string native_path_key(const std::string& path) {
     return std::filesystem::absolute(path, error).lexically_normal().string();
   }
   return (folder / name).string();
+}
+
+namespace {
+
+bool equal_but_for_case(std::string_view a, std::string_view b) {
+  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return upper(x) == upper(y); });
+}
+
+struct DirectoryCloser {
+  void operator()(DIR* directory) const { ::closedir(directory); }
+};
+
+}  // namespace
+
+std::string native_name_in_other_case(const std::string& path) {
+  struct stat entry;
+  if (::lstat(path.c_str(), &entry) == 0 || errno != ENOENT) {
+    return "";
+  }
+  const std::string folder = folder_of(path);
+  const std::string name = std::filesystem::path(path).filename().string();
+  std::unique_ptr<DIR, DirectoryCloser> listing(::opendir(folder.c_str()));
+  if (name.empty() || listing == nullptr) {
+    return "";
+  }
+  while (const struct dirent* found = ::readdir(listing.get())) {
+    if (equal_but_for_case(found->d_name, name)) {
+      std::string parent = std::filesystem::path(path).parent_path().string();
+      return parent.empty() ? std::string(found->d_name) : parent + "/" + found->d_name;
+    }
+  }
+  return "";
 }
 
 const bool kFileNamesKeepTrailingSpaces = true;

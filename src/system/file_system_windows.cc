@@ -260,6 +260,11 @@ std::string native_path_key(const std::string& path) {
   return std::string(reinterpret_cast<const char*>(full.data()), full.size() * sizeof(wchar_t));
 }
 
+// Windows finds a file under any case of its name.
+std::string native_name_in_other_case(const std::string&) {
+  return "";
+}
+
 const bool kFileNamesKeepTrailingSpaces = false;
 
 }  // namespace quorveld

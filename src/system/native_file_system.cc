@@ -33,6 +33,9 @@ class NativeFileSystem final : public FileSystem {
     return inspect_native_path(path, info);
   }
   std::string path_key(const std::string& path) override { return native_path_key(path); }
+  std::string name_in_other_case(const std::string& path) override {
+    return holds_nul(path) ? std::string() : native_name_in_other_case(path);
+  }
 };
 
 }  // namespace

@@ -14,6 +14,7 @@ Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFil
 Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file);
 Status inspect_native_path(const std::string& path, PathInfo* info);
 std::string native_path_key(const std::string& path);
+std::string native_name_in_other_case(const std::string& path);
 
 // The folder a path names its file in: "." for a bare name.
 template <typename Text>

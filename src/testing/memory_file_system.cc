@@ -376,6 +376,24 @@ bool MemoryFileSystem::folder_exists(const std::string& path) const {
   return folder != entries_.end() && folder->second->directory;
 }
 
+std::string MemoryFileSystem::name_in_other_case(const std::string& path) {
+  if (entries_.count(path) > 0) {
+    return "";
+  }
+  auto upper = [](std::string text) {
+    for (char& c : text) {
+      c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return text;
+  };
+  for (const auto& [name, entry] : entries_) {
+    if (folder_part(name) == folder_part(path) && upper(name) == upper(path)) {
+      return name;
+    }
+  }
+  return "";
+}
+
 Status MemoryFileSystem::inspect(const std::string& path, PathInfo* info) {
   *info = PathInfo();
   if (holds_nul(path)) {

@@ -78,6 +78,8 @@ class MemoryFileSystem final : public FileSystem {
   Status inspect(const std::string& path, PathInfo* info) override;
   // Names are compared exactly as they were added.
   std::string path_key(const std::string& path) override { return path; }
+  // Names differ by case, as on POSIX.
+  std::string name_in_other_case(const std::string& path) override;
 
   struct Entry;
   // The faults arranged for a path, which need no file there.
