@@ -71,8 +71,8 @@ void BulletinFile::put_back() {
   if (writes_in_place()) {
     if (!kept_last_night_) {
       put_back_failure_ = Status::failure(Operation::kWrite, path_,
-                                          "last night's could not be read to keep it, and it "
-                                          "was written in place");
+                                          "it was written in place, and its old content could "
+                                          "not be read");
       return;
     }
     bool changed = false;
@@ -86,7 +86,7 @@ void BulletinFile::put_back() {
   }
   if (!reversible_) {
     put_back_failure_ = Status::failure(Operation::kWrite, path_,
-                                        "its file system could keep no copy of last night's");
+                                        "its file system can neither swap two files nor link one");
     return;
   }
   put_back_failure_ = calls_->swap_back();

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <thread>
@@ -80,32 +81,46 @@ TEST(Faults, ABulletinNeverReplacesTheLogOrTheConfiguration) {
   }
 }
 
-// Two runs at once on the same bulletins, with different titles: every
-// bulletin afterwards is whole, one run's or the other's or last night's.
-// The later run fails to open a bulletin the earlier one holds.
+// Two runs at once on the same bulletins, with different titles, with last
+// night's bulletins or none yet: afterwards the three bulletins are one
+// run's, or last night's, each whole and never a mix of the two runs. The
+// later run fails to open a bulletin, or its folder, that the earlier one
+// holds.
 TEST(Faults, TwoRunsAtOnceNeverLeaveAnEmptyOrMixedBulletin) {
   ScratchFolder folder;
   folder.put("MAIL.LOG", kLog);
   folder.put("A.CFG", config_file({{kTitle1Value, "Run A"}}));
   folder.put("B.CFG", config_file({{kTitle1Value, "Run B"}}));
-  std::map<std::string, std::set<std::string>> allowed;
+  using Set = std::map<std::string, std::string>;
+  std::map<std::string, Set> sets;
   for (const char* config : {"A.CFG", "B.CFG"}) {
     ASSERT_EQ(run_program(folder, {config}).exit_code, 0);
     for (const auto& [name, bytes] : kLastNight) {
-      allowed[name].insert(folder.get(name));
+      sets[config][name] = folder.get(name);
     }
   }
-  for (const auto& [name, bytes] : kLastNight) {
-    allowed[name].insert(bytes);
-  }
-  for (int round = 0; round < 25; ++round) {
+  sets["last night"] = kLastNight;
+  sets["none yet"] = {};
+  for (int round = 0; round < 40; ++round) {
+    const bool none_yet = round % 2 == 1;
     put_last_night(folder);
+    for (const auto& [name, bytes] : kLastNight) {
+      if (none_yet) {
+        std::filesystem::remove(folder.path(name));
+      }
+    }
     std::thread other([&] { run_program(folder, {"B.CFG"}); });
     run_program(folder, {"A.CFG"});
     other.join();
+    Set now;
     for (const auto& [name, bytes] : kLastNight) {
-      EXPECT_EQ(allowed[name].count(folder.get(name)), 1u) << "round " << round << ": " << name;
+      if (folder.exists(name)) {
+        now[name] = folder.get(name);
+      }
     }
+    bool one_runs = now == sets["A.CFG"] || now == sets["B.CFG"] ||
+                    now == sets[none_yet ? "none yet" : "last night"];
+    EXPECT_TRUE(one_runs) << "round " << round << (none_yet ? ", no bulletins yet" : "");
     EXPECT_EQ(staged_files_in(folder), std::vector<std::string>{}) << "round " << round;
   }
 }

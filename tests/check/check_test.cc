@@ -381,6 +381,25 @@ TEST(Check, ShowsEachValueWhereItStandsAndWhatItMeans) {
   }
 }
 
+// A bulletin a run would write in place rather than replace (here one with
+// other links) is told, with the reason, beside those it would replace or
+// make.
+TEST(Check, SaysWhichBulletinsARunWouldWriteInPlace) {
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG", config_file());
+  files.add_file("MAIL.LOG", kLog);
+  files.add_file("OUT.ANS", "last night's");
+  files.keep_in_place("OUT.ANS");
+  files.add_file("OUT.ASC", "last night's");
+  const std::string report = as_one_line(check(files).report);
+  for (const char* said :
+       {"ANSI OUT.ANS: would be overwritten in place: it has other hard links, which keep "
+        "sharing it",
+        "ASCII OUT.ASC: would be overwritten RIP", "RIP OUT.RIP: would be created"}) {
+    EXPECT_NE(report.find(said), std::string::npos) << said << "\n" << report;
+  }
+}
+
 TEST(Check, PaintsOnlyWhenAskedTo) {
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", bare({{kRipPathValue, "none"}}));

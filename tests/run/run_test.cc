@@ -115,6 +115,82 @@ TEST_F(Run, ABulletinWrittenInPlaceGoesAfterTheSwaps) {
   EXPECT_EQ(errors, "quorveld: OUT.RIP: cannot write: No space left on device\n");
 }
 
+// Whichever step of the replace fails, every bulletin is last night's
+// again, and the first failure is the one said.
+TEST_F(Run, AFailureAnywhereInTheReplacePutsLastNightBack) {
+  struct Case {
+    const char* name;
+    void (*arrange)(MemoryFileSystem& files);
+    const char* error;
+  };
+  const Case cases[] = {
+      {"the last swap fails", [](MemoryFileSystem& files) { files.fail_swap("OUT.RIP"); },
+       "quorveld: OUT.RIP: cannot write: Input/output error\n"},
+      {"a folder's flush after the swaps fails",
+       [](MemoryFileSystem& files) { files.fail_flush("OUT.ASC"); },
+       "quorveld: OUT.ASC: cannot write: Input/output error\n"},
+      {"a second write in place fails after the first",
+       [](MemoryFileSystem& files) {
+         files.keep_in_place("OUT.ANS");
+         files.keep_in_place("OUT.RIP");
+         files.fail_writes("OUT.RIP");
+       },
+       "quorveld: OUT.RIP: cannot write: No space left on device\n"},
+      {"what cannot be undone goes last, after a swap that fails",
+       [](MemoryFileSystem& files) {
+         files.keep_in_place("OUT.ANS");
+         files.deny_reading("OUT.ANS");
+         files.fail_swap("OUT.RIP");
+       },
+       "quorveld: OUT.RIP: cannot write: Input/output error\n"},
+      {"the swaps are on the disk before what cannot be undone",
+       [](MemoryFileSystem& files) {
+         files.keep_in_place("OUT.ANS");
+         files.deny_reading("OUT.ANS");
+         files.fail_flush("OUT.ASC");
+       },
+       "quorveld: OUT.ASC: cannot write: Input/output error\n"},
+  };
+  for (const Case& c : cases) {
+    files = MemoryFileSystem();
+    files.add_file("QUORVELD.CFG", config_file());
+    files.add_file("MAIL.LOG", kLog);
+    for (const auto& [name, bytes] : kLastNight) {
+      files.add_file(name, bytes);
+    }
+    c.arrange(files);
+    EXPECT_EQ(run_with(), 1) << c.name;
+    for (const auto& [name, bytes] : kLastNight) {
+      EXPECT_EQ(files.contents(name), bytes) << c.name << ": " << name;
+    }
+    EXPECT_EQ(errors, c.error) << c.name;
+  }
+}
+
+// Two bulletins whose writes in place cannot be undone: when the second
+// fails, the first stays tonight's, and standard error says which night
+// each holds.
+TEST_F(Run, WhatCannotBeUndoneIsSaidBulletinByBulletin) {
+  for (const auto& [name, bytes] : kLastNight) {
+    files.add_file(name, bytes);
+  }
+  files.remove("OUT.ASC");
+  for (const char* name : {"OUT.ANS", "OUT.RIP"}) {
+    files.keep_in_place(name);
+    files.deny_reading(name);
+  }
+  files.fail_writes("OUT.RIP");
+  EXPECT_EQ(run_with(), 1);
+  EXPECT_EQ(errors,
+            "quorveld: OUT.RIP: cannot write: No space left on device\n"
+            "quorveld: OUT.ANS: tonight's bulletin; last night's could not be put back (it was "
+            "written in place, and its old content could not be read)\n"
+            "quorveld: OUT.ASC: still missing, as before the run\n"
+            "quorveld: OUT.RIP: last night's bulletin\n");
+  EXPECT_FALSE(files.exists("OUT.ASC"));
+  EXPECT_EQ(files.contents("OUT.RIP"), kLastNight.at("OUT.RIP"));
+}
+
 TEST_F(Run, ShowsTheNumberOfEveryLine) {
   run_with();
   EXPECT_EQ(console.numbers.back(), "3");

@@ -153,6 +153,48 @@ TEST_F(NativeFileSystem, ABulletinHeldElsewhereDoesNotOpenAndKeepsItsContent) {
       << "the same file twice in one run";
 }
 
+// The lock needs no bulletin to exist: another holder of the folder keeps a
+// missing bulletin from opening as much as an existing one, while the
+// bulletins of one run share their folder.
+TEST_F(NativeFileSystem, AFolderHeldElsewhereKeepsEvenAMissingBulletinFromOpening) {
+  put("OLD.ANS", "last night's");
+  int holder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+  std::unique_ptr<BulletinFile> screen, other;
+  for (const char* name : {"NEW.ANS", "OLD.ANS"}) {
+    EXPECT_EQ(files_->open_bulletin(path(name), &screen).reason(),
+              "its folder is held by another program (Resource temporarily unavailable)")
+        << name;
+  }
+  ::close(holder);
+  ASSERT_TRUE(files_->open_bulletin(path("NEW.ANS"), &screen).ok());
+  EXPECT_TRUE(files_->open_bulletin(path("OLD.ANS"), &other).ok()) << "one run, one folder";
+  EXPECT_FALSE(std::filesystem::exists(path("NEW.ANS"))) << "opening makes nothing";
+}
+
+// A missing bulletin appears only when its whole content takes its name,
+// and never over a file that another program made meanwhile.
+TEST_F(NativeFileSystem, AMissingBulletinAppearsWholeAndNeverOverAFileMadeMeanwhile) {
+  std::unique_ptr<BulletinFile> screen;
+  ASSERT_TRUE(files_->open_bulletin(path("NEW.ANS"), &screen).ok());
+  ASSERT_TRUE(screen->stage("tonight's").ok());
+  EXPECT_FALSE(std::filesystem::exists(path("NEW.ANS"))) << "staged only";
+  ASSERT_TRUE(replace_bulletin(*screen).ok());
+  EXPECT_EQ(get("NEW.ANS"), "tonight's");
+  screen->close();
+
+  ASSERT_TRUE(files_->open_bulletin(path("RACE.ANS"), &screen).ok());
+  ASSERT_TRUE(screen->stage("tonight's").ok());
+  put("RACE.ANS", "another program's");
+  EXPECT_EQ(replace_bulletin(*screen).message(), path("RACE.ANS") + ": cannot write: File exists");
+  screen->close();
+  EXPECT_EQ(get("RACE.ANS"), "another program's");
+  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+    EXPECT_EQ(entry.path().filename().string().find(".quorveld-"), std::string::npos)
+        << entry.path();
+  }
+}
+
 TEST_F(NativeFileSystem, ReportsAFullDevice) {
   std::unique_ptr<BulletinFile> screen;
   ASSERT_TRUE(files_->open_bulletin("/dev/full", &screen).ok());
@@ -304,10 +346,15 @@ TEST_F(NativeFileSystem, WritesInPlaceWhatARenameWouldBreak) {
   put(long_name, "last night's, and longer");
   for (const std::string& name : {std::string("LINKED.ANS"), long_name}) {
     ino_t inode = status_of(path(name)).st_ino;
+    PathInfo info;
+    ASSERT_TRUE(files_->inspect(path(name), &info).ok());
     std::unique_ptr<BulletinFile> screen;
     ASSERT_TRUE(files_->open_bulletin(path(name), &screen).ok()) << name.size();
     ASSERT_TRUE(screen->stage("tonight's").ok());
-    EXPECT_TRUE(screen->writes_in_place()) << name.size();
+    EXPECT_EQ(screen->in_place_reason(),
+              name == long_name ? "the name of a staged file beside it would be too long"
+                                : "it has other hard links, which keep sharing it");
+    EXPECT_EQ(info.in_place_reason, screen->in_place_reason()) << "--check says the same";
     EXPECT_EQ(get(name), "last night's, and longer") << "not before the commit";
     ASSERT_TRUE(replace_bulletin(*screen).ok());
     screen->close();
