@@ -24,7 +24,8 @@ constexpr std::string_view kDescription =
 constexpr std::string_view kExitStatus =
     "Exit status: 0 after a complete run; 1 when a file could not be opened,\n"
     "read or written, or when the configuration switches off the log or every\n"
-    "screen file. A failed run says why on standard error.";
+    "screen file. A failed run says why on standard error and leaves every\n"
+    "bulletin as it was.";
 
 // Where the help of an option starts in --help; an option too long to leave
 // two spaces before it has its help on the lines below.

@@ -26,7 +26,7 @@ void install_interrupt_handlers(std::string_view program_name);
 
 // What --help says of an interrupted run, in this system's terms: its
 // signals on POSIX, its keys and the console window on Windows. It follows
-// "A failed run says why on standard error." on the same line.
+// "... leaves every bulletin as it was." on the same line.
 extern const std::string_view kInterruptionHelp;
 
 // While one lives, interrupts wait; they take effect when the last one goes.

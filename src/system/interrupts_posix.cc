@@ -21,8 +21,9 @@
 namespace quorveld {
 
 const std::string_view kInterruptionHelp =
-    " Interrupted, it ends\n"
-    "with 128 plus the signal's number and leaves every bulletin as it was.\n";
+    " Interrupted, it ends with 128 plus the signal's\n"
+    "number and leaves every bulletin as it was, or every one tonight's once\n"
+    "they are being replaced; no staged file stays behind.\n";
 namespace {
 
 constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};

@@ -20,7 +20,8 @@ namespace quorveld {
 
 const std::string_view kInterruptionHelp =
     "\nCtrl-C or Ctrl-Break ends a run with 130, closing its console window with\n"
-    "129; either way every bulletin is left as it was.\n";
+    "129; either way every bulletin is left as it was, or every one tonight's\n"
+    "once they are being replaced; no staged file stays behind.\n";
 namespace {
 
 // Held while interrupts are deferred. An event takes it and never gives it
