@@ -30,8 +30,9 @@ constexpr std::string_view kTotalPlaces[] = {"34FU3C", "3KFU3S", "40FU48", "4GFU
                                              "4WFU54", "5CFU5K", "5SFU60"};
 static_assert(std::size(kTotalPlaces) == kTotals.size(), "every total needs a place");
 
-// "%02X": at least two upper-case hexadecimal digits of the 16-bit value.
-std::string hex(int value) {
+}  // namespace
+
+std::string rip_hex(int value) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   unsigned bits = static_cast<std::uint16_t>(value);
   std::string text;
@@ -44,8 +45,6 @@ std::string hex(int value) {
   }
   return text;
 }
-
-}  // namespace
 
 std::int16_t rip_colour(std::int16_t attribute, std::int16_t code) {
   if (is_foreground_code(code)) {
@@ -86,7 +85,7 @@ std::string rip_button_text(std::string_view text) {
 std::string write_rip_bulletin(const Config& config, const LogStats& stats) {
   const auto palette = rip_palette(config.colours);
   auto colour_of = [&palette](int pair) { return palette[2 * pair + 1]; };
-  auto hex_colour = [&](int pair) { return hex(colour_of(pair)); };
+  auto hex_colour = [&](int pair) { return rip_hex(colour_of(pair)); };
   DosText file;
   auto button = [&](int text_pair, std::string_view place, std::string_view text) {
     file.add(fill_template(
@@ -104,8 +103,9 @@ std::string write_rip_bulletin(const Config& config, const LogStats& stats) {
   for (std::size_t row = 0; row < kTotals.size(); ++row) {
     button(total_text_pair(row), kTotalPlaces[row], total_text(stats, row));
   }
-  file.add(fill_template(kContinueButton, {hex_colour(kTitle1Text),
-                                           hex(colour_of(kBox) + kBrightHalf), hex_colour(kBox)}));
+  file.add(fill_template(
+      kContinueButton,
+      {hex_colour(kTitle1Text), rip_hex(colour_of(kBox) + kBrightHalf), hex_colour(kBox)}));
   add_bottom_text(file, config, "", "\n" + std::string(kRipSceneEnd));
   return file.take();
 }

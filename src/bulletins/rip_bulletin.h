@@ -22,6 +22,16 @@ inline constexpr std::string_view kRipButton =
 // caller's screen.
 inline constexpr std::string_view kRipSceneEnd = "!|1K|*|#|#|#";
 
+// Whether the RIP bulletin draws colour pair `pair` at all: it has no outer
+// frame, so the ANSI outer frame's two pairs go unused.
+constexpr bool rip_draws_pair(int pair) {
+  return pair != kOuterFrameTopLeft && pair != kOuterFrameBottomRight;
+}
+
+// A colour as the RIP bulletin writes it ("%02X"): at least two upper-case
+// hexadecimal digits of the 16-bit value, so -1 is FFFF.
+std::string rip_hex(int value);
+
 // The palette number of an ANSI colour code under an attribute of 0 or 1;
 // backgrounds never take the bright half. Other codes stay as they are.
 std::int16_t rip_colour(std::int16_t attribute, std::int16_t code);

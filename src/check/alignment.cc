@@ -21,6 +21,9 @@ constexpr int kFit = 10;
 constexpr int kMissingCost = 15;
 constexpr int kSlipCost = 13;
 constexpr int kExtraCost = 16;
+// Two neighbouring lines in each other's places: worth assuming only where
+// neither fits as it stands and both fit swapped.
+constexpr int kSwapCost = 12;
 // A place left empty at the end of the file, or a line after the last value:
 // no edit, but not free, so that a line too many above is found when the
 // file runs one line long.
@@ -72,6 +75,21 @@ int extra_cost(LineLook look) {
   return look == LineLook::kOther ? kExtraCost : kSlipCost;
 }
 
+// Whether lines `line` and `line` + 1 may be taken as swapped into places
+// `position` and `position` + 1.
+bool may_swap(const std::vector<AlignedLine>& lines, int line, int position) {
+  return line + 1 < static_cast<int>(lines.size()) && position + 1 < kConfigValueCount &&
+         !lines[static_cast<std::size_t>(line)].accounted_for &&
+         !lines[static_cast<std::size_t>(line + 1)].accounted_for;
+}
+
+// The score of lines `line` and `line` + 1 swapped into places `position`
+// and `position` + 1, the swap's cost taken off.
+int swapped_score(const std::vector<AlignedLine>& lines, int line, int position) {
+  return fit_score(position, lines[static_cast<std::size_t>(line + 1)].text) +
+         fit_score(position + 1, lines[static_cast<std::size_t>(line)].text) - kSwapCost;
+}
+
 struct Scored {
   int score = 0;
   std::array<int, kConfigValueCount> meant{};
@@ -98,6 +116,15 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
     // file, or once every place is filled.
     if (line == count || position == kConfigValueCount) {
       break;
+    }
+    if (next < edits.size() && edits[next].line == line && edits[next].kind == EditKind::kSwap) {
+      scored.score += swapped_score(lines, line, position);
+      scored.meant[static_cast<std::size_t>(position)] = line + 1;
+      scored.meant[static_cast<std::size_t>(position + 1)] = line;
+      position += 2;
+      ++line;
+      ++next;
+      continue;
     }
     if (next < edits.size() && edits[next].line == line) {
       scored.score -= extra_cost(look_of(lines, line));
@@ -151,6 +178,9 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
   constexpr int kPlaces = kConfigValueCount + 1;
   constexpr int kNone = INT_MIN / 2;
   int count = static_cast<int>(lines.size());
+  // How a state was reached: a line taken for its place (or skipped, when
+  // another finding accounts for it), or one of the edits.
+  enum class Step { kTake, kMissing, kExtra, kSwap };
   struct State {
     int score = kNone;
     int from_line = 0, from_position = 0, from_edits = 0;
@@ -203,6 +233,10 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
                 EditKind::kMissing);
           relax(line + 1, position, edits + 1, score - extra_cost(look_of(lines, line)), line,
                 position, edits, EditKind::kExtra);
+          if (may_swap(lines, line, position)) {
+            relax(line + 2, position + 2, edits + 1, score + swapped_score(lines, line, position),
+                  line, position, edits, EditKind::kSwap);
+          }
         }
       }
     }
@@ -231,7 +265,12 @@ void find_ranges(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits
   int count = static_cast<int>(lines.size());
   for (std::size_t k = 0; k < edits.size(); ++k) {
     Edit& edit = edits[k];
-    int low = k == 0 ? 0 : edits[k - 1].line + 1;
+    edit.first_line = edit.line;
+    edit.last_line = edit.line;
+    if (edit.kind == EditKind::kSwap) {
+      continue;
+    }
+    int low = k == 0 ? 0 : edits[k - 1].line + (edits[k - 1].kind == EditKind::kSwap ? 2 : 1);
     int high = k + 1 < edits.size() ? edits[k + 1].line - 1
                                     : count - (edit.kind == EditKind::kExtra ? 1 : 0);
     auto same_score_at = [&](int line) {
@@ -250,11 +289,9 @@ void find_ranges(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits
     // tie. A missing line moved onto the next one makes one edit of the
     // two, which best_edits would have found itself: of explanations that
     // score the same it keeps the one whose missing lines stand latest.
-    edit.first_line = edit.line;
     while (edit.first_line > low && same_score_at(edit.first_line - 1)) {
       --edit.first_line;
     }
-    edit.last_line = edit.line;
     while (edit.last_line < high && same_score_at(edit.last_line + 1)) {
       ++edit.last_line;
     }

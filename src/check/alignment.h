@@ -22,7 +22,9 @@ struct AlignedLine {
   bool accounted_for = false;
 };
 
-enum class EditKind { kMissing, kExtra };
+// A value line missing, a value line too many, or two neighbouring value
+// lines in each other's places.
+enum class EditKind { kMissing, kExtra, kSwap };
 
 // What a value line looks like on its own, whatever its place.
 enum class LineLook { kEmpty, kComment, kRepeat, kOther };
@@ -30,14 +32,17 @@ enum class LineLook { kEmpty, kComment, kRepeat, kOther };
 struct Edit {
   EditKind kind = EditKind::kMissing;
   // The value line the edit stands at: missing just before it (the count of
-  // lines when the file ends there), or the line too many.
+  // lines when the file ends there), the line too many, or the first of the
+  // two swapped lines.
   int line = 0;
-  // The place meant there: the (first) value missing, or, for a line too
-  // many, the place of the value line after it.
+  // The place meant there: the (first) value missing, for a line too many
+  // the place of the value line after it, for a swap the place of the first
+  // line, which the second line is meant for.
   int position = 0;
   // How many value lines are missing there, one after the other.
   int count = 1;
-  // The value lines it may stand at with the same fit, first to last.
+  // The value lines it may stand at with the same fit, first to last; a swap
+  // stands at its line alone.
   int first_line = 0;
   int last_line = 0;
   LineLook look = LineLook::kOther;  // of the line too many

@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "bulletins/bulletin_list.h"
+#include "bulletins/centred_fields.h"
 #include "check/value_findings.h"
 #include "check/words.h"
+#include "input/config_reader.h"
 
 namespace quorveld {
 namespace {
@@ -99,6 +101,25 @@ class Explainer {
     return finding;
   }
 
+  Finding swapped(const Edit& edit) const {
+    Finding finding;
+    finding.kind = FindingKind::kSwappedLines;
+    finding.value = std::min(edit.line, kConfigValueCount - 1);
+    finding.line = line_of(edit.line);
+    int second = line_of(edit.line + 1);
+    std::string first_text = shown_text(lines_[static_cast<std::size_t>(edit.line)].text);
+    std::string second_text = shown_text(lines_[static_cast<std::size_t>(edit.line + 1)].text);
+    std::string lines = "lines " + std::to_string(finding.line) + " and " + std::to_string(second);
+    finding.problem = lines + " look swapped: " + first_text + " stands where value " +
+                      std::to_string(edit.position) + ", " + kind_with_article(edit.position) +
+                      ", belongs, and " + second_text + " where value " +
+                      std::to_string(edit.position + 1) + ", " +
+                      kind_with_article(edit.position + 1) + ", belongs";
+    finding.fix = "put " + second_text + " back on line " + std::to_string(finding.line) + " and " +
+                  first_text + " on line " + std::to_string(second);
+    return finding;
+  }
+
   Finding extra(const Edit& edit) const {
     Finding finding;
     finding.kind = FindingKind::kExtraLine;
@@ -180,9 +201,38 @@ std::string joined(const std::vector<std::string>& parts) {
   return text;
 }
 
+// The bulletins that come out otherwise than meant when values `first` and
+// `first` + 1 trade places, as their bytes show: "the ANSI bulletin", "the
+// ANSI and RIP bulletins", or empty. The colours alone tell them apart, so
+// the log's totals play no part.
+std::string bulletins_changed_by_swap(const ConfigFacts& facts, int first) {
+  const Config& config = facts.loaded.config;
+  Config meant = config;
+  for (int k = 0; k < 2; ++k) {
+    store_config_value(meant, kConfigPositions[static_cast<std::size_t>(first + k)],
+                       facts.sources.values[static_cast<std::size_t>(first + 1 - k)].as_read);
+  }
+  const LogStats stats;
+  std::vector<std::string> changed;
+  for (const BulletinKind& bulletin : kBulletins) {
+    if (bulletin.path_in(config) == kNone) {
+      continue;
+    }
+    if (bulletin.write(config, stats, centre_fields(config, stats)) !=
+        bulletin.write(meant, stats, centre_fields(meant, stats))) {
+      changed.push_back(std::string(bulletin.name));
+    }
+  }
+  if (changed.empty()) {
+    return "";
+  }
+  return "the " + joined(changed) + (changed.size() == 1 ? " bulletin" : " bulletins");
+}
+
 // What a run does with the values of `first` to `last` that are off.
-std::vector<std::string> effects(const ConfigFacts& facts, const Shift& shift, int first,
-                                 int last) {
+// `painted` names the bulletins whose colours that changes.
+std::vector<std::string> effects(const ConfigFacts& facts, const Shift& shift, int first, int last,
+                                 const std::string& painted) {
   const Config& config = facts.loaded.config;
   std::vector<std::string> found;
   auto off = [&](int position) {
@@ -216,8 +266,8 @@ std::vector<std::string> effects(const ConfigFacts& facts, const Shift& shift, i
     }
   }
   for (int position = kFirstColourValue; position < kTopTextValue; ++position) {
-    if (off(position)) {
-      found.push_back("paint the bulletins in other colours than meant");
+    if (off(position) && !painted.empty()) {
+      found.push_back("paint " + painted + " in other colours than meant");
       break;
     }
   }
@@ -233,9 +283,28 @@ std::string places(int offset) {
   return offset < 4 ? std::string(kWords[offset]) : std::to_string(offset) + " places";
 }
 
+// The line under two swapped lines: what a run does with the two values.
+std::string swap_consequence(const ConfigFacts& facts, const Shift& shift, const Finding& cause,
+                             const std::string& failure) {
+  int first = cause.value;
+  std::string text =
+      "values " + std::to_string(first) + " and " + std::to_string(first + 1) + " trade places";
+  if (!failure.empty()) {
+    return text + "; a run would fail: " + failure;
+  }
+  std::vector<std::string> done =
+      effects(facts, shift, first, first + 1, bulletins_changed_by_swap(facts, first));
+  return done.empty() ? text : text + "; a run would " + joined(done);
+}
+
 // The line under a cause: which values are off, and what a run would do.
 std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment, const Shift& shift,
                            const Finding& cause, int first, int last, const std::string& failure) {
+  // Two lines both of which a run reads trade their values; after a line
+  // missing above, the second may be past the last value a run reads.
+  if (cause.kind == FindingKind::kSwappedLines && cause.value + 1 < facts.sources.taken) {
+    return swap_consequence(facts, shift, cause, failure);
+  }
   int from = -1;
   int to = -1;
   int offset = 0;
@@ -273,7 +342,7 @@ std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment,
   if (!failure.empty()) {
     return text + (text.empty() ? "" : "; ") + "a run would fail: " + failure;
   }
-  std::vector<std::string> done = effects(facts, shift, first, last);
+  std::vector<std::string> done = effects(facts, shift, first, last, "the bulletins");
   if (!done.empty()) {
     text += (text.empty() ? "" : "; ") + std::string("a run would ") + joined(done);
   }
@@ -304,7 +373,7 @@ bool mark_hides_a_comment(const ConfigFacts& facts) {
          sources.values[0].as_read.substr(kByteOrderMark.size()).starts_with(";");
 }
 
-std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts) {
+std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, bool tabs_accounted_for) {
   std::vector<AlignedLine> lines;
   bool hidden_comment = mark_hides_a_comment(facts);
   for (std::size_t k = 0; k < facts.value_lines.size(); ++k) {
@@ -312,6 +381,9 @@ std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts) {
     std::string_view text = source.as_read;
     if (k == 0 && facts.bytes.starts_with_byte_order_mark && text.starts_with(kByteOrderMark)) {
       text.remove_prefix(kByteOrderMark.size());
+    }
+    while (tabs_accounted_for && text.ends_with('\t')) {
+      text.remove_suffix(1);
     }
     lines.push_back({text, source.piece > 1 || (k == 0 && hidden_comment)});
   }
@@ -323,7 +395,9 @@ void explain_values(FindingList& found, const ConfigFacts& facts, const Alignmen
   Explainer explainer(facts, lines, alignment);
   for (const Edit& edit : alignment.edits) {
     causes.push_back({found.list().size(), std::min(edit.first_line, kConfigValueCount - 1)});
-    found.add(edit.kind == EditKind::kMissing ? explainer.missing(edit) : explainer.extra(edit));
+    found.add(edit.kind == EditKind::kMissing ? explainer.missing(edit)
+              : edit.kind == EditKind::kExtra ? explainer.extra(edit)
+                                              : explainer.swapped(edit));
   }
 }
 
@@ -388,12 +462,15 @@ void judge_values(FindingList& found, const ConfigFacts& facts, const Alignment&
                   const std::vector<AlignedLine>& lines) {
   for (int position = 0; position < kConfigValueCount; ++position) {
     int meant = alignment.meant[static_cast<std::size_t>(position)];
+    if (meant == kNoLine) {
+      continue;
+    }
+    std::string_view text = lines[static_cast<std::size_t>(meant)].text;
+    int line = facts.value_lines[static_cast<std::size_t>(meant)].line;
     if (position < facts.sources.taken && meant == position) {
-      judge_value(found, facts, position);
-    } else if (meant != kNoLine && !fits(kConfigPositions[static_cast<std::size_t>(position)].kind,
-                                         lines[static_cast<std::size_t>(meant)].text)) {
-      judge_value_text(found, position, facts.value_lines[static_cast<std::size_t>(meant)].line,
-                       lines[static_cast<std::size_t>(meant)].text);
+      judge_value(found, position, line, text, &facts.loaded.config);
+    } else if (!fits(kConfigPositions[static_cast<std::size_t>(position)].kind, text)) {
+      judge_value(found, position, line, text, nullptr);
     }
   }
 }

@@ -25,8 +25,9 @@ struct Cause {
 bool mark_hides_a_comment(const ConfigFacts& facts);
 
 // The value lines as the alignment takes them, the pieces other findings
-// account for marked.
-std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts);
+// account for marked. With `tabs_accounted_for` (one finding names the tabs
+// at the ends of many lines) each line is taken without them.
+std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, bool tabs_accounted_for);
 
 // One finding for each edit of the alignment.
 void explain_values(FindingList& found, const ConfigFacts& facts, const Alignment& alignment,

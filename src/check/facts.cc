@@ -104,6 +104,7 @@ void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
   std::unique_ptr<InputFile> file;
   facts.opened = files.open_log(path, &file);
   if (!facts.opened.ok()) {
+    facts.name_in_other_case = files.name_in_other_case(path);
     return;
   }
   facts.id = file->id();
@@ -150,6 +151,9 @@ CheckFacts gather_facts(FileSystem& files, const std::string& config_path) {
   ConfigFacts& config = facts.config;
   config.status = load_config(files, config_path, &config.loaded, &config.sources);
   if (!config.status.ok()) {
+    if (!config.opened()) {
+      config.name_in_other_case = files.name_in_other_case(config_path);
+    }
     return facts;
   }
   survey_config(files, config);

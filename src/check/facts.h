@@ -56,6 +56,8 @@ struct ConfigFacts {
   // Value lines after the last value, which a run never reads.
   int ignored_values = 0;
   int first_ignored_line = 0;
+  // Where the file does not open: a file whose name differs only by case.
+  std::string name_in_other_case;
 };
 
 struct LogFacts {
@@ -65,6 +67,8 @@ struct LogFacts {
   FileId id;
   StoredBytes bytes;
   LogStats stats;
+  // Where the log does not open: a file whose name differs only by case.
+  std::string name_in_other_case;
 };
 
 struct BulletinFacts {

@@ -8,11 +8,21 @@
 #include "check/alignment.h"
 #include "check/cause_findings.h"
 #include "check/encoding.h"
+#include "check/value_findings.h"
 #include "check/words.h"
 #include "input/text_file.h"
+#include "run/console_texts.h"
 
 namespace quorveld {
 namespace {
+
+// A file is there under the name in other letters' case: how to reach it.
+std::string other_case_fix(const std::string& found, std::string_view give,
+                           const std::string& wanted) {
+  return escaped_bytes(found) +
+         " is here; names differ by case on this system: " + std::string(give) +
+         " that name, or rename the file to " + escaped_bytes(wanted);
+}
 
 constexpr std::string_view kHowToSave =
     "plain text, code page 437 or ASCII, with DOS or Unix line ends";
@@ -58,12 +68,12 @@ void judge_short_file(FindingList& found, const ConfigFacts& facts,
   const ConfigSources& sources = facts.sources;
   int from = first_line_that_fits_later(lines, sources.taken);
   int first = from > 0 ? facts.value_lines[static_cast<std::size_t>(from - 1)].line + 1 : 1;
+  const std::string last = std::to_string(kConfigValueCount - 1);
   Finding finding;
   finding.kind = FindingKind::kFileEnds;
   finding.value = sources.taken;
   finding.line = std::min(first, facts.lines);
   finding.last_line = facts.lines > finding.line ? facts.lines : 0;
-  const std::string last = std::to_string(kConfigValueCount - 1);
   finding.problem = "the file ends after " + std::to_string(sources.taken) + " values; " +
                     (sources.taken + 1 == kConfigValueCount
                          ? "value " + last + " stays"
@@ -74,10 +84,106 @@ void judge_short_file(FindingList& found, const ConfigFacts& facts,
   found.add(std::move(finding));
 }
 
+// Which of the two text lines a file that ends one value short has lost,
+// as its comments tell: a comment before each value, as in the bundled
+// example, leaves two comments together where a line went missing, or a
+// comment at the end with no value after it.
+enum class LostText { kTop, kBottom, kEither };
+
+LostText lost_text(const ConfigFacts& facts) {
+  auto line = [&](int index) { return facts.value_lines[static_cast<std::size_t>(index)].line; };
+  int last = facts.sources.taken - 1;
+  int before = line(last) - line(last - 1) - 1;
+  int usual = line(last - 1) - line(last - 2) - 1;
+  int after = facts.lines - line(last);
+  if (before > usual) {
+    return LostText::kTop;
+  }
+  return after > 0 ? LostText::kBottom : LostText::kEither;
+}
+
+// Whether the file ends one value short with a text in its last place, the
+// top text's, which would fit the bottom text's as well: one of the two text
+// lines is missing, and which one the values cannot tell.
+bool lacks_a_text_line(const ConfigFacts& facts, const std::vector<AlignedLine>& lines) {
+  int taken = facts.sources.taken;
+  return taken == kConfigValueCount - 1 && taken >= 3 &&
+         kConfigPositions[kTopTextValue].kind == ValueKind::kText &&
+         kConfigPositions[kBottomTextValue].kind == ValueKind::kText &&
+         first_line_that_fits_later(lines, taken) == taken - 1;
+}
+
+// What a run makes of a file without one of its text lines: the bottom text
+// stays empty, so the RIP bulletin ends with the command that clears the
+// caller's screen; and where the top text is the lost one, the bottom text
+// stands on top.
+std::string lost_text_effect(const CheckFacts& facts, LostText lost) {
+  const Config& config = facts.config.loaded.config;
+  std::vector<std::string> effects;
+  if (lost != LostText::kBottom && config.top_text != kNone) {
+    effects.push_back("show " + short_quoted_visible(config.top_text) + " above every bulletin");
+  }
+  if (facts.config.loaded.config.rip_path != kNone) {
+    effects.push_back("end the RIP bulletin with " + quoted_escaped(kRipSceneEnd) +
+                      ", which clears the caller's screen as soon as it is drawn");
+  }
+  std::string text = "value " + std::to_string(kBottomTextValue) + " stays empty";
+  for (std::size_t k = 0; k < effects.size(); ++k) {
+    text += (k == 0 ? "; a run would " : ", and ") + effects[k];
+  }
+  return text;
+}
+
+void judge_lost_text(FindingList& found, const CheckFacts& facts) {
+  const ConfigFacts& config = facts.config;
+  int last_line = config.value_lines[static_cast<std::size_t>(kTopTextValue)].line;
+  std::string remaining = short_quoted_visible(config.loaded.config.top_text);
+  std::string ends = "the file ends after " + std::to_string(config.sources.taken) + " values";
+  std::string bottom_empty =
+      "value " + std::to_string(kBottomTextValue) + ", the bottom text, stays empty";
+  const std::string top_meaning(kConfigPositions[kTopTextValue].meaning);
+  const std::string bottom_meaning(kConfigPositions[kBottomTextValue].meaning);
+  LostText lost = lost_text(config);
+  Finding finding;
+  finding.kind = FindingKind::kMissingText;
+  finding.value = kTopTextValue;
+  finding.line = last_line;
+  switch (lost) {
+    case LostText::kTop:
+      finding.problem = "the top text's line seems to be missing just before this line: " + ends +
+                        ", so a run takes " + remaining + " here as the top text, and " +
+                        bottom_empty;
+      finding.fix = "put back value " + std::to_string(kTopTextValue) + ", the " + top_meaning +
+                    " (or NONE), just before line " + std::to_string(last_line);
+      break;
+    case LostText::kBottom:
+      finding.value = kBottomTextValue;
+      finding.line = config.lines;
+      finding.problem =
+          "the bottom text's line seems to be missing at the end of the file: " + ends + ", so " +
+          bottom_empty;
+      finding.fix = "add value " + std::to_string(kBottomTextValue) + ", the " + bottom_meaning +
+                    " (or NONE), as the last line of the file";
+      break;
+    case LostText::kEither:
+      finding.line = config.value_lines[static_cast<std::size_t>(kTopTextValue - 1)].line + 1;
+      finding.last_line = config.lines > finding.line ? config.lines : 0;
+      finding.problem = "one of the two text lines seems to be missing: " + ends +
+                        ", so a run takes " + remaining + " on line " + std::to_string(last_line) +
+                        " as the top text, and " + bottom_empty;
+      finding.fix = "put back the missing one: the top text just before line " +
+                    std::to_string(last_line) + ", or the bottom text as the last line of the file";
+      break;
+  }
+  finding.consequence = lost_text_effect(facts, lost);
+  found.add(std::move(finding));
+}
+
 // `alignment` tells whether a value line missing or too many explains a
 // short or long file.
-void judge_file(FindingList& found, const ConfigFacts& facts, const std::vector<AlignedLine>& lines,
+void judge_file(FindingList& found, const CheckFacts& check, const std::vector<AlignedLine>& lines,
                 const Alignment& alignment, std::vector<Cause>& causes) {
+  const ConfigFacts& facts = check.config;
   const ConfigSources& sources = facts.sources;
   bool explained = !alignment.edits.empty() ||
                    std::any_of(lines.begin(), lines.end(),
@@ -105,7 +211,11 @@ void judge_file(FindingList& found, const ConfigFacts& facts, const std::vector<
                "remove the Ctrl-Z", FindingKind::kCtrlZ);
   }
   if (sources.taken < kConfigValueCount && !(explained && alignment.complete())) {
-    judge_short_file(found, facts, lines);
+    if (alignment.edits.empty() && lacks_a_text_line(facts, lines)) {
+      judge_lost_text(found, check);
+    } else {
+      judge_short_file(found, facts, lines);
+    }
   }
   if (facts.ignored_values > 0 && !(explained && all_used)) {
     found.warn(kConfigValueCount - 1, facts.first_ignored_line,
@@ -169,11 +279,17 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
     return;
   }
   if (!log.opened.ok()) {
-    found.fail(
-        kLogPathValue, line,
-        "the log " + quoted_escaped(path) + " does not open: " + escaped_bytes(log.opened.reason()),
-        "give the path of Alexi/Mail's log", FindingKind::kLog,
-        "the log " + short_quoted_visible(path) + " does not open");
+    std::string problem =
+        "the log " + quoted_escaped(path) + " does not open: " + escaped_bytes(log.opened.reason());
+    std::string fix = "give the path of Alexi/Mail's log";
+    if (std::optional<PathMistake> mistake = path_mistake(path)) {
+      problem += "; " + mistake->problem;
+      fix = mistake->fix;
+    } else if (!log.name_in_other_case.empty()) {
+      fix = other_case_fix(log.name_in_other_case, "write", path);
+    }
+    found.fail(kLogPathValue, line, problem, fix, FindingKind::kLog,
+               "the log " + short_quoted_visible(path) + " does not open");
     return;
   }
   if (!log.read.ok()) {
@@ -196,6 +312,21 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
                    std::to_string(log.bytes.bytes_after_ctrl_z()) + " bytes)",
                "remove the Ctrl-Z from the log", FindingKind::kLog);
   }
+}
+
+// A path's own finding is told in the error of the file it fails to open.
+void drop_path_findings_of_failures(FindingList& found) {
+  std::vector<int> failed;
+  for (const Finding& finding : found.list()) {
+    if (finding.severity == Severity::kError &&
+        (finding.kind == FindingKind::kLog || finding.kind == FindingKind::kBulletin)) {
+      failed.push_back(finding.value);
+    }
+  }
+  std::erase_if(found.list(), [&failed](const Finding& finding) {
+    return finding.kind == FindingKind::kPath &&
+           std::find(failed.begin(), failed.end(), finding.value) != failed.end();
+  });
 }
 
 bool is_on(const BulletinFacts& bulletin) {
@@ -261,12 +392,16 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
     int line = facts.config.sources.values[static_cast<std::size_t>(value)].line;
     any_on = any_on || is_on(bulletin);
     if (bulletin.outcome == BulletinOutcome::kFails) {
-      found.fail(
-          value, line,
-          "the " + name + " bulletin " + quoted_escaped(bulletin.path) +
-              " would fail to open: " + escaped_bytes(bulletin.reason),
-          fix_for(bulletin.trouble), FindingKind::kBulletin,
-          "the " + name + " bulletin " + short_quoted_visible(bulletin.path) + " would not open");
+      std::string problem = "the " + name + " bulletin " + quoted_escaped(bulletin.path) +
+                            " would fail to open: " + escaped_bytes(bulletin.reason);
+      std::string fix = fix_for(bulletin.trouble);
+      if (std::optional<PathMistake> mistake = path_mistake(bulletin.path)) {
+        problem += "; " + mistake->problem;
+        fix = mistake->fix;
+      }
+      found.fail(value, line, problem, fix, FindingKind::kBulletin,
+                 "the " + name + " bulletin " + short_quoted_visible(bulletin.path) +
+                     " would not open");
     }
   }
   if (!any_on) {
@@ -294,6 +429,121 @@ void judge_rip_bottom_text(FindingList& found, const CheckFacts& facts) {
                  "soon as it is drawn, unless the bottom text makes the board pause",
              "write NONE, or make the bottom text a command that pauses the board",
              FindingKind::kRipBottomText);
+}
+
+// The values a run reads that end with a tab, by number.
+std::vector<int> values_ending_with_a_tab(const ConfigFacts& facts) {
+  std::vector<int> values;
+  for (int value = 0; value < facts.sources.taken; ++value) {
+    if (facts.sources.values[static_cast<std::size_t>(value)].as_read.ends_with('\t')) {
+      values.push_back(value);
+    }
+  }
+  return values;
+}
+
+// From this many on, the tabs at the ends of value lines are one finding.
+constexpr std::size_t kManyTabs = 3;
+
+std::string joined_effects(const std::vector<std::string>& effects) {
+  std::string text;
+  for (std::size_t k = 0; k < effects.size(); ++k) {
+    text += (k == 0 ? "a run would " : k + 1 == effects.size() ? " and " : ", ") + effects[k];
+  }
+  return text;
+}
+
+// What a run makes of the values that end with a tab: where it writes the
+// bulletins, what it shows above and below them.
+std::vector<std::string> tab_effects(const CheckFacts& facts, const std::vector<int>& values) {
+  const Config& config = facts.config.loaded.config;
+  std::vector<std::string> effects;
+  bool titles = false;
+  for (int value : values) {
+    const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
+    if (position.text == nullptr) {
+      continue;
+    }
+    const std::string& text = config.*position.text;
+    switch (position.kind) {
+      case ValueKind::kTitle:
+        titles = true;
+        break;
+      case ValueKind::kPath:
+        effects.push_back(value == kLogPathValue ? "read the log from " + short_quoted_visible(text)
+                                                 : "write " + std::string(position.meaning) +
+                                                       " to " + short_quoted_visible(text));
+        break;
+      case ValueKind::kText:
+        effects.push_back("show " + short_quoted_visible(text) +
+                          (value == kTopTextValue ? " above" : " below") + " every bulletin");
+        break;
+      default:
+        break;
+    }
+  }
+  if (titles) {
+    effects.push_back("move the titles off the centre");
+  }
+  return effects;
+}
+
+// Tabs at the ends of many value lines, which an editor shows as nothing:
+// one finding for the file, which takes over the findings the tabs cause
+// (a log or bulletin that does not open, NONE that is no NONE), since the
+// values were judged without them.
+void judge_tabs(FindingList& found, const CheckFacts& facts, const std::vector<int>& values) {
+  const ConfigSources& sources = facts.config.sources;
+  auto tabbed = [&](int value) {
+    return value >= 0 && value < sources.taken &&
+           sources.values[static_cast<std::size_t>(value)].as_read.ends_with('\t');
+  };
+  std::string failure;
+  bool clears_rip = false;
+  std::erase_if(found.list(), [&](const Finding& finding) {
+    bool bottom_none = without_blanks(facts.config.loaded.config.bottom_text) == kNone;
+    bool ours = tabbed(finding.value) &&
+                (finding.kind == FindingKind::kLog || finding.kind == FindingKind::kBulletin ||
+                 (finding.kind == FindingKind::kRipBottomText && bottom_none));
+    if (ours && finding.severity == Severity::kError && failure.empty()) {
+      failure = finding.failure;
+    }
+    clears_rip = clears_rip || (ours && finding.kind == FindingKind::kRipBottomText);
+    return ours;
+  });
+  bool keeps = false;
+  bool none = false;
+  for (int value : values) {
+    const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
+    keeps = keeps || position.text != nullptr;
+    none =
+        none || (position.kind != ValueKind::kTitle && position.text != nullptr &&
+                 without_blanks(sources.values[static_cast<std::size_t>(value)].as_read) == kNone);
+  }
+  Finding finding;
+  finding.kind = FindingKind::kTabs;
+  finding.line = sources.values[static_cast<std::size_t>(values.front())].line;
+  int last = sources.values[static_cast<std::size_t>(values.back())].line;
+  finding.last_line = last > finding.line ? last : 0;
+  finding.problem =
+      std::to_string(values.size()) + " value lines end with a tab, which a run " +
+      (keeps ? "keeps as part of each title, path and text" : "ignores after a number") +
+      (none ? ": \"NONE<09>\" is a path or a text, not NONE" : "");
+  finding.fix = "remove the tab at the end of each of these lines";
+  if (!failure.empty()) {
+    finding.severity = Severity::kError;
+    finding.failure = failure;
+    finding.consequence = "a run would fail: " + failure;
+  } else {
+    std::vector<std::string> effects = tab_effects(facts, values);
+    if (clears_rip) {
+      effects.push_back("end the RIP bulletin with " + quoted_escaped(kRipSceneEnd) +
+                        ", which clears the caller's screen");
+    }
+    effects.resize(std::min<std::size_t>(effects.size(), 3));
+    finding.consequence = joined_effects(effects);
+  }
+  found.add(std::move(finding));
 }
 
 }  // namespace
@@ -332,7 +582,11 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
                    (opened ? "cannot be read to its end: " : "does not open: ") +
                    escaped_bytes(config.status.reason()),
                opened ? "check the disk and the file"
-                      : "give its path, or run in the folder that holds QUORVELD.CFG",
+               : !config.name_in_other_case.empty()
+                   ? other_case_fix(config.name_in_other_case, "give", config.loaded.path)
+                   : "give its path, or run in the folder that "
+                     "holds " +
+                         std::string(kDefaultConfigPath),
                FindingKind::kConfigFile);
     return found.take();
   }
@@ -343,9 +597,11 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
     settle_causes(found, config, nullptr, causes);
     return found.take();
   }
-  std::vector<AlignedLine> lines = aligned_lines(config);
+  std::vector<int> tabbed = values_ending_with_a_tab(config);
+  bool many_tabs = tabbed.size() >= kManyTabs;
+  std::vector<AlignedLine> lines = aligned_lines(config, many_tabs);
   Alignment alignment = align_values(lines);
-  judge_file(found, config, lines, alignment, causes);
+  judge_file(found, facts, lines, alignment, causes);
   explain_values(found, config, alignment, lines, causes);
   judge_values(found, config, alignment, lines);
   judge_log(found, facts);
@@ -353,6 +609,10 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   judge_bulletins(found, facts);
   judge_rip_bottom_text(found, facts);
   settle_causes(found, config, &alignment, causes);
+  drop_path_findings_of_failures(found);
+  if (many_tabs) {
+    judge_tabs(found, facts, tabbed);
+  }
   return found.take();
 }
 

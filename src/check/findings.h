@@ -21,6 +21,9 @@ enum class FindingKind {
   kByteOrderMark,  // a UTF-8 byte-order mark
   kMissingLine,    // a value line seems to be missing
   kExtraLine,      // a value line too many: empty, repeated, a comment without its ";"
+  kSwappedLines,   // two neighbouring value lines in each other's places
+  kMissingText,    // one of the two text lines, the last values, seems to be missing
+  kTabs,           // tabs at the ends of many value lines
   kLongLine,       // a line of TextReader::kPieceLimit characters or more, read in pieces
   kFileEnds,       // fewer than kConfigValueCount values
   kCtrlZ,          // a Ctrl-Z before the end of the configuration

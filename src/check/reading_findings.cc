@@ -136,17 +136,27 @@ void judge_code_page(FindingList& found, int value, int line, std::string_view t
 }
 
 std::string spaces_around_path(std::string_view path, bool names_keep_trailing_spaces) {
-  bool before = !path.empty() && (path.front() == ' ' || path.front() == '\t');
-  bool after = !path.empty() && (path.back() == ' ' || path.back() == '\t');
-  if (names_keep_trailing_spaces || !after) {
-    const char* where = before && after ? "around" : before ? "before" : "after";
-    return before || after
-               ? "the path has spaces " + std::string(where) + " it, which are part of the name"
-               : "";
+  std::string blanks = blanks_around(path);
+  if (blanks.empty()) {
+    return "";
   }
-  return before ? "the path has spaces around it: those before it are part of the name, and "
-                  "Windows drops those after it"
-                : "the path has spaces after it, which Windows drops from the name";
+  std::string_view bare = without_blanks(path);
+  std::size_t end = bare.empty()
+                        ? path.size()
+                        : static_cast<std::size_t>(bare.data() - path.data()) + bare.size();
+  std::string_view after = path.substr(end);
+  // Windows drops spaces at the end of a name, but a tab is no character of
+  // any Windows name.
+  bool dropped = !names_keep_trailing_spaces && !bare.empty() && !after.empty() &&
+                 after.find('\t') == std::string_view::npos;
+  if (!dropped) {
+    return "the path has " + blanks + ", which " + (one_tab_around(path) ? "is" : "are") +
+           " part of the name";
+  }
+  return after.size() == path.size() - bare.size()
+             ? "the path has " + blanks + ", which Windows drops from the name"
+             : "the path has " + blanks +
+                   ": those before it are part of the name, and Windows drops those after it";
 }
 
 }  // namespace quorveld

@@ -5,26 +5,33 @@
 #include <string_view>
 
 #include "base/visible_text.h"
+#include "bulletins/rip_bulletin.h"
 #include "check/reading_findings.h"
 #include "check/words.h"
+#include "input/config_positions.h"
 #include "input/decimal.h"
+#include "system/file_system.h"
 #include "system/path_rules.h"
 
 namespace quorveld {
 namespace {
 
-bool has_blanks_around(std::string_view text) {
-  return !text.empty() && (is_blank(text.front()) || is_blank(text.back()));
-}
-
-// The first control byte, or npos.
+// The first control byte inside the blanks at the ends, or npos: a tab at
+// either end is named as a blank.
 std::size_t find_control(std::string_view text) {
-  for (std::size_t at = 0; at < text.size(); ++at) {
+  std::string_view bare = without_blanks(text);
+  std::size_t start = bare.empty() ? 0 : static_cast<std::size_t>(bare.data() - text.data());
+  for (std::size_t at = start; at < start + bare.size(); ++at) {
     if (is_control_byte(static_cast<unsigned char>(text[at]))) {
       return at;
     }
   }
   return std::string_view::npos;
+}
+
+// "it" for a single tab, "them" for the rest.
+std::string them(std::string_view text) {
+  return one_tab_around(text) ? "it" : "them";
 }
 
 // Whether the cut after Config::kTitleLimit falls inside a UTF-8 sequence.
@@ -38,14 +45,25 @@ bool cuts_a_character(std::string_view text) {
   return false;
 }
 
-bool looks_like_none(std::string_view text) {
+// How a value that is not NONE comes close to it.
+enum class NoneLook {
+  kFar,        // nothing like it, or NONE itself
+  kOtherCase,  // "none", "None"
+  kBlanks,     // NONE with blanks at its ends
+};
+
+NoneLook none_look(std::string_view text) {
   std::string_view bare = without_blanks(text);
-  if (bare.size() != 4 || bare == kNone) {
-    return false;
+  if (bare.size() != 4 || text == kNone) {
+    return NoneLook::kFar;
   }
-  return std::equal(bare.begin(), bare.end(), "NONE", [](char a, char b) {
+  if (bare == kNone) {
+    return NoneLook::kBlanks;
+  }
+  bool other_case = std::equal(bare.begin(), bare.end(), "NONE", [](char a, char b) {
     return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
   });
+  return other_case ? NoneLook::kOtherCase : NoneLook::kFar;
 }
 
 struct Place {
@@ -54,9 +72,11 @@ struct Place {
 };
 
 void judge_title(FindingList& found, Place at, std::string_view text) {
-  if (has_blanks_around(text)) {
-    found.warn(at.value, at.line, "the title has spaces around it, which move it off the centre",
-               "remove them");
+  if (std::string blanks = blanks_around(text); !blanks.empty()) {
+    found.warn(at.value, at.line,
+               "the title has " + blanks + ", which " + (one_tab_around(text) ? "moves" : "move") +
+                   " it off the centre",
+               "remove " + them(text));
   }
   if (text.size() > Config::kTitleLimit) {
     std::string_view dropped = text.substr(Config::kTitleLimit);
@@ -90,36 +110,51 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
   }
 }
 
-// Where a backslash separates no folders, a Windows path names one file. (A
-// NUL byte in a path is no value's finding: no run opens such a path, so it
-// is the error of the file that fails.)
-void judge_path_bytes(FindingList& found, Place at, std::string_view path) {
-  if (!backslash_separates_folders() && path.find('\\') != std::string_view::npos) {
-    found.warn(at.value, at.line,
-               "the path holds \"\\\", which this system takes as part of a file name, not "
-               "as a separator of folders: a run would take " +
-                   quoted_escaped(path) + " as the name of one file",
-               "write the path with \"/\" between its folders", FindingKind::kPath);
+// What a run does with a path that names another file than meant.
+std::string what_a_run_does(Place at, std::string_view path) {
+  if (at.value == kLogPathValue) {
+    return "it would read the log from a file named " + quoted_escaped(path);
   }
+  return "it would write " +
+         std::string(kConfigPositions[static_cast<std::size_t>(at.value)].meaning) +
+         " to a file named " + quoted_escaped(path);
 }
 
 void judge_path(FindingList& found, Place at, std::string_view path) {
-  if (looks_like_none(path)) {
+  NoneLook look = none_look(path);
+  if (look == NoneLook::kOtherCase) {
     found.warn(at.value, at.line,
                quoted_escaped(path) + " is not NONE: a run takes it as the name of a file",
                "write NONE in upper case to switch it off");
-  } else if (has_blanks_around(path)) {
-    found.warn(at.value, at.line, spaces_around_path(path, kFileNamesKeepTrailingSpaces),
-               "remove them");
+  } else if (look == NoneLook::kBlanks) {
+    found.warn(at.value, at.line,
+               quoted_escaped(path) + " has " + blanks_around(path) +
+                   ", so it is a path, not NONE: a run takes it as the name of a file",
+               "remove " + them(path));
+  } else if (std::optional<PathMistake> mistake = path_mistake(path)) {
+    found.warn(
+        at.value, at.line,
+        mistake->problem + (mistake->names_another_file ? ": " + what_a_run_does(at, path) : ""),
+        mistake->fix, FindingKind::kPath);
   }
-  judge_path_bytes(found, at, path);
 }
 
 void judge_text(FindingList& found, Place at, std::string_view text) {
-  if (looks_like_none(text)) {
+  NoneLook look = none_look(text);
+  if (look == NoneLook::kOtherCase) {
     found.warn(at.value, at.line,
                quoted_escaped(text) + " is not NONE: every bulletin shows it as a line of text",
                "write NONE in upper case to switch it off");
+  } else if (look == NoneLook::kBlanks) {
+    found.warn(at.value, at.line,
+               quoted_escaped(text) + " has " + blanks_around(text) +
+                   ", so it is a text, not NONE: every bulletin shows it as a line of text",
+               "remove " + them(text));
+  } else if (std::string blanks = blanks_around(text); blanks.find("tab") != std::string::npos) {
+    // Spaces around a text may be meant as they stand; a tab seldom is.
+    found.warn(at.value, at.line,
+               "the text has " + blanks + ", which every bulletin sends to callers as it stands",
+               "remove " + them(text) + ", unless you mean to send " + them(text));
   }
   std::size_t control = find_control(text);
   if (control != std::string_view::npos) {
@@ -142,8 +177,8 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
                "write a number");
     return false;
   }
-  if (has_blanks_around(as_read)) {
-    found.warn(at.value, at.line, "the number has spaces around it", "remove them");
+  if (std::string blanks = blanks_around(as_read); !blanks.empty()) {
+    found.warn(at.value, at.line, "the number has " + blanks, "remove " + them(as_read));
   }
   if (end < text.size()) {
     found.warn(
@@ -159,24 +194,69 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
   return true;
 }
 
-void judge_attribute(FindingList& found, Place at, std::int16_t attribute) {
-  if (attribute != 0 && attribute != 1) {
-    found.warn(at.value, at.line,
-               "the attribute " + std::to_string(attribute) +
-                   " is neither 0 (normal) nor 1 (bright); the RIP bulletin then takes the "
-                   "colour values after it out of step",
-               "write 0 or 1");
+// What an attribute other than 0 or 1 at colour value `index` does to the
+// RIP bulletin, as its colours show: the walk that translates the pairs
+// takes it for no attribute, which leaves the code after it untranslated
+// and, where that code is a 0 or a 1, puts the pairs after it out of step.
+// Nothing where the RIP bulletin comes out as with a 0 or a 1 there.
+std::string rip_effect_of_attribute(const ColourTable& colours, std::size_t index) {
+  ColourTable normal = colours;
+  ColourTable bright = colours;
+  normal.values[index] = 0;
+  bright.values[index] = 1;
+  const auto as_read = rip_palette(colours);
+  const auto as_normal = rip_palette(normal);
+  const auto as_bright = rip_palette(bright);
+  int own_pair = static_cast<int>(index / 2);
+  bool own = false;
+  bool others = false;
+  for (int pair = 0; pair < ColourTable::kValues / 2; ++pair) {
+    std::size_t code = static_cast<std::size_t>(2 * pair + 1);
+    bool differs = as_read[code] != as_normal[code] && as_read[code] != as_bright[code];
+    if (rip_draws_pair(pair) && differs) {
+      (pair == own_pair ? own : others) = true;
+    }
   }
+  if (others) {
+    return "; the RIP bulletin then takes the colour values after it out of step";
+  }
+  if (own) {
+    return "; the RIP bulletin then leaves the colour code after it, " +
+           std::to_string(colours.values[index + 1]) + ", untranslated, outside its 16 colours";
+  }
+  return "";
 }
 
-void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code) {
+void judge_attribute(FindingList& found, Place at, std::int16_t attribute, const Config* config) {
+  if (attribute == 0 || attribute == 1) {
+    return;
+  }
+  std::string rip;
+  if (config != nullptr && config->rip_path != kNone) {
+    rip = rip_effect_of_attribute(config->colours,
+                                  static_cast<std::size_t>(at.value - kFirstColourValue));
+  }
+  found.warn(
+      at.value, at.line,
+      "the attribute " + std::to_string(attribute) + " is neither 0 (normal) nor 1 (bright)" + rip,
+      "write 0 or 1");
+}
+
+void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
+                const Config* config) {
   bool foreground = kind == ValueKind::kForegroundCode;
   std::string wanted = foreground ? "30 to 37" : "40 to 47";
   std::string shown = std::to_string(code);
-  if (static_cast<std::uint16_t>(code) > 0xFF) {
+  int pair = (at.value - kFirstColourValue) / 2;
+  bool in_rip = config != nullptr && config->rip_path != kNone && rip_draws_pair(pair);
+  std::string rip_digits = in_rip ? "; the RIP bulletin writes it as " + rip_hex(code) +
+                                        ", more than its two hex digits hold"
+                                  : "";
+  constexpr std::int16_t kLargestTwoDigits = 0xFF;
+  if (code < 0 || code > kLargestTwoDigits) {
     found.warn(at.value, at.line,
-               "the colour value " + shown +
-                   " is over 255, more than the RIP bulletin's two hex digits hold",
+               "the colour value " + shown + (code < 0 ? " is below 0" : " is over 255") +
+                   ", no colour code" + rip_digits,
                "use " + wanted + " here");
   } else if (foreground ? is_background_code(code) : is_foreground_code(code)) {
     int same_colour = foreground ? code - 10 : code + 10;
@@ -189,47 +269,89 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code)
   }
 }
 
-void judge(FindingList& found, Place at, std::string_view as_read, std::int16_t stored) {
-  const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(at.value)];
-  if (position.text != nullptr) {
-    judge_code_page(found, at.value, at.line, as_read, kind_name(position.kind));
-    switch (position.kind) {
-      case ValueKind::kTitle:
-        return judge_title(found, at, as_read);
-      case ValueKind::kPath:
-        return judge_path(found, at, as_read);
-      default:
-        return judge_text(found, at, as_read);
+// Whether the path begins with a drive ("C:", "C:\", "C:/") or a share
+// ("\\server"), as only Windows writes paths.
+bool is_windows_path(std::string_view path) {
+  bool letter =
+      !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+  bool drive = letter && path.size() >= 2 && path[1] == ':' &&
+               (path.size() == 2 || path[2] == '\\' || path[2] == '/');
+  return drive || path.starts_with("\\\\");
+}
+
+// Where a comment stands after the path: a ";" after a blank, with the path
+// before it; npos when there is none.
+std::size_t comment_after(std::string_view path) {
+  for (std::size_t at = path.find(';'); at != std::string_view::npos; at = path.find(';', at + 1)) {
+    if (at > 0 && is_blank(path[at - 1]) && !without_blanks(path.substr(0, at)).empty()) {
+      return at;
     }
   }
-  if (!judge_number(found, at, as_read, stored)) {
-    return;
-  }
-  if (position.kind == ValueKind::kAttribute) {
-    judge_attribute(found, at, stored);
-  } else {
-    judge_code(found, at, position.kind, stored);
-  }
+  return std::string_view::npos;
 }
 
 }  // namespace
 
-void judge_value(FindingList& found, const ConfigFacts& facts, int value) {
-  const ValueSource& source = facts.sources.values[static_cast<std::size_t>(value)];
-  std::string_view as_read = source.as_read;
-  if (value == 0 && facts.bytes.starts_with_byte_order_mark &&
-      as_read.starts_with(kByteOrderMark)) {
-    as_read.remove_prefix(kByteOrderMark.size());  // reported on its own
+std::optional<PathMistake> path_mistake(std::string_view path) {
+  std::string_view bare = without_blanks(path);
+  if (std::size_t comment = comment_after(path); comment != std::string_view::npos) {
+    return PathMistake{
+        "the path ends with a comment (" + quoted_escaped(without_blanks(path.substr(comment))) +
+            "), which a run takes as part of the name",
+        "remove the comment, or put it on a line of its own that starts with \";\"", true};
   }
-  std::int16_t stored =
-      value >= kFirstColourValue && value < kTopTextValue
-          ? facts.loaded.config.colours.values[static_cast<std::size_t>(value - kFirstColourValue)]
-          : 0;
-  judge(found, Place{value, source.line}, as_read, stored);
+  bool quoted = bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'') &&
+                bare.back() == bare.front();
+  if (quoted) {
+    return PathMistake{"the path is in quotes, which a run takes as part of the name",
+                       "remove the quotes", true};
+  }
+  if (!backslash_separates_folders() && is_windows_path(bare)) {
+    std::string what = bare.starts_with("\\\\")
+                           ? std::string("a network share (\\\\)")
+                           : "a drive (" + escaped_bytes(bare.substr(0, 2)) + ")";
+    return PathMistake{
+        "the path is a Windows path, with " + what + " that this system does not have",
+        "this is a Windows path; give this system's path of that file", true};
+  }
+  if (!backslash_separates_folders() && path.find('\\') != std::string_view::npos) {
+    return PathMistake{
+        "the path holds \"\\\", which this system takes as part of a file name, "
+        "not as a separator of folders: a run would take " +
+            quoted_escaped(path) + " as the name of one file",
+        "write the path with \"/\" between its folders", false};
+  }
+  if (std::string blanks = spaces_around_path(path, kFileNamesKeepTrailingSpaces);
+      !blanks.empty()) {
+    return PathMistake{blanks, "remove " + them(path), false};
+  }
+  return std::nullopt;
 }
 
-void judge_value_text(FindingList& found, int value, int line, std::string_view text) {
-  judge(found, Place{value, line}, text, parse_decimal_16(text));
+void judge_value(FindingList& found, int value, int line, std::string_view text,
+                 const Config* config) {
+  const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
+  Place at{value, line};
+  if (position.text != nullptr) {
+    judge_code_page(found, value, line, text, kind_name(position.kind));
+    switch (position.kind) {
+      case ValueKind::kTitle:
+        return judge_title(found, at, text);
+      case ValueKind::kPath:
+        return judge_path(found, at, text);
+      default:
+        return judge_text(found, at, text);
+    }
+  }
+  std::int16_t stored = parse_decimal_16(text);
+  if (!judge_number(found, at, text, stored)) {
+    return;
+  }
+  if (position.kind == ValueKind::kAttribute) {
+    judge_attribute(found, at, stored, config);
+  } else {
+    judge_code(found, at, position.kind, stored, config);
+  }
 }
 
 }  // namespace quorveld

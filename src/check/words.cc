@@ -1,5 +1,6 @@
 #include "check/words.h"
 
+#include <algorithm>
 #include <array>
 
 namespace quorveld {
@@ -33,6 +34,47 @@ std::string_view without_blanks(std::string_view text) {
     text.remove_suffix(1);
   }
   return text;
+}
+
+namespace {
+
+// "spaces", "a tab", "tabs" or "spaces and tabs", for a run of blanks.
+std::string blanks_named(std::string_view blanks) {
+  std::size_t tabs = static_cast<std::size_t>(std::count(blanks.begin(), blanks.end(), '\t'));
+  if (tabs == 0) {
+    return "spaces";
+  }
+  if (tabs == blanks.size()) {
+    return tabs == 1 ? "a tab" : "tabs";
+  }
+  return "spaces and tabs";
+}
+
+}  // namespace
+
+std::string blanks_around(std::string_view text) {
+  std::string_view bare = without_blanks(text);
+  if (bare.size() == text.size()) {
+    return "";
+  }
+  std::size_t start =
+      bare.empty() ? text.size() : static_cast<std::size_t>(bare.data() - text.data());
+  std::string_view before = text.substr(0, start);
+  std::string_view after = text.substr(start + bare.size());
+  if (before.empty() || after.empty()) {
+    return blanks_named(before.empty() ? after : before) +
+           (before.empty() ? " after it" : " before it");
+  }
+  std::string first = blanks_named(before);
+  std::string second = blanks_named(after);
+  if (first == second) {
+    return (first == "a tab" ? std::string("tabs") : first) + " around it";
+  }
+  return first + " before it and " + second + " after it";
+}
+
+bool one_tab_around(std::string_view text) {
+  return blanks_around(text).starts_with("a tab");
 }
 
 std::string quoted_escaped(std::string_view text) {

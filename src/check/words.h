@@ -25,6 +25,16 @@ constexpr bool is_blank(char c) {
 // The text without the blanks before and after it.
 std::string_view without_blanks(std::string_view text);
 
+// The blanks at the ends of `text` named for a sentence: "spaces around it",
+// "a tab after it", "spaces before it and tabs after it"; empty when there
+// are none. A tab is named as a tab: an editor shows it as spaces, and a
+// sysop looking for spaces would not find it.
+std::string blanks_around(std::string_view text);
+
+// Whether the blanks that blanks_around() names are a single tab, which a
+// sentence then calls "it" rather than "them".
+bool one_tab_around(std::string_view text);
+
 // escaped_bytes(text) between double quotes.
 std::string quoted_escaped(std::string_view text);
 

@@ -5,9 +5,8 @@
 #include "input/decimal.h"
 
 namespace quorveld {
-namespace {
 
-void store(Config& config, const ConfigPosition& position, std::string_view value) {
+void store_config_value(Config& config, const ConfigPosition& position, std::string_view value) {
   if (position.text == nullptr) {
     config.colours.values[position.number - kFirstColourValue] = parse_decimal_16(value);
     return;
@@ -17,8 +16,6 @@ void store(Config& config, const ConfigPosition& position, std::string_view valu
   }
   (config.*position.text).assign(value);
 }
-
-}  // namespace
 
 Status read_config(TextReader& file, Config* config, ConfigSources* sources) {
   int taken = 0;
@@ -34,7 +31,7 @@ Status read_config(TextReader& file, Config* config, ConfigSources* sources) {
     if (is_comment_line(line)) {
       continue;
     }
-    store(*config, kConfigPositions[static_cast<std::size_t>(taken)], line);
+    store_config_value(*config, kConfigPositions[static_cast<std::size_t>(taken)], line);
     if (sources != nullptr) {
       sources->values[static_cast<std::size_t>(taken)] = {counter.line(), counter.piece(),
                                                           std::string(line)};

@@ -60,4 +60,8 @@ inline bool is_comment_line(std::string_view line) {
 
 Status read_config(TextReader& file, Config* config, ConfigSources* sources = nullptr);
 
+// Stores one value, without its line end, in its place as the reader does: a
+// title cut to Config::kTitleLimit, a colour value converted.
+void store_config_value(Config& config, const ConfigPosition& position, std::string_view value);
+
 }  // namespace quorveld

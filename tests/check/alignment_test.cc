@@ -1,17 +1,19 @@
 // The explanation of a shifted configuration, over the bundled example made
 // wrong in every place a hand edit can: each value line deleted, an empty
-// line put at each place, each comment with its ";" taken away. The first
-// finding must name the line of the mistake (or a span of lines that holds
-// it), and a handful of findings must say it all.
+// line put at each place, each comment with its ";" taken away, each pair of
+// neighbouring value lines swapped, a tab after each value and after all of
+// them. The first finding must name the line of the mistake (or a span of
+// lines that holds it and starts and ends where its effects do), and a
+// handful of findings must say it all.
 #include "check/alignment.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "check/example_lines.h"
 #include "check/facts.h"
 #include "check/findings.h"
 #include "check/report.h"
@@ -20,30 +22,7 @@
 namespace quorveld {
 namespace {
 
-std::string example(const std::string& name) {
-  std::ifstream file(std::string(QUORVELD_EXAMPLES) + "/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-std::string file_of(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line + "\r\n";
-  }
-  return text;
-}
+using namespace testing_support;  // NOLINT: test helpers only
 
 // The text as UTF-16 with its byte-order mark, as Notepad saves "Unicode".
 std::string utf16(const std::string& text) {
@@ -71,24 +50,49 @@ Checked check_file(const std::string& config) {
   return checked;
 }
 
-// The mistake stands somewhere in lines `first` to `last` of the changed file.
-void expect_named(const std::string& what, const std::string& config, int first, int last) {
-  Checked checked = check_file(config);
-  ASSERT_FALSE(checked.findings.empty()) << what;
+bool is_comment(const std::string& line) {
+  return line.starts_with(";");
+}
+
+// The mistake stands somewhere in lines `first` to `last` of the changed
+// file, whose lines are `changed`. A span of lines the first finding gives
+// must hold it, start right after a value line (the last one in place
+// before it) and end at a value line (the last one it may stand before) or
+// at the end of the file.
+Checked expect_named(const std::string& what, const std::vector<std::string>& changed, int first,
+                     int last) {
+  Checked checked = check_file(file_of(changed));
+  if (checked.findings.empty()) {
+    ADD_FAILURE() << what << ": no finding";
+    return checked;
+  }
   const Finding& named = checked.findings.front();
   int named_last = named.last_line > 0 ? named.last_line : named.line;
   EXPECT_TRUE(named.line <= last && named_last >= first)
       << what << ": the mistake is in lines " << first << " to " << last << "\n"
       << checked.report;
+  auto value_line = [&](int line) {
+    return line >= 1 && line <= static_cast<int>(changed.size()) &&
+           !is_comment(changed[static_cast<std::size_t>(line - 1)]);
+  };
+  if (named.kind == FindingKind::kTabs) {
+    // The span of the lines that hold the tabs.
+    EXPECT_TRUE(value_line(named.line) && value_line(named.last_line)) << what << "\n"
+                                                                       << checked.report;
+  } else if (named.last_line > 0) {
+    EXPECT_TRUE(named.line == 1 || value_line(named.line - 1))
+        << what << ": the span starts after line " << named.line - 1 << ", which holds no value\n"
+        << checked.report;
+    EXPECT_TRUE(named.last_line == static_cast<int>(changed.size()) || value_line(named.last_line))
+        << what << ": the span ends at line " << named.last_line << ", which holds no value\n"
+        << checked.report;
+  }
   EXPECT_LE(checked.findings.size(), 4u) << what << "\n" << checked.report;
   std::istringstream report(checked.report);
   for (std::string line; std::getline(report, line);) {
     EXPECT_LE(line.size(), 80u) << what << ": " << line;
   }
-}
-
-bool is_comment(const std::string& line) {
-  return line.starts_with(";");
+  return checked;
 }
 
 TEST(Alignment, FindsEveryDeletedValueLine) {
@@ -108,7 +112,7 @@ TEST(Alignment, FindsEveryDeletedValueLine) {
            is_comment(changed[static_cast<std::size_t>(next_value - 1)])) {
       ++next_value;
     }
-    expect_named("line " + std::to_string(line) + " deleted", file_of(changed), previous_value + 1,
+    expect_named("line " + std::to_string(line) + " deleted", changed, previous_value + 1,
                  std::min(next_value, static_cast<int>(changed.size())));
     previous_value = line;
   }
@@ -120,7 +124,7 @@ TEST(Alignment, FindsAnEmptyLineAtEveryPlace) {
     std::vector<std::string> changed = lines;
     changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(k), "");
     int line = static_cast<int>(k) + 1;
-    expect_named("an empty line " + std::to_string(line), file_of(changed), line, line);
+    expect_named("an empty line " + std::to_string(line), changed, line, line);
   }
 }
 
@@ -133,8 +137,81 @@ TEST(Alignment, FindsEveryCommentThatLostItsSemicolon) {
     std::vector<std::string> changed = lines;
     changed[k].erase(0, 1);
     int line = static_cast<int>(k) + 1;
-    expect_named("line " + std::to_string(line) + " without \";\"", file_of(changed), line, line);
+    expect_named("line " + std::to_string(line) + " without \";\"", changed, line, line);
   }
+}
+
+// The index in the example's lines of each value line, in order.
+std::vector<std::size_t> value_line_indexes(const std::vector<std::string>& lines) {
+  std::vector<std::size_t> indexes;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (!is_comment(lines[k])) {
+      indexes.push_back(k);
+    }
+  }
+  return indexes;
+}
+
+TEST(Alignment, FindsEverySwapOfNeighbouringValueLines) {
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(kConfigValueCount));
+  for (std::size_t value = 0; value + 1 < values.size(); ++value) {
+    std::vector<std::string> changed = lines;
+    std::swap(changed[values[value]], changed[values[value + 1]]);
+    if (changed == lines) {
+      continue;  // two equal values
+    }
+    int first = static_cast<int>(values[value]) + 1;
+    int second = static_cast<int>(values[value + 1]) + 1;
+    std::string what = "lines " + std::to_string(first) + " and " + std::to_string(second);
+    auto fits_place = [&](std::size_t place, std::size_t line) {
+      return fits(kConfigPositions[place].kind, lines[values[line]]);
+    };
+    bool either_way = fits_place(value, value + 1) && fits_place(value + 1, value);
+    bool both_misplaced = !fits_place(value, value + 1) && !fits_place(value + 1, value);
+    if (either_way) {
+      // Two paths, two titles: nothing tells that they were swapped.
+      EXPECT_LE(check_file(file_of(changed)).findings.size(), 4u) << what;
+      continue;
+    }
+    Checked checked = expect_named(what + " swapped", changed, first, second);
+    if (both_misplaced && !checked.findings.empty()) {
+      EXPECT_EQ(checked.findings.front().kind, FindingKind::kSwappedLines) << what << "\n"
+                                                                           << checked.report;
+      EXPECT_EQ(checked.findings.front().line, first) << what << "\n" << checked.report;
+      EXPECT_TRUE(checked.findings.front().problem.starts_with(what + " look swapped: "))
+          << checked.report;
+    }
+  }
+}
+
+TEST(Alignment, NamesATabAfterEachValue) {
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  for (std::size_t k : value_line_indexes(lines)) {
+    std::vector<std::string> changed = lines;
+    changed[k] += "\t";
+    int line = static_cast<int>(k) + 1;
+    Checked checked = expect_named("a tab after line " + std::to_string(line), changed, line, line);
+    ASSERT_FALSE(checked.findings.empty());
+    EXPECT_NE(checked.findings.front().problem.find("a tab"), std::string::npos) << line << "\n"
+                                                                                 << checked.report;
+  }
+}
+
+TEST(Alignment, NamesTabsAfterEveryValueInOneFinding) {
+  std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  for (std::size_t k : values) {
+    lines[k] += "\t";
+  }
+  int first = static_cast<int>(values.front()) + 1;
+  int last = static_cast<int>(values.back()) + 1;
+  Checked checked = expect_named("a tab after every value", lines, first, last);
+  ASSERT_EQ(checked.findings.size(), 1u) << checked.report;
+  EXPECT_EQ(checked.findings[0].kind, FindingKind::kTabs);
+  EXPECT_EQ(checked.findings[0].line, first);
+  EXPECT_EQ(checked.findings[0].last_line, last);
 }
 
 TEST(Alignment, FindsTwoMistakesAtOnce) {

@@ -152,7 +152,7 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
            "configuration in the OEM code page (437), or use plain ASCII.",
        1},
       {"number with a space", bare({{kFirstColourValue + 1, "44 "}}),
-       "warning: value 7, line 8: the number has spaces around it. Fix: remove them.", 1},
+       "warning: value 7, line 8: the number has spaces after it. Fix: remove them.", 1},
       {"not a number", bare({{kFirstColourValue, "bright"}}),
        "warning: value 6, line 7: \"bright\" is not a number, so a run reads 0. Fix: write a "
        "number.",
@@ -166,18 +166,18 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "bits, -6145. Fix: write a number from 0 to 255.",
        1},
       {"attribute other than 0 or 1", bare({{kFirstColourValue + 4, "5"}}),
-       "warning: value 10, line 11: the attribute 5 is neither 0 (normal) nor 1 (bright); the "
-       "RIP bulletin then takes the colour values after it out of step. Fix: write 0 or 1.",
+       "warning: value 10, line 11: the attribute 5 is neither 0 (normal) nor 1 (bright). Fix: "
+       "write 0 or 1.",
        1},
       {"colour over 255", bare({{kFirstColourValue + 5, "300"}}),
-       "warning: value 11, line 12: the colour value 300 is over 255, more than the RIP "
-       "bulletin's two hex digits hold. Fix: use 30 to 37 here.",
+       "warning: value 11, line 12: the colour value 300 is over 255, no colour code. Fix: use 30 "
+       "to 37 here.",
        1},
       {"colour of 255, the most two hex digits hold", bare({{kFirstColourValue + 5, "255"}}),
        "warning: value 11, line 12: 255 is no colour code. Fix: use 30 to 37 here.", 1},
       {"negative colour", bare({{kFirstColourValue + 1, "-4"}}),
-       "warning: value 7, line 8: the colour value -4 is over 255, more than the RIP bulletin's "
-       "two hex digits hold. Fix: use 40 to 47 here.",
+       "warning: value 7, line 8: the colour value -4 is below 0, no colour code; the RIP "
+       "bulletin writes it as FFFC, more than its two hex digits hold. Fix: use 40 to 47 here.",
        1},
       {"no colour code", bare({{kFirstColourValue + 5, "38"}}),
        "warning: value 11, line 12: 38 is no colour code. Fix: use 30 to 37 here.", 1},
@@ -310,7 +310,7 @@ TEST(Check, FailsWhereARunWouldFail) {
 TEST(Check, ListsTheFindingsInTheOrderOfTheValues) {
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG",
-                 bare({{kTitle1Value, " Mail "}, {kFirstColourValue + 4, "5"}}, 43));
+                 bare({{kTitle1Value, " Mail "}, {kFirstColourValue + 4, "5"}}, 40));
   files.add_file("MAIL.LOG", "  03:15:11  Total inbound messages processed: 142\r\n");
   std::istringstream report(check(files).report);
   std::vector<std::string> places;
@@ -323,7 +323,7 @@ TEST(Check, ListsTheFindingsInTheOrderOfTheValues) {
   // narrower than the box.
   EXPECT_EQ(places,
             (std::vector<std::string>{"warning: value 0", "warning: value 2", "warning: value 2",
-                                      "warning: value 10", "warning: value 43"}));
+                                      "warning: value 10", "warning: value 40"}));
 }
 
 TEST(Check, AConfigurationThatDoesNotOpenEndsTheReport) {

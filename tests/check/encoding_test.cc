@@ -166,7 +166,7 @@ TEST(CheckEncoding, ShowsNoValuesOfAMisreadFile) {
 }
 
 TEST(CheckEncoding, SaysHowARunTakesAPath) {
-  std::string backslashes = "C:\\BBS\\TEXT\\MAILSTAT.ANS";
+  std::string backslashes = "BBS\\TEXT\\MAILSTAT.ANS";
   std::vector<Case> cases = {
       {"NUL byte in a path", config_file({{kAnsiPathValue, std::string("OUT.ANS\0.NEW", 12)}}),
        "error: value 3, line 9: the ANSI bulletin \"OUT.ANS<00>.NEW\" would fail to open: the "
@@ -194,7 +194,7 @@ TEST(CheckEncoding, SaysHowARunTakesAPath) {
         {"backslashes where they separate no folders", config_file({{kAnsiPathValue, backslashes}}),
          "warning: value 3, line 9: the path holds \"\\\", which this system takes as part of a "
          "file name, not as a separator of folders: a run would take "
-         "\"C:\\BBS\\TEXT\\MAILSTAT.ANS\" "
+         "\"BBS\\TEXT\\MAILSTAT.ANS\" "
          "as the name of one file. Fix: write the path with \"/\" between its folders.",
          1});
   }

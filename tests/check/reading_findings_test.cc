@@ -44,9 +44,14 @@ TEST(ReadingFindings, SpacesAroundAPathAsEachSystemTakesThem) {
        "the path has spaces before it, which are part of the name"},
       {"OUT.ANS ", "the path has spaces after it, which are part of the name",
        "the path has spaces after it, which Windows drops from the name"},
-      {" OUT.ANS\t", "the path has spaces around it, which are part of the name",
+      {" OUT.ANS ", "the path has spaces around it, which are part of the name",
        "the path has spaces around it: those before it are part of the name, and Windows drops "
        "those after it"},
+      // A tab is no character of a Windows name, which Windows would drop.
+      {"OUT.ANS\t", "the path has a tab after it, which is part of the name",
+       "the path has a tab after it, which is part of the name"},
+      {" OUT.ANS\t", "the path has spaces before it and a tab after it, which are part of the name",
+       "the path has spaces before it and a tab after it, which are part of the name"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(spaces_around_path(c.path, true), c.keeping) << c.path;

@@ -1,0 +1,42 @@
+// The bundled example configuration as the lines a sysop edits: read, changed
+// line by line, and written back with DOS line ends, for tests that make the
+// mistakes of hand editing on a copy of it.
+#pragma once
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorveld::testing_support {
+
+inline std::string example(const std::string& name) {
+  std::ifstream file(std::string(QUORVELD_EXAMPLES) + "/" + name, std::ios::binary);
+  std::stringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find("\r\n", start);
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+inline std::string file_of(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+inline std::vector<std::string> example_lines() {
+  return lines_of(example("QUORVELD.CFG"));
+}
+
+}  // namespace quorveld::testing_support

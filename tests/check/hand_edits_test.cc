@@ -1,0 +1,368 @@
+// The check on the bundled example after the mistakes a sysop makes by hand:
+// for each, the whole first finding, the line under it that says what a run
+// would do, and the exit code. And the limits of each kind of value, at and
+// beside each edge.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "check/check.h"
+#include "check/example_lines.h"
+#include "check/report_lines.h"
+#include "system/path_rules.h"
+#include "testing/memory_file_system.h"
+
+namespace quorveld {
+namespace {
+
+using namespace testing_support;  // NOLINT: test helpers only
+
+using Edit = std::function<void(std::vector<std::string>&)>;
+
+// Line `line` (counted from 1) of the example becomes `text`.
+Edit set(int line, std::string text) {
+  return [line, text](std::vector<std::string>& lines) {
+    lines[static_cast<std::size_t>(line - 1)] = text;
+  };
+}
+Edit erase(int line) {
+  return [line](std::vector<std::string>& lines) { lines.erase(lines.begin() + (line - 1)); };
+}
+Edit insert(int line, std::string text) {
+  return [line, text](std::vector<std::string>& lines) {
+    lines.insert(lines.begin() + (line - 1), text);
+  };
+}
+Edit swap(int first, int second) {
+  return [first, second](std::vector<std::string>& lines) {
+    std::swap(lines[static_cast<std::size_t>(first - 1)],
+              lines[static_cast<std::size_t>(second - 1)]);
+  };
+}
+Edit tab_after_every_value() {
+  return [](std::vector<std::string>& lines) {
+    for (std::string& line : lines) {
+      line += line.starts_with(";") ? "" : "\t";
+    }
+  };
+}
+
+struct Report {
+  std::vector<std::string> findings;  // from the summary line on, each whole
+  int exit_code = 0;
+  std::string text;
+};
+
+Report check_example(const std::vector<Edit>& edits, const std::string& config_name,
+                     const std::vector<std::string>& arguments = {}) {
+  std::vector<std::string> lines = example_lines();
+  for (const Edit& edit : edits) {
+    edit(lines);
+  }
+  MemoryFileSystem files;
+  files.add_file(config_name, file_of(lines));
+  files.add_file("MAIL.LOG", example("MAIL.LOG"));
+  CheckOutcome outcome = check_configuration(files, arguments, false, "/bbs");
+  Report report;
+  report.exit_code = outcome.exit_code;
+  report.text = outcome.report;
+  bool in = false;
+  for (const std::string& line : report_lines(outcome.report)) {
+    in = in || line.starts_with("Findings");
+    if (in) {
+      report.findings.push_back(line);
+    }
+  }
+  return report;
+}
+
+struct Case {
+  const char* name;
+  std::vector<Edit> edits;
+  std::string first;   // the first finding, whole
+  std::string effect;  // the "In effect" line under it, or "" for none
+  int exit_code;
+  std::string config_name = "QUORVELD.CFG";
+};
+
+void expect_first(const Case& c) {
+  Report report = check_example(c.edits, c.config_name);
+  ASSERT_GE(report.findings.size(), 2u) << c.name << "\n" << report.text;
+  EXPECT_EQ(report.findings[1], c.first) << c.name << "\n" << report.text;
+  std::string effect = report.findings.size() > 2 && report.findings[2].starts_with("  In effect: ")
+                           ? report.findings[2].substr(13)
+                           : "";
+  EXPECT_EQ(effect, c.effect) << c.name << "\n" << report.text;
+  EXPECT_EQ(report.exit_code, c.exit_code) << c.name;
+  std::size_t findings = 0;
+  for (const std::string& line : report.findings) {
+    findings += line.starts_with("warning: ") || line.starts_with("error: ") ? 1 : 0;
+  }
+  EXPECT_LE(findings, 4u) << c.name << "\n" << report.text;
+}
+
+const std::string kRipClears =
+    "end the RIP bulletin with \"!|1K|*|#|#|#\", which clears the caller's screen as soon as it "
+    "is drawn";
+
+TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
+  std::vector<Case> cases = {
+      {"a comment after a bulletin's path",
+       {set(12, "MAILSTAT.ANS ; ansi screen")},
+       "warning: value 3, line 12: the path ends with a comment (\"; ansi screen\"), which a run "
+       "takes as part of the name: it would write the ANSI bulletin to a file named "
+       "\"MAILSTAT.ANS ; ansi screen\". Fix: remove the comment, or put it on a line of its own "
+       "that starts with \";\".",
+       "",
+       1},
+      {"a comment after the log's path",
+       {set(10, "MAIL.LOG\t; the log")},
+       "error: value 2, line 10: the log \"MAIL.LOG<09>; the log\" does not open: No such file or "
+       "directory; the path ends with a comment (\"; the log\"), which a run takes as part of "
+       "the name. Fix: remove the comment, or put it on a line of its own that starts with "
+       "\";\".",
+       "",
+       2},
+      {"the log's path in quotes",
+       {set(10, "\"MAIL.LOG\"")},
+       "error: value 2, line 10: the log \"\"MAIL.LOG\"\" does not open: No such file or "
+       "directory; the path is in quotes, which a run takes as part of the name. Fix: remove the "
+       "quotes.",
+       "",
+       2},
+      {"a bulletin's path in quotes",
+       {set(14, "'MAILSTAT.ASC'")},
+       "warning: value 4, line 14: the path is in quotes, which a run takes as part of the name: "
+       "it would write the ASCII bulletin to a file named \"'MAILSTAT.ASC'\". Fix: remove the "
+       "quotes.",
+       "",
+       1},
+      {"two colour lines swapped",
+       {swap(28, 30)},
+       "warning: value 10, line 28: lines 28 and 30 look swapped: 37 stands where value 10, an "
+       "attribute, belongs, and 1 where value 11, a foreground colour code, belongs. Fix: put 1 "
+       "back on line 28 and 37 on line 30.",
+       // The RIP bulletin has no outer frame: its bytes are those of the
+       // file as meant.
+       "values 10 and 11 trade places; a run would paint the ANSI bulletin in other colours "
+       "than meant.",
+       1},
+      {"a title swapped with the log's path",
+       {swap(8, 10)},
+       "error: value 1, line 8: lines 8 and 10 look swapped: \"MAIL.LOG\" stands where value 1, "
+       "a title, belongs, and \"Echomail and netmail moved by Alexi/Mail\" where value 2, a "
+       "path, belongs. Fix: put \"Echomail and netmail moved by Alexi/Mail\" back on line 8 and "
+       "\"MAIL.LOG\" on line 10.",
+       "values 1 and 2 trade places; a run would fail: the log \"Echomail and netmail moved by "
+       "Alexi/Mail\" does not open.",
+       2},
+      {"the top text's line deleted",
+       {erase(92)},
+       "warning: value 42, line 93: the top text's line seems to be missing just before this "
+       "line: the file ends after 43 values, so a run takes \"NONE\" here as the top text, and "
+       "value 43, the bottom text, stays empty. Fix: put back value 42, the line above the "
+       "screen in every bulletin (or NONE), just before line 93.",
+       "value 43 stays empty; a run would " + kRipClears + ".",
+       1},
+      {"the bottom text's line deleted",
+       {erase(94)},
+       "warning: value 43, line 93: the bottom text's line seems to be missing at the end of the "
+       "file: the file ends after 43 values, so value 43, the bottom text, stays empty. Fix: add "
+       "value 43, the line below the screen in every bulletin (or NONE), as the last line of "
+       "the file.",
+       "value 43 stays empty; a run would " + kRipClears + ".",
+       1},
+      {"the top text's line deleted, both texts set",
+       {set(92, "Welcome!"), set(94, "Press a key"), erase(92)},
+       "warning: value 42, line 93: the top text's line seems to be missing just before this "
+       "line: the file ends after 43 values, so a run takes \"Press a key\" here as the top text, "
+       "and value 43, the bottom text, stays empty. Fix: put back value 42, the line above the "
+       "screen in every bulletin (or NONE), just before line 93.",
+       "value 43 stays empty; a run would show \"Press a key\" above every bulletin, and " +
+           kRipClears + ".",
+       1},
+      {"the bottom text's line deleted, both texts set",
+       {set(92, "Welcome!"), set(94, "Press a key"), erase(94)},
+       "warning: value 43, line 93: the bottom text's line seems to be missing at the end of the "
+       "file: the file ends after 43 values, so value 43, the bottom text, stays empty. Fix: add "
+       "value 43, the line below the screen in every bulletin (or NONE), as the last line of "
+       "the file.",
+       "value 43 stays empty; a run would " + kRipClears + ".",
+       1},
+      {"a text line deleted from a file without comments",
+       {[](std::vector<std::string>& lines) {
+         std::erase_if(lines, [](const std::string& line) { return line.starts_with(";"); });
+         lines.pop_back();
+       }},
+       "warning: value 42, line 43: one of the two text lines seems to be missing: the "
+       "file ends after 43 values, so a run takes \"NONE\" on line 43 as the top text, and value "
+       "43, the bottom text, stays empty. Fix: put back the missing one: the top text just "
+       "before line 43, or the bottom text as the last line of the file.",
+       "value 43 stays empty; a run would " + kRipClears + ".",
+       1},
+      {"a tab after every value",
+       {tab_after_every_value()},
+       "error: lines 6 to 94: 44 value lines end with a tab, which a run keeps as part of each "
+       "title, path and text: \"NONE<09>\" is a path or a text, not NONE. Fix: remove the tab at "
+       "the end of each of these lines.",
+       "a run would fail: the log \"MAIL.LOG<09>\" does not open.",
+       2},
+      {"a tab after every value but the log's",
+       {tab_after_every_value(), set(10, "MAIL.LOG")},
+       "warning: lines 6 to 94: 43 value lines end with a tab, which a run keeps as part of each "
+       "title, path and text: \"NONE<09>\" is a path or a text, not NONE. Fix: remove the tab at "
+       "the end of each of these lines.",
+       "a run would write the ANSI bulletin to \"MAILSTAT.ANS<09>\", write the ASCII bulletin to "
+       "\"MAILSTAT.ASC<09>\" and write the RIP bulletin to \"MAILSTAT.RIP<09>\".",
+       1},
+      {"a tab after NONE",
+       {set(92, "NONE\t")},
+       "warning: value 42, line 92: \"NONE<09>\" has a tab after it, so it is a text, not NONE: "
+       "every bulletin shows it as a line of text. Fix: remove it.",
+       "",
+       1},
+      {"a tab after the log's path",
+       {set(10, "MAIL.LOG\t")},
+       "error: value 2, line 10: the log \"MAIL.LOG<09>\" does not open: No such file or "
+       "directory; the path has a tab after it, which is part of the name. Fix: remove it.",
+       "",
+       2},
+      {"a tab after a number",
+       {set(22, "44\t")},
+       "warning: value 7, line 22: the number has a tab after it. Fix: remove it.",
+       "",
+       1},
+      {"a colour code of -1",
+       {set(22, "-1")},
+       "warning: value 7, line 22: the colour value -1 is below 0, no colour code; the RIP "
+       "bulletin writes it as FFFF, more than its two hex digits hold. Fix: use 40 to 47 here.",
+       "",
+       1},
+      {"an attribute of -1",
+       {set(20, "-1")},
+       "warning: value 6, line 20: the attribute -1 is neither 0 (normal) nor 1 (bright); the "
+       "RIP bulletin then leaves the colour code after it, 44, untranslated, outside its 16 "
+       "colours. Fix: write 0 or 1.",
+       "",
+       1},
+      {"an attribute that puts the RIP colours out of step",
+       {set(20, "5"), set(22, "1")},
+       "warning: value 6, line 20: the attribute 5 is neither 0 (normal) nor 1 (bright); the RIP "
+       "bulletin then takes the colour values after it out of step. Fix: write 0 or 1.",
+       "",
+       1},
+      {"an empty line too many",
+       {insert(17, "")},
+       "warning: line 17: an empty line too many: a run takes it as value 6, an attribute. Fix: "
+       "remove line 17.",
+       "values 6 to 43 are each one place off; a run would show \"34\" above every bulletin and "
+       "paint the bulletins in other colours than meant.",
+       1},
+      {"a bulletin's path deleted",
+       {erase(12)},
+       "warning: lines 9 to 19: a value line seems to be missing here: the lines fit as well "
+       "with any one of values 2 to 5 left out. Fix: put back the missing one of values 2 to 5 "
+       "(man 5 quorveld.cfg lists them in order).",
+       "values 2 to 42 are each one place off from the missing line on and value 43 stays empty; "
+       "a run would write the ANSI bulletin to \"MAILSTAT.ASC\", write the ASCII bulletin to "
+       "\"MAILSTAT.RIP\" and write the RIP bulletin to \"0\".",
+       1},
+      {"the configuration's name in other letters' case",
+       {},
+       "error: the configuration file does not open: No such file or directory. Fix: "
+       "quorveld.cfg is here; names differ by case on this system: give that name, or rename the "
+       "file to QUORVELD.CFG.",
+       "",
+       2,
+       "quorveld.cfg"},
+      {"the log's name in other letters' case",
+       {set(10, "mail.log")},
+       "error: value 2, line 10: the log \"mail.log\" does not open: No such file or directory. "
+       "Fix: MAIL.LOG is here; names differ by case on this system: write that name, or rename "
+       "the file to mail.log.",
+       "",
+       2},
+  };
+  if (!backslash_separates_folders()) {
+    cases.push_back(
+        {"the log's Windows path",
+         {set(10, "C:\\BBS\\MAIL.LOG")},
+         "error: value 2, line 10: the log \"C:\\BBS\\MAIL.LOG\" does not open: No such "
+         "file or directory; the path is a Windows path, with a drive (C:) that this "
+         "system does not have. Fix: this is a Windows path; give this system's path "
+         "of that file.",
+         "",
+         2});
+    cases.push_back(
+        {"a bulletin's Windows path",
+         {set(16, "C:\\BBS\\MAILSTAT.RIP")},
+         "warning: value 5, line 16: the path is a Windows path, with a drive (C:) that "
+         "this system does not have: it would write the RIP bulletin to a file named "
+         "\"C:\\BBS\\MAILSTAT.RIP\". Fix: this is a Windows path; give this system's "
+         "path of that file.",
+         "",
+         1});
+  }
+  for (const Case& c : cases) {
+    expect_first(c);
+  }
+}
+
+// A value at and beside each edge of what its kind takes: the first finding,
+// or none.
+TEST(HandEdits, TheLimitsOfEachKindOfValue) {
+  const std::string t57(57, 'T');
+  struct Limit {
+    int line;
+    std::string value;
+    std::string first;  // "" for none
+  };
+  const Limit limits[] = {
+      {6, t57, ""},
+      {6, t57 + "x",
+       "warning: value 0, line 6: the title has 58 characters; the bulletins cut it after 57, "
+       "dropping \"x\". Fix: shorten it to 57 characters."},
+      // Pair 2, the outer frame's top and left edges, which the RIP bulletin
+      // does not draw.
+      {28, "0", ""},
+      {28, "1", ""},
+      {28, "2",
+       "warning: value 10, line 28: the attribute 2 is neither 0 (normal) nor 1 (bright). Fix: "
+       "write 0 or 1."},
+      {28, "-1",
+       "warning: value 10, line 28: the attribute -1 is neither 0 (normal) nor 1 (bright). Fix: "
+       "write 0 or 1."},
+      {30, "29", "warning: value 11, line 30: 29 is no colour code. Fix: use 30 to 37 here."},
+      {30, "30", ""},
+      {30, "37", ""},
+      {30, "38", "warning: value 11, line 30: 38 is no colour code. Fix: use 30 to 37 here."},
+      {30, "0", "warning: value 11, line 30: 0 is no colour code. Fix: use 30 to 37 here."},
+      {30, "-1",
+       "warning: value 11, line 30: the colour value -1 is below 0, no colour code. Fix: use 30 "
+       "to 37 here."},
+      {30, "255", "warning: value 11, line 30: 255 is no colour code. Fix: use 30 to 37 here."},
+      {30, "256",
+       "warning: value 11, line 30: the colour value 256 is over 255, no colour code. Fix: use 30 "
+       "to 37 here."},
+      // Pair 0, the band, which the RIP bulletin draws.
+      {22, "39", "warning: value 7, line 22: 39 is no colour code. Fix: use 40 to 47 here."},
+      {22, "40", ""},
+      {22, "47", ""},
+      {22, "48", "warning: value 7, line 22: 48 is no colour code. Fix: use 40 to 47 here."},
+      {22, "255", "warning: value 7, line 22: 255 is no colour code. Fix: use 40 to 47 here."},
+      {22, "256",
+       "warning: value 7, line 22: the colour value 256 is over 255, no colour code; the RIP "
+       "bulletin writes it as 100, more than its two hex digits hold. Fix: use 40 to 47 here."},
+  };
+  for (const Limit& limit : limits) {
+    Report report = check_example({set(limit.line, limit.value)}, "QUORVELD.CFG");
+    std::string first = report.findings.size() > 1 ? report.findings[1] : "";
+    EXPECT_EQ(first, limit.first) << "line " << limit.line << " = " << limit.value << "\n"
+                                  << report.text;
+  }
+}
+
+}  // namespace
+}  // namespace quorveld
