@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/preview_launcher.h"
+#include "base/visible_text.h"
 #include "check/check.h"
 #include "run/console_texts.h"
 #include "run/run.h"
@@ -58,7 +59,6 @@ int show_version(const std::vector<std::string>&) {
   return 0;
 }
 
-constexpr std::string_view kCheckSpellings[] = {"--check"};
 constexpr std::string_view kCheckHelp[] = {
     "explain CONFIG line by line, say what a run would read and",
     "write, and list what looks wrong; writes nothing. Exit status",
@@ -66,7 +66,6 @@ constexpr std::string_view kCheckHelp[] = {
     "fail. Run it after every change to the configuration.",
 };
 
-constexpr std::string_view kPreviewSpellings[] = {kPreviewOption};
 constexpr std::string_view kPreviewHelp[] = {
     "draw the three bulletins as a caller would see them into",
     "DIR (ansi.png, ascii.png, rip.png and index.html); writes",
@@ -80,6 +79,51 @@ constexpr std::string_view kVersionHelp[] = {"show the version and exit"};
 
 // A configuration the check cannot even name is one a run would fail on.
 constexpr int kCheckFails = 2;
+
+// A command line that names no command, as command-line tools end.
+constexpr int kUsageExitCode = 2;
+
+// The argument that makes the command line name no command: one written as
+// an option where `command` takes none. Empty when there is none.
+std::string stray_option(const Command& command, const std::vector<std::string>& arguments) {
+  bool has_option = !command.spellings.empty();
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    bool its_option = k == 0 && has_option;
+    if (!its_option && is_option_like(arguments[k])) {
+      return arguments[k];
+    }
+  }
+  return "";
+}
+
+bool spelled_by(const Command& command, std::string_view argument) {
+  return std::ranges::any_of(command.spellings, [argument](std::string_view spelling) {
+    return spells(argument, spelling);
+  });
+}
+
+// The command whose option the first argument is, else the run.
+const Command& named_command(const std::vector<std::string>& arguments) {
+  std::span<const Command> all = commands();
+  for (const Command& command : all) {
+    if (!arguments.empty() && spelled_by(command, arguments[0])) {
+      return command;
+    }
+  }
+  return all.front();
+}
+
+// A mistyped option must never run: "-check QUORVELD.CFG" would otherwise
+// read the default configuration and rewrite every bulletin. Nothing is
+// opened; standard error names the argument and gives the usage lines.
+int refuse_command_line(const std::vector<std::string>& arguments) {
+  const Command& named = named_command(arguments);
+  std::string said = named.alone
+                         ? visible_text(arguments[0]) + " takes no other argument"
+                         : visible_text(stray_option(named, arguments)) + ": no such option";
+  write_standard_error(std::string(kProgramName) + ": " + said + "\n" + usage_lines());
+  return kUsageExitCode;
+}
 
 // "  --check      explain CONFIG ...": the option's spellings and operands,
 // then its help from kHelpColumn on.
@@ -105,8 +149,8 @@ std::string help_entry(const Command& command) {
 std::span<const Command> commands() {
   static const Command kCommands[] = {
       {{}, false, "", true, {}, 1, carry_out_run},
-      {kCheckSpellings, false, "", true, kCheckHelp, kCheckFails, carry_out_check},
-      {kPreviewSpellings, false, " DIR", true, kPreviewHelp, 1, carry_out_preview},
+      {check_spellings(), false, "", true, kCheckHelp, kCheckFails, carry_out_check},
+      {preview_spellings(), false, " DIR", true, kPreviewHelp, 1, carry_out_preview},
       {help_spellings(), true, "", false, kHelpHelp, 1, show_help},
       {kVersionSpellings, true, "", false, kVersionHelp, 1, show_version},
   };
@@ -114,16 +158,10 @@ std::span<const Command> commands() {
 }
 
 const Command& command_for(const std::vector<std::string>& arguments) {
-  std::span<const Command> all = commands();
-  for (const Command& command : all) {
-    if (!arguments.empty() &&
-        std::ranges::find(command.spellings, arguments[0]) != command.spellings.end()) {
-      if (!command.alone || arguments.size() == 1) {
-        return command;
-      }
-    }
-  }
-  return all.front();
+  static const Command kRefusal = {{}, false, "", false, {}, kUsageExitCode, refuse_command_line};
+  const Command& named = named_command(arguments);
+  bool too_many = named.alone && arguments.size() > 1;
+  return too_many || !stray_option(named, arguments).empty() ? kRefusal : named;
 }
 
 std::string usage_line(const Command& command) {
@@ -138,13 +176,18 @@ std::string usage_line(const Command& command) {
   return line;
 }
 
-std::string usage_text() {
+std::string usage_lines() {
   std::string text;
   for (const Command& command : commands()) {
     if (!command.alone) {
       text += (text.empty() ? "Usage: " : "       ") + usage_line(command) + "\n";
     }
   }
+  return text;
+}
+
+std::string usage_text() {
+  std::string text = usage_lines();
   text += "\n" + std::string(kDescription) + "\n";
   for (const Command& command : commands()) {
     if (!command.help.empty()) {

@@ -37,8 +37,15 @@ struct Command {
 std::span<const Command> commands();
 
 // The command that `arguments` (after the program's name) ask for: the
-// command whose option comes first, else the run.
+// command whose option comes first, else the run. A command line with an
+// argument written as an option where that command takes none ("-check",
+// "--check -x", "--help CONFIG") asks for none: it gets the refusal, which
+// opens nothing, names the argument and the usage on standard error, and
+// ends with exit code 2.
 const Command& command_for(const std::vector<std::string>& arguments);
+
+// The "Usage:" lines of --help, one for each command not answered alone.
+std::string usage_lines();
 
 // "quorveld --check [CONFIG]": how --help gives a command that is not
 // answered alone.

@@ -21,7 +21,21 @@ namespace quorveld {
 Status command_line_arguments(int argc, char** argv, std::vector<std::string>* arguments);
 
 // How the one argument asks for the help: -h and --help, and on Windows
-// first /?, as every Windows command answers it.
+// first /?, as every Windows command answers it, then /h and -?.
 std::span<const std::string_view> help_spellings();
+
+// How the first argument asks for the check and for the preview: --check
+// and --preview, and on Windows also /check and /preview.
+std::span<const std::string_view> check_spellings();
+std::span<const std::string_view> preview_spellings();
+
+// Whether the argument is written as an option is: it begins with "-", and
+// on Windows also with "/", the way Windows commands write theirs. Such an
+// argument is an option or a mistake, never a path.
+bool is_option_like(std::string_view argument);
+
+// Whether the argument is the option `spelling`: byte for byte on POSIX; on
+// Windows in any case, as Windows commands take their options ("/CHECK").
+bool spells(std::string_view argument, std::string_view spelling);
 
 }  // namespace quorveld

@@ -7,6 +7,7 @@
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "system/command_line.h"
@@ -48,8 +49,29 @@ std::string shown_argument(const std::wstring& word, std::string* first) {
 }  // namespace
 
 std::span<const std::string_view> help_spellings() {
-  static constexpr std::string_view kSpellings[] = {"/?", "-h", "--help"};
+  static constexpr std::string_view kSpellings[] = {"/?", "/h", "-?", "-h", "--help"};
   return kSpellings;
+}
+
+std::span<const std::string_view> check_spellings() {
+  static constexpr std::string_view kSpellings[] = {"--check", "/check"};
+  return kSpellings;
+}
+
+std::span<const std::string_view> preview_spellings() {
+  static constexpr std::string_view kSpellings[] = {"--preview", "/preview"};
+  return kSpellings;
+}
+
+bool is_option_like(std::string_view argument) {
+  return argument.starts_with('-') || argument.starts_with('/');
+}
+
+bool spells(std::string_view argument, std::string_view spelling) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  return argument.size() == spelling.size() &&
+         std::equal(argument.begin(), argument.end(), spelling.begin(),
+                    [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 Status command_line_arguments(int, char**, std::vector<std::string>* arguments) {

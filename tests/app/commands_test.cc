@@ -93,7 +93,7 @@ std::vector<std::string> manual_synopsis() {
   return synopsis;
 }
 
-// The manual is the POSIX program's: it gives no Windows spelling (/?).
+// The manual is the POSIX program's: it gives no Windows spelling (/?, -?).
 TEST(Commands, ManualSynopsisGivesEachCommandOfTheTable) {
   std::vector<std::string> expected;
   std::vector<std::string_view> alone;
@@ -103,7 +103,8 @@ TEST(Commands, ManualSynopsisGivesEachCommandOfTheTable) {
       continue;
     }
     for (std::string_view spelling : command.spellings) {
-      if (!spelling.starts_with("/")) {
+      // Windows's own: "/?", "/h", and "-?" beside them.
+      if (!spelling.starts_with("/") && spelling != "-?") {
         alone.push_back(spelling);
       }
     }

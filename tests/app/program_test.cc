@@ -12,6 +12,7 @@
 #include "support/program.h"
 #include "support/screens.h"
 #include "support/system.h"
+#include "system/command_line.h"
 #include "testing/test_logs.h"
 
 namespace quorveld {
@@ -148,6 +149,69 @@ TEST(Program, WithSeveralArgumentsSaysItReadsTheDefault) {
   EXPECT_EQ(check.errors, said);
   EXPECT_NE(check.output.find("Configuration QUORVELD.CFG:"), std::string::npos) << check.output;
   EXPECT_EQ(run_program(folder, {"QUORVELD.CFG"}).errors, "");
+}
+
+// An argument written as an option that is not one ends with the usage on
+// standard error and exit code 2, before anything is opened: no bulletin is
+// written, however close the mistake comes to a real command line. On
+// Windows the options have their Windows spellings too, in any case.
+TEST(Program, AMistypedOptionNeverRuns) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string error;        // the first line on standard error
+    std::string output = "";  // how standard output starts
+  };
+  const std::string usage = "Usage: quorveld [CONFIG]\n";
+  std::vector<Case> cases = {
+      {{"-check", "QUORVELD.CFG"}, 2, "quorveld: -check: no such option"},
+      {{"--check", "-x"}, 2, "quorveld: -x: no such option"},
+      {{"--preview", "-out", "QUORVELD.CFG"}, 2, "quorveld: -out: no such option"},
+      {{"QUORVELD.CFG", "--check"}, 2, "quorveld: --check: no such option"},
+      {{"--help", "QUORVELD.CFG"}, 2, "quorveld: --help takes no other argument"},
+      {{"--version", "--version"}, 2, "quorveld: --version takes no other argument"},
+      {{"-"}, 2, "quorveld: -: no such option"},
+  };
+  if (is_option_like("/check")) {
+    const std::vector<Case> windows = {
+        {{"/CHECK", "quorveld.cfg"}, 0, "", "QUORVELD 1.60 check of quorveld.cfg\n"},
+        {{"/check"}, 0, "", "QUORVELD 1.60 check of QUORVELD.CFG\n"},
+        {{"--CHECK"}, 0, "", "QUORVELD 1.60 check of QUORVELD.CFG\n"},
+        {{"/?"}, 0, "", usage},
+        {{"/h"}, 0, "", usage},
+        {{"/H"}, 0, "", usage},
+        {{"-?"}, 0, "", usage},
+        {{"/x", "QUORVELD.CFG"}, 2, "quorveld: /x: no such option"},
+        {{"/check", "/x"}, 2, "quorveld: /x: no such option"},
+        {{"/preview", "C:\\BBS\\PREVIEW", "/?"}, 2, "quorveld: /?: no such option"},
+    };
+    cases.insert(cases.end(), windows.begin(), windows.end());
+  } else {
+    cases.push_back({{"--CHECK"}, 2, "quorveld: --CHECK: no such option"});
+    cases.push_back({{"/check"},
+                     1,
+                     "quorveld: /check: cannot open for reading: No such file or "
+                     "directory"});
+  }
+  for (const Case& c : cases) {
+    std::string what = c.arguments.front() + " ... (" + std::to_string(c.arguments.size()) + ")";
+    ScratchFolder folder;
+    folder.put("QUORVELD.CFG", config_file());
+    folder.put("MAIL.LOG", kLog);
+    put_last_night(folder);
+    const Names before = folder.names();
+    ProgramResult result = run_program(folder, c.arguments);
+    EXPECT_EQ(result.exit_code, c.exit_code) << what << "\n" << result.errors;
+    EXPECT_EQ(result.errors.substr(0, result.errors.find('\n')), c.error) << what;
+    if (c.exit_code == 2) {
+      EXPECT_NE(result.errors.find("\n" + usage), std::string::npos) << what << result.errors;
+      EXPECT_EQ(result.output, "") << what;
+    } else {
+      EXPECT_TRUE(result.output.starts_with(c.output)) << what << "\n" << result.output;
+    }
+    EXPECT_EQ(folder.names(), before) << what;
+    expect_last_night(folder, what);
+  }
 }
 
 TEST(Program, AnswersHelpAndVersion) {
