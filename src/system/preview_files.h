@@ -10,8 +10,8 @@
 
 namespace quorveld {
 
-// Makes `path` a folder when nothing is there; a folder already there is
-// left as it is.
+// Makes `path` a folder when nothing is there, and each folder on the way
+// to it that is missing; a folder already there is left as it is.
 Status make_folder(const std::string& path);
 
 // Gives the file at `path` the content `bytes`, creating it when it is

@@ -12,17 +12,38 @@
 
 namespace quorveld {
 
-Status make_folder(const std::string& path) {
+namespace {
+
+// Makes one folder; 0 when it is made or a folder was there, else the error.
+int make_one_folder(const std::string& path) {
   if (::mkdir(path.c_str(), 0777) == 0) {
-    return Status::success();
+    return 0;
   }
   int error_number = errno;
   struct stat info;
   if (error_number == EEXIST && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return Status::success();
+    return 0;
   }
-  return Status::from_errno(Operation::kMakeFolder, path,
-                            error_number == EEXIST ? ENOTDIR : error_number);
+  return error_number == EEXIST ? ENOTDIR : error_number;
+}
+
+}  // namespace
+
+Status make_folder(const std::string& path) {
+  // Each folder on the way, from the first, as mkdir -p makes them.
+  for (std::size_t end = path.find('/', 1); end != std::string::npos;
+       end = path.find('/', end + 1)) {
+    if (path[end - 1] == '/') {
+      continue;
+    }
+    if (int error = make_one_folder(path.substr(0, end))) {
+      return Status::from_errno(Operation::kMakeFolder, path.substr(0, end), error);
+    }
+  }
+  if (int error = make_one_folder(path)) {
+    return Status::from_errno(Operation::kMakeFolder, path, error);
+  }
+  return Status::success();
 }
 
 Status write_whole_file(const std::string& path, std::string_view bytes) {
