@@ -17,9 +17,6 @@ constexpr std::string_view kFrameLines =
     "L146WG46W|LG46WG42O\n";
 constexpr std::string_view kContinueButton =
     "!|1B0000020Q9U03%02X00%02X08%02X00000F07000000|1U6E68AU6O0020<>Enter to Continue<>^M\n";
-// The Continue button's highlight is the box's colour moved into the bright
-// half of the palette.
-constexpr int kBrightHalf = 8;
 
 // Where the buttons stand: the title lines, the period and the totals, one
 // place for each of kTotals.
@@ -105,7 +102,7 @@ std::string write_rip_bulletin(const Config& config, const LogStats& stats) {
   }
   file.add(fill_template(
       kContinueButton,
-      {hex_colour(kTitle1Text), rip_hex(colour_of(kBox) + kBrightHalf), hex_colour(kBox)}));
+      {hex_colour(kTitle1Text), rip_hex(colour_of(kBox) + kRipBrightHalf), hex_colour(kBox)}));
   add_bottom_text(file, config, "", "\n" + std::string(kRipSceneEnd));
   return file.take();
 }

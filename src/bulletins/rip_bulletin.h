@@ -28,6 +28,10 @@ constexpr bool rip_draws_pair(int pair) {
   return pair != kOuterFrameTopLeft && pair != kOuterFrameBottomRight;
 }
 
+// The Continue button's highlight is the box's colour moved into the
+// bright half of the palette: this much higher.
+inline constexpr int kRipBrightHalf = 8;
+
 // A colour as the RIP bulletin writes it ("%02X"): at least two upper-case
 // hexadecimal digits of the 16-bit value, so -1 is FFFF.
 std::string rip_hex(int value);

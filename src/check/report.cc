@@ -257,7 +257,27 @@ void write_folder(Report& report, const CheckFacts& facts) {
 void write_finding(Report& report, const Finding& finding) {
   bool error = finding.severity == Severity::kError;
   std::string_view severity = error ? "error" : "warning";
-  std::string text = std::string(severity) + ": ";
+  std::vector<std::string> lines = wrapped(finding_text(finding), kFindingIndent);
+  lines[0].replace(0, severity.size(), report.painted(severity, error ? "1;31" : "1;33"));
+  for (const std::string& line : lines) {
+    report.line(line);
+  }
+  if (!finding.consequence.empty()) {
+    report.words("  " + finding_effect_text(finding));
+  }
+}
+
+void write_findings(Report& report, const std::vector<Finding>& findings) {
+  report.heading(findings_summary(findings));
+  for (const Finding& finding : findings) {
+    write_finding(report, finding);
+  }
+}
+
+}  // namespace
+
+std::string finding_text(const Finding& finding) {
+  std::string text = finding.severity == Severity::kError ? "error: " : "warning: ";
   if (finding.value >= 0) {
     text += "value " + std::to_string(finding.value) + ", ";
   }
@@ -270,18 +290,14 @@ void write_finding(Report& report, const Finding& finding) {
   if (finding.value >= 0 || finding.line > 0) {
     text.replace(text.size() - 2, 2, ": ");
   }
-  std::vector<std::string> lines =
-      wrapped(text + finding.problem + ". Fix: " + finding.fix + ".", kFindingIndent);
-  lines[0].replace(0, severity.size(), report.painted(severity, error ? "1;31" : "1;33"));
-  for (const std::string& line : lines) {
-    report.line(line);
-  }
-  if (!finding.consequence.empty()) {
-    report.words("  In effect: " + finding.consequence + ".");
-  }
+  return text + finding.problem + ". Fix: " + finding.fix + ".";
 }
 
-void write_findings(Report& report, const std::vector<Finding>& findings) {
+std::string finding_effect_text(const Finding& finding) {
+  return finding.consequence.empty() ? "" : "In effect: " + finding.consequence + ".";
+}
+
+std::string findings_summary(const std::vector<Finding>& findings) {
   std::size_t errors = 0;
   for (const Finding& finding : findings) {
     errors += finding.severity == Severity::kError ? 1 : 0;
@@ -289,17 +305,11 @@ void write_findings(Report& report, const std::vector<Finding>& findings) {
   std::size_t warnings = findings.size() - errors;
   std::string verdict = errors > 0 ? "; a run would fail" : "; a run would complete";
   if (findings.empty()) {
-    report.heading("Findings: none" + verdict);
-    return;
+    return "Findings: none" + verdict;
   }
-  report.heading("Findings: " + counted(warnings, "warning", "warnings") + ", " +
-                 counted(errors, "error", "errors") + verdict);
-  for (const Finding& finding : findings) {
-    write_finding(report, finding);
-  }
+  return "Findings: " + counted(warnings, "warning", "warnings") + ", " +
+         counted(errors, "error", "errors") + verdict;
 }
-
-}  // namespace
 
 std::string render_report(const CheckFacts& facts, const std::vector<Finding>& findings,
                           bool colour) {

@@ -12,6 +12,15 @@
 
 namespace quorveld {
 
+// A finding in the report's words, before the report wraps them: "warning:
+// value 3, line 12: ... Fix: ...."; the line under a cause ("In effect:
+// ...."), empty for other findings; and the summary line before the
+// findings ("Findings: 1 warning, 0 errors; a run would complete"). The
+// preview's page shows the findings in these words too.
+std::string finding_text(const Finding& finding);
+std::string finding_effect_text(const Finding& finding);
+std::string findings_summary(const std::vector<Finding>& findings);
+
 // `colour` adds terminal colour sequences to the headings and severities.
 std::string render_report(const CheckFacts& facts, const std::vector<Finding>& findings,
                           bool colour);

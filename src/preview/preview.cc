@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "bulletins/bulletin_list.h"
+#include "bulletins/rip_bulletin.h"
+#include "check/facts.h"
+#include "check/findings.h"
+#include "check/report.h"
 #include "preview/ansi_picture.h"
 #include "preview/preview.h"
 #include "preview/preview_page.h"
@@ -32,6 +36,8 @@ struct Preview {
 
   Session session;
   std::string folder;
+  // What --check finds out about the same configuration and log.
+  CheckFacts facts;
   // The paths of the files written, in order.
   std::vector<std::string> written;
   std::array<PageBulletin, kBulletins.size()> page;
@@ -77,6 +83,40 @@ bool write_ansi_picture(Preview& preview, std::size_t k, const std::string& bull
   return write_file(preview, file, png);
 }
 
+// Whether a RIP terminal reads `colour` where the RIP bulletin writes
+// palette number `written`: the bulletin writes it in hexadecimal digits,
+// the terminal reads the field's two digits as a MegaNum (base 36), which
+// is the same number only below 16.
+bool read_as(int written, int colour) {
+  constexpr int kFieldDigits = 2;
+  constexpr int kMegaNumBase = 36;
+  return std::stoi(rip_hex(written).substr(0, kFieldDigits), nullptr, kMegaNumBase) == colour;
+}
+
+// The configuration values whose colour the RIP bulletin writes as
+// `colour`: the colour codes of the pairs it draws, as it translates them,
+// and the box's once more, moved into the bright half, for the Continue
+// button.
+std::vector<PageColourGuess::Source> colour_sources(const CheckFacts& facts, int colour) {
+  const Config& config = facts.config.loaded.config;
+  const auto palette = rip_palette(config.colours);
+  std::vector<PageColourGuess::Source> sources;
+  for (int pair = 0; pair < ColourTable::kValues / 2; ++pair) {
+    int written = palette[static_cast<std::size_t>(2 * pair + 1)];
+    int value = kFirstColourValue + 2 * pair + 1;
+    int line = facts.config.sources.values[static_cast<std::size_t>(value)].line;
+    if (!rip_draws_pair(pair)) {
+      continue;
+    }
+    if (read_as(written, colour)) {
+      sources.push_back({value, line, written});
+    } else if (pair == kBox && read_as(written + kRipBrightHalf, colour)) {
+      sources.push_back({value, line, written + kRipBrightHalf});
+    }
+  }
+  return sources;
+}
+
 bool write_rip_picture(Preview& preview, std::size_t k, const std::string& bulletin) {
   const std::string file = picture_file(kBulletins[k]);
   RipPicture picture = render_rip(bulletin);
@@ -84,6 +124,11 @@ bool write_rip_picture(Preview& preview, std::size_t k, const std::string& bulle
     preview.session.note(path_in_folder(preview, file) + ": " + note);
   }
   preview.page[k].cleared_at_end = picture.cleared_at_end;
+  preview.page[k].cleared_before_the_picture = picture.cleared_before_the_picture;
+  for (const ColourGuess& guess : picture.guessed_colours) {
+    preview.page[k].guesses.push_back(
+        {guess.colour, guess.drawn, colour_sources(preview.facts, guess.colour)});
+  }
   return write_file(preview, file, encode_png(picture.image.get()));
 }
 
@@ -116,6 +161,18 @@ void forecast(Preview& preview) {
   }
 }
 
+// The check's findings, in its words.
+PageFindings page_findings(const CheckFacts& facts) {
+  const std::vector<Finding> findings = find_problems(facts);
+  PageFindings page;
+  page.summary = findings_summary(findings);
+  for (const Finding& finding : findings) {
+    page.findings.push_back({finding.severity == Severity::kError, finding_text(finding),
+                             finding_effect_text(finding)});
+  }
+  return page;
+}
+
 // The pictures of the bulletins that are switched on, then the page.
 bool write_preview(Preview& preview) {
   Status made = make_folder(preview.folder);
@@ -138,7 +195,8 @@ bool write_preview(Preview& preview) {
   }
   show_status(console, kWritingPage);
   forecast(preview);
-  return write_file(preview, kPreviewPage, preview_page(config, stats, preview.page));
+  return write_file(preview, kPreviewPage,
+                    preview_page(config, stats, preview.page, page_findings(preview.facts)));
 }
 
 // Writes `text` from the start of the cursor's row and, unless `last`, fills
@@ -176,7 +234,11 @@ int run_preview(Console& console, FileSystem& files, const std::string& folder,
                 const std::string& config_path, const ErrorSink& standard_error) {
   Preview preview(console, files, standard_error);
   preview.folder = folder;
-  bool written = read_inputs(preview, config_path) && write_preview(preview);
+  bool written = read_inputs(preview, config_path);
+  if (written) {
+    preview.facts = gather_facts(files, config_path);
+  }
+  written = written && write_preview(preview);
   return preview.session.finish(written ? 0 : 1, {}, [&preview] { paint_closing(preview); });
 }
 

@@ -5,6 +5,7 @@
 #include "base/code_page_437.h"
 #include "base/visible_text.h"
 #include "bulletins/bulletin.h"
+#include "bulletins/rip_bulletin.h"
 #include "input/totals.h"
 
 namespace quorveld {
@@ -35,6 +36,22 @@ std::string html_text(std::string_view cp437) {
   return html;
 }
 
+// A text of the check's report as HTML: it is already what a console
+// shows (UTF-8 here), so only the characters HTML gives meaning to and
+// control bytes are replaced.
+std::string html_of_report(std::string_view text) {
+  std::string html;
+  for (char c : text) {
+    unsigned char byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      html.push_back(c);
+    } else {
+      html += html_text(std::string_view(&c, 1));
+    }
+  }
+  return html;
+}
+
 constexpr std::string_view kHead =
     "<!DOCTYPE html>\n"
     "<html lang=\"en\">\n"
@@ -52,7 +69,10 @@ constexpr std::string_view kHead =
     "img { display: block; max-width: 100%; height: auto; image-rendering: pixelated; }\n"
     "figcaption, .off, .note { margin: 8px 0 0 0; }\n"
     ".off { height: 350px; border: 1px dashed #808080; padding: 8px; box-sizing: border-box; }\n"
-    ".fails { color: #ff5555; }\n"
+    ".fails, .error { color: #ff5555; }\n"
+    ".warning { color: #ffff55; }\n"
+    ".findings { margin: 0 0 16px 0; }\n"
+    ".findings p, .findings li { margin: 4px 0; }\n"
     "table { border-collapse: collapse; }\n"
     "td { padding: 2px 16px 2px 0; }\n"
     "td.number { text-align: right; }\n"
@@ -69,6 +89,26 @@ std::string destination(const std::string& name, const std::string& path,
            "</code> would fail to open: " + html_text(forecast.reason) + "</figcaption>\n";
   }
   return "<figcaption>Written to <code>" + html_text(path) + "</code></figcaption>\n";
+}
+
+// A colour the picture draws as a guess, and where the configuration gave
+// it.
+std::string guess_note(const Config& config, const PageColourGuess& guess) {
+  std::string html =
+      "<p class=\"note\">Colour " + std::to_string(guess.colour) +
+      " is none of the 16 colours of a RIP screen; this picture draws it as colour " +
+      std::to_string(guess.drawn) + ", a guess at what a caller's terminal shows";
+  for (std::size_t k = 0; k < guess.sources.size(); ++k) {
+    const PageColourGuess::Source& source = guess.sources[k];
+    html += k == 0 ? ". It comes from the configuration: " : " and ";
+    html += "value " + std::to_string(source.value) + " on line " + std::to_string(source.line) +
+            " (" + std::to_string(source.written) + ", which the bulletin writes as " +
+            rip_hex(source.written) + ")";
+  }
+  if (guess.sources.empty() && (config.top_text != kNone || config.bottom_text != kNone)) {
+    html += ". It comes from the commands of the top or bottom text";
+  }
+  return html + ".</p>\n";
 }
 
 // The figure of bulletin `k` of kBulletins.
@@ -89,8 +129,47 @@ std::string figure(const Config& config, std::size_t k, const PageBulletin& bull
           "the bottom text; this is the screen just before it. Let the bottom text make the "
           "board pause, or callers see the bulletin only for a moment.</p>\n";
     }
+    if (bulletin.cleared_before_the_picture) {
+      html += config.top_text != kNone
+                  ? "<p class=\"note\">The bulletin's first command clears the caller's screen "
+                    "right after the top text <code>" +
+                        html_text(config.top_text) +
+                        "</code>, so callers never see it; this picture is the screen after that "
+                        "clear.</p>\n"
+                  : std::string(
+                        "<p class=\"note\">The bulletin clears the caller's screen "
+                        "after some of what it draws; callers never see that part, nor "
+                        "does this picture.</p>\n");
+    }
+    for (const PageColourGuess& guess : bulletin.guesses) {
+      html += guess_note(config, guess);
+    }
   }
   return html + "</figure>\n";
+}
+
+// The findings of --check, in its words: the summary line, then each
+// finding with the line under it that says what a run would do.
+std::string findings_section(const PageFindings& findings) {
+  std::string html =
+      "<section class=\"findings\">\n<h2>What quorveld --check says of this configuration</h2>\n"
+      "<p>" +
+      html_of_report(findings.summary) + "</p>\n";
+  if (findings.findings.empty()) {
+    return html + "</section>\n";
+  }
+  html += "<ul>\n";
+  for (const PageFindings::Finding& finding : findings.findings) {
+    std::string_view severity = finding.error ? "error" : "warning";
+    std::string text = finding.text.substr(severity.size());
+    html += "<li><span class=\"" + std::string(severity) + "\">" + std::string(severity) +
+            "</span>" + html_of_report(text);
+    if (!finding.effect.empty()) {
+      html += "<br>" + html_of_report(finding.effect);
+    }
+    html += "</li>\n";
+  }
+  return html + "</ul>\n</section>\n";
 }
 
 std::string totals_table(const LogStats& stats) {
@@ -115,9 +194,11 @@ std::string picture_file(const BulletinKind& bulletin) {
 }
 
 std::string preview_page(const Config& config, const LogStats& stats,
-                         const std::array<PageBulletin, kBulletins.size()>& bulletins) {
+                         const std::array<PageBulletin, kBulletins.size()>& bulletins,
+                         const PageFindings& findings) {
   std::string html(kHead);
   html += "<h1>" + html_text(config.title1) + " &mdash; " + html_text(config.title2) + "</h1>\n";
+  html += findings_section(findings);
   html += "<div class=\"pictures\">\n";
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     html += figure(config, k, bulletins[k]);

@@ -63,6 +63,7 @@ void RipCanvas::reset() {
     }
     gdImageCopy(before_reset_.get(), image_.get(), 0, 0, 0, 0, kRipWidth, kRipHeight);
     drawn_since_reset_ = false;
+    ++clears_of_drawing_;
   }
   gdImageFilledRectangle(image_.get(), 0, 0, kRipWidth - 1, kRipHeight - 1, 0);
   set_text_window(RipTextWindow());

@@ -100,6 +100,12 @@ class RipCanvas {
   // tells the sysop nothing: then the picture is the screen as it stood just
   // before that clear, and cleared_at_end() is true.
   bool cleared_at_end() const { return before_reset_ != nullptr && !drawn_since_reset_; }
+  // Whether the file cleared what it had drawn before it drew what the
+  // picture shows, as the bulletin's first command clears its top text: a
+  // caller never sees what went before that clear.
+  bool cleared_before_the_picture() const {
+    return clears_of_drawing_ > (cleared_at_end() ? 1 : 0);
+  }
   // Hands over the picture; the canvas draws nothing after it.
   GdImage take_image();
 
@@ -145,6 +151,8 @@ class RipCanvas {
   // The screen as the last clear that came after some drawing found it.
   GdImage before_reset_;
   bool drawn_since_reset_ = false;
+  // The clears that came after some drawing.
+  int clears_of_drawing_ = 0;
   // The 8x8 tile of a patterned fill. libgd keeps a pointer to it in image_,
   // so it lives as long as the canvas, and take_image() takes that pointer
   // out of the picture it hands over.

@@ -94,7 +94,9 @@ class RipReader {
       notes_.push_back(std::to_string(notes_left_out_) + " more notes like these left out");
     }
     bool cleared = canvas_.cleared_at_end();
-    return RipPicture{canvas_.take_image(), std::move(notes_), cleared};
+    bool cleared_before = canvas_.cleared_before_the_picture();
+    return RipPicture{canvas_.take_image(), std::move(notes_), cleared, cleared_before,
+                      std::move(guesses_)};
   }
 
   // One line of the file, without its line end; the last line may have
@@ -205,6 +207,10 @@ class RipReader {
     int drawn = value & 15;
     note("colour " + std::to_string(value) + " in " + shown(command) +
          " is outside the 16-colour palette; drawn as colour " + std::to_string(drawn));
+    ColourGuess guess{value, drawn};
+    if (std::find(guesses_.begin(), guesses_.end(), guess) == guesses_.end()) {
+      guesses_.push_back(guess);
+    }
     return drawn;
   }
 
@@ -362,6 +368,7 @@ class RipReader {
   RipCanvas canvas_;
   std::vector<std::string> notes_;
   std::size_t notes_left_out_ = 0;
+  std::vector<ColourGuess> guesses_;
 };
 
 // Whether `line` ends in a backslash that nothing escapes, which carries the

@@ -17,6 +17,14 @@
 
 namespace quorveld {
 
+// A colour number outside the 16 of the palette, and the colour the picture
+// draws it in: a guess at what a caller's terminal shows.
+struct ColourGuess {
+  int colour;
+  int drawn;
+  bool operator==(const ColourGuess&) const = default;
+};
+
 struct RipPicture {
   // A palette image whose colour index i is EGA colour i.
   GdImage image;
@@ -25,6 +33,11 @@ struct RipPicture {
   // Whether the file clears the screen at its end, after what it drew; the
   // image is then the screen just before that clear.
   bool cleared_at_end = false;
+  // Whether the file cleared what it had drawn before what the image shows
+  // (the top text, which the bulletin's first command clears).
+  bool cleared_before_the_picture = false;
+  // Each colour drawn as a guess, once, in the order first met.
+  std::vector<ColourGuess> guessed_colours;
 };
 
 RipPicture render_rip(std::string_view bytes);

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "check/report_lines.h"
 #include "preview/gd_image.h"
 #include "preview/preview.h"
 #include "preview/preview_page.h"
@@ -67,7 +68,11 @@ TEST(PreviewCommand, ReadsAsARunReadsAndOpensNoBulletin) {
   RecordingConsole screen;
   EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}),
             0);
-  EXPECT_EQ(files.events(), (Names{"config QUORVELD.CFG", "log MAIL.LOG"}));
+  // The run's reading, then the check's for its findings on the page: the
+  // configuration twice (as a run, then for what a run does not look at)
+  // and the log.
+  EXPECT_EQ(files.events(), (Names{"config QUORVELD.CFG", "log MAIL.LOG", "config QUORVELD.CFG",
+                                   "config QUORVELD.CFG", "log MAIL.LOG"}));
   EXPECT_EQ(files.open_count(), 0);
   EXPECT_EQ(screen.statuses,
             (Names{"Reading Configuration File..........", "Opening Alexi/Mail Log..........",
@@ -207,10 +212,9 @@ TEST(PreviewCommand, WritesThePicturesAndThePageAndNothingElse) {
 TEST(PreviewCommand, PageNamesTheFilesThePeriodAndTheTotals) {
   ScratchFolder folder;
   copy_example(folder);
-  ASSERT_EQ(run_program(folder, {"--preview", "made/here", "QUORVELD.CFG"}).exit_code, 1)
-      << "the folder's parent is missing";
-  ASSERT_EQ(run_program(folder, {"--preview", "page", "QUORVELD.CFG"}).exit_code, 0);
-  std::string page = folder.get("page/index.html");
+  ASSERT_EQ(run_program(folder, {"--preview", "made/here/page", "QUORVELD.CFG"}).exit_code, 0)
+      << "every folder on the way is made";
+  std::string page = folder.get("made/here/page/index.html");
   for (const char* text :
        {"<img src=\"ansi.png\"", "<img src=\"ascii.png\"", "<img src=\"rip.png\"",
         "<code>MAILSTAT.ANS</code>", "<code>MAILSTAT.ASC</code>", "<code>MAILSTAT.RIP</code>",
@@ -258,6 +262,9 @@ TEST(PreviewCommand, FailuresNameTheFileAndTheReason) {
   const Case cases[] = {
       {"folder is a file",
        {"--preview", "MAIL.LOG"},
+       "quorveld: MAIL.LOG: cannot make the folder: Not a directory"},
+      {"a file on the way to the folder",
+       {"--preview", "MAIL.LOG/out"},
        "quorveld: MAIL.LOG: cannot make the folder: Not a directory"},
       {"configuration missing", {"--preview", "out", "missing.cfg"}, "missing.cfg"},
       {"no folder given", {"--preview"}, "usage: quorveld --preview DIR [CONFIG]"},
@@ -314,12 +321,76 @@ TEST(PreviewCommand, PageFlagsWhatARunCouldNotWriteAndTheClosingClear) {
     EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
   }
   EXPECT_EQ(page.find("Written to <code>SCREENS/"), std::string::npos);
+  std::size_t notes = 0;
+  for (std::size_t at = page.find("class=\"note\""); at != std::string::npos;
+       at = page.find("class=\"note\"", at + 1)) {
+    ++notes;
+  }
+  EXPECT_EQ(notes, 1u) << "only the closing clear: nothing was cleared before it\n" << page;
 
   folder.put("QUORVELD.CFG", config_file({}));
   ASSERT_EQ(run_program(folder, {"--preview", "out"}).exit_code, 0);
   page = folder.get("out/index.html");
   EXPECT_EQ(page.find("class=\"note\""), std::string::npos) << "no bottom text, no clear";
   EXPECT_EQ(page.find("class=\"fails\""), std::string::npos);
+  EXPECT_NE(page.find("<p>Findings: none; a run would complete</p>"), std::string::npos) << page;
+}
+
+std::string html_escaped(std::string_view text) {
+  std::string html;
+  for (char c : text) {
+    html += c == '&'   ? "&amp;"
+            : c == '<' ? "&lt;"
+            : c == '>' ? "&gt;"
+            : c == '"' ? "&quot;"
+                       : std::string(1, c);
+  }
+  return html;
+}
+
+// Above the pictures the page shows what --check says of the configuration,
+// finding by finding in its very words; under the RIP picture it says that
+// the bulletin's first command clears the top text, and which line of the
+// configuration gave a colour it draws as a guess.
+TEST(PreviewCommand, PageShowsTheChecksFindingsAndWhatThePictureCannotShow) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file({{kFirstColourValue + 1, "219"},
+                                          {kTitle2Value, "Mail & \"news\" "},
+                                          {kTopTextValue, "Welcome!"}}));
+  folder.put("MAIL.LOG", kLog);
+  ProgramResult result = run_program(folder, {"--preview", "out"});
+  ASSERT_EQ(result.exit_code, 0) << result.errors;
+  std::string page = folder.get("out/index.html");
+
+  ProgramResult check = run_program(folder, {"--check"});
+  std::vector<std::string> said;
+  bool in = false;
+  for (const std::string& line : report_lines(check.output)) {
+    in = in || line.starts_with("Findings");
+    if (in) {
+      said.push_back(line);
+    }
+  }
+  ASSERT_EQ(said.size(), 3u) << check.output;
+  EXPECT_EQ(said[0], "Findings: 2 warnings, 0 errors; a run would complete");
+  EXPECT_NE(page.find("<p>" + said[0] + "</p>"), std::string::npos) << page;
+  for (std::size_t k = 1; k < said.size(); ++k) {
+    std::string severity = said[k].substr(0, said[k].find(':'));
+    std::string shown = "<li><span class=\"" + severity + "\">" + severity + "</span>" +
+                        html_escaped(said[k].substr(severity.size())) + "</li>";
+    EXPECT_NE(page.find(shown), std::string::npos) << shown << "\n" << page;
+  }
+  EXPECT_LT(page.find("<section class=\"findings\">"), page.find("<div class=\"pictures\">"));
+
+  for (const char* note :
+       {"<p class=\"note\">The bulletin's first command clears the caller's screen right after "
+        "the top text <code>Welcome!</code>, so callers never see it; this picture is the screen "
+        "after that clear.</p>",
+        "<p class=\"note\">Colour 479 is none of the 16 colours of a RIP screen; this picture "
+        "draws it as colour 15, a guess at what a caller's terminal shows. It comes from the "
+        "configuration: value 7 on line 17 (219, which the bulletin writes as DB).</p>"}) {
+    EXPECT_NE(page.find(note), std::string::npos) << note << "\n" << page;
+  }
 }
 
 // With a bottom text the RIP picture is still the bulletin: the example's
