@@ -131,7 +131,7 @@ void write_values(Report& report, const ConfigFacts& facts) {
     bool present = position.number < facts.sources.taken;
     const ValueSource& source = facts.sources.values[static_cast<std::size_t>(position.number)];
     std::string place = present ? std::to_string(source.line) : "-";
-    char head[16];
+    char head[32];  // two ints of any size fit
     std::snprintf(head, sizeof head, "%5d %4s  ", position.number, place.c_str());
     std::string piece = present && source.piece > 1
                             ? " (piece " + std::to_string(source.piece) + " of line " + place + ")"
