@@ -306,8 +306,13 @@ int hold_folder(int folder, std::shared_ptr<HeldFolder>* held) {
   return 0;
 }
 
+// renameat2 with `flags`; a plain rename (no flags) goes by renameat, which
+// every file system has.
 int rename_files(int folder, const std::string& from, const std::string& to, unsigned flags) {
-  return ::syscall(SYS_renameat2, folder, from.c_str(), folder, to.c_str(), flags) == 0 ? 0 : errno;
+  int done = flags == 0 ? ::renameat(folder, from.c_str(), folder, to.c_str())
+                        : static_cast<int>(::syscall(SYS_renameat2, folder, from.c_str(), folder,
+                                                     to.c_str(), flags));
+  return done == 0 ? 0 : errno;
 }
 
 // Whether a file system refused a rename's flags (or the kernel the call).
@@ -559,7 +564,9 @@ class LinuxBulletin final : public BulletinCalls {
 
   // The staged file takes the missing bulletin's name, and never a name
   // that another file took meanwhile: RENAME_NOREPLACE, or a hard link
-  // (which never replaces) where the file system has no such rename.
+  // (which never replaces) where the file system has no such rename. Where
+  // it has no hard links either, a plain rename follows a look that the name
+  // is still free, which the folder's lock keeps true against other runs.
   int appear() {
     int error = rename_files(folder_.get(), staged_, name_, RENAME_NOREPLACE);
     if (cannot_rename_so(error)) {
@@ -568,6 +575,8 @@ class LinuxBulletin final : public BulletinCalls {
                   : errno;
       if (error == 0) {
         ::unlinkat(folder_.get(), staged_.c_str(), 0);
+      } else if (error == EPERM || error == EOPNOTSUPP || error == EMLINK) {
+        error = rename_if_free();
       }
     }
     if (error != 0) {
@@ -576,6 +585,14 @@ class LinuxBulletin final : public BulletinCalls {
     forget(&staged_, &staged_mark_);
     swap_ = Swap::kCreated;
     return 0;
+  }
+
+  int rename_if_free() {
+    struct stat named;
+    if (::fstatat(folder_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0) {
+      return EEXIST;
+    }
+    return errno != ENOENT ? errno : rename_files(folder_.get(), staged_, name_, 0);
   }
 
   // The bulletin made by appear() goes again, if it is still that file.

@@ -412,31 +412,53 @@ const Before kBefore[] = {
      }},
 };
 
-// How often a complete run in `folder` makes the system call `call`.
-int calls_of_a_run(const ScratchFolder& folder, const std::string& call) {
+// The file systems a run may meet, as strace makes them: one that can
+// exchange two files, one that cannot (renameat2 refused with EINVAL, as NFS
+// does), one without hard links either (also linkat refused, as exFAT
+// does); and the calls of the replace that can fail on each (the closes
+// are the same on all).
+struct FileSystemKind {
+  const char* name;
+  std::string strace;  // strace's words that make it so
+  std::vector<std::string> calls;
+};
+const FileSystemKind kExchanges = {"", "", {"renameat2", "rename", "renameat", "fsync", "close"}};
+const FileSystemKind kNoExchange = {
+    "without an exchange", " -e inject=renameat2:error=EINVAL", {"renameat", "linkat", "fsync"}};
+const FileSystemKind kNoLinks = {"without an exchange or hard links",
+                                 " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
+                                 {}};
+
+// The program under strace on a file system of `kind`, with the calls
+// `call` number `when` (strace's words: "3", "2..3") failing with EIO.
+std::string failing(const FileSystemKind& kind, const std::string& call, const std::string& when) {
+  return "strace -f -qq -o /dev/null -e trace=" + call + ",renameat2,linkat" + kind.strace +
+         " -e inject=" + call + ":error=EIO:when=" + when;
+}
+
+// How often a complete run in `folder` on a file system of `kind` makes the
+// system call `call`.
+int calls_of_a_run(const ScratchFolder& folder, const FileSystemKind& kind,
+                   const std::string& call) {
   const std::string trace = folder.path() + ".trace";
-  Started program(folder, {.tracer = "strace -f -qq -o '" + trace + "' -e trace=" + call});
-  EXPECT_EQ(program.wait(), 0) << call;
+  Started program(folder, {.tracer = "strace -f -qq -o '" + trace + "' -e trace=" + call +
+                                     ",renameat2,linkat" + kind.strace});
+  EXPECT_EQ(program.wait(), 0) << kind.name << ", " << call;
   std::istringstream lines(read_whole_file(trace));
   std::filesystem::remove(trace);
   int count = 0;
   for (std::string line; std::getline(lines, line);) {
-    count += line.find(call + "(") != std::string::npos ? 1 : 0;
+    count += line.find(" " + call + "(") != std::string::npos ? 1 : 0;
   }
   return count;
 }
 
-// The program under strace with the calls `call` number `when` (strace's
-// words: "3", "2..3") failing with EIO.
-std::string failing(const std::string& call, const std::string& when) {
-  return "strace -f -qq -o /dev/null -e trace=" + call + " -e inject=" + call +
-         ":error=EIO:when=" + when;
-}
-
-// Each call of the replace that can fail (every rename, flush and close a
-// run makes) fails in turn: every run ends with exit 1 and every bulletin as
-// it was (a missing one still missing, an empty one still there and empty),
-// or with exit 0 and every bulletin tonight's, and leaves no staged file.
+// Each call of the replace that can fail (every rename, link, flush and
+// close a run makes) fails in turn, on a file system that can exchange two
+// files and on one that cannot: every run ends with exit 1 and every
+// bulletin as it was (a missing one still missing, an empty one still there
+// and empty), or with exit 0 and every bulletin tonight's, and leaves no
+// staged file.
 TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
   if (std::string why = why_no_strace(); !why.empty()) {
     GTEST_SKIP() << why;
@@ -446,28 +468,29 @@ TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
   folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   std::map<std::string, int> seen;
-  for (const Before& night : kBefore) {
-    for (const std::string call :
-         {"rename", "renameat", "renameat2", "fsync", "fdatasync", "close"}) {
-      night.arrange(folder);
-      const std::map<std::string, std::string> before = bulletins_in(folder);
-      const int calls = calls_of_a_run(folder, call);
-      for (int when = 1; when <= calls; ++when) {
-        const std::string row = std::string(night.name) + ", " + call + " " + std::to_string(when) +
-                                " of " + std::to_string(calls);
+  for (const FileSystemKind* kind : {&kExchanges, &kNoExchange}) {
+    for (const Before& night : kBefore) {
+      for (const std::string& call : kind->calls) {
         night.arrange(folder);
-        Started program(folder, {.tracer = failing(call, std::to_string(when))});
-        int status = program.wait();
-        int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (code == 127 &&
-            program.errors().find("error while loading shared libraries") != std::string::npos) {
-          continue;  // a close of the system's loader, before the program runs
+        const std::map<std::string, std::string> before = bulletins_in(folder);
+        const int calls = calls_of_a_run(folder, *kind, call);
+        for (int when = 1; when <= calls; ++when) {
+          const std::string row = std::string(night.name) + " " + kind->name + ", " + call + " " +
+                                  std::to_string(when) + " of " + std::to_string(calls);
+          night.arrange(folder);
+          Started program(folder, {.tracer = failing(*kind, call, std::to_string(when))});
+          int status = program.wait();
+          int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+          if (code == 127 &&
+              program.errors().find("error while loading shared libraries") != std::string::npos) {
+            continue;  // a close of the system's loader, before the program runs
+          }
+          const std::map<std::string, std::string> after = bulletins_in(folder);
+          EXPECT_TRUE((code == 0 && after == tonight) || (code == 1 && after == before))
+              << row << ": exit code " << code << ", " << program.errors();
+          EXPECT_EQ(staged_files_in(folder), Names{}) << row;
+          ++seen[code == 0 ? "exit 0, all new" : code == 1 ? "exit 1, all old" : "else"];
         }
-        const std::map<std::string, std::string> after = bulletins_in(folder);
-        EXPECT_TRUE((code == 0 && after == tonight) || (code == 1 && after == before))
-            << row << ": exit code " << code << ", " << program.errors();
-        EXPECT_EQ(staged_files_in(folder), Names{}) << row;
-        ++seen[code == 0 ? "exit 0, all new" : code == 1 ? "exit 1, all old" : "else"];
       }
     }
   }
@@ -491,21 +514,25 @@ TEST(FaultsOnPosix, ASecondFaultSaysWhichNightEachBulletinHolds) {
   folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   struct Case {
+    const FileSystemKind& kind;
     const char* call;
     const char* when;
     const char* first;  // the first failure's line
   };
   // The swaps are renameat2 calls 1 to 3, the staged files' flushes fsync 1
   // to 3 and the folder's 4 to 6; each putting back is followed by a flush.
+  // Without an exchange or hard links, the second rename failing finds the
+  // first bulletin replaced for good.
   const Case cases[] = {
-      {"renameat2", "2..3", "quorveld: OUT.ASC: cannot write: Input/output error"},
-      {"renameat2", "3..4", "quorveld: OUT.RIP: cannot write: Input/output error"},
-      {"fsync", "4..5", "quorveld: OUT.ANS: cannot write: Input/output error"},
+      {kExchanges, "renameat2", "2..3", "quorveld: OUT.ASC: cannot write: Input/output error"},
+      {kExchanges, "renameat2", "3..4", "quorveld: OUT.RIP: cannot write: Input/output error"},
+      {kExchanges, "fsync", "4..5", "quorveld: OUT.ANS: cannot write: Input/output error"},
+      {kNoLinks, "renameat", "2", "quorveld: OUT.ASC: cannot write: Input/output error"},
   };
   for (const Case& c : cases) {
-    const std::string row = std::string(c.call) + " " + c.when;
+    const std::string row = std::string(c.kind.name) + " " + c.call + " " + c.when;
     put_last_night(folder);
-    Started program(folder, {.tracer = failing(c.call, c.when)});
+    Started program(folder, {.tracer = failing(c.kind, c.call, c.when)});
     int status = program.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << row;
     std::istringstream lines(program.errors());
