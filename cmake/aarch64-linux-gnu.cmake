@@ -19,7 +19,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${QUORVELD_CROSS_ROOT})
+# The emulated processor is a Raspberry Pi 3's Cortex-A53, the oldest board
+# the build is for. QEMU's default, the newest it knows, signs and checks
+# every return address in software (the pointer authentication that
+# -mbranch-protection asks for and an A53 runs as no-ops), which makes the
+# tests some twenty times slower.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -cpu cortex-a53 -L ${QUORVELD_CROSS_ROOT})
 
 # pkg-config looks only in the cross root too, so that the host's .pc files
 # (libgd's, for the preview) never bring x86-64 libraries into the build.
