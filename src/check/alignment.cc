@@ -278,15 +278,17 @@ void find_ranges(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits
       moved[k].line = line;
       return score_of(lines, moved).score == score;
     };
-    // The bounds keep the edit between its neighbours and in the file; past
-    // them no move scores the same anyway. Moved past the end of the file,
-    // or onto or past a neighbour that is not a missing line like itself,
-    // the edit drops out of the walk of score_of (which takes the edits in
-    // the order of the file, up to its end), and so do those after it; or
-    // a line becomes both missing and one too many, which scores less than
+    // The bounds keep each edit's span between its neighbours. Before the
+    // edit, a missing line may fit as well at the line of the missing line
+    // before it, and only the bound stops it there. After it, no move past
+    // the bound scores the same anyway: moved past the end of the file, or
+    // onto or past a neighbour that is not a missing line like itself, the
+    // edit drops out of the walk of score_of (which takes the edits in the
+    // order of the file, up to its end), and so do those after it; or a
+    // line becomes both missing and one too many, which scores less than
     // taking that line as it stands. Either is worse than the best
     // explanation, as best_edits keeps the one with fewer edits when scores
-    // tie. A missing line moved onto the next one makes one edit of the
+    // tie. And a missing line moved onto the next one makes one edit of the
     // two, which best_edits would have found itself: of explanations that
     // score the same it keeps the one whose missing lines stand latest.
     while (edit.first_line > low && same_score_at(edit.first_line - 1)) {

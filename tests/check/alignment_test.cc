@@ -315,6 +315,30 @@ TEST(Alignment, OfExplanationsThatFitAsWellTakesTheOneWithFewerEditsThenTheFirst
   }
 }
 
+// Title 1 and the log's path deleted: the first missing line may be either
+// title, the second any bulletin's path, and their spans meet without
+// overlapping.
+TEST(Alignment, GivesEachMistakeASpanOfItsOwn) {
+  std::vector<std::string> values;
+  for (const std::string& line : lines_of(example("QUORVELD.CFG"))) {
+    if (!is_comment(line)) {
+      values.push_back(line);
+    }
+  }
+  values.erase(values.begin() + 2);
+  values.erase(values.begin());
+  std::vector<AlignedLine> lines;
+  for (const std::string& text : values) {
+    lines.push_back({text});
+  }
+  std::vector<std::pair<int, int>> spans;
+  for (const Edit& edit : align_values(lines).edits) {
+    EXPECT_EQ(edit.kind, EditKind::kMissing);
+    spans.emplace_back(edit.first_line, edit.last_line);
+  }
+  EXPECT_EQ(spans, (std::vector<std::pair<int, int>>{{0, 1}, {2, 4}}));
+}
+
 TEST(Alignment, EveryReportLineFitsEightyColumns) {
   std::vector<std::string> lines = lines_of(example("QUORVELD.CFG"));
   std::vector<std::string> changed = lines;
