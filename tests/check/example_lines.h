@@ -17,7 +17,10 @@ inline std::string example(const std::string& name) {
   return bytes.str();
 }
 
-inline std::vector<std::string> lines_of(const std::string& text) {
+// The lines of a DOS text file, without their CR LF. (Not lines_of() of
+// support/lines.h, which splits at line feeds alone: two inline functions of
+// one name would be one function to the linker.)
+inline std::vector<std::string> dos_lines_of(const std::string& text) {
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t end = text.find("\r\n", start);
@@ -36,7 +39,7 @@ inline std::string file_of(const std::vector<std::string>& lines) {
 }
 
 inline std::vector<std::string> example_lines() {
-  return lines_of(example("QUORVELD.CFG"));
+  return dos_lines_of(example("QUORVELD.CFG"));
 }
 
 }  // namespace quorveld::testing_support
