@@ -281,16 +281,14 @@ void find_ranges(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits
     // The bounds keep each edit's span between its neighbours. Before the
     // edit, a missing line may fit as well at the line of the missing line
     // before it, and only the bound stops it there. After it, no move past
-    // the bound scores the same anyway: moved past the end of the file, or
-    // onto or past a neighbour that is not a missing line like itself, the
-    // edit drops out of the walk of score_of (which takes the edits in the
-    // order of the file, up to its end), and so do those after it; or a
-    // line becomes both missing and one too many, which scores less than
-    // taking that line as it stands. Either is worse than the best
-    // explanation, as best_edits keeps the one with fewer edits when scores
-    // tie. And a missing line moved onto the next one makes one edit of the
-    // two, which best_edits would have found itself: of explanations that
-    // score the same it keeps the one whose missing lines stand latest.
+    // the bound scores the same. Moved past the end of the file, or onto or
+    // past the next edit out of order, the edit drops out of the walk of
+    // score_of (which takes the edits in the order of the file, up to its
+    // end), and so do those after it: fewer edits, which best_edits would
+    // have kept had they scored as well. A missing line moved onto the next
+    // edit's line is an explanation best_edits would have chosen had it
+    // scored as well, as it puts each missing line as late as it scores the
+    // same.
     while (edit.first_line > low && same_score_at(edit.first_line - 1)) {
       --edit.first_line;
     }
