@@ -284,8 +284,8 @@ TEST(FaultsOnPosix, AnInterruptedRunLeavesLastNightsBulletins) {
   }
 }
 
-// Whether strace can run a program here and delay its system calls, and the
-// program under it can be signalled; the reason to skip when not.
+// Whether strace can run a program here and delay or fail its system calls;
+// the reason to skip when it cannot.
 std::string why_no_strace() {
   if (!std::string(QUORVELD_EMULATOR).empty()) {
     return "strace would delay the emulator's calls, not the program's";
@@ -293,6 +293,14 @@ std::string why_no_strace() {
   if (std::system("strace -o /dev/null -e trace=none -e inject=getpid:delay_exit=1 true "
                   ">/dev/null 2>&1") != 0) {
     return "strace is missing or cannot trace here";
+  }
+  return "";
+}
+
+// The same, and whether the program under strace can be signalled.
+std::string why_no_signal_under_strace() {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    return why;
   }
   if (!has_pidfds()) {
     return "the program under strace is signalled through a pidfd, which needs Linux 5.3 or "
@@ -322,7 +330,7 @@ std::map<std::string, std::string> tonights(const ScratchFolder& folder) {
 // bulletin whole, last night's or tonight's; the next run removes what the
 // killed one left of its staged files.
 TEST(FaultsOnPosix, SigkillWhileTheBulletinsAreReplacedLeavesEachWhole) {
-  if (std::string why = why_no_strace(); !why.empty()) {
+  if (std::string why = why_no_signal_under_strace(); !why.empty()) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
@@ -360,7 +368,7 @@ TEST(FaultsOnPosix, SigkillWhileTheBulletinsAreReplacedLeavesEachWhole) {
 // until every rename is done: every bulletin is tonight's, and the run ends
 // with the interrupt's exit code.
 TEST(FaultsOnPosix, AnInterruptDuringTheRenamesWaitsUntilEveryBulletinIsNew) {
-  if (std::string why = why_no_strace(); !why.empty()) {
+  if (std::string why = why_no_signal_under_strace(); !why.empty()) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
@@ -648,7 +656,7 @@ TEST(FaultsOnPosix, TheFlushesOfAReplaceComeInTheOrderThatMakesItDurable) {
 // (its flushes and renames stretched) leaves each missing or tonight's:
 // never an empty one, which the board would show its callers.
 TEST(FaultsOnPosix, AKilledFirstRunLeavesNoEmptyBulletin) {
-  if (std::string why = why_no_strace(); !why.empty()) {
+  if (std::string why = why_no_signal_under_strace(); !why.empty()) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
@@ -682,7 +690,7 @@ TEST(FaultsOnPosix, AKilledFirstRunLeavesNoEmptyBulletin) {
 // stretched), the first of them the moment a staged file appears: every run
 // leaves no staged file, and all bulletins last night's or all tonight's.
 TEST(FaultsOnPosix, AnInterruptAtAnyMomentLeavesNoStagedFile) {
-  if (std::string why = why_no_strace(); !why.empty()) {
+  if (std::string why = why_no_signal_under_strace(); !why.empty()) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
