@@ -76,11 +76,20 @@ int extra_cost(LineLook look) {
 }
 
 // Whether lines `line` and `line` + 1 may be taken as swapped into places
-// `position` and `position` + 1.
+// `position` and `position` + 1: only where the lines on either side stand
+// in their places. Where they do not, the lines are shifted, and in a run
+// of colour values, whose attributes and codes alternate, every two of
+// them would look swapped.
 bool may_swap(const std::vector<AlignedLine>& lines, int line, int position) {
-  return line + 1 < static_cast<int>(lines.size()) && position + 1 < kConfigValueCount &&
+  int count = static_cast<int>(lines.size());
+  auto in_place = [&](int at, int place) {
+    return at < 0 || place < 0 || at >= count || place >= kConfigValueCount ||
+           fit_score(place, lines[static_cast<std::size_t>(at)].text) > 0;
+  };
+  return line + 1 < count && position + 1 < kConfigValueCount &&
          !lines[static_cast<std::size_t>(line)].accounted_for &&
-         !lines[static_cast<std::size_t>(line + 1)].accounted_for;
+         !lines[static_cast<std::size_t>(line + 1)].accounted_for &&
+         in_place(line - 1, position - 1) && in_place(line + 2, position + 2);
 }
 
 // The score of lines `line` and `line` + 1 swapped into places `position`
@@ -178,9 +187,6 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
   constexpr int kPlaces = kConfigValueCount + 1;
   constexpr int kNone = INT_MIN / 2;
   int count = static_cast<int>(lines.size());
-  // How a state was reached: a line taken for its place (or skipped, when
-  // another finding accounts for it), or one of the edits.
-  enum class Step { kTake, kMissing, kExtra, kSwap };
   struct State {
     int score = kNone;
     int from_line = 0, from_position = 0, from_edits = 0;

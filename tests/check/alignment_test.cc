@@ -283,6 +283,9 @@ TEST(Alignment, OfExplanationsThatFitAsWellTakesTheOneWithFewerEditsThenTheFirst
   };
   std::vector<std::string> trailing = values;
   trailing.insert(trailing.end(), {"", "", "NONE"});
+  std::vector<std::string> short_by_one = values;
+  short_by_one.insert(short_by_one.begin() + 39, "MAILSTAT.BAK");
+  short_by_one.pop_back();
   std::vector<std::string> four_mistakes = values;
   four_mistakes.erase(four_mistakes.begin() + 7);
   four_mistakes.insert(four_mistakes.begin() + 33, four_mistakes[33]);
@@ -290,6 +293,10 @@ TEST(Alignment, OfExplanationsThatFitAsWellTakesTheOneWithFewerEditsThenTheFirst
   const Case cases[] = {
       // Lines after the last value are left over, not three lines too many.
       {"two empty lines and NONE after the last value", trailing, {}},
+      // As good as a line too many at value 39 with the last line missing;
+      // nor are values 40 and 41 swapped, since the line before them is out
+      // of its place too.
+      {"a path among the last colours, the file a line short", short_by_one, {}},
       // As good as lines 7 and 34 too many, with the two lines after the
       // last value taken as the texts.
       {"value 7 deleted, value 34 written twice, a comment without its \";\" and an empty "
