@@ -342,7 +342,14 @@ std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment,
   if (!failure.empty()) {
     return text + (text.empty() ? "" : "; ") + "a run would fail: " + failure;
   }
-  std::vector<std::string> done = effects(facts, shift, first, last, "the bulletins");
+  // The values the explanation itself puts off their places: a span's
+  // start may be off too, but the effects named are those of the latest
+  // place the edit may stand at, which is the explanation's.
+  Shift exact;
+  for (int position = 0; position < facts.sources.taken; ++position) {
+    exact.off[static_cast<std::size_t>(position)] = !alignment.in_place(position);
+  }
+  std::vector<std::string> done = effects(facts, exact, first, last, "the bulletins");
   if (!done.empty()) {
     text += (text.empty() ? "" : "; ") + std::string("a run would ") + joined(done);
   }

@@ -89,6 +89,10 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "warning: value 10, line 10: the file ends after 10 values; values 10 to 43 stay empty or "
        "0. Fix: add the missing value lines (man 5 quorveld.cfg lists all 44).",
        1},
+      {"one value too few, not a text", bare({{kTopTextValue, "12"}}, 43),
+       "warning: value 43, line 43: the file ends after 43 values; value 43 stays empty or 0. "
+       "Fix: add the missing value lines (man 5 quorveld.cfg lists all 44).",
+       1},
       {"long comment", ";" + std::string(300, 'c') + "\r\n" + bare(),
        "error: value 0, line 1: line 1 is a comment of 256 characters or more; a run reads it "
        "in pieces of 256 and takes the pieces after the first as value 0, which shifts every "

@@ -56,6 +56,7 @@ struct Report {
 };
 
 Report check_example(const std::vector<Edit>& edits, const std::string& config_name,
+                     const std::vector<std::string>& other_files = {},
                      const std::vector<std::string>& arguments = {}) {
   std::vector<std::string> lines = example_lines();
   for (const Edit& edit : edits) {
@@ -64,6 +65,9 @@ Report check_example(const std::vector<Edit>& edits, const std::string& config_n
   MemoryFileSystem files;
   files.add_file(config_name, file_of(lines));
   files.add_file("MAIL.LOG", example("MAIL.LOG"));
+  for (const std::string& name : other_files) {
+    files.add_file(name, name);
+  }
   CheckOutcome outcome = check_configuration(files, arguments, false, "/bbs");
   Report report;
   report.exit_code = outcome.exit_code;
@@ -85,10 +89,11 @@ struct Case {
   std::string effect;  // the "In effect" line under it, or "" for none
   int exit_code;
   std::string config_name = "QUORVELD.CFG";
+  std::vector<std::string> other_files = {};  // beside it, each holding its own name
 };
 
 void expect_first(const Case& c) {
-  Report report = check_example(c.edits, c.config_name);
+  Report report = check_example(c.edits, c.config_name, c.other_files);
   ASSERT_GE(report.findings.size(), 2u) << c.name << "\n" << report.text;
   EXPECT_EQ(report.findings[1], c.first) << c.name << "\n" << report.text;
   std::string effect = report.findings.size() > 2 && report.findings[2].starts_with("  In effect: ")
@@ -265,9 +270,35 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "warning: lines 9 to 19: a value line seems to be missing here: the lines fit as well "
        "with any one of values 2 to 5 left out. Fix: put back the missing one of values 2 to 5 "
        "(man 5 quorveld.cfg lists them in order).",
+       // The effects are those of the latest place the line may stand at.
        "values 2 to 42 are each one place off from the missing line on and value 43 stays empty; "
+       "a run would write the RIP bulletin to \"0\" and paint the bulletins in other colours "
+       "than meant.",
+       1},
+      {"a title's line deleted, the log's name that of a file",
+       {erase(8)},
+       "warning: lines 1 to 9: a value line seems to be missing here: the lines fit as well with "
+       "any one of values 0 to 1 left out. Fix: put back the missing one of values 0 to 1 (man 5 "
+       "quorveld.cfg lists them in order).",
+       // A run takes the first file for the log, which it reads, and names
+       // no more than three of the things it would do otherwise.
+       "values 0 to 42 are each one place off from the missing line on and value 43 stays empty; "
        "a run would write the ANSI bulletin to \"MAILSTAT.ASC\", write the ASCII bulletin to "
        "\"MAILSTAT.RIP\" and write the RIP bulletin to \"0\".",
+       1,
+       "QUORVELD.CFG",
+       {"MAILSTAT.ANS"}},
+      {"tabs after two values, each its own finding",
+       {set(20, "0\t"), set(22, "44\t")},
+       "warning: value 6, line 20: the number has a tab after it. Fix: remove it.",
+       "",
+       1},
+      {"a value line deleted and a stray one put in two lines later",
+       {erase(86), insert(90, "X")},
+       // Not a swap of lines 87 and 89: the line after them is out of place
+       // too, as in any shifted run of colour values.
+       "warning: value 39, line 87: 1 is no colour code. Fix: use 30 to 37 here.",
+       "",
        1},
       {"the configuration's name in other letters' case",
        {},
@@ -296,6 +327,15 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
          "",
          2});
     cases.push_back(
+        {"the log's path on a Windows share",
+         {set(10, "\\\\server\\bbs\\MAIL.LOG")},
+         "error: value 2, line 10: the log \"\\\\server\\bbs\\MAIL.LOG\" does not open: "
+         "No such file or directory; the path is a Windows path, with a network share "
+         "(\\\\) that this system does not have. Fix: this is a Windows path; give "
+         "this system's path of that file.",
+         "",
+         2});
+    cases.push_back(
         {"a bulletin's Windows path",
          {set(16, "C:\\BBS\\MAILSTAT.RIP")},
          "warning: value 5, line 16: the path is a Windows path, with a drive (C:) that "
@@ -321,6 +361,8 @@ TEST(HandEdits, TheLimitsOfEachKindOfValue) {
   };
   const Limit limits[] = {
       {6, t57, ""},
+      // A ";" inside a name, with no blank before it, starts no comment.
+      {12, "MAILSTAT;1.ANS", ""},
       {6, t57 + "x",
        "warning: value 0, line 6: the title has 58 characters; the bulletins cut it after 57, "
        "dropping \"x\". Fix: shorten it to 57 characters."},
