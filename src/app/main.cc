@@ -1,5 +1,6 @@
 // The quorveld command: writes the bulletin screens from the mail log, or
 // carries out the command its first argument names (app/commands.h).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,9 @@ int main(int argc, char** argv) {
     quorveld::write_standard_error(quorveld::error_line(taken));
     return command.unreadable_exit_code;
   }
-  return command.carry_out(arguments);
+  quorveld::CommandLine line;
+  if (std::optional<std::string> wrong = quorveld::take_command_line(command, arguments, &line)) {
+    return quorveld::refuse_command_line(*wrong);
+  }
+  return command.carry_out(line);
 }

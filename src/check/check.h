@@ -3,9 +3,11 @@
 // opening anything for writing.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "input/log_dates.h"
 #include "system/file_system.h"
 
 namespace quorveld {
@@ -16,13 +18,17 @@ struct CheckOutcome {
 };
 
 // Checks the configuration that a run given `arguments` (those after
-// "--check") would read: the one argument, or QUORVELD.CFG. `start_folder` is
-// the folder the run would start in, which relative paths are taken from.
+// "--check" and its options) would read: the one argument, or QUORVELD.CFG.
+// `start_folder` is the folder the run would start in, which relative paths
+// are taken from. With `since`, the log is counted as a run with --since
+// counts it. `today`, where known, is the date the log's last one is held to.
 CheckOutcome check_configuration(FileSystem& files, const std::vector<std::string>& arguments,
-                                 bool colour, const std::string& start_folder);
+                                 bool colour, const std::string& start_folder,
+                                 const std::optional<Since>& since = std::nullopt,
+                                 const std::optional<CalendarDate>& today = std::nullopt);
 
-// The command on this machine's files: prints the report on standard output,
-// in colour on a terminal, and returns the exit code.
-int check_command(const std::vector<std::string>& arguments);
+// The command on this machine's files, today by its clock: prints the report
+// on standard output, in colour on a terminal, and returns the exit code.
+int check_command(const std::vector<std::string>& arguments, const std::optional<Since>& since);
 
 }  // namespace quorveld

@@ -96,7 +96,8 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
   facts.bytes = observed.bytes();
 }
 
-void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
+void read_log(FileSystem& files, const std::string& path, const std::optional<Since>& since,
+              LogFacts& facts) {
   facts.switched_off = path == kNone;
   if (facts.switched_off) {
     return;
@@ -110,8 +111,8 @@ void read_log(FileSystem& files, const std::string& path, LogFacts& facts) {
   facts.id = file->id();
   ObservedFile observed(std::move(file));
   TextReader reader(observed);
-  facts.read = scan_log(
-      reader, [](std::int64_t) {}, &facts.stats);
+  facts.read = scan_log_days(
+      reader, [](std::int64_t) {}, DaySettings{1, since}, &facts.stats, &facts.days);
   if (facts.read.ok()) {
     // As for the configuration: past the data, a failure only shortens the
     // count of stored bytes.
@@ -146,7 +147,8 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
 
 }  // namespace
 
-CheckFacts gather_facts(FileSystem& files, const std::string& config_path) {
+CheckFacts gather_facts(FileSystem& files, const std::string& config_path,
+                        const std::optional<Since>& since) {
   CheckFacts facts;
   ConfigFacts& config = facts.config;
   config.status = load_config(files, config_path, &config.loaded, &config.sources);
@@ -157,7 +159,7 @@ CheckFacts gather_facts(FileSystem& files, const std::string& config_path) {
     return facts;
   }
   survey_config(files, config);
-  read_log(files, config.loaded.config.log_path, facts.log);
+  read_log(files, config.loaded.config.log_path, since, facts.log);
   look_at_bulletins(files, facts);
   return facts;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "base/status.h"
 #include "bulletins/bulletin_list.h"
 #include "input/config_reader.h"
+#include "input/log_dates.h"
+#include "input/log_days.h"
 #include "input/log_stats.h"
 #include "run/bulletin_target.h"
 #include "run/run_inputs.h"
@@ -66,9 +69,13 @@ struct LogFacts {
   Status read;
   FileId id;
   StoredBytes bytes;
+  // As a run counts the log: with --since, the totals and period of the
+  // runs it keeps.
   LogStats stats;
   // Where the log does not open: a file whose name differs only by case.
   std::string name_in_other_case;
+  // The last day among them.
+  LogDays days;
 };
 
 struct BulletinFacts {
@@ -88,10 +95,15 @@ struct CheckFacts {
   // The folder a run would start in, which relative paths are taken from;
   // empty when the system cannot say.
   std::string start_folder;
+  // Today's date, where the system can say, for how old the log's last day
+  // is.
+  std::optional<CalendarDate> today;
 };
 
 // Reads the configuration at `config_path` and the log it names as a run
-// would, and looks at every bulletin path that is switched on.
-CheckFacts gather_facts(FileSystem& files, const std::string& config_path);
+// (with `since`, a run with --since) would, and looks at every bulletin path
+// that is switched on.
+CheckFacts gather_facts(FileSystem& files, const std::string& config_path,
+                        const std::optional<Since>& since = std::nullopt);
 
 }  // namespace quorveld

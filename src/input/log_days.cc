@@ -97,6 +97,7 @@ void DayTally::push_day(LogDay day) {
   days_.push_back(std::move(day));
   if (days_.size() > settings_.keep) {
     ++earlier_days_;
+    earlier_runs_ += days_.front().runs;
     add_counts(days_.front().counts, &earlier_);
     days_.pop_front();
   }
@@ -122,6 +123,7 @@ void DayTally::note_run_date(std::string_view time, bool new_day) {
     runs.first_time.assign(time);
   }
   runs.days += new_day ? 1 : 0;
+  ++runs.runs;
   runs.last_run = runs_;
   runs.last_date = run_date_;
   runs.last_time.assign(time);
@@ -241,6 +243,7 @@ void DayTally::take_days(const DayTally& later, bool continues) {
     push_day(later.days_[k]);
   }
   earlier_days_ += later.earlier_days_;
+  earlier_runs_ += later.earlier_runs_;
   add_counts(later.earlier_, &earlier_);
 }
 
@@ -258,6 +261,7 @@ void DayTally::take_dates(const DayTally& later, bool continues) {
     }
     add_counts(runs.counts, &into.counts);
     into.days += runs.days - (continues && run_day_number_ == day ? 1 : 0);
+    into.runs += runs.runs;
     into.last_run = runs.last_run + runs_;
     into.last_date = runs.last_date;
     into.last_time = runs.last_time;
@@ -272,6 +276,7 @@ LogDays DayTally::finish(LogStats* stats) const {
   LogDays found;
   found.days.assign(days_.begin(), days_.end());
   found.earlier_days = earlier_days_;
+  found.earlier_runs = earlier_runs_;
   found.earlier = earlier_;
   if (settings_.since) {
     found.since = settings_.since->date;
@@ -301,11 +306,13 @@ LogDays DayTally::finish_by_last_days(LogStats* stats) const {
   LogDays found;
   MessageCounts kept;
   std::int64_t days = 0;
+  std::int64_t earlier_runs = 0;
   const DateRuns* first = nullptr;
   const DateRuns* last = nullptr;
   for (const auto& [day, runs] : dates_) {
     add_counts(runs.counts, &kept);
     days += runs.days;
+    earlier_runs += runs.runs;
     first = first == nullptr || runs.first_run < first->first_run ? &runs : first;
     last = last == nullptr || runs.last_run > last->last_run ? &runs : last;
   }
@@ -318,10 +325,12 @@ LogDays DayTally::finish_by_last_days(LogStats* stats) const {
       if (number && *number >= start) {
         found.days.push_back(day);
         add_counts(day.counts, &shown);
+        earlier_runs -= day.runs;
       }
     }
   }
   found.earlier_days = days - static_cast<std::int64_t>(found.days.size());
+  found.earlier_runs = earlier_runs;
   found.earlier = counts_less(kept, shown);
   static_cast<MessageCounts&>(*stats) = kept;
   if (first != nullptr) {

@@ -42,9 +42,10 @@ struct DaySettings {
 // What the days of the whole log came to.
 struct LogDays {
   // The last days (of the runs --since keeps), oldest first, and the days
-  // before them with their counts.
+  // before them with their runs and counts.
   std::vector<LogDay> days;
   std::int64_t earlier_days = 0;
+  std::int64_t earlier_runs = 0;
   MessageCounts earlier;
   // The counts before the first begin line, when there are any; never with
   // --since, which keeps runs only.
@@ -90,6 +91,7 @@ class DayTally {
   struct DateRuns {
     MessageCounts counts;
     std::int64_t days = 0;
+    std::int64_t runs = 0;
     std::int64_t first_run = 0;
     std::string first_date, first_time;
     std::int64_t last_run = 0;
@@ -128,6 +130,7 @@ class DayTally {
   std::optional<DayStart> first_kept_;
   std::deque<LogDay> days_;
   std::int64_t earlier_days_ = 0;
+  std::int64_t earlier_runs_ = 0;
   MessageCounts earlier_;
   // For --since with a number of days, the runs of each date from the
   // latest date less that number on; older dates can no longer count.

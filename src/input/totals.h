@@ -26,23 +26,27 @@ struct TotalKind {
   // What the colour pair of the row paints, in the words of the
   // configuration's table of values.
   std::string_view colour_meaning;
+  // Its column in the table of days: the word above it, which neighbouring
+  // totals of one kind share, and its own heading, at most six letters.
+  std::string_view column_group;
+  std::string_view column_heading;
 };
 
 inline constexpr auto kTotals = std::to_array<TotalKind>({
-    {&LogStats::inbound, "inbound",
-     " Total inbound messages processed: ", " Total Inbound Messages", "text of the inbound total"},
+    {&LogStats::inbound, "inbound", " Total inbound messages processed: ",
+     " Total Inbound Messages", "text of the inbound total", "Messages", "in"},
     {&LogStats::outbound, "outbound", " Total outbound messages written: ",
-     " Total Outbound Messages", "text of the outbound total"},
-    {&LogStats::echomail_imported, "echomail_imported",
-     " Echomail imported: ", " Echomail Imported", "text of the echomail imported total"},
-    {&LogStats::echomail_exported, "echomail_exported",
-     " Echomail exported: ", " Echomail Exported", "text of the echomail exported total"},
+     " Total Outbound Messages", "text of the outbound total", "Messages", "out"},
+    {&LogStats::echomail_imported, "echomail_imported", " Echomail imported: ",
+     " Echomail Imported", "text of the echomail imported total", "Echomail", "in"},
+    {&LogStats::echomail_exported, "echomail_exported", " Echomail exported: ",
+     " Echomail Exported", "text of the echomail exported total", "Echomail", "out"},
     {&LogStats::netmail_imported, "netmail_imported", " Netmail imported: ", " Netmail Imported",
-     "text of the netmail imported total"},
+     "text of the netmail imported total", "Netmail", "in"},
     {&LogStats::netmail_exported, "netmail_exported", " Netmail exported: ", " Netmail Exported",
-     "text of the netmail exported total"},
+     "text of the netmail exported total", "Netmail", "out"},
     {&LogStats::dumped, "dumped", " Messages in unknown areas (dumped): ",
-     " Unknown Messages Dumped", "text of the unknown messages dumped total"},
+     " Unknown Messages Dumped", "text of the unknown messages dumped total", "", "dumped"},
 });
 
 // Every entry names a total of its own and gives every fact.
@@ -50,7 +54,8 @@ constexpr bool totals_are_complete() {
   for (std::size_t k = 0; k < kTotals.size(); ++k) {
     const TotalKind& total = kTotals[k];
     if (total.count == nullptr || total.name.empty() || total.keyword.empty() ||
-        total.label.empty() || total.colour_meaning.empty()) {
+        total.label.empty() || total.colour_meaning.empty() || total.column_heading.empty() ||
+        total.column_heading.size() > 6) {
       return false;
     }
     for (std::size_t earlier = 0; earlier < k; ++earlier) {

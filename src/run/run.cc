@@ -188,9 +188,10 @@ void write_bulletins(RunState& run) {
 }  // namespace
 
 int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments,
-        const ErrorSink& standard_error) {
+        const ErrorSink& standard_error, const std::optional<Since>& since) {
   RunState run(console, files, standard_error);
   Session& session = run.session;
+  session.count(since);
   if (std::optional<std::string> note = many_arguments_note(arguments)) {
     session.note(*note);
   }

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.h"
+#include "input/log_dates.h"
 #include "system/file_system.h"
 
 namespace quorveld {
@@ -17,12 +19,13 @@ namespace quorveld {
 // Where the one line that says why a run failed goes: standard error.
 using ErrorSink = std::function<void(std::string_view line)>;
 
-// Runs the program on `arguments` (without the program's name) and returns
-// its exit code: 0 after a complete run, 1 after a failure or when the
-// configuration switches off the log or every bulletin. The console is
-// finished before it returns; a failure is then told to `standard_error` as
-// "quorveld: PATH: what failed: why".
+// Runs the program on `arguments` (without the program's name and its
+// options) and returns its exit code: 0 after a complete run, 1 after a
+// failure or when the configuration switches off the log or every bulletin.
+// The console is finished before it returns; a failure is then told to
+// `standard_error` as "quorveld: PATH: what failed: why". With `since`, the
+// bulletins count only the runs from that date on.
 int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments,
-        const ErrorSink& standard_error);
+        const ErrorSink& standard_error, const std::optional<Since>& since = std::nullopt);
 
 }  // namespace quorveld

@@ -45,4 +45,9 @@ Status OpenLog::scan(const ProgressHook& progress, LogStats* stats) {
   return scan_log(*reader_, progress, stats);
 }
 
+Status OpenLog::scan_days(const ProgressHook& progress, const DaySettings& settings,
+                          LogStats* stats, LogDays* days) {
+  return scan_log_days(*reader_, progress, settings, stats, days);
+}
+
 }  // namespace quorveld

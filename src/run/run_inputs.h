@@ -54,6 +54,9 @@ class OpenLog {
   FileId id() const { return file_->id(); }
   // Reads the whole log into *stats.
   Status scan(const ProgressHook& progress, LogStats* stats);
+  // The same, and its days as `settings` asks into *days (scan_log_days).
+  Status scan_days(const ProgressHook& progress, const DaySettings& settings, LogStats* stats,
+                   LogDays* days);
 
  private:
   // The log file, with the console shown before every read.

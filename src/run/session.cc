@@ -1,5 +1,7 @@
 #include "run/session.h"
 
+#include <algorithm>
+
 #include "run/console_texts.h"
 #include "run/status_screen.h"
 
@@ -41,10 +43,20 @@ bool Session::open_log() {
   return true;
 }
 
+void Session::count(std::optional<Since> since, std::size_t days_kept) {
+  if (since || days_kept > 0) {
+    day_settings_ = DaySettings{std::max<std::size_t>(days_kept, 1), since};
+  } else {
+    day_settings_.reset();
+  }
+}
+
 bool Session::scan() {
   show(std::string(texts_.reading_log) + "1");
   int column = static_cast<int>(texts_.reading_log.size()) + 1;
-  Status scanned = log_.scan(show_progress(console_, column), &stats_);
+  ProgressHook progress = show_progress(console_, column);
+  Status scanned = day_settings_ ? log_.scan_days(progress, *day_settings_, &stats_, &days_)
+                                 : log_.scan(progress, &stats_);
   if (!scanned.ok()) {
     fail(scanned);
     return false;

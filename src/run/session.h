@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "input/log_dates.h"
+#include "input/log_days.h"
 #include "input/log_stats.h"
 #include "run/console_texts.h"
 #include "run/run.h"
@@ -46,7 +48,13 @@ class Session {
   FileSystem& files() { return files_; }
   const LoadedConfig& config() const { return config_; }
   const LogStats& stats() const { return stats_; }
+  const LogDays& days() const { return days_; }
   const OpenLog& log() const { return log_; }
+
+  // What scan() counts: with `since`, only the runs from that date on, whose
+  // totals and period stats() then holds; with `days_kept`, the last so many
+  // days are kept in days() too. Without either, the scan is the run's.
+  void count(std::optional<Since> since, std::size_t days_kept = 0);
 
   // Paints the banner and loads the configuration at `path`. Returns false
   // when that fails.
@@ -84,7 +92,9 @@ class Session {
   const ErrorSink& standard_error_;
   SessionTexts texts_;
   LoadedConfig config_;
+  std::optional<DaySettings> day_settings_;
   LogStats stats_;
+  LogDays days_;
   OpenLog log_;
   std::optional<Status> failure_;
   std::vector<std::string> notes_;

@@ -165,6 +165,12 @@ inline ReferenceDays reference_days(const std::string& bytes, const DaySettings&
   }
   found.days.days = shown;
   found.days.earlier_days = static_cast<std::int64_t>(kept.size() - shown.size());
+  for (const LogDay& day : kept) {
+    found.days.earlier_runs += day.runs;
+  }
+  for (const LogDay& day : shown) {
+    found.days.earlier_runs -= day.runs;
+  }
   for (std::size_t k = 0; k + shown.size() < kept.size() && !by_days; ++k) {
     add_all(found.days.earlier, kept[k].counts);
   }
@@ -247,7 +253,8 @@ inline std::string day_text(const LogDay& day) {
 }
 
 inline std::string days_text(const LogDays& days) {
-  std::string text = std::to_string(days.earlier_days) + " earlier " + counts_text(days.earlier);
+  std::string text = std::to_string(days.earlier_days) + " earlier with " +
+                     std::to_string(days.earlier_runs) + " runs " + counts_text(days.earlier);
   if (days.before_first_run) {
     text += ", before " + counts_text(*days.before_first_run);
   }

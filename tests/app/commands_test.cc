@@ -42,6 +42,10 @@ TEST(Commands, HelpGivesEachCommandOfTheTable) {
     EXPECT_FALSE(command.help.empty()) << command.spellings.front() << " has no help";
     options.push_back(joined(command.spellings, ", ") + std::string(command.operands));
   }
+  for (const OptionHelp& option : options_help()) {
+    EXPECT_FALSE(option.help.empty()) << option.spelling << " has no help";
+    options.push_back(std::string(option.spelling) + std::string(option.operand));
+  }
 
   ScratchFolder folder;
   const std::vector<std::string> help =
@@ -87,6 +91,10 @@ std::vector<std::string> manual_synopsis() {
     }
     for (std::size_t at = words.find("\\-"); at != std::string::npos; at = words.find("\\-", at)) {
       words.erase(at, 1);
+    }
+    // Font changes inside a word: "[=\fIN\fP]".
+    for (std::size_t at = words.find("\\f"); at != std::string::npos; at = words.find("\\f", at)) {
+      words.erase(at, 3);
     }
     synopsis.back() += (synopsis.back().empty() ? "" : " ") + words;
   }

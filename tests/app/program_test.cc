@@ -162,7 +162,7 @@ TEST(Program, AMistypedOptionNeverRuns) {
     std::string error;        // the first line on standard error
     std::string output = "";  // how standard output starts
   };
-  const std::string usage = "Usage: quorveld [CONFIG]\n";
+  const std::string usage = "Usage: quorveld [--quiet] [--since DATE] [CONFIG]\n";
   std::vector<Case> cases = {
       {{"-check", "QUORVELD.CFG"}, 2, "quorveld: -check: no such option"},
       {{"--check", "-x"}, 2, "quorveld: -x: no such option"},
@@ -222,7 +222,8 @@ TEST(Program, AnswersHelpAndVersion) {
   for (const char* help : {"-h", "--help"}) {
     ProgramResult usage = run_program(folder, {help});
     EXPECT_EQ(usage.exit_code, 0) << help;
-    EXPECT_TRUE(usage.output.starts_with("Usage: quorveld [CONFIG]\n")) << usage.output;
+    EXPECT_TRUE(usage.output.starts_with("Usage: quorveld [--quiet] [--since DATE] [CONFIG]\n"))
+        << usage.output;
   }
   EXPECT_TRUE(folder.names().empty());
 }
