@@ -12,6 +12,7 @@
 #include "check/findings.h"
 #include "check/report.h"
 #include "preview/ansi_picture.h"
+#include "preview/day_chart.h"
 #include "preview/preview.h"
 #include "preview/preview_page.h"
 #include "preview/preview_texts.h"
@@ -19,6 +20,7 @@
 #include "run/bulletin_target.h"
 #include "run/console_texts.h"
 #include "run/run_inputs.h"
+#include "run/run_options.h"
 #include "run/session.h"
 #include "run/status_screen.h"
 #include "system/interrupts.h"
@@ -173,7 +175,18 @@ PageFindings page_findings(const CheckFacts& facts) {
   return page;
 }
 
-// The pictures of the bulletins that are switched on, then the page.
+bool write_chart(Preview& preview) {
+  show_status(preview.session.console(), kDrawingChart);
+  GdImage chart = draw_day_chart(preview.session.days());
+  if (!chart) {
+    return fail(preview, Status::failure(Operation::kDraw, path_in_folder(preview, kChartFile),
+                                         "libgd could not make the picture"));
+  }
+  return write_file(preview, kChartFile, encode_png(chart.get()));
+}
+
+// The pictures of the bulletins that are switched on, the chart of the
+// days, then the page.
 bool write_preview(Preview& preview) {
   Status made = make_folder(preview.folder);
   if (!made.ok()) {
@@ -193,10 +206,14 @@ bool write_preview(Preview& preview) {
       return false;
     }
   }
+  if (!write_chart(preview)) {
+    return false;
+  }
   show_status(console, kWritingPage);
   forecast(preview);
   return write_file(preview, kPreviewPage,
-                    preview_page(config, stats, preview.page, page_findings(preview.facts)));
+                    preview_page(config, stats, preview.page, page_findings(preview.facts),
+                                 preview.session.days()));
 }
 
 // Writes `text` from the start of the cursor's row and, unless `last`, fills
@@ -231,27 +248,39 @@ void paint_closing(Preview& preview) {
 }  // namespace
 
 int run_preview(Console& console, FileSystem& files, const std::string& folder,
-                const std::string& config_path, const ErrorSink& standard_error) {
+                const std::string& config_path, const ErrorSink& standard_error,
+                const std::optional<Since>& since) {
   Preview preview(console, files, standard_error);
   preview.folder = folder;
+  preview.session.count(since, kChartDays);
   bool written = read_inputs(preview, config_path);
   if (written) {
-    preview.facts = gather_facts(files, config_path);
+    preview.facts = gather_facts(files, config_path, since);
   }
   written = written && write_preview(preview);
   return preview.session.finish(written ? 0 : 1, {}, [&preview] { paint_closing(preview); });
 }
 
 int run_preview_program(const std::vector<std::string>& arguments) {
-  if (arguments.size() < 2 || arguments.size() > 3 || arguments[1].empty()) {
-    write_standard_error("usage: quorveld --preview DIR [CONFIG]\n");
+  constexpr std::string_view kOptions[] = {kSinceOption};
+  RunOptions options;
+  std::vector<std::string> operands;
+  std::optional<std::string> wrong =
+      arguments.empty()
+          ? std::optional<std::string>("")
+          : take_run_options(std::span(arguments).subspan(1), kOptions, &options, &operands);
+  if (wrong || operands.empty() || operands.size() > 2 || operands[0].empty()) {
+    if (wrong && !wrong->empty()) {
+      write_standard_error(note_line(*wrong));
+    }
+    write_standard_error("usage: quorveld --preview DIR [--since DATE] [CONFIG]\n");
     return 1;
   }
-  std::vector<std::string> run_arguments(arguments.begin() + 2, arguments.end());
+  std::vector<std::string> run_arguments(operands.begin() + 1, operands.end());
   auto console = open_native_console();
   auto files = open_native_file_system();
-  return run_preview(*console, *files, arguments[1], config_path_for(run_arguments),
-                     write_standard_error);
+  return run_preview(*console, *files, operands[0], config_path_for(run_arguments),
+                     write_standard_error, options.since);
 }
 
 }  // namespace quorveld

@@ -3,10 +3,12 @@
 // a page, written into `folder`. No bulletin is opened.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "input/log_dates.h"
 #include "run/run.h"
 #include "system/file_system.h"
 
@@ -15,13 +17,16 @@ namespace quorveld {
 // Returns 0 when the pictures and the page are written and 1 on a failure,
 // which the console's message row names and, once the console is finished,
 // one line to `standard_error`. What the RIP picture could not draw is told
-// there too, a line each.
+// there too, a line each. With `since`, the bulletins count only the runs
+// from that date on, as a run with --since does.
 int run_preview(Console& console, FileSystem& files, const std::string& folder,
-                const std::string& config_path, const ErrorSink& standard_error);
+                const std::string& config_path, const ErrorSink& standard_error,
+                const std::optional<Since>& since = std::nullopt);
 
 // The preview program on its command line's arguments (without the program's
-// name): "--preview", the folder and the configuration when it is given.
-// Returns the exit code.
+// name): "--preview", the folder and the configuration when it is given,
+// and --since with its date anywhere after "--preview". Returns the exit
+// code.
 int run_preview_program(const std::vector<std::string>& arguments);
 
 }  // namespace quorveld

@@ -2,39 +2,14 @@
 
 #include <array>
 
-#include "base/code_page_437.h"
-#include "base/visible_text.h"
 #include "bulletins/bulletin.h"
 #include "bulletins/rip_bulletin.h"
 #include "input/totals.h"
+#include "preview/day_chart.h"
+#include "preview/html_text.h"
 
 namespace quorveld {
 namespace {
-
-// Code-page-437 text as UTF-8 with the characters HTML gives meaning to
-// escaped.
-std::string html_text(std::string_view cp437) {
-  std::string html;
-  for (char c : cp437) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80) {
-      append_utf8(html, code_page_437(byte));
-    } else if (c == '&') {
-      html += "&amp;";
-    } else if (c == '<') {
-      html += "&lt;";
-    } else if (c == '>') {
-      html += "&gt;";
-    } else if (c == '"') {
-      html += "&quot;";
-    } else if (is_control_byte(byte)) {
-      html += "\uFFFD";
-    } else {
-      html.push_back(c);
-    }
-  }
-  return html;
-}
 
 // A text of the check's report as HTML: it is already what a console
 // shows (UTF-8 here), so only the characters HTML gives meaning to and
@@ -76,6 +51,11 @@ constexpr std::string_view kHead =
     "table { border-collapse: collapse; }\n"
     "td { padding: 2px 16px 2px 0; }\n"
     "td.number { text-align: right; }\n"
+    ".days { display: flex; flex-wrap: wrap; gap: 16px; align-items: flex-start;"
+    " margin-bottom: 16px; }\n"
+    "figure.chart { width: 640px; }\n"
+    ".day-table { max-width: 100%; overflow-x: auto; font-size: 13px; }\n"
+    "th { padding: 2px 12px 2px 0; text-align: right; font-weight: normal; color: #a0a0a0; }\n"
     "</style>\n"
     "</head>\n"
     "<body>\n";
@@ -195,7 +175,7 @@ std::string picture_file(const BulletinKind& bulletin) {
 
 std::string preview_page(const Config& config, const LogStats& stats,
                          const std::array<PageBulletin, kBulletins.size()>& bulletins,
-                         const PageFindings& findings) {
+                         const PageFindings& findings, const LogDays& days) {
   std::string html(kHead);
   html += "<h1>" + html_text(config.title1) + " &mdash; " + html_text(config.title2) + "</h1>\n";
   html += findings_section(findings);
@@ -204,6 +184,7 @@ std::string preview_page(const Config& config, const LogStats& stats,
     html += figure(config, k, bulletins[k]);
   }
   html += "</div>\n";
+  html += day_chart_section(days);
   html += "<h2>Period</h2>\n<p>" + html_text(period_text(stats)) + "</p>\n";
   html += "<h2>Totals</h2>\n" + totals_table(stats);
   html += "<p>Read from the log <code>" + html_text(config.log_path) + "</code>.</p>\n";

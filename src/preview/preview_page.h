@@ -12,6 +12,7 @@
 
 #include "bulletins/bulletin_list.h"
 #include "input/config.h"
+#include "input/log_days.h"
 #include "input/log_stats.h"
 #include "run/bulletin_target.h"
 
@@ -62,9 +63,10 @@ struct PageFindings {
 };
 
 // A bulletin whose path is NONE has no picture; the page says it is off.
-// `bulletins` are in the order of kBulletins.
+// `bulletins` are in the order of kBulletins. Below the pictures, the chart
+// of the last `days` (preview/day_chart.h) and their table.
 std::string preview_page(const Config& config, const LogStats& stats,
                          const std::array<PageBulletin, kBulletins.size()>& bulletins,
-                         const PageFindings& findings);
+                         const PageFindings& findings, const LogDays& days);
 
 }  // namespace quorveld

@@ -77,10 +77,10 @@ TEST(PreviewCommand, ReadsAsARunReadsAndOpensNoBulletin) {
   EXPECT_EQ(screen.statuses,
             (Names{"Reading Configuration File..........", "Opening Alexi/Mail Log..........",
                    "Reading Alexi/Mail Log...Line #1", "Drawing ANSI Bulletin",
-                   "Drawing ASCII Bulletin", "Drawing RIP Bulletin", "Writing Preview Page",
-                   "Preview Written To " + folder.path("out")}));
+                   "Drawing ASCII Bulletin", "Drawing RIP Bulletin", "Drawing Chart Of The Days",
+                   "Writing Preview Page", "Preview Written To " + folder.path("out")}));
   EXPECT_EQ(names_in(folder.path("out")),
-            (Names{"ansi.png", "ascii.png", "index.html", "rip.png"}));
+            (Names{"ansi.png", "ascii.png", "days.png", "index.html", "rip.png"}));
 }
 
 // The end of the status screen names the folder and every file written, the
@@ -96,7 +96,8 @@ TEST(PreviewCommand, TheConsoleSaysWhatWasWritten) {
                             {10, ""},
                             {11, "Wrote out/ansi.png"},
                             {12, "Wrote out/rip.png"},
-                            {13, "Wrote out/index.html - open it in a web browser"}}));
+                            {13, "Wrote out/days.png"},
+                            {14, "Wrote out/index.html - open it in a web browser"}}));
 
   // A path longer than a row goes on to the next, and the line after it
   // starts a row of its own.
@@ -191,7 +192,7 @@ TEST(PreviewCommand, WritesThePicturesAndThePageAndNothingElse) {
   }
   EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "QUORVELD.CFG", "out"}));
   EXPECT_EQ(names_in(folder.path("out")),
-            (Names{"ansi.png", "ascii.png", "index.html", "notes.txt", "rip.png"}));
+            (Names{"ansi.png", "ascii.png", "days.png", "index.html", "notes.txt", "rip.png"}));
   for (const char* picture : {"out/ansi.png", "out/ascii.png", "out/rip.png"}) {
     EXPECT_NE(decode_png(folder.get(picture)), nullptr) << picture;
   }
@@ -242,7 +243,8 @@ TEST(PreviewCommand, ABulletinSwitchedOffHasNoPicture) {
   ProgramResult result = run_program(folder, {"--preview", "out"});
   EXPECT_EQ(result.exit_code, 0) << result.errors;
   EXPECT_EQ(result.errors, "");
-  EXPECT_EQ(names_in(folder.path("out")), (Names{"ansi.png", "ascii.png", "index.html"}));
+  EXPECT_EQ(names_in(folder.path("out")),
+            (Names{"ansi.png", "ascii.png", "days.png", "index.html"}));
   std::string page = folder.get("out/index.html");
   EXPECT_EQ(page.find("rip.png"), std::string::npos);
   EXPECT_NE(page.find("Switched off: the configuration writes no RIP bulletin"), std::string::npos);
@@ -267,7 +269,7 @@ TEST(PreviewCommand, FailuresNameTheFileAndTheReason) {
        {"--preview", "MAIL.LOG/out"},
        "quorveld: MAIL.LOG: cannot make the folder: Not a directory"},
       {"configuration missing", {"--preview", "out", "missing.cfg"}, "missing.cfg"},
-      {"no folder given", {"--preview"}, "usage: quorveld --preview DIR [CONFIG]"},
+      {"no folder given", {"--preview"}, "usage: quorveld --preview DIR [--since DATE] [CONFIG]"},
   };
   for (const Case& test : cases) {
     ScratchFolder folder;
@@ -433,6 +435,7 @@ struct PageLayout {
   int scroll_height = 0;
   bool heading_cut = true;
   int heading_height = 0;
+  // The three bulletins' pictures, the chart of the days and their table.
   std::vector<PictureBox> pictures;
 };
 
@@ -441,8 +444,8 @@ window.addEventListener("load", () => {
   const heading = document.querySelector("h1");
   const numbers = [document.documentElement.scrollWidth, document.documentElement.scrollHeight,
                    heading.scrollWidth > heading.clientWidth ? 1 : 0, heading.clientHeight];
-  for (const image of document.images) {
-    const box = image.getBoundingClientRect();
+  for (const part of document.querySelectorAll(".pictures img, .days img, .day-table")) {
+    const box = part.getBoundingClientRect();
     numbers.push(box.left, box.top, box.width, box.height);
   }
   document.body.dataset.layout = numbers.map(Math.round).join(" ");
@@ -555,7 +558,7 @@ int misplaced_pixels(gdImagePtr shot, gdImagePtr picture, const PictureBox& box,
 // being cut, the figures side by side where they fit and on rows of their
 // own where they do not; and a screenshot as tall as the page holds each
 // picture where the layout puts it.
-TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
+TEST(PreviewCommand, ChromiumShowsAllThreePicturesAndTheChart) {
   if (run_shell("command -v chromium >/dev/null 2>&1") != 0) {
     GTEST_SKIP() << "Chromium is not installed (Debian package chromium)";
   }
@@ -577,8 +580,18 @@ TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
   for (Case test : {Case{2000, true}, Case{1280, false}, Case{800, false}}) {
     ChromiumRun run;
     PageLayout layout = measure_page(folder, test.width, &run);
-    ASSERT_EQ(layout.pictures.size(), 3u)
+    ASSERT_EQ(layout.pictures.size(), 5u)
         << "no layout of the page at " << test.width << " pixels; Chromium: " << run.said();
+    // The chart below the pictures, its table beside it where there is room.
+    const PictureBox& chart = layout.pictures[3];
+    const PictureBox& table = layout.pictures[4];
+    EXPECT_GE(chart.top, layout.pictures[2].top + layout.pictures[2].height) << test.width;
+    if (test.one_row) {
+      EXPECT_EQ(table.top, chart.top) << "the days' table beside the chart at " << test.width;
+      EXPECT_GT(table.left, chart.left + chart.width) << test.width;
+    } else {
+      EXPECT_GE(table.top, chart.top + chart.height) << test.width;
+    }
     EXPECT_LE(layout.scroll_width, test.width) << "sideways scrolling at " << test.width;
     EXPECT_FALSE(layout.heading_cut) << test.width;
     if (test.width == 2000) {
@@ -586,7 +599,7 @@ TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
     } else {
       EXPECT_GT(layout.heading_height, one_line_heading) << "the heading wraps at " << test.width;
     }
-    for (std::size_t i = 1; i < layout.pictures.size(); ++i) {
+    for (std::size_t i = 1; i < 3; ++i) {
       const PictureBox& before = layout.pictures[i - 1];
       const PictureBox& box = layout.pictures[i];
       if (test.one_row) {
@@ -608,7 +621,7 @@ TEST(PreviewCommand, ChromiumShowsAllThreePictures) {
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(gdImageSX(shot.get()), test.width);
     int index = 0;
-    for (const char* name : {"out/ansi.png", "out/ascii.png", "out/rip.png"}) {
+    for (const char* name : {"out/ansi.png", "out/ascii.png", "out/rip.png", "out/days.png"}) {
       GdImage picture = decode_png(folder.get(name));
       ASSERT_NE(picture, nullptr) << name;
       const PictureBox& box = layout.pictures[index++];
