@@ -8,6 +8,7 @@
 #include "check/alignment.h"
 #include "check/cause_findings.h"
 #include "check/encoding.h"
+#include "check/feed_findings.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/text_file.h"
@@ -399,9 +400,9 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
         problem += "; " + mistake->problem;
         fix = mistake->fix;
       }
-      found.fail(value, line, problem, fix, FindingKind::kBulletin,
-                 "the " + name + " bulletin " + short_quoted_visible(bulletin.path) +
-                     " would not open");
+      found.fail(
+          value, line, problem, fix, FindingKind::kBulletin,
+          "the " + name + " bulletin " + short_quoted_visible(bulletin.path) + " would not open");
     }
   }
   if (!any_on) {
@@ -606,6 +607,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   judge_values(found, config, alignment, lines);
   judge_log(found, facts);
   judge_period(found, facts);
+  judge_feed(found, facts);
   judge_bulletins(found, facts);
   judge_rip_bottom_text(found, facts);
   settle_causes(found, config, &alignment, causes);

@@ -35,6 +35,7 @@ enum class FindingKind {
   kNoBulletin,     // every bulletin switched off
   kRipBottomText,  // a bottom text before the RIP bulletin's closing command
   kPeriodWidth,    // a period row of another width than the box
+  kFeed,           // the end of the log: whether the mail still comes
 };
 
 struct Finding {

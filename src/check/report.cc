@@ -7,6 +7,8 @@
 #include "bulletins/bulletin.h"
 #include "check/encoding.h"
 #include "check/words.h"
+#include "input/log_dates.h"
+#include "input/log_days.h"
 #include "input/totals.h"
 #include "run/console_texts.h"
 #include "system/path_rules.h"
@@ -190,6 +192,11 @@ void write_log(Report& report, const CheckFacts& facts) {
                  counted(static_cast<std::uint64_t>(log.stats.lines), "line", "lines") + ", " +
                  counted(static_cast<std::uint64_t>(log.stats.begin_lines), "run", "runs") +
                  (log.read.ok() ? "" : ", cannot be read to its end"));
+  if (log.days.since) {
+    report.words("  With --since: the " +
+                 counted(static_cast<std::uint64_t>(runs_counted(log.days)), "run", "runs") +
+                 " of " + iso_date_text(*log.days.since) + " or later");
+  }
   report.words("  " + escaped_bytes(period_text(log.stats)));
   for (std::size_t row = 0; row < kTotals.size(); ++row) {
     report.words("  " + escaped_bytes(total_text(log.stats, row)));

@@ -23,8 +23,4 @@ struct DaysReport {
   std::optional<Since> since;
 };
 
-// The runs the totals count: those of the days shown and of the days before
-// them.
-std::int64_t runs_counted(const LogDays& days);
-
 }  // namespace quorveld

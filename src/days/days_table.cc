@@ -162,14 +162,6 @@ std::string notes(const DaysReport& report, bool any_no_exit) {
 
 }  // namespace
 
-std::int64_t runs_counted(const LogDays& days) {
-  std::int64_t runs = days.earlier_runs;
-  for (const LogDay& day : days.days) {
-    runs += day.runs;
-  }
-  return runs;
-}
-
 std::string days_table(const DaysReport& report) {
   const LogDays& days = report.days;
   std::vector<Row> rows;

@@ -44,6 +44,14 @@ void set_period(LogStats* stats, std::string start_date, std::string start_time,
 
 }  // namespace
 
+std::int64_t runs_counted(const LogDays& days) {
+  std::int64_t runs = days.earlier_runs;
+  for (const LogDay& day : days.days) {
+    runs += day.runs;
+  }
+  return runs;
+}
+
 void add_counts(const MessageCounts& from, MessageCounts* to) {
   for (const TotalKind& total : kTotals) {
     to->*total.count = saturating_add(to->*total.count, from.*total.count);

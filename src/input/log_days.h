@@ -55,6 +55,10 @@ struct LogDays {
   std::optional<CalendarDate> since;
 };
 
+// The runs the totals count: those of the days kept and of the days before
+// them.
+std::int64_t runs_counted(const LogDays& days);
+
 // a + b for each count, staying at the limit.
 void add_counts(const MessageCounts& from, MessageCounts* to);
 

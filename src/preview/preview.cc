@@ -23,6 +23,7 @@
 #include "run/run_options.h"
 #include "run/session.h"
 #include "run/status_screen.h"
+#include "system/clock.h"
 #include "system/interrupts.h"
 #include "system/native_console.h"
 #include "system/native_file_system.h"
@@ -256,6 +257,7 @@ int run_preview(Console& console, FileSystem& files, const std::string& folder,
   bool written = read_inputs(preview, config_path);
   if (written) {
     preview.facts = gather_facts(files, config_path, since);
+    preview.facts.today = local_date_today();
   }
   written = written && write_preview(preview);
   return preview.session.finish(written ? 0 : 1, {}, [&preview] { paint_closing(preview); });

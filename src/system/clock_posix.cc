@@ -1,10 +1,10 @@
 #include <time.h>
 
-#include "system/clock.h"
+#include "system/clock_parts.h"
 
 namespace quorveld {
 
-std::chrono::year_month_day local_date_today() {
+std::chrono::year_month_day clock_date_today() {
   time_t now = time(nullptr);
   struct tm local {};
   localtime_r(&now, &local);

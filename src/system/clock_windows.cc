@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include "system/clock.h"
+#include "system/clock_parts.h"
 
 namespace quorveld {
 
-std::chrono::year_month_day local_date_today() {
+std::chrono::year_month_day clock_date_today() {
   SYSTEMTIME local;
   GetLocalTime(&local);
   return std::chrono::year_month_day(std::chrono::year(local.wYear),

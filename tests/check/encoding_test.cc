@@ -187,7 +187,10 @@ TEST(CheckEncoding, SaysHowARunTakesAPath) {
        "shorter than the box (its dates and times are of other lengths), so the frame's right "
        "edge on that row stands 4 columns to the left. Fix: give the log Alexi/Mail writes, "
        "whose begin lines carry dates like 21Dec26 and times like 03:15:02.",
-       1, "+ 03:15:02  Begin Alexi/Mail 2.10, 1Dec6\r\n"},
+       1,
+       "+ 03:15:02  Begin Alexi/Mail 2.10, 1Dec6\r\n"
+       "  03:15:11  Total inbound messages processed: 142\r\n"
+       "+ 03:15:17  Exiting with errorlevel 0\r\n"},
   };
   if (!backslash_separates_folders()) {
     cases.push_back(

@@ -101,4 +101,12 @@ std::string full_device();
 // up to the reason and give Windows' reason for the same fault.
 bool same_error_line(const std::string& expected, const std::string& actual);
 
+// The moment every program the tests start takes for now where a date
+// matters (--check's age of the log's last run): 22 December 2026 at noon,
+// UTC, the day after the test logs' nights, so that their reports are the
+// same on any real day. Each system's file sets SOURCE_DATE_EPOCH to it for
+// this process before the tests start, and so for every program they start;
+// a test of the clock itself gives it an empty value.
+inline constexpr const char* kTestsNow = "1797940800";
+
 }  // namespace quorveld::testing_support

@@ -16,6 +16,11 @@
 #include "support/system.h"
 
 namespace quorveld::testing_support {
+namespace {
+
+const bool kNowIsSet = setenv("SOURCE_DATE_EPOCH", kTestsNow, 1) == 0;
+
+}  // namespace
 
 HeldFile::HeldFile(const std::string& path) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -13,6 +13,11 @@
 #include "system/windows_text.h"
 
 namespace quorveld::testing_support {
+namespace {
+
+const bool kNowIsSet = SetEnvironmentVariableA("SOURCE_DATE_EPOCH", kTestsNow) != 0;
+
+}  // namespace
 
 HeldFile::HeldFile(const std::string& path) {
   HANDLE handle = ::CreateFileW(oem_to_wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,

@@ -1,0 +1,99 @@
+#include "check/feed_findings.h"
+
+#include <string>
+#include <vector>
+
+#include "check/words.h"
+#include "input/log_dates.h"
+#include "input/totals.h"
+
+namespace quorveld {
+namespace {
+
+bool moved_nothing(const MessageCounts& counts) {
+  for (const TotalKind& total : kTotals) {
+    if (counts.*total.count != 0) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string runs_wording(std::int64_t runs) {
+  return std::to_string(runs) + (runs == 1 ? " run" : " runs");
+}
+
+void judge_last_day(FindingList& found, const LogDay& day, int line) {
+  std::string date = quoted_escaped(day.date);
+  if (moved_nothing(day.counts)) {
+    found.warn(kLogPathValue, line,
+               "the log's last day, " + date + ", moved no message: its " + runs_wording(day.runs) +
+                   " counted 0 of every total",
+               "if mail comes every night, look at the mail processor's inbound folder and at "
+               "the mailer that fetches the mail from the uplink (its log of that night)",
+               FindingKind::kFeed);
+  }
+  if (!day.complete) {
+    found.warn(kLogPathValue, line,
+               "the log's last run, begun " + date + " at " + quoted_escaped(day.last) +
+                   ", has no exit line (\" Exiting with errorlevel \"): the mail processor "
+                   "stopped in the middle of it, or is running now",
+               "look at the end of the log for what it did last, and at whether the board's "
+               "event kills it; once it has ended, check again",
+               FindingKind::kFeed);
+  }
+}
+
+void judge_age(FindingList& found, const LogDay& day, const CalendarDate& today,
+               const std::string& log_path, int line) {
+  std::optional<CalendarDate> last = read_log_date(day.date);
+  if (!last) {
+    return;
+  }
+  int age = day_number(today) - day_number(*last);
+  if (age <= kDaysWithoutARun) {
+    return;
+  }
+  found.warn(kLogPathValue, line,
+             "the log's last run is of " + quoted_escaped(day.date) + ", " + std::to_string(age) +
+                 " days before today (" + iso_date_text(today) +
+                 "): the mail processor may have stopped running",
+             "look at the board's nightly event that starts it, and at whether it still writes "
+             "its log to " +
+                 quoted_escaped(log_path),
+             FindingKind::kFeed);
+}
+
+}  // namespace
+
+void judge_feed(FindingList& found, const CheckFacts& facts) {
+  const LogFacts& log = facts.log;
+  if (log.switched_off || !log.opened.ok() || !log.read.ok() || log.stats.begin_lines == 0) {
+    return;
+  }
+  const std::string& path = facts.config.loaded.config.log_path;
+  int line = facts.config.sources.values[kLogPathValue].line;
+  if (log.days.days.empty()) {
+    if (log.days.since) {
+      // Then the period row is empty: this finding says why, not the one of
+      // its width.
+      std::erase_if(found.list(), [](const Finding& finding) {
+        return finding.kind == FindingKind::kPeriodWidth;
+      });
+      found.warn(kLogPathValue, line,
+                 "no run of the log is of " + iso_date_text(*log.days.since) +
+                     " or later, so with that --since the bulletins would count nothing and "
+                     "show no period",
+                 "give --since an earlier date, or look at the dates of the log's begin lines",
+                 FindingKind::kFeed);
+    }
+    return;
+  }
+  const LogDay& last = log.days.days.back();
+  judge_last_day(found, last, line);
+  if (facts.today) {
+    judge_age(found, last, *facts.today, path, line);
+  }
+}
+
+}  // namespace quorveld
