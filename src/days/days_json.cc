@@ -145,7 +145,7 @@ void write_counts(JsonWriter& json, const MessageCounts& counts) {
 }
 
 // The date as written, and as a calendar date where it reads as one.
-void write_date(JsonWriter& json, const std::string& date) {
+void write_date(JsonWriter& json, std::string_view date) {
   json.value("date", text_from_code_page_437(date));
   if (std::optional<CalendarDate> calendar = read_log_date(date)) {
     json.value("iso", text_from_code_page_437(iso_date_text(*calendar)));

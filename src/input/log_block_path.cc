@@ -155,6 +155,7 @@ class BlockScanner {
   void take_period();
   // Tells days_ what the line last visited holds, in the line path's order.
   void tell_line();
+  void take_back_counts();
 
   TextReader& log_;
   ScanTally* tally_;
@@ -174,16 +175,25 @@ class BlockScanner {
   LineSpan stray_cr_line_{0, 0};
   LineSpan long_line_{0, 0};
   PeriodLines period_;
-  // With days_: what the line being visited holds, told once the visit
-  // leaves it, since its pairs come in the order they stand in the line.
+  // With days_: what the line being visited holds. Its pairs come in the
+  // order they stand in the line, but a line's begin comes before its
+  // counts: a count goes straight to the current day only while no begin
+  // line has been seen in its line, and is taken back from that day should
+  // one come after it; the begin, the exit and the counts after a begin
+  // are told once the visit leaves the line.
   struct LineEvents {
     std::string_view text;
     bool begin = false;
     bool exit = false;
     std::uint32_t counts = 0;  // one bit for each keyword, by its number
+    std::uint32_t added = 0;   // of those, the ones added to sink_ already
     std::array<std::int64_t, kStatisticsCount> values;
+    std::array<std::int64_t, kStatisticsCount> before;  // sink_'s totals before them
   };
   LineEvents line_;
+  // Where the current day's counts go, or null where days_ takes them one
+  // by one (DayTally::counts_sink()).
+  MessageCounts* sink_ = nullptr;
   std::array<std::uint64_t, kBlockWords> line_feeds_;
   std::array<std::uint64_t, kBlockWords> pairs_;
   std::array<std::uint64_t, kBlockWords> stray_crs_;
@@ -200,6 +210,10 @@ std::int64_t BlockScanner<kTellsDays>::scan(std::string_view block) {
   size_ = block.size();
   consumed_ = 0;
   extra_pieces_ = 0;
+  if constexpr (kTellsDays) {
+    // A line too long for a block may have begun a day since the last one.
+    sink_ = days_->counts_sink();
+  }
   words_ = (size_ + kWordBytes - 1) / kWordBytes;
   // The pass reads whole steps and one byte after each: up to a step past
   // the block's end.
@@ -387,7 +401,12 @@ template <bool kTellsDays>
 bool BlockScanner<kTellsDays>::first_in_line(std::size_t at, std::uint32_t bit) {
   if (at >= found_line_next_) {
     if constexpr (kTellsDays) {
-      tell_line();
+      if (line_.begin || line_.exit || line_.counts != line_.added) {
+        tell_line();
+      } else {
+        line_.counts = 0;
+        line_.added = 0;
+      }
     }
     found_ = 0;
     found_line_next_ = line_end_of(at) + 1;
@@ -440,8 +459,16 @@ void BlockScanner<kTellsDays>::add_count_at(std::size_t colon) {
   std::int64_t& total = tally_->stats->*slot.total;
   total = add_staying_at_the_limit(total, parsed);
   if constexpr (kTellsDays) {
-    line_.counts |= std::uint32_t{1} << slot.keyword;
-    line_.values[static_cast<std::size_t>(slot.keyword)] = parsed;
+    auto k = static_cast<std::size_t>(slot.keyword);
+    std::uint32_t bit = std::uint32_t{1} << k;
+    line_.counts |= bit;
+    line_.values[k] = parsed;
+    if (sink_ != nullptr && !line_.begin) {
+      std::int64_t& day_total = sink_->*slot.total;
+      line_.before[k] = day_total;
+      day_total = add_staying_at_the_limit(day_total, parsed);
+      line_.added |= bit;
+    }
   }
 }
 
@@ -463,6 +490,7 @@ void BlockScanner<kTellsDays>::note_marker_at(std::size_t x) {
     }
     period_.last_begin = text();
     if constexpr (kTellsDays) {
+      take_back_counts();
       line_.begin = true;
       line_.text = period_.last_begin;
     }
@@ -476,25 +504,42 @@ void BlockScanner<kTellsDays>::note_marker_at(std::size_t x) {
   }
 }
 
+// The counts of the line that went to the current day before a begin line
+// in the same line: they belong to the day it begins.
+template <bool kTellsDays>
+void BlockScanner<kTellsDays>::take_back_counts() {
+  for (std::uint32_t left = line_.added; left != 0; left &= left - 1) {
+    auto k = static_cast<std::size_t>(std::countr_zero(left));
+    sink_->*kTotals[k].count = line_.before[k];
+  }
+  line_.added = 0;
+}
+
 template <bool kTellsDays>
 void BlockScanner<kTellsDays>::tell_line() {
   if (line_.begin || line_.exit) {
-    std::size_t column = time_column_of(line_.text.find(kPatternText[kDerivMarker]) != kAbsent);
+    std::size_t column = time_column_of(holds_deriv_marker(line_.text));
     if (line_.begin) {
       days_->begin(date_field(line_.text), time_field(line_.text, column));
+      sink_ = days_->counts_sink();
     }
     if (line_.exit) {
       days_->exit(time_field(line_.text, column));
     }
+    line_.begin = false;
+    line_.exit = false;
   }
-  for (std::uint32_t left = line_.counts; left != 0; left &= left - 1) {
-    int k = std::countr_zero(left);
-    days_->count(kTotals[static_cast<std::size_t>(k)].count,
-                 line_.values[static_cast<std::size_t>(k)]);
+  for (std::uint32_t left = line_.counts & ~line_.added; left != 0; left &= left - 1) {
+    auto k = static_cast<std::size_t>(std::countr_zero(left));
+    if (sink_ != nullptr) {
+      std::int64_t& count = sink_->*kTotals[k].count;
+      count = add_staying_at_the_limit(count, line_.values[k]);
+    } else {
+      days_->count(kTotals[k].count, line_.values[k]);
+    }
   }
-  line_.begin = false;
-  line_.exit = false;
   line_.counts = 0;
+  line_.added = 0;
 }
 
 template <bool kTellsDays>
@@ -516,13 +561,14 @@ void BlockScanner<kTellsDays>::scan_by_pieces(LineSpan line) {
   // The pieces end with the line's line feed; the bytes behind it stayed.
   consumed_ = line.end + 1;
   extra_pieces_ += pieces - 1;
+  if constexpr (kTellsDays) {
+    sink_ = days_->counts_sink();
+  }
 }
 
 template <bool kTellsDays>
 void BlockScanner<kTellsDays>::take_period() {
-  auto column_of = [](std::string_view text) {
-    return time_column_of(text.find(kPatternText[kDerivMarker]) != kAbsent);
-  };
+  auto column_of = [](std::string_view text) { return time_column_of(holds_deriv_marker(text)); };
   if (!period_.first_begin.empty()) {
     tally_->period.note_begin(period_.first_begin, column_of(period_.first_begin));
   }

@@ -33,12 +33,12 @@ std::optional<int> day_number_of(std::string_view date) {
 }
 
 // The period of the runs --since keeps, in place of the whole log's.
-void set_period(LogStats* stats, std::string start_date, std::string start_time,
-                std::string end_date, std::string end_time, bool any) {
-  stats->start_date = std::move(start_date);
-  stats->start_time = std::move(start_time);
-  stats->end_date = std::move(end_date);
-  stats->end_time = std::move(end_time);
+void set_period(LogStats* stats, std::string_view start_date, std::string_view start_time,
+                std::string_view end_date, std::string_view end_time, bool any) {
+  stats->start_date.assign(start_date);
+  stats->start_time.assign(start_time);
+  stats->end_date.assign(end_date);
+  stats->end_time.assign(end_time);
   stats->begin_seen = any;
 }
 
@@ -66,7 +66,7 @@ bool DayTally::kept_by_date(const std::optional<int>& day) const {
 }
 
 void DayTally::begin(std::string_view date, std::string_view time) {
-  bool new_day = runs_ == 0 || date != run_date_;
+  bool new_day = runs_ == 0 || date != run_date_.view();
   if (runs_ == 0) {
     first_day_date_.assign(date);
   }
@@ -85,29 +85,30 @@ void DayTally::begin(std::string_view date, std::string_view time) {
 
 void DayTally::open_day(std::string_view date, std::string_view time) {
   run_date_.assign(date);
-  run_day_number_ = day_number_of(date);
+  // Only --since needs the calendar date, and reading it costs on a log of
+  // many short days.
+  run_day_number_ = settings_.since ? day_number_of(date) : std::nullopt;
   run_kept_ = kept_by_date(run_day_number_);
   if (!run_kept_) {
     return;
   }
   LogDay day;
-  day.date.assign(date);
+  day.date = run_date_;
   day.runs = 1;
   day.first.assign(time);
-  day.last.assign(time);
+  day.last = day.first;
   if (!first_kept_) {
     first_kept_ = DayStart{day.date, day.first};
   }
-  push_day(std::move(day));
+  push_day(day);
 }
 
-void DayTally::push_day(LogDay day) {
-  days_.push_back(std::move(day));
-  if (days_.size() > settings_.keep) {
+void DayTally::push_day(const LogDay& day) {
+  LogDay pushed_out;
+  if (days_.push(day, &pushed_out)) {
     ++earlier_days_;
-    earlier_runs_ += days_.front().runs;
-    add_counts(days_.front().counts, &earlier_);
-    days_.pop_front();
+    earlier_runs_ += pushed_out.runs;
+    add_counts(pushed_out.counts, &earlier_);
   }
 }
 
@@ -157,7 +158,7 @@ DayTally::DateRuns* DayTally::run_dates() {
 
 void DayTally::exit(std::string_view time) {
   if (runs_ == 0) {
-    lead_.exit_time = std::string(time);
+    lead_.exit_time = LogField(time);
     return;
   }
   if (LogDay* day = run_day()) {
@@ -181,6 +182,13 @@ void DayTally::count(std::int64_t MessageCounts::*total, std::int64_t value) {
   if (DateRuns* runs = run_dates()) {
     runs->counts.*total = saturating_add(runs->counts.*total, value);
   }
+}
+
+MessageCounts* DayTally::counts_sink() {
+  if (by_last_days()) {
+    return nullptr;
+  }
+  return runs_ > 0 && run_kept_ ? &days_.back().counts : nullptr;
 }
 
 void DayTally::absorb(const DayTally& later) {
@@ -237,7 +245,7 @@ void DayTally::take_days(const DayTally& later, bool continues) {
   if (continues && run_kept_) {
     if (later.earlier_days_ == 0) {
       LogDay& day = days_.back();
-      const LogDay& rest = later.days_.front();
+      const LogDay& rest = later.days_[0];
       day.runs += rest.runs;
       add_counts(rest.counts, &day.counts);
       day.last = rest.last;
@@ -282,7 +290,9 @@ LogDays DayTally::finish(LogStats* stats) const {
     return finish_by_last_days(stats);
   }
   LogDays found;
-  found.days.assign(days_.begin(), days_.end());
+  for (std::size_t k = 0; k < days_.size(); ++k) {
+    found.days.push_back(days_[k]);
+  }
   found.earlier_days = earlier_days_;
   found.earlier_runs = earlier_runs_;
   found.earlier = earlier_;
@@ -298,8 +308,8 @@ LogDays DayTally::finish(LogStats* stats) const {
 // Every day kept holds runs --since keeps, and only those.
 void DayTally::keep_runs_by_date(LogStats* stats) const {
   MessageCounts kept = earlier_;
-  for (const LogDay& day : days_) {
-    add_counts(day.counts, &kept);
+  for (std::size_t k = 0; k < days_.size(); ++k) {
+    add_counts(days_[k].counts, &kept);
   }
   static_cast<MessageCounts&>(*stats) = kept;
   if (first_kept_) {
@@ -328,7 +338,8 @@ LogDays DayTally::finish_by_last_days(LogStats* stats) const {
   if (latest_) {
     int start = *latest_ - settings_.since->last_days + 1;
     found.since = date_of_day_number(start);
-    for (const LogDay& day : days_) {
+    for (std::size_t k = 0; k < days_.size(); ++k) {
+      const LogDay& day = days_[k];
       std::optional<int> number = day_number_of(day.date);
       if (number && *number >= start) {
         found.days.push_back(day);

@@ -7,9 +7,10 @@
 // the log.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,18 +22,77 @@
 
 namespace quorveld {
 
+// A date or time field of a line, as the period takes it: at most
+// LogStats::kTimeLimit characters, kept in place, so that a day of the ring
+// is copied as plain bytes and never allocates.
+class LogField {
+ public:
+  static constexpr std::size_t kCapacity = LogStats::kTimeLimit;
+  static_assert(LogStats::kDateLimit <= kCapacity);
+
+  LogField() = default;
+  LogField(std::string_view text) { assign(text); }  // NOLINT: a field is its text
+  LogField& operator=(std::string_view text) {
+    assign(text);
+    return *this;
+  }
+  void assign(std::string_view text) {
+    size_ = static_cast<unsigned char>(std::min(text.size(), kCapacity));
+    std::copy_n(text.data(), size_, bytes_.data());
+  }
+  std::string_view view() const { return std::string_view(bytes_.data(), size_); }
+  operator std::string_view() const { return view(); }  // NOLINT: as its text
+  bool operator==(const LogField& other) const { return view() == other.view(); }
+
+ private:
+  std::array<char, kCapacity> bytes_{};
+  unsigned char size_ = 0;
+};
+
 // One day: the runs, one after another in the log, whose begin lines carry
 // the same date field.
 struct LogDay {
-  std::string date;  // the date field as written
+  LogField date;  // the date field as written
   std::int64_t runs = 0;
   MessageCounts counts;
-  std::string first;      // the time of its first begin line
-  std::string last;       // the time of its last begin or exit line
+  LogField first;         // the time of its first begin line
+  LogField last;          // the time of its last begin or exit line
   bool complete = false;  // its last run has an exit line
 };
 
 inline constexpr std::size_t kMostDaysKept = Since::kMostDays;
+
+// The last days, at most a number of them: the newest day takes the place
+// of the oldest, so that neither the days nor their memory move once the
+// ring is full.
+class DayRing {
+ public:
+  explicit DayRing(std::size_t capacity) : capacity_(capacity) {}
+
+  std::size_t size() const { return days_.size(); }
+  bool empty() const { return days_.empty(); }
+  // Oldest first.
+  const LogDay& operator[](std::size_t k) const { return days_[(first_ + k) % days_.size()]; }
+  LogDay& back() { return days_[(first_ + days_.size() - 1) % days_.size()]; }
+  const LogDay& back() const { return days_[(first_ + days_.size() - 1) % days_.size()]; }
+  // Adds `day` as the newest. When the ring is full, the oldest day is put
+  // into *pushed_out first, and true returned.
+  bool push(const LogDay& day, LogDay* pushed_out) {
+    if (days_.size() < capacity_) {
+      days_.push_back(day);
+      return false;
+    }
+    *pushed_out = days_[first_];
+    days_[first_] = day;
+    first_ = (first_ + 1) % days_.size();
+    return true;
+  }
+
+ private:
+  std::size_t capacity_;
+  std::vector<LogDay> days_;
+  std::size_t first_ = 0;
+};
 
 struct DaySettings {
   std::size_t keep = 1;  // the last days kept, 1 to kMostDaysKept
@@ -64,7 +124,7 @@ void add_counts(const MessageCounts& from, MessageCounts* to);
 
 class DayTally {
  public:
-  explicit DayTally(const DaySettings& settings) : settings_(settings) {}
+  explicit DayTally(const DaySettings& settings) : settings_(settings), days_(settings.keep) {}
   const DaySettings& settings() const { return settings_; }
 
   // A line's begin, its exit and its counts come in this order, as the line
@@ -72,6 +132,12 @@ class DayTally {
   void begin(std::string_view date, std::string_view time);
   void exit(std::string_view time);
   void count(std::int64_t MessageCounts::*total, std::int64_t value);
+  // Where the counts go until the next begin line or absorb(), for a caller
+  // that adds many: the counts of the day of the current run. Null before
+  // the first run, for a day --since drops, and where they go to more than
+  // one place (--since with a number of days): count() then takes them one
+  // by one.
+  MessageCounts* counts_sink();
 
   // Goes on with what `later` found in the stretch of the log right after
   // this tally's.
@@ -88,7 +154,7 @@ class DayTally {
   struct Lead {
     MessageCounts counts;
     bool counted = false;
-    std::optional<std::string> exit_time;
+    std::optional<LogField> exit_time;
   };
   // For --since with a number of days: the runs of one date, counted by
   // their place among the stretch's runs.
@@ -97,15 +163,15 @@ class DayTally {
     std::int64_t days = 0;
     std::int64_t runs = 0;
     std::int64_t first_run = 0;
-    std::string first_date, first_time;
+    LogField first_date, first_time;
     std::int64_t last_run = 0;
-    std::string last_date, last_time;
+    LogField last_date, last_time;
   };
 
   bool by_last_days() const { return settings_.since && settings_.since->last_days > 0; }
   bool kept_by_date(const std::optional<int>& day) const;
   void open_day(std::string_view date, std::string_view time);
-  void push_day(LogDay day);
+  void push_day(const LogDay& day);
   void note_run_date(std::string_view time, bool new_day);
   void drop_dates_before_window();
   // The day and the date's runs the current run adds to, or null.
@@ -120,19 +186,20 @@ class DayTally {
   DaySettings settings_;
   Lead lead_;
   std::int64_t runs_ = 0;
-  // The run the stretch is in since its first begin line.
-  std::string run_date_;
+  // The run the stretch is in since its first begin line; its date as a
+  // day number only where --since asks for it.
+  LogField run_date_;
   std::optional<int> run_day_number_;
   bool run_kept_ = false;  // its day is among days_: no --since by date drops it
   // The stretch's first day, for joining it to the last one before it.
-  std::string first_day_date_;
+  LogField first_day_date_;
   // The date and first time of the first day kept, for the period of a
   // --since by date.
   struct DayStart {
-    std::string date, time;
+    LogField date, time;
   };
   std::optional<DayStart> first_kept_;
-  std::deque<LogDay> days_;
+  DayRing days_;
   std::int64_t earlier_days_ = 0;
   std::int64_t earlier_runs_ = 0;
   MessageCounts earlier_;

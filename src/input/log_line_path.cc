@@ -182,6 +182,18 @@ std::size_t time_column_of(bool deriv) {
   return deriv ? kDerivTimeColumn : kPlainTimeColumn;
 }
 
+bool holds_deriv_marker(std::string_view text) {
+  std::string_view marker = kPatternText[kDerivMarker];
+  std::string_view word = marker.substr(1, marker.size() - 2);  // without its spaces
+  for (std::size_t at = text.find(word); at != kAbsent; at = text.find(word, at + 1)) {
+    if (at > 0 && at + word.size() < text.size() && text[at - 1] == marker.front() &&
+        text[at + word.size()] == marker.back()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void PeriodTrail::note_begin(std::string_view text, std::size_t time_column) {
   if (!begin) {
     first_time.assign(time_field(text, time_column));

@@ -64,6 +64,10 @@ Status scan_log_by_lines(TextReader& log, const ProgressHook& progress, LogStats
 // The column the time stands at in a line with or without the DERIV marker.
 std::size_t time_column_of(bool deriv);
 
+// Whether the text holds the DERIV marker, " DERIV ". Its letters are
+// rarer in a log than its spaces, so the search goes by them.
+bool holds_deriv_marker(std::string_view text);
+
 // The fields of a line's text (without its line end) that the period takes:
 // the date of a begin line, and the time at `time_column`.
 std::string_view date_field(std::string_view text);

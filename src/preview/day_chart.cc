@@ -128,7 +128,7 @@ void draw_labels(gdImagePtr image, const std::vector<LogDay>& days, int slot) {
   std::optional<CalendarDate> previous;
   for (std::size_t k = 0; k < days.size(); ++k) {
     int x = kPlotLeft + static_cast<int>(k) * slot + slot / 2 - kGlyph;
-    const std::string& date = days[k].date;
+    std::string_view date = days[k].date;
     if (x >= day_free_from) {
       text_at(image, x, kDayLabelTop, date.substr(0, 2), kText);
       day_free_from = x + 2 * kGlyph + kLabelGap;
@@ -138,7 +138,7 @@ void draw_labels(gdImagePtr image, const std::vector<LogDay>& days, int slot) {
         month_wanted || (calendar && (!previous || previous->month() != calendar->month() ||
                                       previous->year() != calendar->year()));
     if (calendar && month_wanted && x >= month_free_from) {
-      std::string month = date.substr(2);
+      std::string_view month = date.substr(2);
       text_at(image, x, kMonthLabelTop, month, kText);
       month_free_from = x + static_cast<int>(month.size()) * kGlyph + kLabelGap;
       month_wanted = false;

@@ -134,7 +134,8 @@ inline ReferenceDays reference_days(const std::string& bytes, const DaySettings&
   for (std::size_t r = 0; r < log.runs.size(); ++r) {
     const ReferenceRun& run = log.runs[r];
     if (r == 0 || run.date != log.runs[r - 1].date) {
-      all.push_back(LogDay{run.date, 0, {}, run.first, run.last, false});
+      all.push_back(
+          LogDay{LogField(run.date), 0, {}, LogField(run.first), LogField(run.last), false});
     }
     LogDay& day = all.back();
     ++day.runs;
@@ -248,8 +249,9 @@ inline std::string counts_text(const MessageCounts& c) {
 }
 
 inline std::string day_text(const LogDay& day) {
-  return "[" + day.date + " runs " + std::to_string(day.runs) + " " + counts_text(day.counts) +
-         " " + day.first + "-" + day.last + (day.complete ? "" : " no exit") + "]";
+  return "[" + std::string(day.date.view()) + " runs " + std::to_string(day.runs) + " " +
+         counts_text(day.counts) + " " + std::string(day.first.view()) + "-" +
+         std::string(day.last.view()) + (day.complete ? "" : " no exit") + "]";
 }
 
 inline std::string days_text(const LogDays& days) {

@@ -156,6 +156,28 @@ TEST(ScanLogDays, FindsTheKnownDaysWithEveryThreadCount) {
   }
 }
 
+// The line path takes a line's begin before its counts; so do the others,
+// where the counts stand before the begin marker in the line.
+TEST(ScanLogDays, CountsOnABeginLineBelongToTheDayItBegins) {
+  const std::string log =
+      "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
+      "  03:15:11  Echomail imported: 1\r\n"
+      "  Netmail imported: 5  Echomail imported: 7  Begin Alexi/Mail 2.10, 22Dec26 Exiting with "
+      "errorlevel 0\r\n";
+  const std::vector<std::string> days = {
+      "[21Dec26 runs 1 0/0/1/0/0/0/0 03:15:02-03:15:02 no exit]",
+      "[22Dec26 runs 1 0/0/7/0/5/0/0 Netmail -Netmail ]",
+  };
+  DaySettings settings{kMostDaysKept, std::nullopt};
+  EXPECT_EQ(rows_of(days_of(log, settings).days), days);
+  for (std::uint64_t chunk_bytes : {1, 60}) {
+    for (int threads = 1; threads <= 3; ++threads) {
+      EXPECT_EQ(rows_of(days_of(log, settings, threads, chunk_bytes).days), days)
+          << threads << " threads, chunks of " << chunk_bytes;
+    }
+  }
+}
+
 TEST(ScanLogDays, KeepsTheLastDaysAndAddsUpTheOthers) {
   Found found = days_of(kLog, DaySettings{2, std::nullopt});
   EXPECT_EQ(rows_of(found.days), std::vector<std::string>(kDays.end() - 2, kDays.end()));
