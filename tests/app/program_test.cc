@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "support/config_file.h"
+#include "support/example.h"
 #include "support/failure_cases.h"
 #include "support/fault_fixtures.h"
 #include "support/program.h"
@@ -25,7 +26,7 @@ const std::string& kLog = testing_support::kEchomailNight;
 
 TEST(Program, RunsTheBundledExample) {
   ScratchFolder folder;
-  std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(), std::filesystem::copy_options::recursive);
+  copy_example(folder);
   ProgramResult result = run_program(folder, {"QUORVELD.CFG"});
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, closing_screen());

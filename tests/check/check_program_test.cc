@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/config_file.h"
+#include "support/example.h"
 #include "support/program.h"
 #include "support/system.h"
 #include "system/path_rules.h"
@@ -38,10 +39,6 @@ std::string fingerprint(const std::string& folder) {
     print << '\n';
   }
   return print.str();
-}
-
-void copy_example(const ScratchFolder& folder) {
-  std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(), std::filesystem::copy_options::recursive);
 }
 
 // The report with the folder it was made in, as the system names it, written

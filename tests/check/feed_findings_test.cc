@@ -11,6 +11,7 @@
 #include "check/check.h"
 #include "check/report_lines.h"
 #include "support/config_file.h"
+#include "support/example.h"
 #include "support/program.h"
 #include "testing/memory_file_system.h"
 
@@ -113,7 +114,7 @@ TEST(FeedFindings, TodayIsTheSystemClocksOrSourceDateEpoch) {
     GTEST_SKIP() << "needs libfaketime (Debian package faketime) and a native build";
   }
   ScratchFolder folder;
-  std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(), std::filesystem::copy_options::recursive);
+  copy_example(folder);
   auto check_on = [&](const std::string& date) {
     return run_program(folder, {"--check"},
                        "SOURCE_DATE_EPOCH= LD_PRELOAD=" + library +

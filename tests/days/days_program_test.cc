@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "input/totals.h"
+#include "support/example.h"
 #include "support/json.h"
 #include "support/program.h"
 
@@ -22,10 +23,6 @@ using namespace testing_support;  // NOLINT: test helpers only
 using Names = std::vector<std::string>;
 
 const Names kExampleFiles = {"MAIL.LOG", "QUORVELD.CFG"};
-
-void copy_example(const ScratchFolder& folder) {
-  std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(), std::filesystem::copy_options::recursive);
-}
 
 // The example of the manual's JSON section, as roff's escapes stand for it.
 std::string manual_json_example() {

@@ -9,6 +9,7 @@
 
 #include "preview/gd_image.h"
 #include "support/config_file.h"
+#include "support/example.h"
 #include "support/program.h"
 
 namespace quorveld {
@@ -41,8 +42,7 @@ int differing_pixels(gdImagePtr drawn, gdImagePtr expected, std::string* first) 
 // sequences and code-page-437 characters of the sysop's own.
 void put_case(const ScratchFolder& folder, int which) {
   if (which == 0) {
-    std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(),
-                          std::filesystem::copy_options::recursive);
+    copy_example(folder);
     return;
   }
   folder.put("QUORVELD.CFG",
@@ -86,9 +86,10 @@ TEST(AnsiPicture, MatchesTheAnsiloveToolOnTheBulletinsARunWrites) {
 
 TEST(AnsiPicture, DrawsLightGreyOnBlackAtEightyColumns) {
   std::string png;
-  Status drawn = render_ansi_png("\xDB"
-                                 "A\r\n",
-                                 "block.png", &png);
+  Status drawn = render_ansi_png(
+      "\xDB"
+      "A\r\n",
+      "block.png", &png);
   ASSERT_TRUE(drawn.ok()) << drawn.message();
   GdImage picture = decode_png(png);
   ASSERT_NE(picture, nullptr);

@@ -14,6 +14,7 @@
 #include "preview/preview.h"
 #include "preview/preview_page.h"
 #include "support/config_file.h"
+#include "support/example.h"
 #include "support/program.h"
 #include "support/recording_console.h"
 #include "support/screens.h"
@@ -54,10 +55,6 @@ Names names_in(const std::string& path) {
   }
   std::sort(names.begin(), names.end());
   return names;
-}
-
-void copy_example(const ScratchFolder& folder) {
-  std::filesystem::copy(QUORVELD_EXAMPLES, folder.path(), std::filesystem::copy_options::recursive);
 }
 
 TEST(PreviewCommand, ReadsAsARunReadsAndOpensNoBulletin) {
