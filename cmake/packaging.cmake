@@ -100,6 +100,12 @@ quorveld_install_component(quorveld quorveld)
 quorveld_install_page(quorveld.cfg 5 quorveld)
 install(FILES examples/QUORVELD.CFG examples/MAIL.LOG
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld/examples COMPONENT quorveld)
+# The nightly job as a board's event, a crontab, a systemd service and
+# timer, and a Windows task.
+install(FILES examples/nightly/NIGHTLY.BAT examples/nightly/crontab
+              examples/nightly/quorveld.service examples/nightly/quorveld.timer
+              examples/nightly/quorveld-task.ps1
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld/examples/nightly COMPONENT quorveld)
 # The behaviour notes, which the manual page points to.
 install(FILES docs/behaviour-notes.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld COMPONENT quorveld)

@@ -49,6 +49,25 @@ std::string manual_json_example() {
   return example;
 }
 
+// The example of docs/days.md: the block after "On the bundled example:".
+std::string documented_table() {
+  std::ifstream page(std::string(QUORVELD_DOCS) + "/days.md");
+  std::string table;
+  bool after = false;
+  bool inside = false;
+  for (std::string line; std::getline(page, line);) {
+    if (inside && line == "```") {
+      break;
+    }
+    if (inside) {
+      table += line + "\n";
+    }
+    inside = inside || (after && line == "```");
+    after = after || line.ends_with("On the bundled example:");
+  }
+  return table;
+}
+
 // The number on each total's row of an ASCII bulletin, by the total's name.
 std::map<std::string, std::int64_t> bulletin_totals(const std::string& ascii) {
   std::map<std::string, std::int64_t> totals;
@@ -78,6 +97,7 @@ TEST(DaysProgram, ShowsTheBundledExampleAndWritesNothing) {
             "------- ---- ------ ------ ------ ------ ------ ------ ------\n"
             "Total      4    454    198    424    188     15     10     15\n"
             "From 21Dec26 at 03:15:02 to 24Dec26 at 03:15:16\n");
+  EXPECT_EQ(table.output, documented_table()) << "docs/days.md shows another table";
   ProgramResult example = run_program(folder, {"--json=1"});
   EXPECT_EQ(example.exit_code, 0) << example.errors;
   EXPECT_EQ(example.output, manual_json_example()) << "the manual's example is not what it prints";

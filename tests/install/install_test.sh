@@ -23,6 +23,11 @@ share/doc/quorveld/changelog.gz
 share/doc/quorveld/copyright
 share/doc/quorveld/examples/MAIL.LOG
 share/doc/quorveld/examples/QUORVELD.CFG
+share/doc/quorveld/examples/nightly/NIGHTLY.BAT
+share/doc/quorveld/examples/nightly/crontab
+share/doc/quorveld/examples/nightly/quorveld-task.ps1
+share/doc/quorveld/examples/nightly/quorveld.service
+share/doc/quorveld/examples/nightly/quorveld.timer
 share/doc/quorveld/installed-files.txt
 share/man/man1/quorveld.1.gz
 share/man/man5/quorveld.cfg.5.gz"
