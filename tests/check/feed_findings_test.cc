@@ -100,9 +100,21 @@ TEST(FeedFindings, SinceThatKeepsNoRunIsSaidInPlaceOfThePeriodsWidth) {
       std::vector<std::string>{});
 }
 
-// The check asks the system's clock, in the time zone of the machine; and
-// SOURCE_DATE_EPOCH where it is set, as the tests set it (support/system.h).
-TEST(FeedFindings, TodayIsTheSystemClocksOrSourceDateEpoch) {
+// Where SOURCE_DATE_EPOCH is set, as the tests set it (support/system.h),
+// it is the check's now.
+TEST(FeedFindings, TodayIsSourceDateEpochWhereItIsSet) {
+  ScratchFolder folder;
+  copy_example(folder);
+  // 1798200000 is 25 December 2026 in UTC, 1798500000 the 28th.
+  EXPECT_EQ(run_program(folder, {"--check"}, "SOURCE_DATE_EPOCH=1798200000").exit_code, 0);
+  ProgramResult late = run_program(folder, {"--check"}, "SOURCE_DATE_EPOCH=1798500000");
+  EXPECT_EQ(late.exit_code, 1);
+  EXPECT_NE(as_one_line(late.output).find("4 days before today (2026-12-28)"), std::string::npos)
+      << late.output;
+}
+
+// Else the system's clock, in the time zone of the machine.
+TEST(FeedFindings, TodayIsTheSystemClocksElse) {
   std::string library;
   for (const char* folder : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu"}) {
     std::string path = std::string(folder) + "/faketime/libfaketime.so.1";
@@ -118,8 +130,7 @@ TEST(FeedFindings, TodayIsTheSystemClocksOrSourceDateEpoch) {
   auto check_on = [&](const std::string& date) {
     return run_program(folder, {"--check"},
                        "SOURCE_DATE_EPOCH= LD_PRELOAD=" + library +
-                           " FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME='@" + date +
-                           " 12:00:00' TZ=UTC");
+                           " FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME='@" + date + " 12:00:00'");
   };
   ProgramResult recent = check_on("2026-12-26");
   EXPECT_EQ(recent.exit_code, 0) << recent.output;
@@ -129,11 +140,6 @@ TEST(FeedFindings, TodayIsTheSystemClocksOrSourceDateEpoch) {
                 .find("the log's last run is of \"24Dec26\", 12 days before today (2027-01-05)"),
             std::string::npos)
       << stale.output;
-  // 1798200000 is 25 December 2026 in UTC, 1798500000 the 28th.
-  EXPECT_EQ(run_program(folder, {"--check"}, "SOURCE_DATE_EPOCH=1798200000").exit_code, 0);
-  EXPECT_NE(as_one_line(run_program(folder, {"--check"}, "SOURCE_DATE_EPOCH=1798500000").output)
-                .find("4 days before today (2026-12-28)"),
-            std::string::npos);
 }
 
 }  // namespace
