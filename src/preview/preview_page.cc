@@ -56,6 +56,7 @@ constexpr std::string_view kHead =
     "figure.chart { width: 640px; }\n"
     ".day-table { max-width: 100%; overflow-x: auto; font-size: 13px; }\n"
     "th { padding: 2px 12px 2px 0; text-align: right; font-weight: normal; color: #a0a0a0; }\n"
+    "th:first-child { text-align: left; }\n"
     "</style>\n"
     "</head>\n"
     "<body>\n";
