@@ -58,14 +58,15 @@ inline constexpr auto kBulletins = std::to_array<BulletinKind>({
      }},
 });
 
-// Each bulletin has a name, a writer and a path value of its own, and no
-// bulletin's path is the log's. The paths stand one after the other, in the
-// order of the list, as the check says of them ("values 3 to 5").
+// Each bulletin has a name and a path value of its own, and no bulletin's
+// path is the log's. The paths stand one after the other, in the order of
+// the list, as the check says of them ("values 3 to 5"). The writer is asked
+// for by the constructor; whether a function's address is null is no
+// constant under the sanitizers, so it is not asked here.
 constexpr bool bulletins_are_complete() {
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     const BulletinKind& bulletin = kBulletins[k];
-    if (bulletin.name.empty() || bulletin.write == nullptr ||
-        kConfigPositions[bulletin.path_value].kind != ValueKind::kPath ||
+    if (bulletin.name.empty() || kConfigPositions[bulletin.path_value].kind != ValueKind::kPath ||
         bulletin.path_value == kLogPathValue ||
         bulletin.path_value != kBulletins.front().path_value + static_cast<int>(k)) {
       return false;

@@ -30,22 +30,11 @@
 #include "support/config_file.h"
 #include "support/fault_fixtures.h"
 #include "support/program.h"
+#include "support/sanitizer.h"
 #include "support/screens.h"
 
 namespace quorveld {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderSanitizer = true;
-#else
-constexpr bool kUnderSanitizer = false;
-#endif
-#else
-constexpr bool kUnderSanitizer = false;
-#endif
 
 using namespace testing_support;  // NOLINT: test helpers only
 using Names = std::vector<std::string>;
@@ -177,13 +166,19 @@ struct Start {
 };
 
 class Started {
+  // The leak check of a sanitizer build traces the program itself, which it
+  // cannot do while strace does.
+  static std::string leak_check_off(const Start& start) {
+    return kUnderSanitizer && !start.tracer.empty() ? "export ASAN_OPTIONS=detect_leaks=0;" : "";
+  }
+
  public:
   explicit Started(const ScratchFolder& folder, const Start& start = {})
       : output_(folder.path() + ".out"),
         errors_(folder.path() + ".err"),
-        program_("cd '" + folder.path() + "' && " + start.limits + " exec " + start.tracer + " " +
-                     program_command() + " " + start.arguments + " </dev/null >'" + output_ +
-                     "' 2>'" + errors_ + "'",
+        program_("cd '" + folder.path() + "' && " + leak_check_off(start) + start.limits +
+                     " exec " + start.tracer + " " + program_command() + " " + start.arguments +
+                     " </dev/null >'" + output_ + "' 2>'" + errors_ + "'",
                  false) {}
   ~Started() {
     program_.wait();

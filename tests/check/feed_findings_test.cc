@@ -13,6 +13,7 @@
 #include "support/config_file.h"
 #include "support/example.h"
 #include "support/program.h"
+#include "support/sanitizer.h"
 #include "testing/memory_file_system.h"
 
 namespace quorveld {
@@ -122,8 +123,9 @@ TEST(FeedFindings, TodayIsTheSystemClocksElse) {
       library = path;
     }
   }
-  if (library.empty() || std::string(QUORVELD_EMULATOR).size() > 0) {
-    GTEST_SKIP() << "needs libfaketime (Debian package faketime) and a native build";
+  if (library.empty() || std::string(QUORVELD_EMULATOR).size() > 0 || kUnderSanitizer) {
+    GTEST_SKIP() << "needs libfaketime (Debian package faketime) and a native build without "
+                    "AddressSanitizer, which must be loaded before it";
   }
   ScratchFolder folder;
   copy_example(folder);
