@@ -67,10 +67,9 @@ inline constexpr std::size_t kMostDaysKept = Since::kMostDays;
 // ring is full.
 class DayRing {
  public:
-  explicit DayRing(std::size_t capacity) : capacity_(capacity) {}
+  explicit DayRing(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
 
   std::size_t size() const { return days_.size(); }
-  bool empty() const { return days_.empty(); }
   // Oldest first.
   const LogDay& operator[](std::size_t k) const { return days_[(first_ + k) % days_.size()]; }
   LogDay& back() { return days_[(first_ + days_.size() - 1) % days_.size()]; }
