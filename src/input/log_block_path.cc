@@ -17,8 +17,6 @@
 namespace quorveld {
 namespace {
 
-constexpr std::size_t kAbsent = std::string_view::npos;
-
 // The block scan. A block is a stretch of whole lines of at most 64 KiB in
 // the reader's buffer. One vector pass marks its line feeds, the pairs where
 // a count keyword ends or a begin or exit marker stands, and its stray
