@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +21,11 @@ struct Json {
   std::int64_t number = 0;
   std::string text;  // UTF-8
   std::vector<Json> items;
-  std::vector<std::pair<std::string, Json>> members;  // in their order
+  // An object's members in their order: their names, and their values at
+  // the same places (a vector of the incomplete Json, which a pair would
+  // not take).
+  std::vector<std::string> names;
+  std::vector<Json> values;
 
   bool has(std::string_view key) const { return find(key) != nullptr; }
   // The member `key`, or a null when there is none.
@@ -31,19 +34,13 @@ struct Json {
     const Json* found = find(key);
     return found != nullptr ? *found : kNone;
   }
-  std::vector<std::string> keys() const {
-    std::vector<std::string> names;
-    for (const auto& [name, value] : members) {
-      names.push_back(name);
-    }
-    return names;
-  }
+  const std::vector<std::string>& keys() const { return names; }
 
  private:
   const Json* find(std::string_view key) const {
-    for (const auto& [name, value] : members) {
-      if (name == key) {
-        return &value;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (names[k] == key) {
+        return &values[k];
       }
     }
     return nullptr;
@@ -220,8 +217,9 @@ class JsonReader {
       if (at_ >= text_.size() || text_[at_] != '"' || !read_string(key) || !take(':')) {
         return false;
       }
-      value.members.emplace_back(key, Json());
-      if (!read_value(value.members.back().second)) {
+      value.names.push_back(key);
+      value.values.emplace_back();
+      if (!read_value(value.values.back())) {
         return false;
       }
     } while (take(','));
