@@ -112,10 +112,6 @@ install(FILES docs/behaviour-notes.md
 set(CPACK_COMPONENTS_ALL quorveld)
 if(QUORVELD_HAVE_PREVIEW)
   quorveld_install_component(preview quorveld-preview)
-  # For the package only, not for make install.
-  install(FILES packaging/quorveld-preview.lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME quorveld-preview
-          COMPONENT preview EXCLUDE_FROM_ALL)
   list(APPEND CPACK_COMPONENTS_ALL preview)
   set(CPACK_DEBIAN_QUORVELD_PACKAGE_SUGGESTS quorveld-preview)
 endif()
