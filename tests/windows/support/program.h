@@ -173,13 +173,23 @@ inline ProgramResult launch(const ScratchFolder& folder, const std::vector<std::
   std::wstring directory = oem_to_wide(folder.path());
   std::vector<wchar_t> environment_block = environment_with(environment);
   const auto start = std::chrono::steady_clock::now();
-  BOOL started =
-      ::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE,
-                       CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
-                       environment_block.data(), directory.c_str(), &startup.StartupInfo, &process);
+  // Wine on a busy machine now and then fails to start a process at once;
+  // a few tries tell that from a program that cannot start.
+  BOOL started = FALSE;
+  DWORD why = 0;
+  for (int tries = 0; tries < 3 && !started; ++tries) {
+    if (tries > 0) {
+      ::Sleep(200);
+    }
+    started = ::CreateProcessW(
+        nullptr, command.data(), nullptr, nullptr, TRUE,
+        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT,
+        environment_block.data(), directory.c_str(), &startup.StartupInfo, &process);
+    why = started ? 0 : ::GetLastError();
+  }
   ::DeleteProcThreadAttributeList(list);
   if (!started) {
-    ADD_FAILURE() << "cannot start: " << QUORVELD_BINARY;
+    ADD_FAILURE() << "cannot start: " << QUORVELD_BINARY << " (error " << why << ")";
     return result;
   }
   OwnedHandle child(process.hProcess);
