@@ -15,7 +15,7 @@ constexpr int kVersion = 1;
 
 // A JSON string: `text`'s characters, with quotes, backslashes and control
 // characters escaped.
-std::string quoted(std::u32string_view text) {
+std::string json_string(std::u32string_view text) {
   std::string json = "\"";
   for (char32_t c : text) {
     switch (c) {
@@ -87,14 +87,14 @@ std::optional<std::u32string> from_utf8(std::string_view bytes) {
 }
 
 std::string text_from_code_page_437(std::string_view bytes) {
-  return quoted(from_code_page_437(bytes));
+  return json_string(from_code_page_437(bytes));
 }
 
 // A path names a file as the system does: often in UTF-8 on POSIX, in the
 // OEM code page (437) on Windows and in a DOS configuration.
 std::string path_text(std::string_view bytes) {
   std::optional<std::u32string> text = from_utf8(bytes);
-  return quoted(text ? *text : from_code_page_437(bytes));
+  return json_string(text ? *text : from_code_page_437(bytes));
 }
 
 // Writes JSON with two spaces of indent a level, one key or element a line.
@@ -115,7 +115,7 @@ class JsonWriter {
     }
     json_ += bracket;
   }
-  // `value` is JSON already: a number, true, false or a string quoted().
+  // `value` is JSON already: a number, true, false or a string json_string() made.
   void value(std::string_view key, std::string_view value) {
     start(key);
     json_ += value;
@@ -130,7 +130,7 @@ class JsonWriter {
       json_ += std::string(2 * first_.size(), ' ');
     }
     if (!key.empty()) {
-      json_ += quoted(std::u32string(key.begin(), key.end())) + ": ";
+      json_ += json_string(std::u32string(key.begin(), key.end())) + ": ";
     }
   }
 
