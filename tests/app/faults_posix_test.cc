@@ -986,11 +986,17 @@ TEST(FaultsOnPosix, RunningOutOfMemoryFailsCleanly) {
       if (code == 1) {
         ++out_of_memory;
         // The preview's libraries may warn first; the last line is the
-        // program's.
+        // program's. One of them (libgomp, which the preview's libraries bring
+        // on Debian 13) may give up while it is loaded, before the program
+        // starts, and say so alone.
         const std::string errors = program.errors();
         std::size_t last = errors.rfind('\n', errors.size() >= 2 ? errors.size() - 2 : 0);
         last = last == std::string::npos ? 0 : last + 1;
-        EXPECT_TRUE(errors.substr(last).starts_with("quorveld: ")) << where << ": " << errors;
+        const bool library_gave_up_at_load = std::string_view(mode.name) == "--preview" &&
+                                             errors.find("quorveld") == std::string::npos &&
+                                             errors.find("Out of memory") != std::string::npos;
+        EXPECT_TRUE(library_gave_up_at_load || errors.substr(last).starts_with("quorveld: "))
+            << where << ": " << errors;
         EXPECT_EQ(program.errors().find("terminate called"), std::string::npos) << where;
         expect_last_night(folder, where);
         EXPECT_EQ(staged_files_in(folder), Names{}) << where;
