@@ -6,6 +6,7 @@
 
 #include "base/visible_text.h"
 #include "bulletins/bulletin.h"
+#include "input/log_days.h"
 #include "input/totals.h"
 
 namespace quorveld {
@@ -18,7 +19,6 @@ constexpr std::string_view kLastHeading = "Last";
 constexpr std::string_view kBeforeLabel = "Before";
 constexpr std::string_view kEarlierLabel = "Earlier";
 constexpr std::string_view kTotalLabel = "Total";
-constexpr std::string_view kNoExitMark = "!";
 // The narrowest a column of counts is: six digits fit, so that seven of them
 // and the rest of a row fit 80 columns.
 constexpr std::size_t kCountWidth = 6;

@@ -60,6 +60,10 @@ struct LogDay {
   bool complete = false;  // its last run has an exit line
 };
 
+// What marks a day whose last run has no exit line, in the table of days
+// and in the chart of them.
+inline constexpr std::string_view kNoExitMark = "!";
+
 inline constexpr std::size_t kMostDaysKept = Since::kMostDays;
 
 // The last days, at most a number of them: the newest day takes the place

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "input/log_dates.h"
+#include "input/log_days.h"
 #include "input/totals.h"
 #include "preview/cp437_font.h"
 #include "preview/html_text.h"
+#include "preview/rip_canvas.h"
 
 namespace quorveld {
 namespace {
@@ -37,11 +39,9 @@ static_assert((kPlotRight - kPlotLeft) / static_cast<int>(kChartDays) >= 2 * (kB
 constexpr int kBackground = 0x181818;
 constexpr int kGrid = 0x505050;
 constexpr int kText = 0xC0C0C0;
-constexpr int kInboundColour = 0x55FFFF;
-constexpr int kOutboundColour = 0xFFFF55;
-constexpr int kNoExitColour = 0xFF5555;
-
-constexpr std::string_view kNoExitMark = "!";
+constexpr int kInboundColour = kEgaPalette[11];
+constexpr int kOutboundColour = kEgaPalette[14];
+constexpr int kNoExitColour = kEgaPalette[12];
 
 int colour(gdImagePtr image, int rgb) {
   return gdImageColorAllocate(image, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
