@@ -162,6 +162,7 @@ TEST(Program, AMistypedOptionNeverRuns) {
     int exit_code;
     std::string error;        // the first line on standard error
     std::string output = "";  // how standard output starts
+    bool any_reason = false;  // the error's reason is the machine's, so only its start is fixed
   };
   const std::string usage = "Usage: quorveld [--quiet] [--since DATE] [CONFIG]\n";
   std::vector<Case> cases = {
@@ -189,10 +190,9 @@ TEST(Program, AMistypedOptionNeverRuns) {
     cases.insert(cases.end(), windows.begin(), windows.end());
   } else {
     cases.push_back({{"--CHECK"}, 2, "quorveld: --CHECK: no such option"});
-    cases.push_back({{"/check"},
-                     1,
-                     "quorveld: /check: cannot open for reading: No such file or "
-                     "directory"});
+    // Here a slash starts a path, and what the machine has at /check (nothing, or a
+    // folder of its own) decides the reason.
+    cases.push_back({{"/check"}, 1, "quorveld: /check: cannot open for reading: ", "", true});
   }
   for (const Case& c : cases) {
     std::string what = c.arguments.front() + " ... (" + std::to_string(c.arguments.size()) + ")";
@@ -203,7 +203,11 @@ TEST(Program, AMistypedOptionNeverRuns) {
     const Names before = folder.names();
     ProgramResult result = run_program(folder, c.arguments);
     EXPECT_EQ(result.exit_code, c.exit_code) << what << "\n" << result.errors;
-    EXPECT_EQ(result.errors.substr(0, result.errors.find('\n')), c.error) << what;
+    const std::string first_error = result.errors.substr(0, result.errors.find('\n'));
+    if (c.any_reason)
+      EXPECT_TRUE(first_error.starts_with(c.error)) << what << "\n" << first_error;
+    else
+      EXPECT_EQ(first_error, c.error) << what;
     if (c.exit_code == 2) {
       EXPECT_NE(result.errors.find("\n" + usage), std::string::npos) << what << result.errors;
       EXPECT_EQ(result.output, "") << what;
