@@ -29,11 +29,13 @@ set(ENV{PKG_CONFIG_PATH} "")
 # few seconds more), with no Mono or Gecko installer prompts and no debug
 # chatter on standard error. Wine gives a Windows file name its Unix name in
 # the locale's character set, so the locale is a UTF-8 one: in the C locale
-# (a fresh machine, a CI job) a name outside ASCII has none.
+# (a fresh machine, a CI job) a name outside ASCII has none. wine-run.sh
+# starts a test again when Wine ends before the test has started.
 find_program(QUORVELD_WINE64 NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(QUORVELD_WINE64 NAMES wine64)
 if(QUORVELD_WINE64)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      env LC_ALL=C.UTF-8 WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEARCH=win64 WINEDEBUG=-all
+      sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh env LC_ALL=C.UTF-8
+      WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEARCH=win64 WINEDEBUG=-all
       WINEDLLOVERRIDES=mscoree,mshtml= ${QUORVELD_WINE64})
 endif()
