@@ -14,11 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "input/decimal.h"
 #include "input/log_block_path.h"
 #include "input/log_format.h"
 #include "input/log_line_path.h"
-#include "input/totals.h"
 
 namespace quorveld {
 namespace {
@@ -185,12 +183,6 @@ void ChunkScan::scan_chunk(std::size_t k, std::unique_ptr<TextReader>& own, Text
   result.end = chunk.position();
 }
 
-void add_totals(const LogStats& from, LogStats* to) {
-  for (const TotalKind& total : kTotals) {
-    to->*total.count = saturating_add(to->*total.count, from.*total.count);
-  }
-}
-
 // Scans [start, end) of the log again in one pass, its totals added to
 // those of *stats and its days told to `days`: the counts of a stretch
 // holding a negative one must be added in order.
@@ -199,15 +191,11 @@ Status add_totals_in_order(TextReader& reader, InputFile& log, std::uint64_t sta
   ChunkFile stretch(log, start, kNoEdge, end);
   reader.restart(stretch);
   LogStats again;
-  for (const TotalKind& total : kTotals) {
-    again.*total.count = stats->*total.count;
-  }
+  static_cast<MessageCounts&>(again) = *stats;
   ScanTally tally(&again, days);
   Status status = scan_blocks(
       reader, [](std::int64_t) {}, &tally);
-  for (const TotalKind& total : kTotals) {
-    stats->*total.count = again.*total.count;
-  }
+  static_cast<MessageCounts&>(*stats) = again;
   return status;
 }
 
@@ -295,7 +283,7 @@ Status scan_log_in_parallel(TextReader& log, int threads, std::uint64_t chunk_by
       in_order_from = chunk.start;
     }
     if (!in_order_from) {
-      add_totals(chunk.stats, stats);
+      add_counts(chunk.stats, stats);
       if (days != nullptr) {
         days->absorb(*chunk.days);
       }
