@@ -23,47 +23,29 @@ struct ReferenceRun {
   std::optional<int> day_number;
   std::string first, last;
   bool exited = false;
-  std::vector<std::pair<int, std::int64_t>> counts;  // total's number, count
+  // The count of each keyword found, by its place in kReferenceKeywords.
+  std::vector<std::pair<std::size_t, std::int64_t>> counts;
 };
 
-inline void add_to(MessageCounts& counts, int total, std::int64_t value) {
-  std::int64_t* fields[] = {&counts.inbound,
-                            &counts.outbound,
-                            &counts.echomail_imported,
-                            &counts.echomail_exported,
-                            &counts.netmail_imported,
-                            &counts.netmail_exported,
-                            &counts.dumped};
-  *fields[total] = clamp_add(*fields[total], value);
+inline void add_to(MessageCounts& counts, std::size_t keyword, std::int64_t value) {
+  std::int64_t& count = counts.*kReferenceKeywords[keyword].second;
+  count = clamp_add(count, value);
 }
 
 inline void add_all(MessageCounts& counts, const MessageCounts& more) {
-  add_to(counts, 0, more.inbound);
-  add_to(counts, 1, more.outbound);
-  add_to(counts, 2, more.echomail_imported);
-  add_to(counts, 3, more.echomail_exported);
-  add_to(counts, 4, more.netmail_imported);
-  add_to(counts, 5, more.netmail_exported);
-  add_to(counts, 6, more.dumped);
+  for (std::size_t k = 0; k < std::size(kReferenceKeywords); ++k) {
+    add_to(counts, k, more.*kReferenceKeywords[k].second);
+  }
 }
 
 struct ReferenceLog {
   std::vector<ReferenceRun> runs;
-  std::vector<std::pair<int, std::int64_t>> before;  // counts before the first run
+  std::vector<std::pair<std::size_t, std::int64_t>> before;  // counts before the first run
 };
 
 // The runs of a log, with every count in its run, as the line path takes a
 // line: its begin first, then its exit, then its counts.
 inline ReferenceLog reference_runs(const std::string& bytes) {
-  const std::string_view keywords[] = {
-      " Total inbound messages processed: ",
-      " Total outbound messages written: ",
-      " Echomail imported: ",
-      " Echomail exported: ",
-      " Netmail imported: ",
-      " Netmail exported: ",
-      " Messages in unknown areas (dumped): ",
-  };
   ReferenceLog log;
   for (const std::string& piece : reference_pieces(bytes)) {
     std::string_view text = piece;
@@ -86,10 +68,11 @@ inline ReferenceLog reference_runs(const std::string& bytes) {
       log.runs.back().last = time;
       log.runs.back().exited = true;
     }
-    for (int k = 0; k < 7; ++k) {
-      std::size_t at = text.find(keywords[k]);
+    for (std::size_t k = 0; k < std::size(kReferenceKeywords); ++k) {
+      std::string_view keyword = kReferenceKeywords[k].first;
+      std::size_t at = text.find(keyword);
       if (at != std::string_view::npos) {
-        std::string_view value = text.substr(at + keywords[k].size());
+        std::string_view value = text.substr(at + keyword.size());
         value = value.substr(0, value.find(' '));
         auto& into = log.runs.empty() ? log.before : log.runs.back().counts;
         into.push_back({k, reference_count(value)});
@@ -211,14 +194,9 @@ inline ReferenceDays reference_days(const std::string& bytes, const DaySettings&
       return static_cast<std::int64_t>(
           std::max<__int128>(d, std::numeric_limits<std::int64_t>::min()));
     };
-    const MessageCounts& k = found.kept;
-    found.days.earlier = MessageCounts{less(k.inbound, shown_sum.inbound),
-                                       less(k.outbound, shown_sum.outbound),
-                                       less(k.echomail_imported, shown_sum.echomail_imported),
-                                       less(k.echomail_exported, shown_sum.echomail_exported),
-                                       less(k.netmail_imported, shown_sum.netmail_imported),
-                                       less(k.netmail_exported, shown_sum.netmail_exported),
-                                       less(k.dumped, shown_sum.dumped)};
+    for (const auto& [keyword, count] : kReferenceKeywords) {
+      found.days.earlier.*count = less(found.kept.*count, shown_sum.*count);
+    }
   } else {
     for (const LogDay& day : kept) {
       add_all(found.kept, day.counts);
@@ -241,11 +219,13 @@ inline ReferenceDays reference_days(const std::string& bytes, const DaySettings&
   return found;
 }
 
+// The counts in the order of kReferenceKeywords, "149/61/23/5/9/4/1".
 inline std::string counts_text(const MessageCounts& c) {
-  return std::to_string(c.inbound) + "/" + std::to_string(c.outbound) + "/" +
-         std::to_string(c.echomail_imported) + "/" + std::to_string(c.echomail_exported) + "/" +
-         std::to_string(c.netmail_imported) + "/" + std::to_string(c.netmail_exported) + "/" +
-         std::to_string(c.dumped);
+  std::string text;
+  for (const auto& [keyword, count] : kReferenceKeywords) {
+    text += (text.empty() ? "" : "/") + std::to_string(c.*count);
+  }
+  return text;
 }
 
 inline std::string day_text(const LogDay& day) {

@@ -72,21 +72,25 @@ inline std::int64_t clamp_add(std::int64_t a, std::int64_t b) {
   return static_cast<std::int64_t>(sum);
 }
 
+// The keywords of the counts, each with the count it adds to, spelled out
+// here rather than taken from the scanner's own table; in the order of the
+// bulletins' rows.
+inline constexpr std::pair<std::string_view, std::int64_t MessageCounts::*> kReferenceKeywords[] = {
+    {" Total inbound messages processed: ", &MessageCounts::inbound},
+    {" Total outbound messages written: ", &MessageCounts::outbound},
+    {" Echomail imported: ", &MessageCounts::echomail_imported},
+    {" Echomail exported: ", &MessageCounts::echomail_exported},
+    {" Netmail imported: ", &MessageCounts::netmail_imported},
+    {" Netmail exported: ", &MessageCounts::netmail_exported},
+    {" Messages in unknown areas (dumped): ", &MessageCounts::dumped},
+};
+
 struct Reference {
   LogStats stats;
   std::int64_t lines = 0;
 };
 
 inline Reference reference_scan(const std::string& bytes) {
-  const std::pair<std::string_view, std::int64_t LogStats::*> keywords[] = {
-      {" Total inbound messages processed: ", &LogStats::inbound},
-      {" Total outbound messages written: ", &LogStats::outbound},
-      {" Echomail imported: ", &LogStats::echomail_imported},
-      {" Netmail imported: ", &LogStats::netmail_imported},
-      {" Netmail exported: ", &LogStats::netmail_exported},
-      {" Echomail exported: ", &LogStats::echomail_exported},
-      {" Messages in unknown areas (dumped): ", &LogStats::dumped},
-  };
   Reference ref;
   LogStats& s = ref.stats;
   for (const std::string& piece : reference_pieces(bytes)) {
@@ -120,7 +124,7 @@ inline Reference reference_scan(const std::string& bytes) {
       }
       s.end_time = time;
     }
-    for (const auto& [keyword, total] : keywords) {
+    for (const auto& [keyword, total] : kReferenceKeywords) {
       std::size_t at = text.find(keyword);
       if (at != std::string_view::npos) {
         std::string_view value = text.substr(at + keyword.size());
