@@ -107,12 +107,6 @@ class BulletinFile {
  private:
   friend Status replace_bulletins(std::span<BulletinFile* const> bulletins);
 
-  // The same for a bulletin alone.
-  inline Status replace_bulletin(BulletinFile& bulletin) {
-    BulletinFile* alone[] = {&bulletin};
-    return replace_bulletins(alone);
-  }
-
   // The order of the commits: the swaps first, then what is written in
   // place with last night's content kept, then what cannot be undone, so
   // that a failure of the last can still be undone everywhere else.
