@@ -251,15 +251,18 @@ std::string give_attributes(int fd, const std::vector<Attribute>& wanted) {
   return "";
 }
 
+// Flushes the entries of the folder open for reading as `fd`; a file system
+// that cannot flush a folder, or is read-only, needs nothing flushed.
+int fsync_folder(int fd) {
+  return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
+}
+
 int flush_folder(int folder) {
   FileDescriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (readable.get() < 0) {
     return 0;  // a folder the user may not read: the system flushes it in its time
   }
-  if (::fsync(readable.get()) != 0 && errno != EINVAL && errno != EROFS) {
-    return errno;
-  }
-  return 0;
+  return fsync_folder(readable.get());
 }
 
 // A folder held with flock while bulletins are written in it. flock locks
@@ -495,10 +498,6 @@ class LinuxBulletin final : public BulletinCalls {
   }
 
  private:
-  static int fsync_folder(int fd) {
-    return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
-  }
-
   // Makes the staged file, under a name of its own, and marks it for an
   // interrupt to remove: with interrupts held off between the two, so that
   // no interrupt leaves it behind. A new bulletin gets the permissions any
