@@ -95,23 +95,38 @@ Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFil
 
 namespace {
 
+// The path walked as a run walks it (find_place), once for both looks
+// below: only for a file, or a missing one whose folder exists.
+struct Walk {
+  Place place;
+  bool planted = false;
+  int error = ENOENT;
+};
+
+Walk walk_for(const std::string& path, const PathInfo& info) {
+  Walk walk;
+  if (info.kind == PathInfo::Kind::kFile ||
+      (info.kind == PathInfo::Kind::kMissing && info.folder_exists)) {
+    walk.error = find_place(path, &walk.place, &walk.planted);
+  }
+  return walk;
+}
+
 // Why this user could not write the file at `path`, or create it in its
 // folder when it is missing, as the permissions and the mount tell
 // (faccessat with the effective ids, as open(2) judges). Devices and pipes
 // are left to the open.
-std::string write_refusal(const std::string& path, const PathInfo& info) {
+std::string write_refusal(const std::string& path, const PathInfo& info, const Walk& walk) {
   bool missing = info.kind == PathInfo::Kind::kMissing;
   if (!(info.kind == PathInfo::Kind::kFile || (missing && info.folder_exists))) {
     return "";
   }
   // A run walks the path and refuses a link planted on the way; so does
   // this look, which stat alone would not tell.
-  Place place;
-  bool planted = false;
-  if (find_place(path, &place, &planted) != 0 && planted) {
+  if (walk.error != 0 && walk.planted) {
     return kPlantedLink;
   }
-  if (missing && !staged_name_fits(place.name)) {
+  if (missing && !staged_name_fits(walk.place.name)) {
     return kStagedNameTooLong;
   }
   const std::string target = missing ? folder_of(path) : path;
@@ -132,15 +147,13 @@ std::string write_refusal(const std::string& path, const PathInfo& info) {
 
 // Why a run would write the file at `path` in place, as the run asks before
 // it stages it, and whether its folder takes the staged file.
-std::string in_place_reason(const std::string& path, const PathInfo& info) {
+std::string in_place_reason(const std::string& path, const PathInfo& info, const Walk& walk) {
   if (info.kind == PathInfo::Kind::kOther) {
     return std::string(kNotARegularFile);
   }
-  Place place;
-  bool planted = false;
+  const Place& place = walk.place;
   struct stat bulletin, folder;
-  if (info.kind != PathInfo::Kind::kFile || !info.write_refusal.empty() ||
-      find_place(path, &place, &planted) != 0 ||
+  if (info.kind != PathInfo::Kind::kFile || !info.write_refusal.empty() || walk.error != 0 ||
       ::fstatat(place.folder.get(), place.name.c_str(), &bulletin, AT_SYMLINK_NOFOLLOW) != 0 ||
       ::fstat(place.folder.get(), &folder) != 0) {
     return "";
@@ -162,7 +175,7 @@ Status inspect_native_path(const std::string& path, PathInfo* info) {
   if (::stat(path.c_str(), &entry) != 0) {
     int error = errno;
     if (error == ENOENT || error == ENOTDIR) {
-      info->write_refusal = write_refusal(path, *info);
+      info->write_refusal = write_refusal(path, *info, walk_for(path, *info));
       return Status::success();
     }
     return Status::from_errno(Operation::kOpenForReading, path, error);
@@ -176,8 +189,9 @@ Status inspect_native_path(const std::string& path, PathInfo* info) {
   } else {
     info->kind = PathInfo::Kind::kOther;
   }
-  info->write_refusal = write_refusal(path, *info);
-  info->in_place_reason = in_place_reason(path, *info);
+  const Walk walk = walk_for(path, *info);
+  info->write_refusal = write_refusal(path, *info, walk);
+  info->in_place_reason = in_place_reason(path, *info, walk);
   return Status::success();
 }
 
