@@ -21,6 +21,11 @@ namespace quorveld {
 // system says it alike.
 inline constexpr std::string_view kNotARegularFile = "it is not a regular file";
 inline constexpr std::string_view kOtherLinks = "it has other hard links, which keep sharing it";
+// Why, where no staged file can be made beside it; `refusal` is the
+// system's own words for the failed try.
+inline std::string no_new_file_reason(std::string_view refusal) {
+  return "no new file can be made in its folder (" + std::string(refusal) + ")";
+}
 
 // The calls one system gives for one open bulletin. Each is one step that
 // either happens whole or says it did not; the order and the decisions are

@@ -384,7 +384,7 @@ class LinuxBulletin final : public BulletinCalls {
     FileDescriptor staged(-1);
     int error = make_staged(&staged);
     if (error == EACCES || error == EPERM || error == EROFS) {
-      *in_place = no_new_file_reason(error);
+      *in_place = no_new_file_reason(std::strerror(error));
       return Status::success();
     }
     if (error == 0) {
@@ -754,10 +754,6 @@ Status open_at_place(const std::string& path, Place& place,
 
 bool staged_name_fits(std::string_view name) {
   return 1 + name.size() + kStagedMark.size() + kStagedLetters <= NAME_MAX;
-}
-
-std::string no_new_file_reason(int error) {
-  return std::string("no new file can be made in its folder (") + std::strerror(error) + ")";
 }
 
 std::string why_written_in_place(const struct stat& bulletin, const struct stat& folder,

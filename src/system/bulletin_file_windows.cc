@@ -223,7 +223,7 @@ class WindowsBulletin final : public BulletinCalls {
     FileHandle staged(INVALID_HANDLE_VALUE);
     DWORD error = make_staged(&staged);
     if (error == ERROR_ACCESS_DENIED) {
-      *in_place = "no new file can be made in its folder (" + system_message(error) + ")";
+      *in_place = no_new_file_reason(system_message(error));
       return Status::success();
     }
     if (error == 0) {

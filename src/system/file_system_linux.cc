@@ -160,7 +160,7 @@ std::string in_place_reason(const std::string& path, const PathInfo& info, const
   }
   std::string reason = why_written_in_place(bulletin, folder, place.name, attribute_names_at(path));
   if (reason.empty() && ::faccessat(place.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
-    reason = no_new_file_reason(errno);
+    reason = no_new_file_reason(std::strerror(errno));
   }
   return reason;
 }

@@ -198,7 +198,7 @@ std::string in_place_reason(const std::wstring& wide, const PathInfo& info,
     return std::string(kOtherLinks);
   }
   if (!rights_allow(folder_of(wide), FILE_ADD_FILE)) {
-    return "no new file can be made in its folder (" + system_message(ERROR_ACCESS_DENIED) + ")";
+    return no_new_file_reason(system_message(ERROR_ACCESS_DENIED));
   }
   return "";
 }

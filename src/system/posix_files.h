@@ -78,8 +78,6 @@ std::vector<std::string> attribute_names_at(const std::string& path);
 bool staged_name_fits(std::string_view name);
 inline constexpr const char* kStagedNameTooLong =
     "the name of a staged file beside it would be too long";
-// Why no staged file can be made in a folder, from the error of the try.
-std::string no_new_file_reason(int error);
 
 // Why a bulletin behind a refused link does not open.
 inline constexpr const char* kPlantedLink =
