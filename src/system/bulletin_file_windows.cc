@@ -187,18 +187,17 @@ class FolderLock {
 
 class WindowsBulletin final : public BulletinCalls {
  public:
-  WindowsBulletin(std::string path, std::wstring wide, HANDLE handle, bool readable,
-                  std::unique_ptr<FolderLock> folder_lock)
+  // `resolved` is the bulletin's file, links resolved, and `info` what its
+  // handle tells (nothing where it is missing).
+  WindowsBulletin(std::string path, std::wstring resolved, HANDLE handle, const HandleInfo& info,
+                  bool readable, std::unique_ptr<FolderLock> folder_lock)
       : path_(std::move(path)),
         handle_(handle),
         missing_(!handle_.valid()),
         readable_(readable),
-        final_(missing_ ? wide : final_path(handle, wide)),
-        folder_lock_(std::move(folder_lock)) {
-    if (!missing_) {
-      info_ = info_of(handle_.get());
-    }
-  }
+        final_(std::move(resolved)),
+        info_(info),
+        folder_lock_(std::move(folder_lock)) {}
 
   std::optional<FileId> id() const override {
     return missing_ ? std::nullopt : std::optional<FileId>(info_.id);
@@ -463,17 +462,18 @@ Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFil
       return failure(Operation::kOpenForWriting, path, ERROR_ACCESS_DENIED);
     }
   }
+  const HandleInfo info = handle.valid() ? info_of(handle.get()) : HandleInfo();
+  std::wstring resolved = handle.valid() ? final_path(handle.get(), wide) : wide;
   // Where there is no disk file (a device, a pipe) no file is made either.
   auto folder_lock = std::make_unique<FolderLock>();
-  std::wstring folder = folder_of(handle.valid() ? final_path(handle.get(), wide) : wide);
   if (DWORD error =
-          !handle.valid() || info_of(handle.get()).disk_file ? folder_lock->take(folder) : 0) {
+          !handle.valid() || info.disk_file ? folder_lock->take(folder_of(resolved)) : 0) {
     return Status::failure(Operation::kOpenForWriting, path,
                            "its folder is held by another program (" + system_message(error) + ")");
   }
   *file = std::make_unique<BulletinFile>(
-      path, std::make_unique<WindowsBulletin>(path, wide, handle.release(), readable,
-                                              std::move(folder_lock)));
+      path, std::make_unique<WindowsBulletin>(path, std::move(resolved), handle.release(), info,
+                                              readable, std::move(folder_lock)));
   return Status::success();
 }
 
