@@ -5,6 +5,7 @@
 
 #include "check/words.h"
 #include "input/log_dates.h"
+#include "input/log_format.h"
 #include "input/totals.h"
 
 namespace quorveld {
@@ -36,8 +37,8 @@ void judge_last_day(FindingList& found, const LogDay& day, int line) {
   if (!day.complete) {
     found.warn(kLogPathValue, line,
                "the log's last run, begun " + date + " at " + quoted_escaped(day.last) +
-                   ", has no exit line (\" Exiting with errorlevel \"): the mail processor "
-                   "stopped in the middle of it, or is running now",
+                   ", has no exit line (" + quoted_escaped(kPatternText[kExitMarker]) +
+                   "): the mail processor stopped in the middle of it, or is running now",
                "look at the end of the log for what it did last, and at whether the board's "
                "event kills it; once it has ended, check again",
                FindingKind::kFeed);

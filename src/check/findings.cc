@@ -11,6 +11,7 @@
 #include "check/feed_findings.h"
 #include "check/value_findings.h"
 #include "check/words.h"
+#include "input/log_format.h"
 #include "input/text_file.h"
 #include "run/console_texts.h"
 
@@ -302,8 +303,8 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
   }
   if (log.stats.begin_lines == 0) {
     found.warn(kLogPathValue, line,
-               "the log holds no begin line (\"  Begin Alexi/Mail \"), so the bulletins show no "
-               "period",
+               "the log holds no begin line (" + quoted_escaped(kPatternText[kBeginMarker]) +
+                   "), so the bulletins show no period",
                "check that the path names the log Alexi/Mail writes", FindingKind::kLog);
   }
   if (log.bytes.bytes_after_ctrl_z() > 0) {
