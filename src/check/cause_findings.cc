@@ -193,14 +193,6 @@ bool explained(const Finding& finding, const Shift& shift) {
   }
 }
 
-std::string joined(const std::vector<std::string>& parts) {
-  std::string text;
-  for (std::size_t k = 0; k < parts.size(); ++k) {
-    text += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k];
-  }
-  return text;
-}
-
 // The bulletins that come out otherwise than meant when values `first` and
 // `first` + 1 trade places, as their bytes show: "the ANSI bulletin", "the
 // ANSI and RIP bulletins", or empty. The colours alone tell them apart, so

@@ -447,14 +447,6 @@ std::vector<int> values_ending_with_a_tab(const ConfigFacts& facts) {
 // From this many on, the tabs at the ends of value lines are one finding.
 constexpr std::size_t kManyTabs = 3;
 
-std::string joined_effects(const std::vector<std::string>& effects) {
-  std::string text;
-  for (std::size_t k = 0; k < effects.size(); ++k) {
-    text += (k == 0 ? "a run would " : k + 1 == effects.size() ? " and " : ", ") + effects[k];
-  }
-  return text;
-}
-
 // What a run makes of the values that end with a tab: where it writes the
 // bulletins, what it shows above and below them.
 std::vector<std::string> tab_effects(const CheckFacts& facts, const std::vector<int>& values) {
@@ -543,7 +535,7 @@ void judge_tabs(FindingList& found, const CheckFacts& facts, const std::vector<i
                         ", which clears the caller's screen");
     }
     effects.resize(std::min<std::size_t>(effects.size(), 3));
-    finding.consequence = joined_effects(effects);
+    finding.consequence = effects.empty() ? "" : "a run would " + joined(effects);
   }
   found.add(std::move(finding));
 }

@@ -104,6 +104,14 @@ std::string colour_words(std::int16_t attribute, std::int16_t code) {
   return (attribute == 1 ? "bright, " : "") + words + " foreground";
 }
 
+std::string joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    text += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k];
+  }
+  return text;
+}
+
 std::string ordinal(int number) {
   int last_two = number % 100;
   int last = number % 10;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "input/config.h"
 
@@ -44,6 +45,9 @@ std::string short_quoted_visible(std::string_view text);
 
 // "1st", "2nd", "3rd", "44th": a count in a sentence.
 std::string ordinal(int number);
+
+// "a", "a and b", "a, b and c": parts of a sentence in a list.
+std::string joined(const std::vector<std::string>& parts);
 
 // Where a sysop finds every value of the configuration in order, for a fix
 // that asks for lines put back.
