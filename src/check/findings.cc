@@ -485,17 +485,15 @@ std::vector<std::string> tab_effects(const CheckFacts& facts, const std::vector<
 // Tabs at the ends of many value lines, which an editor shows as nothing:
 // one finding for the file, which takes over the findings the tabs cause
 // (a log or bulletin that does not open, NONE that is no NONE), since the
-// values were judged without them.
+// values were judged without them. `values` are those of the lines, from
+// values_ending_with_a_tab().
 void judge_tabs(FindingList& found, const CheckFacts& facts, const std::vector<int>& values) {
   const ConfigSources& sources = facts.config.sources;
-  auto tabbed = [&](int value) {
-    return value >= 0 && value < sources.taken &&
-           sources.values[static_cast<std::size_t>(value)].as_read.ends_with('\t');
-  };
+  auto tabbed = [&values](int value) { return std::ranges::find(values, value) != values.end(); };
+  bool bottom_none = without_blanks(facts.config.loaded.config.bottom_text) == kNone;
   std::string failure;
   bool clears_rip = false;
   std::erase_if(found.list(), [&](const Finding& finding) {
-    bool bottom_none = without_blanks(facts.config.loaded.config.bottom_text) == kNone;
     bool ours = tabbed(finding.value) &&
                 (finding.kind == FindingKind::kLog || finding.kind == FindingKind::kBulletin ||
                  (finding.kind == FindingKind::kRipBottomText && bottom_none));
