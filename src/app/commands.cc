@@ -257,17 +257,15 @@ std::string help_entry(const Command& command) {
 
 std::span<const Command> commands() {
   static const Command kCommands[] = {
-      {{}, false, "", true, {}, 1, carry_out_run, kRunOptions},
-      {check_spellings(), false, "", true, kCheckHelp, kCheckFails, carry_out_check,
-       kReadingOptions},
-      {preview_spellings(), false, " DIR", true, kPreviewHelp, 1, carry_out_preview,
-       kReadingOptions},
-      {kDaysSpellings, false, kDaysOperand, true, kDaysHelp, 1, carry_out_days, kReadingOptions,
+      {{}, false, "", {}, 1, carry_out_run, kRunOptions},
+      {check_spellings(), false, "", kCheckHelp, kCheckFails, carry_out_check, kReadingOptions},
+      {preview_spellings(), false, " DIR", kPreviewHelp, 1, carry_out_preview, kReadingOptions},
+      {kDaysSpellings, false, kDaysOperand, kDaysHelp, 1, carry_out_days, kReadingOptions,
        kTableDays},
-      {kJsonSpellings, false, kDaysOperand, true, kJsonHelp, 1, carry_out_json, kReadingOptions,
+      {kJsonSpellings, false, kDaysOperand, kJsonHelp, 1, carry_out_json, kReadingOptions,
        kJsonDays},
-      {help_spellings(), true, "", false, kHelpHelp, 1, show_help},
-      {kVersionSpellings, true, "", false, kVersionHelp, 1, show_version},
+      {help_spellings(), true, "", kHelpHelp, 1, show_help},
+      {kVersionSpellings, true, "", kVersionHelp, 1, show_version},
   };
   return kCommands;
 }
@@ -277,7 +275,7 @@ std::span<const OptionHelp> options_help() {
 }
 
 const Command& command_for(const std::vector<std::string>& arguments) {
-  static const Command kRefusal = {{}, false, "", false, {}, kUsageExitCode, refuse_stray_option};
+  static const Command kRefusal = {{}, false, "", {}, kUsageExitCode, refuse_stray_option};
   const Command& named = named_command(arguments);
   bool too_many = named.alone && arguments.size() > 1;
   return too_many || !stray_option(named, arguments).empty() ? kRefusal : named;
@@ -315,10 +313,7 @@ std::string usage_line(const Command& command) {
   for (std::string_view option : command.options) {
     line += " [" + std::string(option) + std::string(operand_of(option)) + "]";
   }
-  if (command.reads_config) {
-    line += " [CONFIG]";
-  }
-  return line;
+  return line + " [CONFIG]";
 }
 
 std::string usage_lines() {

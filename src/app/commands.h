@@ -35,9 +35,9 @@ struct Command {
   // commands take the arguments after their option.
   bool alone;
   // What the usage line gives after the option: the operands it takes
-  // (" DIR"), then "[CONFIG]" when it reads a configuration.
+  // (" DIR"), before its options and "[CONFIG]", which every command that
+  // is not answered alone reads.
   std::string_view operands;
-  bool reads_config;
   // What --help's list of options says of it, a line each, wrapped to fit
   // beside the option; none for the run.
   std::span<const std::string_view> help;
