@@ -129,13 +129,24 @@ constexpr std::string_view kVersionHelp[] = {"show the version and exit"};
 // A configuration the check cannot even name is one a run would fail on.
 constexpr int kCheckFails = 2;
 
+// " DATE" for an option that takes the argument after it as its value,
+// else nothing.
+std::string_view operand_of(std::string_view option) {
+  for (const OptionHelp& help : kOptionsHelp) {
+    if (help.spelling == option) {
+      return help.operand;
+    }
+  }
+  return "";
+}
+
 // Whether `argument` is one of `options`, and whether that one takes the
 // argument after it as its value.
 bool is_one_of(std::span<const std::string_view> options, std::string_view argument,
                bool* takes_value) {
   for (std::string_view option : options) {
     if (spells(argument, option)) {
-      *takes_value = option == kSinceOption;
+      *takes_value = !operand_of(option).empty();
       return true;
     }
   }
@@ -194,15 +205,6 @@ std::optional<std::string> take_days(std::string_view argument, std::size_t* day
   }
   *days = value;
   return std::nullopt;
-}
-
-std::string_view operand_of(std::string_view option) {
-  for (const OptionHelp& help : kOptionsHelp) {
-    if (help.spelling == option) {
-      return help.operand;
-    }
-  }
-  return "";
 }
 
 // The command whose option the first argument is, else the run.
