@@ -140,20 +140,16 @@ std::string spaces_around_path(std::string_view path, bool names_keep_trailing_s
   if (blanks.empty()) {
     return "";
   }
-  std::string_view bare = without_blanks(path);
-  std::size_t end = bare.empty()
-                        ? path.size()
-                        : static_cast<std::size_t>(bare.data() - path.data()) + bare.size();
-  std::string_view after = path.substr(end);
+  BlankEnds ends = blank_ends(path);
   // Windows drops spaces at the end of a name, but a tab is no character of
   // any Windows name.
-  bool dropped = !names_keep_trailing_spaces && !bare.empty() && !after.empty() &&
-                 after.find('\t') == std::string_view::npos;
+  bool dropped = !names_keep_trailing_spaces && !ends.after.empty() &&
+                 ends.after.find('\t') == std::string_view::npos;
   if (!dropped) {
     return "the path has " + blanks + ", which " + (one_tab_around(path) ? "is" : "are") +
            " part of the name";
   }
-  return after.size() == path.size() - bare.size()
+  return ends.before.empty()
              ? "the path has " + blanks + ", which Windows drops from the name"
              : "the path has " + blanks +
                    ": those before it are part of the name, and Windows drops those after it";

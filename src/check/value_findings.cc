@@ -19,9 +19,8 @@ namespace {
 // The first control byte inside the blanks at the ends, or npos: a tab at
 // either end is named as a blank.
 std::size_t find_control(std::string_view text) {
-  std::string_view bare = without_blanks(text);
-  std::size_t start = bare.empty() ? 0 : static_cast<std::size_t>(bare.data() - text.data());
-  for (std::size_t at = start; at < start + bare.size(); ++at) {
+  BlankEnds ends = blank_ends(text);
+  for (std::size_t at = ends.before.size(); at < text.size() - ends.after.size(); ++at) {
     if (is_control_byte(static_cast<unsigned char>(text[at]))) {
       return at;
     }

@@ -52,15 +52,18 @@ std::string blanks_named(std::string_view blanks) {
 
 }  // namespace
 
-std::string blanks_around(std::string_view text) {
+BlankEnds blank_ends(std::string_view text) {
   std::string_view bare = without_blanks(text);
-  if (bare.size() == text.size()) {
-    return "";
-  }
   std::size_t start =
       bare.empty() ? text.size() : static_cast<std::size_t>(bare.data() - text.data());
-  std::string_view before = text.substr(0, start);
-  std::string_view after = text.substr(start + bare.size());
+  return {text.substr(0, start), text.substr(start + bare.size())};
+}
+
+std::string blanks_around(std::string_view text) {
+  auto [before, after] = blank_ends(text);
+  if (before.empty() && after.empty()) {
+    return "";
+  }
   if (before.empty() || after.empty()) {
     return blanks_named(before.empty() ? after : before) +
            (before.empty() ? " after it" : " before it");

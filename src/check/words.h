@@ -26,6 +26,14 @@ constexpr bool is_blank(char c) {
 // The text without the blanks before and after it.
 std::string_view without_blanks(std::string_view text);
 
+// The blanks before and after the text, which without_blanks() drops; in
+// a text of blanks alone, they all stand before it.
+struct BlankEnds {
+  std::string_view before;
+  std::string_view after;
+};
+BlankEnds blank_ends(std::string_view text);
+
 // The blanks at the ends of `text` named for a sentence: "spaces around it",
 // "a tab after it", "spaces before it and tabs after it"; empty when there
 // are none. A tab is named as a tab: an editor shows it as spaces, and a
