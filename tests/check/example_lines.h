@@ -3,18 +3,15 @@
 // mistakes of hand editing on a copy of it.
 #pragma once
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "testing/scratch_folder.h"
 
 namespace quorveld::testing_support {
 
 inline std::string example(const std::string& name) {
-  std::ifstream file(std::string(QUORVELD_EXAMPLES) + "/" + name, std::ios::binary);
-  std::stringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
+  return read_whole_file(std::string(QUORVELD_EXAMPLES) + "/" + name);
 }
 
 // The lines of a DOS text file, without their CR LF. (Not lines_of() of
