@@ -6,27 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/example.h"
 #include "support/json.h"
+#include "support/lines.h"
 #include "support/program.h"
 
 namespace quorveld {
 namespace {
 
 using namespace testing_support;  // NOLINT: test helpers only
-
-std::vector<std::string> lines_of_file(const std::string& path) {
-  std::ifstream file(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) {
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // `command` with the example's folders and program made this test's: the
 // program a script in the folder that starts it (after its emulator, in a
@@ -70,7 +61,7 @@ void expect_the_night_done(const ScratchFolder& folder, const std::string& what)
 TEST(NightlyExamples, TheCrontabsLinesRunAsTheySay) {
   std::vector<std::string> commands;
   for (const std::string& line :
-       lines_of_file(std::string(QUORVELD_EXAMPLES) + "/nightly/crontab")) {
+       lines_of(read_whole_file(std::string(QUORVELD_EXAMPLES) + "/nightly/crontab"))) {
     if (line.empty() || line.starts_with("#")) {
       continue;
     }
@@ -98,7 +89,7 @@ TEST(NightlyExamples, TheSystemdServicesCommandsRunAsTheySay) {
   std::filesystem::create_directory(folder.path("www"));
   int commands = 0;
   const std::string service = std::string(QUORVELD_EXAMPLES) + "/nightly/quorveld.service";
-  for (const std::string& line : lines_of_file(service)) {
+  for (const std::string& line : lines_of(read_whole_file(service))) {
     if (line.starts_with("ExecStart=")) {
       ++commands;
       std::string command = "cd /srv/bbs && " + line.substr(std::string("ExecStart=").size());
