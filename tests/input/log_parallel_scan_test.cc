@@ -229,29 +229,20 @@ struct DayOutcome {
   bool ok = false;
 };
 
-DayOutcome days_in_parallel(MemoryFileSystem& files, const DaySettings& settings, int threads,
-                            std::uint64_t chunk_bytes) {
+// The days of the log through the line path alone, or with `threads`
+// threads in chunks of `chunk_bytes`.
+DayOutcome days_scanned(MemoryFileSystem& files, const DaySettings& settings, int threads = 0,
+                        std::uint64_t chunk_bytes = 0) {
   std::unique_ptr<InputFile> file;
   EXPECT_TRUE(files.open_log("MAIL.LOG", &file).ok());
   TextReader reader(*file, 512);
   DayOutcome outcome;
   DayTally tally(settings);
-  outcome.ok = scan_log_in_parallel(
-                   reader, threads, chunk_bytes, [](std::int64_t) {}, &outcome.stats, &tally)
-                   .ok();
-  outcome.days = tally.finish(&outcome.stats);
-  return outcome;
-}
-
-DayOutcome days_by_lines(MemoryFileSystem& files, const DaySettings& settings) {
-  std::unique_ptr<InputFile> file;
-  EXPECT_TRUE(files.open_log("MAIL.LOG", &file).ok());
-  TextReader reader(*file, 512);
-  DayOutcome outcome;
-  DayTally tally(settings);
-  outcome.ok = scan_log_by_lines(
-                   reader, [](std::int64_t) {}, &outcome.stats, &tally)
-                   .ok();
+  const auto progress = [](std::int64_t) {};
+  Status scanned = threads == 0 ? scan_log_by_lines(reader, progress, &outcome.stats, &tally)
+                                : scan_log_in_parallel(reader, threads, chunk_bytes, progress,
+                                                       &outcome.stats, &tally);
+  outcome.ok = scanned.ok();
   outcome.days = tally.finish(&outcome.stats);
   return outcome;
 }
@@ -271,13 +262,13 @@ TEST(ParallelScan, FindsTheDaysOfTheReferenceForEveryThreadCountAndChunkSize) {
                 << reference.end_date << "\n";
       std::string what = "round " + std::to_string(round) + ", keeping " +
                          std::to_string(settings.keep) + (settings.since ? " with since" : "");
-      DayOutcome lines = days_by_lines(files, settings);
+      DayOutcome lines = days_scanned(files, settings);
       ASSERT_TRUE(lines.ok);
       EXPECT_EQ(same_days(lines.days, lines.stats, reference, settings.since.has_value()), "")
           << what << ", by lines";
       for (std::uint64_t chunk_bytes : {1, 61, 1000}) {
         for (int threads = 1; threads <= 8; ++threads) {
-          DayOutcome parallel = days_in_parallel(files, settings, threads, chunk_bytes);
+          DayOutcome parallel = days_scanned(files, settings, threads, chunk_bytes);
           std::string where = what + ", chunks of " + std::to_string(chunk_bytes) + ", " +
                               std::to_string(threads) + " threads";
           ASSERT_TRUE(parallel.ok) << where;
