@@ -29,6 +29,7 @@
 #include "check/report_lines.h"
 #include "support/config_file.h"
 #include "support/fault_fixtures.h"
+#include "support/lines.h"
 #include "support/program.h"
 #include "support/sanitizer.h"
 #include "support/screens.h"
@@ -439,18 +440,27 @@ std::string failing(const FileSystemKind& kind, const std::string& call, const s
          " -e inject=" + call + ":error=EIO:when=" + when;
 }
 
+// The lines strace writes of a complete run in `folder` traced with
+// `options` (strace's words); the run must end with exit 0, or the test
+// fails with `what`.
+std::vector<std::string> trace_of_a_run(const ScratchFolder& folder, const std::string& options,
+                                        const std::string& what) {
+  const std::string trace = folder.path() + ".trace";
+  Started program(folder, {.tracer = "strace -f -qq -o " + quoted(trace) + " " + options});
+  EXPECT_EQ(program.wait(), 0) << what;
+  std::vector<std::string> lines = lines_of(read_whole_file(trace));
+  std::filesystem::remove(trace);
+  return lines;
+}
+
 // How often a complete run in `folder` on a file system of `kind` makes the
 // system call `call`.
 int calls_of_a_run(const ScratchFolder& folder, const FileSystemKind& kind,
                    const std::string& call) {
-  const std::string trace = folder.path() + ".trace";
-  Started program(folder, {.tracer = "strace -f -qq -o '" + trace + "' -e trace=" + call +
-                                     ",renameat2,linkat" + kind.strace});
-  EXPECT_EQ(program.wait(), 0) << kind.name << ", " << call;
-  std::istringstream lines(read_whole_file(trace));
-  std::filesystem::remove(trace);
   int count = 0;
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line :
+       trace_of_a_run(folder, "-e trace=" + call + ",renameat2,linkat" + kind.strace,
+                      std::string(kind.name) + ", " + call)) {
     count += line.find(" " + call + "(") != std::string::npos ? 1 : 0;
   }
   return count;
@@ -562,14 +572,9 @@ TEST(FaultsOnPosix, ASecondFaultSaysWhichNightEachBulletinHolds) {
 // The system calls of a run, as strace shows them with each descriptor's
 // path (-y), in order.
 std::vector<std::string> traced_calls(const ScratchFolder& folder) {
-  const std::string trace = folder.path() + ".trace";
-  Started program(folder, {.tracer = "strace -f -qq -y -o '" + trace +
-                                     "' -e trace=write,ftruncate,fsync,fdatasync,renameat2"});
-  EXPECT_EQ(program.wait(), 0);
-  std::istringstream lines(read_whole_file(trace));
-  std::filesystem::remove(trace);
   std::vector<std::string> calls;
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line :
+       trace_of_a_run(folder, "-y -e trace=write,ftruncate,fsync,fdatasync,renameat2", "")) {
     calls.push_back(line.substr(line.find_first_not_of("0123456789 ")));
   }
   return calls;
