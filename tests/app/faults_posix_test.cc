@@ -811,6 +811,15 @@ TEST(FaultsOnPosix, InAStickyFolderAnotherUsersBulletinIsWrittenInPlace) {
   EXPECT_EQ(staged_files_in(folder), Names{});
 }
 
+// The value of the extended attribute `name` of the file at `path`, all its
+// bytes: empty when the file has no such attribute.
+std::string attribute_of(const std::string& path, const char* name) {
+  std::string value(256, '\0');
+  ssize_t size = ::getxattr(path.c_str(), name, value.data(), value.size());
+  value.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+  return value;
+}
+
 // Whatever decides who may read a bulletin stays as the sysop set it: its
 // owner, group and permissions, an access list that lets the board's user
 // (uid 4323) read it, and its extended attributes; run as root, or as a
@@ -854,10 +863,7 @@ TEST(FaultsOnPosix, WhoMayReadABulletinStaysAfterARun) {
     std::string acl;
     if (have_setfacl) {
       ASSERT_EQ(run_shell("setfacl -m u:4323:r " + quoted(folder.path("OUT.ANS"))), 0);
-      acl.resize(256);
-      ssize_t size = ::getxattr(folder.path("OUT.ANS").c_str(), "system.posix_acl_access",
-                                acl.data(), acl.size());
-      acl.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
+      acl = attribute_of(folder.path("OUT.ANS"), "system.posix_acl_access");
     }
     const Owner with_acl = owner_of(folder.path("OUT.ANS"));
     Started program(folder, {.tracer = row.runner});
@@ -869,20 +875,11 @@ TEST(FaultsOnPosix, WhoMayReadABulletinStaysAfterARun) {
       EXPECT_EQ(owner_of(folder.path(name)), name == "OUT.ANS" ? with_acl : row.owner)
           << row.name << ": " << name;
     }
-    char value[16] = {};
-    EXPECT_EQ(::getxattr(folder.path("OUT.ASC").c_str(), "user.board", value, sizeof value), 6)
-        << row.name;
-    EXPECT_STREQ(value, "door 7") << row.name;
-    std::fill(std::begin(value), std::end(value), '\0');
-    EXPECT_EQ(::getxattr(folder.path("OUT.RIP").c_str(), "trusted.board", value, sizeof value), 6)
-        << row.name;
-    EXPECT_STREQ(value, "door 8") << row.name;
+    EXPECT_EQ(attribute_of(folder.path("OUT.ASC"), "user.board"), "door 7") << row.name;
+    EXPECT_EQ(attribute_of(folder.path("OUT.RIP"), "trusted.board"), "door 8") << row.name;
     if (have_setfacl) {
-      std::string now(256, '\0');
-      ssize_t size = ::getxattr(folder.path("OUT.ANS").c_str(), "system.posix_acl_access",
-                                now.data(), now.size());
-      now.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
-      EXPECT_EQ(now, acl) << row.name << ": the access list of OUT.ANS";
+      EXPECT_EQ(attribute_of(folder.path("OUT.ANS"), "system.posix_acl_access"), acl)
+          << row.name << ": the access list of OUT.ANS";
       EXPECT_TRUE(reads(4323, folder.path("OUT.ANS"), tonight.at("OUT.ANS")))
           << row.name << ": the board's user no longer reads OUT.ANS";
     } else {
