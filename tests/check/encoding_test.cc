@@ -42,10 +42,8 @@ std::string without(std::string text, const std::string& part) {
 
 std::string findings_of(const std::string& report) {
   std::string findings;
-  bool in = false;
-  for (const std::string& line : report_lines(report)) {
-    in = in || line.starts_with("Findings");
-    findings += in ? line + "\n" : "";
+  for (const std::string& line : findings_lines(report)) {
+    findings += line + "\n";
   }
   return findings;
 }

@@ -72,13 +72,7 @@ Report check_example(const std::vector<Edit>& edits, const std::string& config_n
   Report report;
   report.exit_code = outcome.exit_code;
   report.text = outcome.report;
-  bool in = false;
-  for (const std::string& line : report_lines(outcome.report)) {
-    in = in || line.starts_with("Findings");
-    if (in) {
-      report.findings.push_back(line);
-    }
-  }
+  report.findings = findings_lines(outcome.report);
   return report;
 }
 

@@ -2,6 +2,7 @@
 // value whole, however the report wrapped them to fit 80 columns.
 #pragma once
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,16 @@ inline std::vector<std::string> report_lines(const std::string& report) {
       lines.push_back(line);
     }
   }
+  return lines;
+}
+
+// The report's lines from its summary line ("Findings: ...") on, each
+// finding whole.
+inline std::vector<std::string> findings_lines(const std::string& report) {
+  std::vector<std::string> lines = report_lines(report);
+  lines.erase(lines.begin(), std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.starts_with("Findings");
+              }));
   return lines;
 }
 

@@ -362,14 +362,7 @@ TEST(PreviewCommand, PageShowsTheChecksFindingsAndWhatThePictureCannotShow) {
   std::string page = folder.get("out/index.html");
 
   ProgramResult check = run_program(folder, {"--check"});
-  std::vector<std::string> said;
-  bool in = false;
-  for (const std::string& line : report_lines(check.output)) {
-    in = in || line.starts_with("Findings");
-    if (in) {
-      said.push_back(line);
-    }
-  }
+  const std::vector<std::string> said = findings_lines(check.output);
   ASSERT_EQ(said.size(), 3u) << check.output;
   EXPECT_EQ(said[0], "Findings: 2 warnings, 0 errors; a run would complete");
   EXPECT_NE(page.find("<p>" + said[0] + "</p>"), std::string::npos) << page;
