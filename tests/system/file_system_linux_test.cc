@@ -172,6 +172,17 @@ TEST_F(NativeFileSystem, AFolderHeldElsewhereKeepsEvenAMissingBulletinFromOpenin
   EXPECT_FALSE(std::filesystem::exists(path("NEW.ANS"))) << "opening makes nothing";
 }
 
+// The names in `folder` that look like a staged file's.
+std::vector<std::string> staged_files(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".quorveld-") != std::string::npos) {
+      found.push_back(entry.path().filename().string());
+    }
+  }
+  return found;
+}
+
 // A missing bulletin appears only when its whole content takes its name,
 // and never over a file that another program made meanwhile.
 TEST_F(NativeFileSystem, AMissingBulletinAppearsWholeAndNeverOverAFileMadeMeanwhile) {
@@ -189,10 +200,7 @@ TEST_F(NativeFileSystem, AMissingBulletinAppearsWholeAndNeverOverAFileMadeMeanwh
   EXPECT_EQ(replace_bulletin(*screen).message(), path("RACE.ANS") + ": cannot write: File exists");
   screen->close();
   EXPECT_EQ(get("RACE.ANS"), "another program's");
-  for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-    EXPECT_EQ(entry.path().filename().string().find(".quorveld-"), std::string::npos)
-        << entry.path();
-  }
+  EXPECT_EQ(staged_files(folder_), std::vector<std::string>{});
 }
 
 TEST_F(NativeFileSystem, ReportsAFullDevice) {
@@ -285,17 +293,6 @@ TEST_F(NativeFileSystem, FollowsOnlyTrustedLinksInSharedFolders) {
     EXPECT_EQ(get("TARGET"), "precious") << row;
     EXPECT_EQ(get("victim/OUT.ASC"), "precious") << row;
   }
-}
-
-// The names in `folder` that look like a staged file's.
-std::vector<std::string> staged_files(const std::string& folder) {
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename().string().find(".quorveld-") != std::string::npos) {
-      found.push_back(entry.path().filename().string());
-    }
-  }
-  return found;
 }
 
 struct stat status_of(const std::string& path) {
