@@ -24,9 +24,20 @@ const std::string& kLog = testing_support::kInboundNight;
 
 class Run : public testing::Test {
  protected:
-  void SetUp() override {
-    files.add_file("QUORVELD.CFG", config_file());
+  void SetUp() override { start_over(); }
+
+  // A memory file system again, with the configuration `config` and the log.
+  void start_over(const std::string& config = config_file()) {
+    files = MemoryFileSystem();
+    files.add_file("QUORVELD.CFG", config);
     files.add_file("MAIL.LOG", kLog);
+  }
+
+  // Last night's bulletins beside them.
+  void add_last_night() {
+    for (const auto& [name, bytes] : kLastNight) {
+      files.add_file(name, bytes);
+    }
   }
 
   int run_with(std::vector<std::string> arguments = {}) {
@@ -100,12 +111,8 @@ TEST_F(Run, ABulletinWrittenInPlaceGoesAfterTheSwaps) {
   EXPECT_EQ(Events(events.begin() + 5, events.end() - 3),
             (Events{"stage OUT.ASC", "stage OUT.RIP", "replace OUT.ASC", "replace OUT.RIP",
                     "write in place OUT.ANS"}));
-  files = MemoryFileSystem();
-  files.add_file("QUORVELD.CFG", config_file());
-  files.add_file("MAIL.LOG", kLog);
-  for (const auto& [name, bytes] : kLastNight) {
-    files.add_file(name, bytes);
-  }
+  start_over();
+  add_last_night();
   files.keep_in_place("OUT.RIP");
   files.fail_writes("OUT.RIP");
   EXPECT_EQ(run_with(), 1);
@@ -152,12 +159,8 @@ TEST_F(Run, AFailureAnywhereInTheReplacePutsLastNightBack) {
        "quorveld: OUT.ASC: cannot write: Input/output error\n"},
   };
   for (const Case& c : cases) {
-    files = MemoryFileSystem();
-    files.add_file("QUORVELD.CFG", config_file());
-    files.add_file("MAIL.LOG", kLog);
-    for (const auto& [name, bytes] : kLastNight) {
-      files.add_file(name, bytes);
-    }
+    start_over();
+    add_last_night();
     c.arrange(files);
     EXPECT_EQ(run_with(), 1) << c.name;
     for (const auto& [name, bytes] : kLastNight) {
@@ -171,9 +174,7 @@ TEST_F(Run, AFailureAnywhereInTheReplacePutsLastNightBack) {
 // fails, the first stays tonight's, and standard error says which night
 // each holds.
 TEST_F(Run, WhatCannotBeUndoneIsSaidBulletinByBulletin) {
-  for (const auto& [name, bytes] : kLastNight) {
-    files.add_file(name, bytes);
-  }
+  add_last_night();
   files.remove("OUT.ASC");
   for (const char* name : {"OUT.ANS", "OUT.RIP"}) {
     files.keep_in_place(name);
@@ -236,9 +237,7 @@ TEST_F(Run, TheArgumentNamesTheConfiguration) {
   EXPECT_EQ(run_with({"other.cfg"}), 1);
   EXPECT_EQ(files.events(), (Events{"config other.cfg", "log none"}))
       << "lower-case none is a file name";
-  files = MemoryFileSystem();
-  files.add_file("QUORVELD.CFG", config_file());
-  files.add_file("MAIL.LOG", kLog);
+  start_over();
   EXPECT_EQ(run_with({"other.cfg", "second"}), 0);
   EXPECT_EQ(files.events().front(), "config QUORVELD.CFG");
 }
@@ -275,12 +274,8 @@ void arrange(MemoryFileSystem& files, Arrange what) {
 
 TEST_F(Run, EveryFailureEndsWithItsMessageItsCauseAndOne) {
   for (const FailureCase& failure : kFailureCases) {
-    files = MemoryFileSystem();
-    files.add_file("QUORVELD.CFG", config_file(failure.config));
-    files.add_file("MAIL.LOG", kLog);
-    for (const auto& [name, bytes] : kLastNight) {
-      files.add_file(name, bytes);
-    }
+    start_over(config_file(failure.config));
+    add_last_night();
     files.keep_in_place("/dev/full");
     files.fail_writes("/dev/full");
     arrange(files, failure.arrange);
