@@ -16,8 +16,6 @@ constexpr std::string_view kDateHeading = "Date";
 constexpr std::string_view kRunsHeading = "Runs";
 constexpr std::string_view kFirstHeading = "First";
 constexpr std::string_view kLastHeading = "Last";
-constexpr std::string_view kBeforeLabel = "Before";
-constexpr std::string_view kEarlierLabel = "Earlier";
 constexpr std::string_view kTotalLabel = "Total";
 // The narrowest a column of counts is: six digits fit, so that seven of them
 // and the rest of a row fit 80 columns.

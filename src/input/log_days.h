@@ -64,6 +64,12 @@ struct LogDay {
 // and in the chart of them.
 inline constexpr std::string_view kNoExitMark = "!";
 
+// The rows of the table of days that are no day, there and on the
+// preview's page: the counts before the log's first begin line, and the
+// days before those shown.
+inline constexpr std::string_view kBeforeLabel = "Before";
+inline constexpr std::string_view kEarlierLabel = "Earlier";
+
 inline constexpr std::size_t kMostDaysKept = Since::kMostDays;
 
 // The last days, at most a number of them: the newest day takes the place

@@ -153,6 +153,24 @@ std::string number_cell(std::int64_t number) {
   return "<td class=\"number\">" + std::to_string(number) + "</td>";
 }
 
+// A row of the days' table: its label (a day's date), its runs (none where
+// empty), its seven counts and the cells of its times.
+std::string table_row(std::string_view label, std::string_view runs, const MessageCounts& counts,
+                      std::string_view times) {
+  std::string html =
+      "<tr><td>" + html_text(label) + "</td><td class=\"number\">" + std::string(runs) + "</td>";
+  for (const TotalKind& total : kTotals) {
+    html += number_cell(counts.*total.count);
+  }
+  return html.append(times) + "</tr>\n";
+}
+
+std::string day_row(const LogDay& day) {
+  std::string times = "<td>" + html_text(day.first) + "</td><td>" + html_text(day.last) +
+                      (day.complete ? "" : " <span class=\"fails\">no exit line</span>") + "</td>";
+  return table_row(day.date, std::to_string(day.runs), day.counts, times);
+}
+
 }  // namespace
 
 GdImage draw_day_chart(const LogDays& days) {
@@ -207,24 +225,25 @@ GdImage draw_day_chart(const LogDays& days) {
 }
 
 std::string day_chart_section(const LogDays& days) {
-  std::size_t first = days.days.size() - std::min(days.days.size(), kChartDays);
   std::string html = "<h2>The last days</h2>\n<div class=\"days\">\n<figure class=\"chart\">\n";
   html += "<img src=\"" + std::string(kChartFile) +
           "\" alt=\"Inbound and outbound messages of each day\">\n</figure>\n";
-  html += "<div class=\"day-table\">\n<table>\n<tr><th>Date</th><th>Runs</th>";
+  html += "<div class=\"day-table\">\n<table>\n<tr><th>Date</th><th class=\"number\">Runs</th>";
   for (const TotalKind& total : kTotals) {
-    html += "<th>" + std::string(total.column_group) + "<br>" + std::string(total.column_heading) +
-            "</th>";
+    html += "<th class=\"number\">" + std::string(total.column_group) + "<br>" +
+            std::string(total.column_heading) + "</th>";
   }
   html += "<th>First</th><th>Last</th></tr>\n";
-  for (std::size_t k = first; k < days.days.size(); ++k) {
-    const LogDay& day = days.days[k];
-    html += "<tr><td>" + html_text(day.date) + "</td>" + number_cell(day.runs);
-    for (const TotalKind& total : kTotals) {
-      html += number_cell(day.counts.*total.count);
-    }
-    html += "<td>" + html_text(day.first) + "</td><td>" + html_text(day.last) +
-            (day.complete ? "" : " <span class=\"fails\">no exit line</span>") + "</td></tr>\n";
+  // The rows add up to the totals: those before the days shown come first.
+  constexpr std::string_view kNoTimes = "<td></td><td></td>";
+  if (days.before_first_run) {
+    html += table_row(kBeforeLabel, "", *days.before_first_run, kNoTimes);
+  }
+  if (days.earlier_days > 0) {
+    html += table_row(kEarlierLabel, std::to_string(days.earlier_runs), days.earlier, kNoTimes);
+  }
+  for (const LogDay& day : days.days) {
+    html += day_row(day);
   }
   return html + "</table>\n</div>\n</div>\n";
 }

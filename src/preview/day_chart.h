@@ -27,7 +27,9 @@ inline constexpr int kChartHeight = 280;
 GdImage draw_day_chart(const LogDays& days);
 
 // The chart's section of the page: the picture and, beside it, the table of
-// the days, in HTML.
+// the days, in HTML. The table's rows add up to the totals of the log: the
+// counts before its first begin line and the days before those kept have
+// rows of their own.
 std::string day_chart_section(const LogDays& days);
 
 }  // namespace quorveld

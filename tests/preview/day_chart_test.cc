@@ -99,17 +99,38 @@ TEST(DayChart, MarksADayWhoseLastRunHasNoExitLine) {
   EXPECT_GT(red(stopped.get()), 20);
 }
 
+// The table's rows: the counts before the first run and the days before
+// those shown first, as the table of --days has them, then the days.
 TEST(DayChart, ThePageGetsThePictureAndATableOfTheDays) {
   LogDays log;
   log.days = {day("21Dec26", 142, 61), day("22Dec26", 97, 42, false)};
   std::string html = day_chart_section(log);
   EXPECT_NE(html.find("<img src=\"days.png\""), std::string::npos) << html;
-  EXPECT_NE(html.find("<tr><td>21Dec26</td><td class=\"number\">1</td><td class=\"number\">142</td>"
-                      "<td class=\"number\">61</td>"),
+  const std::string rows =
+      "<tr><td>21Dec26</td><td class=\"number\">1</td><td class=\"number\">"
+      "142</td><td class=\"number\">61</td>";
+  EXPECT_NE(html.find("</th></tr>\n" + rows), std::string::npos) << html;
+  EXPECT_NE(html.find("03:15:17 <span class=\"fails\">no exit line</span></td></tr>\n</table>"),
             std::string::npos)
       << html;
-  EXPECT_NE(html.find("03:15:17 <span class=\"fails\">no exit line</span>"), std::string::npos)
+
+  log.before_first_run = MessageCounts{};
+  log.before_first_run->echomail_imported = 3;
+  log.earlier_days = 40;
+  log.earlier_runs = 45;
+  log.earlier.inbound = 9000;
+  html = day_chart_section(log);
+  EXPECT_NE(html.find("</th></tr>\n"
+                      "<tr><td>Before</td><td class=\"number\"></td><td class=\"number\">0</td>"
+                      "<td class=\"number\">0</td><td class=\"number\">3</td>"),
+            std::string::npos)
       << html;
+  EXPECT_NE(html.find("<td class=\"number\">0</td><td></td><td></td></tr>\n"
+                      "<tr><td>Earlier</td><td class=\"number\">45</td><td class=\"number\">"
+                      "9000</td><td class=\"number\">0</td>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<td></td><td></td></tr>\n" + rows), std::string::npos) << html;
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
 #include "check/report_lines.h"
+#include "input/totals.h"
 #include "preview/gd_image.h"
 #include "preview/preview.h"
 #include "preview/preview_page.h"
@@ -226,6 +228,71 @@ TEST(PreviewCommand, PageNamesTheFilesThePeriodAndTheTotals) {
   }
 }
 
+// The texts of the cells of each row of the page's table of the days, the
+// headings' row left out.
+std::vector<Names> day_table_rows(const std::string& page) {
+  std::size_t start = page.find("<div class=\"day-table\">");
+  std::string table = page.substr(start, page.find("</table>", start) - start);
+  std::vector<Names> rows;
+  for (std::size_t row = table.find("<tr><td"); row != std::string::npos;
+       row = table.find("<tr><td", row + 1)) {
+    Names cells;
+    std::size_t end = table.find("</tr>", row);
+    for (std::size_t cell = table.find("<td", row); cell < end;
+         cell = table.find("<td", cell + 1)) {
+      std::size_t text = table.find('>', cell) + 1;
+      cells.push_back(table.substr(text, table.find('<', text) - text));
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The rows of the days' table add up to the totals under it, with and without
+// --since: the counts before the first run and the days before the last 31
+// have rows of their own.
+TEST(PreviewCommand, TheDaysTableAddsUpToTheTotals) {
+  std::string log = kKnownDaysLog;
+  for (int k = 1; k <= 30; ++k) {
+    std::string date = (k < 10 ? "0" : "") + std::to_string(k) + "Jan27";
+    log += "+ 03:15:02  Begin Alexi/Mail 2.10, " + date + "\r\n" +
+           "  03:15:11  Total inbound messages processed: " + std::to_string(k * 10) + "\r\n" +
+           "  03:15:12  Echomail exported: " + std::to_string(k) + "\r\n" +
+           "+ 03:15:17  Exiting with errorlevel 0\r\n";
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", log);
+  struct Case {
+    std::vector<std::string> since;
+    Names first_labels;  // of the rows before the days
+  };
+  for (const Case& c : {Case{{}, {"Before", "Earlier", "22Dec26"}},
+                        Case{{"--since", "22Dec26"}, {"Earlier", "22Dec26"}}}) {
+    std::vector<std::string> arguments = {"--preview", "out"};
+    arguments.insert(arguments.end(), c.since.begin(), c.since.end());
+    ProgramResult result = run_program(folder, arguments);
+    ASSERT_EQ(result.exit_code, 0) << result.errors;
+    std::string page = folder.get("out/index.html");
+    std::vector<Names> rows = day_table_rows(page);
+    ASSERT_GE(rows.size(), 31u) << page;
+    Names labels;
+    for (std::size_t k = 0; k < c.first_labels.size(); ++k) {
+      labels.push_back(rows[k][0]);
+    }
+    EXPECT_EQ(labels, c.first_labels) << page;
+    for (std::size_t k = 0; k < kTotals.size(); ++k) {
+      std::int64_t sum = 0;
+      for (const Names& row : rows) {
+        sum += std::stoll(row[2 + k]);
+      }
+      std::string total = "<td class=\"number\">" + std::to_string(sum) + "</td><td>" +
+                          std::string(kTotals[k].label.substr(1)) + "</td>";
+      EXPECT_NE(page.find(total), std::string::npos) << total << "\n" << page;
+    }
+  }
+}
+
 // A bulletin switched off has no picture; the heading gives the two titles
 // in their order, code page 437 shown as UTF-8, the characters HTML gives
 // meaning to escaped and a control byte as the replacement character.
@@ -427,6 +494,9 @@ struct PageLayout {
   int heading_height = 0;
   // The three bulletins' pictures, the chart of the days and their table.
   std::vector<PictureBox> pictures;
+  // The left and right end of the text of each cell of the days' table, row
+  // by row, the headings first; none for an empty cell.
+  std::vector<std::vector<std::optional<std::pair<int, int>>>> table_texts;
 };
 
 constexpr std::string_view kLayoutProbe = R"(<script>
@@ -439,6 +509,18 @@ window.addEventListener("load", () => {
     numbers.push(box.left, box.top, box.width, box.height);
   }
   document.body.dataset.layout = numbers.map(Math.round).join(" ");
+  // Where the text of each cell of the days' table begins and ends, row by
+  // row; "-" for an empty cell.
+  const rows = [];
+  for (const row of document.querySelectorAll(".day-table tr")) {
+    rows.push([...row.cells].map(cell => {
+      const text = document.createRange();
+      text.selectNodeContents(cell);
+      const box = text.getBoundingClientRect();
+      return box.width > 0 ? Math.round(box.left) + " " + Math.round(box.right) : "-";
+    }).join(","));
+  }
+  document.body.dataset.columns = rows.join(";");
 });
 </script>
 )";
@@ -520,7 +602,48 @@ PageLayout measure_page(const ScratchFolder& folder, int width, ChromiumRun* run
   while (numbers >> box.left >> box.top >> box.width >> box.height) {
     layout.pictures.push_back(box);
   }
+  at = dom.find("data-columns=\"");
+  if (at != std::string::npos) {
+    std::istringstream rows(dom.substr(at + 14, dom.find('"', at + 14) - at - 14));
+    for (std::string row; std::getline(rows, row, ';');) {
+      std::istringstream cells(row);
+      layout.table_texts.emplace_back();
+      for (std::string cell; std::getline(cells, cell, ',');) {
+        std::istringstream ends(cell);
+        std::pair<int, int> text;
+        layout.table_texts.back().push_back(ends >> text.first >> text.second ? std::optional(text)
+                                                                              : std::nullopt);
+      }
+    }
+  }
   return layout;
+}
+
+// Whether each heading of the days' table stands over its column: the
+// dates' and the times' headings begin where their cells' texts begin, the
+// numbers' end where theirs end. Names the first cell that is not.
+std::string misaligned_heading(const PageLayout& layout) {
+  const auto& rows = layout.table_texts;
+  if (rows.size() < 2) {
+    return "no table of the days";
+  }
+  const std::size_t columns = rows[0].size();
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    for (std::size_t c = 0; c < columns && c < rows[r].size(); ++c) {
+      if (!rows[0][c] || !rows[r][c]) {
+        continue;
+      }
+      bool text = c == 0 || c + 2 >= columns;
+      int heading = text ? rows[0][c]->first : rows[0][c]->second;
+      int cell = text ? rows[r][c]->first : rows[r][c]->second;
+      if (std::abs(heading - cell) > 1) {
+        return "row " + std::to_string(r) + ", column " + std::to_string(c + 1) +
+               ": the heading's text " + (text ? "begins at " : "ends at ") +
+               std::to_string(heading) + ", the cell's at " + std::to_string(cell);
+      }
+    }
+  }
+  return "";
 }
 
 // How many of the picture's sampled pixels the screenshot shows elsewhere
@@ -560,7 +683,14 @@ TEST(PreviewCommand, ChromiumShowsAllThreePicturesAndTheChart) {
   const std::string longest_title(57, 'W');
   folder.put("QUORVELD.CFG",
              config_file({{kTitle1Value, longest_title}, {kTitle2Value, longest_title}}));
+  // A count before the first run and a last run without an exit line give
+  // the days' table a row of its own and a day with the mark.
+  folder.put("MAIL.LOG", "  Echomail imported: 3\r\n" + folder.get("MAIL.LOG") +
+                             "+ 03:15:01  Begin Alexi/Mail 2.10, 25Dec26\r\n"
+                             "  03:15:16  Total inbound messages processed: 2\r\n");
   ASSERT_EQ(run_program(folder, {"--preview", "out", "QUORVELD.CFG"}).exit_code, 0);
+  ASSERT_NE(folder.get("out/index.html").find("<tr><td>Before</td>"), std::string::npos);
+  ASSERT_NE(folder.get("out/index.html").find("no exit line"), std::string::npos);
 
   struct Case {
     int width;
@@ -583,6 +713,7 @@ TEST(PreviewCommand, ChromiumShowsAllThreePicturesAndTheChart) {
       EXPECT_GE(table.top, chart.top + chart.height) << test.width;
     }
     EXPECT_LE(layout.scroll_width, test.width) << "sideways scrolling at " << test.width;
+    EXPECT_EQ(misaligned_heading(layout), "") << test.width;
     EXPECT_FALSE(layout.heading_cut) << test.width;
     if (test.width == 2000) {
       one_line_heading = layout.heading_height;
