@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "preview/gd_image.h"
@@ -67,19 +68,34 @@ TEST(DayChart, HasOneSizeAndABarAsHighAsEachCount) {
     // A bar a day, of the last 31 days at most.
     EXPECT_EQ(bar_heights(chart.get(), kInbound).size(), std::min(days, kChartDays)) << days;
   }
-  // The scale's top is 300 for 215 messages: 215 of 300 of the bars'
-  // height, and 83 for the outbound bar.
-  LogDays log;
-  log.days = {day("21Dec26", 142, 61), day("22Dec26", 0, 12), day("24Dec26", 215, 83)};
-  GdImage chart = draw_day_chart(log);
-  std::vector<int> inbound = bar_heights(chart.get(), kInbound);
-  std::vector<int> outbound = bar_heights(chart.get(), kOutbound);
-  ASSERT_EQ(inbound.size(), 2u);
-  ASSERT_EQ(outbound.size(), 3u);
-  EXPECT_EQ(inbound[0], 142 * 200 / 300);
-  EXPECT_EQ(inbound[1], 215 * 200 / 300);
-  EXPECT_EQ(outbound[1], 12 * 200 / 300);
-  EXPECT_EQ(outbound[2], 83 * 200 / 300);
+}
+
+// The bars are 200 pixels high at the scale's top, the largest count of
+// either kind rounded up; a count above zero is never less than a pixel.
+TEST(DayChart, TheScaleTakesEveryBarAndASmallCountStillShows) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::int64_t, std::int64_t>> days;  // inbound, outbound
+    std::vector<int> inbound;
+    std::vector<int> outbound;
+  };
+  const Case cases[] = {
+      {"215 rounds up to 300", {{142, 61}, {0, 12}, {215, 83}}, {94, 143}, {40, 8, 55}},
+      {"outbound above every inbound", {{100, 500}, {40, 250}}, {40, 16}, {200, 100}},
+      {"one message beside thousands", {{1, 0}, {6000, 1}}, {1, 200}, {1}},
+      {"below ten, an even top", {{7, 1}, {0, 0}}, {175}, {25}},
+      {"one message alone", {{1, 1}}, {100}, {100}},
+  };
+  for (const Case& c : cases) {
+    LogDays log;
+    for (auto [inbound, outbound] : c.days) {
+      log.days.push_back(day("21Dec26", inbound, outbound));
+    }
+    GdImage chart = draw_day_chart(log);
+    ASSERT_NE(chart, nullptr) << c.name;
+    EXPECT_EQ(bar_heights(chart.get(), kInbound), c.inbound) << c.name;
+    EXPECT_EQ(bar_heights(chart.get(), kOutbound), c.outbound) << c.name;
+  }
 }
 
 TEST(DayChart, MarksADayWhoseLastRunHasNoExitLine) {

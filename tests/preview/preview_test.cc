@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>  // geteuid
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -415,8 +416,9 @@ std::string html_escaped(std::string_view text) {
 }
 
 // Above the pictures the page shows what --check says of the configuration,
-// finding by finding in its very words; under the RIP picture it says that
-// the bulletin's first command clears the top text, and which line of the
+// finding by finding in its very words, the mail feed's among them (a week
+// after the log's last run); under the RIP picture it says that the
+// bulletin's first command clears the top text, and which line of the
 // configuration gave a colour it draws as a guess.
 TEST(PreviewCommand, PageShowsTheChecksFindingsAndWhatThePictureCannotShow) {
   ScratchFolder folder;
@@ -424,14 +426,18 @@ TEST(PreviewCommand, PageShowsTheChecksFindingsAndWhatThePictureCannotShow) {
                                           {kTitle2Value, "Mail & \"news\" "},
                                           {kTopTextValue, "Welcome!"}}));
   folder.put("MAIL.LOG", kLog);
-  ProgramResult result = run_program(folder, {"--preview", "out"});
+  const std::string week_later = "SOURCE_DATE_EPOCH=1798500000";  // 28 December 2026
+  ProgramResult result = run_program(folder, {"--preview", "out"}, week_later);
   ASSERT_EQ(result.exit_code, 0) << result.errors;
   std::string page = folder.get("out/index.html");
 
-  ProgramResult check = run_program(folder, {"--check"});
+  ProgramResult check = run_program(folder, {"--check"}, week_later);
   const std::vector<std::string> said = findings_lines(check.output);
-  ASSERT_EQ(said.size(), 3u) << check.output;
-  EXPECT_EQ(said[0], "Findings: 2 warnings, 0 errors; a run would complete");
+  ASSERT_EQ(said.size(), 4u) << check.output;
+  EXPECT_EQ(said[0], "Findings: 3 warnings, 0 errors; a run would complete");
+  EXPECT_TRUE(std::ranges::any_of(said, [](const std::string& line) {
+    return line.find("7 days before today (2026-12-28)") != std::string::npos;
+  })) << check.output;
   EXPECT_NE(page.find("<p>" + said[0] + "</p>"), std::string::npos) << page;
   for (std::size_t k = 1; k < said.size(); ++k) {
     std::string severity = said[k].substr(0, said[k].find(':'));
