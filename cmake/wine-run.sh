@@ -6,21 +6,24 @@
 # something when it runs (GoogleTest its first line, quorveld its message), so
 # a silent failure is Wine's: the program is started again, at most twice,
 # and that is said on standard error. The output is held until the program
-# ends; on a terminal (the Ctrl-C test's pseudo-terminal, a developer's
-# make run-windows) the program runs on it directly instead.
+# ends, standard output and standard error each in a file of its own, and
+# then passed on, each to its own stream; on a terminal (the Ctrl-C test's
+# pseudo-terminal, a developer's make run-windows) the program runs on it
+# directly instead.
 if [ -t 1 ]; then
   exec "$@"
 fi
 output=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX") || exit 1
-trap 'rm -f "$output"' EXIT
+errors=$(mktemp "${TMPDIR:-/tmp}/wine-run.XXXXXX") || { rm -f "$output"; exit 1; }
+trap 'rm -f "$output" "$errors"' EXIT
 trap 'exit 129' HUP
 trap 'exit 130' INT
 trap 'exit 143' TERM
 starts=1
 while :; do
   code=0
-  "$@" >"$output" 2>&1 || code=$?
-  if [ "$code" -eq 0 ] || [ -s "$output" ] || [ "$starts" -ge 3 ]; then
+  "$@" >"$output" 2>"$errors" || code=$?
+  if [ "$code" -eq 0 ] || [ -s "$output" ] || [ -s "$errors" ] || [ "$starts" -ge 3 ]; then
     break
   fi
   echo "wine-run: Wine ended with exit code $code before the program wrote anything;" \
@@ -28,4 +31,5 @@ while :; do
   starts=$((starts + 1))
 done
 cat "$output"
+cat "$errors" >&2
 exit "$code"
