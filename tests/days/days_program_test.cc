@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "input/totals.h"
+#include "support/documented.h"
 #include "support/example.h"
 #include "support/json.h"
 #include "support/program.h"
@@ -51,21 +52,7 @@ std::string manual_json_example() {
 
 // The example of docs/days.md: the block after "On the bundled example:".
 std::string documented_table() {
-  std::ifstream page(std::string(QUORVELD_DOCS) + "/days.md");
-  std::string table;
-  bool after = false;
-  bool inside = false;
-  for (std::string line; std::getline(page, line);) {
-    if (inside && line == "```") {
-      break;
-    }
-    if (inside) {
-      table += line + "\n";
-    }
-    inside = inside || (after && line == "```");
-    after = after || line.ends_with("On the bundled example:");
-  }
-  return table;
+  return documented_block(std::string(QUORVELD_DOCS) + "/days.md", "On the bundled example:");
 }
 
 // The number on each total's row of an ASCII bulletin, by the total's name.
