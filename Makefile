@@ -1,5 +1,6 @@
 # The newcomer's front door: `make run` builds the program and runs it on the
-# bundled example in a scratch folder; `make test` builds and runs every test.
+# bundled example in a scratch folder, then says where the bulletins are and
+# how to view them; `make test` builds and runs every test.
 # Both first install what they need (tools/deps: with apt-get as root, or
 # they print the apt-get line); `make deps` does only that. NO_DEPS=1 skips
 # the step for a machine set up by other means.
@@ -53,6 +54,12 @@ run:
 	rm -rf $(BUILD)/demo
 	cp -r examples $(BUILD)/demo
 	cd $(BUILD)/demo && ../quorveld QUORVELD.CFG
+	@echo
+	@echo "The example's bulletins are in $(BUILD)/demo/. To view them:"
+	@echo "  iconv -f CP437 -t UTF-8 $(BUILD)/demo/MAILSTAT.ASC   # the ASCII one, here"
+	@[ ! -x $(BUILD)/quorveld-preview ] || \
+	  echo "  cd $(BUILD)/demo && ../quorveld --preview out        # pictures: out/index.html"
+	@echo "README.md tells more, in \"The bulletins and how to view them\"."
 
 test:
 	$(DEPS) build test
