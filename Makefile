@@ -2,7 +2,7 @@
 # bundled example in a scratch folder, then says where the bulletins are and
 # how to view them; `make test` builds and runs every test.
 # Both first install what they need (tools/deps: with apt-get as root, or
-# they print the apt-get line); `make deps` does only that. NO_DEPS=1 skips
+# they print the commands that do it); `make deps` does only that. NO_DEPS=1 skips
 # the step for a machine set up by other means.
 #
 # `make test-asan` runs the tests under AddressSanitizer and
@@ -18,6 +18,11 @@
 # `sudo make install`, leaves the build yours; `make package` makes the
 # Debian packages and `make check-packages` holds them to lintian, info tags
 # included.
+#
+# Before a target writes a folder, tools/rights checks that it may: as root,
+# no target builds in a folder of another account's (root's `make run` in a
+# user's clone), and `make install` stops with one line where PREFIX is not
+# the user's to write.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 ARM64_BUILD ?= build-arm64
@@ -30,6 +35,10 @@ MAKEFLAGS += --no-print-directory
 # A cross build's toolchain is given when its folder is first configured;
 # CMake keeps it, and warns when it is given again.
 toolchain = $(if $(wildcard $(1)/CMakeCache.txt),,--toolchain $(2))
+# $(call own,VARIABLE): the build folder VARIABLE names is one root may
+# build in (tools/rights build).
+own = @tools/rights build $@ $($(1)) $(1)
+may_install = @tools/rights install $@ "$(DESTDIR)$(PREFIX)" $(BUILD)/stage
 
 .PHONY: all build deps run test test-asan fuzz test-arm64 windows run-windows test-windows \
         install uninstall package check-packages clean
@@ -39,6 +48,7 @@ all: build
 configure = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 
 build:
+	$(call own,BUILD)
 	$(configure)
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -49,6 +59,7 @@ deps:
 # staged for make install; the tests are built by make test.
 run:
 	$(DEPS) build
+	$(call own,BUILD)
 	$(configure)
 	cmake --build $(BUILD) -j $(JOBS) --target quorveld_stage
 	rm -rf $(BUILD)/demo
@@ -68,16 +79,19 @@ test:
 
 test-asan:
 	$(DEPS) build test
+	$(call own,ASAN_BUILD)
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVELD_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 fuzz:
 	$(DEPS) build fuzz
+	@tools/rights build $@ build-fuzz
 	fuzz/run $(FUZZ_SECONDS)
 
 test-arm64:
 	$(DEPS) build cross arm64
+	$(call own,ARM64_BUILD)
 	cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  $(call toolchain,$(ARM64_BUILD),cmake/aarch64-linux-gnu.cmake)
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
@@ -85,6 +99,7 @@ test-arm64:
 
 windows:
 	$(DEPS) build cross windows
+	$(call own,WINDOWS_BUILD)
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release \
 	  $(call toolchain,$(WINDOWS_BUILD),cmake/mingw-w64-x86_64.cmake)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
@@ -100,10 +115,12 @@ test-windows: windows
 install:
 	@[ -d $(BUILD)/stage/bin ] || { echo "make install: nothing is built in $(BUILD)/ to install:" \
 	  "run make first (as yourself), then make install" >&2; exit 1; }
+	$(may_install)
 	cmake -DACTION=install -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" \
 	  -P cmake/install_tree.cmake
 
 uninstall:
+	$(may_install)
 	cmake -DACTION=uninstall -DBUILD=$(BUILD) -DPREFIX="$(PREFIX)" -DDESTDIR="$(DESTDIR)" \
 	  -P cmake/install_tree.cmake
 
