@@ -2,8 +2,8 @@
 # bundled example in a scratch folder, then says where the bulletins are and
 # how to view them; `make test` builds and runs every test.
 # Both first install what they need (tools/deps: with apt-get as root, or
-# they print the commands that do it); `make deps` does only that. NO_DEPS=1 skips
-# the step for a machine set up by other means.
+# they print the commands that do it); `make deps` does only that.
+# NO_DEPS=1 skips the step for a machine set up by other means.
 #
 # `make test-asan` runs the tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, `make fuzz` every fuzz target for
