@@ -56,7 +56,7 @@ for action in install uninstall; do
       >"$scratch/said.txt" 2>&1; then
     failed "make $action into a prefix of root's did not fail"
   fi
-  said=$(grep -v '^make: \*\*\*' "$scratch/said.txt")
+  said=$(grep -v '^make\(\[[0-9]*\]\)\{0,1\}: \*\*\*' "$scratch/said.txt")
   case $said in
     "make $action: $scratch/prefix is not yours to write: run sudo make $action, or make $action PREFIX=\$HOME/.local "*)
       [ "$(printf '%s\n' "$said" | wc -l)" -eq 1 ] || failed "make $action said more than one line" ;;
