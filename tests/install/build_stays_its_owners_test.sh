@@ -9,12 +9,8 @@ set -eu
 source=$1
 build=$2
 scratch=$3
-uid=4321
-as_other() { setpriv --reuid=$uid --regid=$uid --clear-groups "$@"; }
-if [ "$(id -u)" -ne 0 ] || ! command -v setpriv >/dev/null; then
-  echo "skipped: needs root and setpriv, to install as another user (uid $uid)"
-  exit 77
-fi
+needed_for="to install as another user"
+. "$(dirname "$0")/other_user.sh"
 if ! as_other test -r "$build/stage/bin/quorveld" || as_other test -w "$build"; then
   echo "skipped: uid $uid cannot read this build folder, or may write it ($build)"
   exit 77
