@@ -9,6 +9,8 @@ set -eu
 source=$1
 build=$2
 scratch=$3
+# CI lets root build anywhere; this test is of the refusal.
+unset QUORVELD_ROOT_BUILDS_ANYWHERE
 needed_for="to build in another user's folder"
 . "$(dirname "$0")/other_user.sh"
 if ! as_other test -r "$build/stage/bin/quorveld"; then
