@@ -77,7 +77,6 @@ class Reader {
   Reader(const std::vector<std::string>& arguments, const CalendarDate& today)
       : arguments_(arguments) {
     read_.command = &commands().front();
-    read_.line.arguments = arguments;
     read_.line.today = today;
   }
 

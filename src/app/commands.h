@@ -18,8 +18,6 @@ namespace quorveld {
 
 // A command line taken apart for the command it asks for.
 struct CommandLine {
-  // As given, after the program's name.
-  std::vector<std::string> arguments;
   // The arguments that are no option nor an option's value, in their order:
   // the configuration's path, as a run takes it.
   std::vector<std::string> operands;

@@ -17,7 +17,7 @@ struct DaysReport {
   std::string config_path;
   Config config;
   // The totals and the period of the runs counted: of the whole log, or
-  // those --since keeps.
+  // those --since and --until keep.
   LogStats stats;
   LogDays days;
 };

@@ -192,7 +192,7 @@ TEST(Program, AMistypedOptionNeverRuns) {
         {{"/x", "QUORVELD.CFG"}, 2, "quorveld: /x: no such option"},
         {{"/check", "/x"}, 2, "quorveld: /x: no such option"},
         {{"/preview", "C:\\BBS\\PREVIEW", "/?"}, 2, "quorveld: /? takes no other argument"},
-        {{"quorveld.cfg", "/Check", "--since=23Dec26"},
+        {{"quorveld.cfg", "/Check", "--since=21Dec26"},
          0,
          "",
          "QUORVELD 1.60 check of quorveld.cfg\n"},

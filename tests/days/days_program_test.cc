@@ -145,6 +145,8 @@ TEST(DaysProgram, OptionsComeInAnyOrderAndEitherSpelling) {
         {"--days=366", "--", "QUORVELD.CFG"}},
        "The 4 days in MAIL.LOG\n"},
       {{{"--json=7", "--by", "week"}, {"--by=week", "--json=7"}}, "\"week\": \"2026-W52\""},
+      {{{"--days", "--by", "month"}, {"QUORVELD.CFG", "--by=month", "--days"}},
+       "\n2026-12    4    454"},
       {{{"--check", "--since", "2026-12-23"},
         {"--since", "23Dec26", "--check"},
         {"QUORVELD.CFG", "--check", "--since=2d"}},
