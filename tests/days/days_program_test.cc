@@ -168,6 +168,29 @@ TEST(DaysProgram, OptionsComeInAnyOrderAndEitherSpelling) {
   }
 }
 
+// A log whose dates go back (a clock set back, an old log appended): a
+// date counted back from today keeps what that date written out keeps.
+TEST(DaysProgram, ADateCountedBackIsTheDateWrittenOutWhateverTheLogsOrder) {
+  std::string log;
+  for (const char* date : {"01Jan27", "02Jan27", "31Dec26", "02Jan27"}) {
+    log += "+ 03:15:02  Begin Alexi/Mail 2.10, " + std::string(date) + "\r\n" +
+           "  03:15:11  Total inbound messages processed: 5\r\n" +
+           "+ 03:15:17  Exiting with errorlevel 0\r\n";
+  }
+  ScratchFolder folder;
+  copy_example(folder);
+  folder.put("MAIL.LOG", log);
+  const char* kOnTheSecond = "SOURCE_DATE_EPOCH=1798891200";  // 2 January 2027, noon UTC
+  ProgramResult written = run_program(folder, {"--json=2", "--since", "2027-01-01"});
+  ProgramResult counted = run_program(folder, {"--json=2", "--since", "2d"}, kOnTheSecond);
+  EXPECT_EQ(counted.output, written.output);
+  std::optional<Json> json = parse_json(counted.output);
+  ASSERT_TRUE(json) << counted.output;
+  EXPECT_EQ((*json)["days"].items.size(), 2u);
+  EXPECT_EQ((*json)["earlier"]["days"].number, 1);
+  EXPECT_EQ((*json)["totals"]["inbound"].number, 15);
+}
+
 // Without SOURCE_DATE_EPOCH, today is the system clock's date.
 TEST(DaysProgram, DatesCountFromTheSystemsClock) {
   std::string why_not;
