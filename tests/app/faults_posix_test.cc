@@ -469,6 +469,29 @@ int calls_of_a_run(const ScratchFolder& folder, const FileSystemKind& kind, cons
   return count;
 }
 
+// The exit code of a program started with a fault injected, once it ends;
+// none where the fault hit a close of the system's loader, before the
+// program ran.
+std::optional<int> exit_code_under_fault(Started& program) {
+  int status = program.wait();
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code == 127 &&
+      program.errors().find("error while loading shared libraries") != std::string::npos) {
+    return std::nullopt;
+  }
+  return code;
+}
+
+// How the runs with a fault injected ended, by outcome, on the test's
+// output.
+void say_injected_faults(const std::map<std::string, int>& seen) {
+  std::printf("[          ] injected faults:");
+  for (const auto& [outcome, runs] : seen) {
+    std::printf(" %s: %d;", outcome.c_str(), runs);
+  }
+  std::printf("\n");
+}
+
 // Each call of the replace that can fail (every rename, link, flush and
 // close a run makes) fails in turn, on a file system that can exchange two
 // files and on one that cannot: every run ends with exit 1 and every
@@ -495,12 +518,11 @@ TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
                                   std::to_string(when) + " of " + std::to_string(calls);
           night.arrange(folder);
           Started program(folder, {.tracer = failing(*kind, call, std::to_string(when))});
-          int status = program.wait();
-          int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-          if (code == 127 &&
-              program.errors().find("error while loading shared libraries") != std::string::npos) {
-            continue;  // a close of the system's loader, before the program runs
+          std::optional<int> ended = exit_code_under_fault(program);
+          if (!ended) {
+            continue;
           }
+          const int code = *ended;
           const std::map<std::string, std::string> after = bulletins_in(folder);
           EXPECT_TRUE((code == 0 && after == tonight) || (code == 1 && after == before))
               << row << ": exit code " << code << ", " << program.errors();
@@ -510,11 +532,7 @@ TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
       }
     }
   }
-  std::printf("[          ] injected faults:");
-  for (const auto& [outcome, runs] : seen) {
-    std::printf(" %s: %d;", outcome.c_str(), runs);
-  }
-  std::printf("\n");
+  say_injected_faults(seen);
   EXPECT_GT(seen["exit 1, all old"], 0) << "no fault was met";
 }
 
@@ -548,12 +566,11 @@ TEST(FaultsOnPosix, EachFailedCallOfTheOutputsReplaceLeavesItOldOrNew) {
           arrange();
           Started program(folder, {.arguments = arguments,
                                    .tracer = failing(*kind, call, std::to_string(when))});
-          int status = program.wait();
-          int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-          if (code == 127 &&
-              program.errors().find("error while loading shared libraries") != std::string::npos) {
-            continue;  // a close of the system's loader, before the program runs
+          std::optional<int> ended = exit_code_under_fault(program);
+          if (!ended) {
+            continue;
           }
+          const int code = *ended;
           const bool old =
               existed ? folder.get("stats.json") == "last night's" : !folder.exists("stats.json");
           EXPECT_TRUE((code == 0 && folder.get("stats.json") == tonight) || (code == 1 && old))
@@ -569,11 +586,7 @@ TEST(FaultsOnPosix, EachFailedCallOfTheOutputsReplaceLeavesItOldOrNew) {
       }
     }
   }
-  std::printf("[          ] injected faults:");
-  for (const auto& [outcome, runs] : seen) {
-    std::printf(" %s: %d;", outcome.c_str(), runs);
-  }
-  std::printf("\n");
+  say_injected_faults(seen);
   EXPECT_GT(seen["exit 1, old"], 0) << "no fault was met";
 }
 
