@@ -104,6 +104,7 @@ install(FILES examples/QUORVELD.CFG examples/MAIL.LOG
 # timer, and a Windows task.
 install(FILES examples/nightly/NIGHTLY.BAT examples/nightly/crontab
               examples/nightly/quorveld.service examples/nightly/quorveld.timer
+              examples/nightly/quorveld-failed@.service
               examples/nightly/quorveld-task.ps1
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld/examples/nightly COMPONENT quorveld)
 # The behaviour notes, which the manual page points to.

@@ -5,7 +5,8 @@
 // totals never wrap); the one pass must report rising line counts that end
 // at the number of lines, and dates and times must stay short and free of
 // line ends. The days of the one pass and of the parallel scan (some kept,
-// with or without --since) must be the plain reference's.
+// with or without dates, by days, weeks or months) must be the plain
+// reference's.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -42,20 +43,22 @@ testing_support::Reference scan_with(MemoryFileSystem& files, std::size_t buffer
 }
 
 // What a few of the settings of the days are worth trying: few days kept or
-// many, --since by a date of the log's decade or by a number of days.
+// many, --since or --until by a date of the log's decade, by days, weeks or
+// months.
 DaySettings day_settings_of(std::uint8_t choice) {
   DaySettings settings;
   settings.keep = choice & 1 ? kMostDaysKept : 1 + (choice >> 1) % 3;
   switch ((choice >> 3) % 3) {
     case 1:
-      settings.since = read_since("21Dec26");
+      settings.range.from = read_log_date("21Dec26");
       break;
     case 2:
-      settings.since = Since{CalendarDate(), 1 + (choice >> 5)};
+      settings.range.until = read_log_date("24Dec26");
       break;
     default:
       break;
   }
+  settings.group = static_cast<DayGrouping>((choice >> 5) % 3);
   return settings;
 }
 
@@ -83,7 +86,7 @@ void check_days(MemoryFileSystem& files, const std::string& bytes, const DaySett
       days = tally.finish(&stats);
     }
     if (!status.ok() ||
-        !testing_support::same_days(days, stats, reference, settings.since.has_value()).empty()) {
+        !testing_support::same_days(days, stats, reference, settings.range.any()).empty()) {
       std::abort();
     }
   }

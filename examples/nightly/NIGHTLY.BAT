@@ -6,6 +6,7 @@ CD /D C:\BBS
 REM ... the mail processor's run, as the board has it ...
 quorveld --quiet C:\BBS\QUORVELD.CFG
 IF ERRORLEVEL 1 ECHO QUORVELD failed: the bulletins are last night's >> C:\BBS\EVENT.LOG
-REM The board's web page's statistics, written whole before they replace
-REM last night's.
-quorveld --json C:\BBS\QUORVELD.CFG > C:\BBS\WWW\STATS.NEW && MOVE /Y C:\BBS\WWW\STATS.NEW C:\BBS\WWW\STATS.JSN > NUL
+REM The board's web page's statistics: a whole new file takes the old one's
+REM place, and on a failure last night's stays.
+quorveld --json --output C:\BBS\WWW\STATS.JSN C:\BBS\QUORVELD.CFG
+IF ERRORLEVEL 1 ECHO QUORVELD failed: the web page's statistics are last night's >> C:\BBS\EVENT.LOG

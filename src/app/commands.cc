@@ -1,10 +1,8 @@
 #include "app/commands.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "app/preview_launcher.h"
-#include "base/visible_text.h"
 #include "check/check.h"
 #include "console/silent_console.h"
 #include "days/days_command.h"
@@ -36,6 +34,11 @@ constexpr std::string_view kExitStatus =
 // two spaces before it has its help on the lines below.
 constexpr std::size_t kHelpColumn = 15;
 
+// The widest a line of --help is; a longer usage line goes on below, under
+// the first word after the program's name.
+constexpr std::size_t kHelpWidth = 79;
+constexpr std::string_view kUsageStart = "Usage: ";
+
 // With --quiet a run shows nothing; a failure still says why on standard
 // error.
 int carry_out_run(const CommandLine& line) {
@@ -43,25 +46,44 @@ int carry_out_run(const CommandLine& line) {
   std::unique_ptr<Console> console =
       line.options.quiet ? std::make_unique<SilentConsole>() : open_native_console();
   auto files = open_native_file_system();
-  return run(*console, *files, line.operands, write_standard_error, line.options.since);
+  return run(*console, *files, line.operands, write_standard_error, line.options.dates);
 }
 
 int carry_out_check(const CommandLine& line) {
-  return check_command(line.operands, line.options.since);
+  return check_command(line.operands, line.options.dates, line.today);
 }
 
-// The preview program takes the command line apart itself.
+// The preview program is handed the command line taken apart: the folder,
+// the dates written out (so that both programs count from one today), and
+// the configuration after "--".
 int carry_out_preview(const CommandLine& line) {
   install_interrupt_handlers(kProgramName);
-  return launch_preview(line.arguments);
+  std::vector<std::string> arguments = {std::string(kPreviewOption), line.folder};
+  const DateRange& dates = line.options.dates;
+  if (dates.from) {
+    arguments.insert(arguments.end(), {std::string(kSinceOption), iso_date_text(*dates.from)});
+  }
+  if (dates.until) {
+    arguments.insert(arguments.end(), {std::string(kUntilOption), iso_date_text(*dates.until)});
+  }
+  arguments.emplace_back(kEndOfOptions);
+  arguments.insert(arguments.end(), line.operands.begin(), line.operands.end());
+  return launch_preview(arguments);
+}
+
+int show_days_as(DaysForm form, const CommandLine& line) {
+  const RunOptions& options = line.options;
+  DaysOutcome outcome = days_command(
+      DaysRequest{form, line.days, line.operands, options.dates, options.by, options.output});
+  return outcome.refusal ? refuse_command_line(*outcome.refusal) : outcome.exit_code;
 }
 
 int carry_out_days(const CommandLine& line) {
-  return days_command(DaysRequest{DaysForm::kTable, line.days, line.operands, line.options.since});
+  return show_days_as(DaysForm::kTable, line);
 }
 
 int carry_out_json(const CommandLine& line) {
-  return days_command(DaysRequest{DaysForm::kJson, line.days, line.operands, line.options.since});
+  return show_days_as(DaysForm::kJson, line);
 }
 
 // --help and --version answer on standard output, byte for byte.
@@ -75,26 +97,15 @@ int show_version(const CommandLine&) {
   return 0;
 }
 
-constexpr std::string_view kRunOptions[] = {kQuietOption, kSinceOption};
-constexpr std::string_view kReadingOptions[] = {kSinceOption};
-
-constexpr std::string_view kSinceHelp[] = {
-    "count only the runs whose begin line is of DATE or later:",
-    "21Dec26 as the log writes it, 2026-12-21, or 7d for the",
-    "last 7 days of the log; the bulletins' period is theirs",
-};
-constexpr std::string_view kQuietHelp[] = {
-    "show nothing while the run works or when it completes, for",
-    "cron; a failure still says why on standard error",
-};
-constexpr OptionHelp kOptionsHelp[] = {
-    {kSinceOption, " DATE", kSinceHelp},
-    {kQuietOption, "", kQuietHelp},
-};
+constexpr std::string_view kRunOptions[] = {kQuietOption, kSinceOption, kUntilOption};
+constexpr std::string_view kReadingOptions[] = {kSinceOption, kUntilOption};
+// --days and --json print nothing but what they are for, so --quiet changes
+// nothing there; they take it, so that a nightly job's line may give it.
+constexpr std::string_view kDaysOptions[] = {kSinceOption, kUntilOption, kByOption, kOutputOption,
+                                             kQuietOption};
 
 // "=N": a number of days.
 constexpr std::string_view kDaysOperand = "[=N]";
-constexpr char kDaysSeparator = '=';
 
 constexpr std::string_view kCheckHelp[] = {
     "explain CONFIG line by line, say what a run would read and",
@@ -112,13 +123,14 @@ constexpr std::string_view kPreviewHelp[] = {
 constexpr std::string_view kDaysSpellings[] = {"--days"};
 constexpr std::string_view kDaysHelp[] = {
     "show the last N days of the log (14 without N), a row for",
-    "each, then the totals the bulletins show; writes nothing",
+    "each, then the totals the bulletins show; writes no bulletin",
 };
 
 constexpr std::string_view kJsonSpellings[] = {"--json"};
 constexpr std::string_view kJsonHelp[] = {
     "print the totals and the last N days (31 without N) as one",
-    "JSON object in UTF-8, for a board's web page; writes nothing",
+    "JSON object in UTF-8, for a board's web page; writes no",
+    "bulletin",
 };
 
 constexpr std::string_view kHelpHelp[] = {"show this help and exit"};
@@ -128,105 +140,6 @@ constexpr std::string_view kVersionHelp[] = {"show the version and exit"};
 
 // A configuration the check cannot even name is one a run would fail on.
 constexpr int kCheckFails = 2;
-
-// " DATE" for an option that takes the argument after it as its value,
-// else nothing.
-std::string_view operand_of(std::string_view option) {
-  for (const OptionHelp& help : kOptionsHelp) {
-    if (help.spelling == option) {
-      return help.operand;
-    }
-  }
-  return "";
-}
-
-// Whether `argument` is one of `options`, and whether that one takes the
-// argument after it as its value.
-bool is_one_of(std::span<const std::string_view> options, std::string_view argument,
-               bool* takes_value) {
-  for (std::string_view option : options) {
-    if (spells(argument, option)) {
-      *takes_value = !operand_of(option).empty();
-      return true;
-    }
-  }
-  return false;
-}
-
-// The argument that makes the command line name no command: one written as
-// an option that is not among `command`'s. Empty when there is none.
-std::string stray_option(const Command& command, const std::vector<std::string>& arguments) {
-  bool has_option = !command.spellings.empty();
-  for (std::size_t k = 0; k < arguments.size(); ++k) {
-    bool takes_value = false;
-    if (k == 0 && has_option) {
-      continue;
-    }
-    if (is_one_of(command.options, arguments[k], &takes_value)) {
-      k += takes_value ? 1 : 0;
-    } else if (is_option_like(arguments[k])) {
-      return arguments[k];
-    }
-  }
-  return "";
-}
-
-// The option before "=" in "--days=7", for a command that takes a number of
-// days; else the whole argument.
-std::string_view option_part(const Command& command, std::string_view argument) {
-  std::size_t separator = argument.find(kDaysSeparator);
-  return command.default_days > 0 && separator != std::string_view::npos
-             ? argument.substr(0, separator)
-             : argument;
-}
-
-bool spelled_by(const Command& command, std::string_view argument) {
-  std::string_view option = option_part(command, argument);
-  return std::ranges::any_of(
-      command.spellings, [option](std::string_view spelling) { return spells(option, spelling); });
-}
-
-// "--days=7": the number after the command's option.
-std::optional<std::string> take_days(std::string_view argument, std::size_t* days) {
-  std::size_t separator = argument.find(kDaysSeparator);
-  if (separator == std::string_view::npos) {
-    return std::nullopt;
-  }
-  std::string_view number = argument.substr(separator + 1);
-  std::size_t value = 0;
-  bool digits = !number.empty() && number.size() <= 3;
-  for (char c : number) {
-    digits = digits && c >= '0' && c <= '9';
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  if (!digits || value < 1 || value > kMostDaysKept) {
-    return visible_text(argument) + ": give a number of days from 1 to " +
-           std::to_string(kMostDaysKept);
-  }
-  *days = value;
-  return std::nullopt;
-}
-
-// The command whose option the first argument is, else the run.
-const Command& named_command(const std::vector<std::string>& arguments) {
-  std::span<const Command> all = commands();
-  for (const Command& command : all) {
-    if (!arguments.empty() && spelled_by(command, arguments[0])) {
-      return command;
-    }
-  }
-  return all.front();
-}
-
-// A mistyped option must never run: "-check QUORVELD.CFG" would otherwise
-// read the default configuration and rewrite every bulletin.
-int refuse_stray_option(const CommandLine& line) {
-  const std::vector<std::string>& arguments = line.arguments;
-  const Command& named = named_command(arguments);
-  return refuse_command_line(named.alone ? visible_text(arguments[0]) + " takes no other argument"
-                                         : visible_text(stray_option(named, arguments)) +
-                                               ": no such option");
-}
 
 // "  --check      explain CONFIG ...": the option and its operands, then
 // its help from kHelpColumn on.
@@ -255,6 +168,34 @@ std::string help_entry(const Command& command) {
   return help_entry(option, command.help);
 }
 
+std::string help_entry(const RunOption& option) {
+  std::string spellings = option.short_spelling.empty() ? std::string(option.spelling)
+                                                        : std::string(option.short_spelling) +
+                                                              ", " + std::string(option.spelling);
+  return help_entry(spellings + std::string(option.operand), option.help);
+}
+
+// `line` after `start`, wrapped before a " [" where it is wider than
+// kHelpWidth, the lines below indented under its second word.
+std::string wrapped_usage(std::string_view start, const std::string& line) {
+  std::size_t indent = start.size() + kProgramName.size() + 1;
+  std::string text(start);
+  std::size_t width = start.size();
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t next = line.find(" [", at + 1);
+    std::string_view word = std::string_view(line).substr(at, next - at);
+    if (width + word.size() > kHelpWidth && at > 0) {
+      text += "\n" + std::string(indent, ' ');
+      width = indent;
+      word.remove_prefix(1);
+    }
+    text += word;
+    width += word.size();
+    at = next == std::string::npos ? line.size() : next;
+  }
+  return text + "\n";
+}
+
 }  // namespace
 
 std::span<const Command> commands() {
@@ -262,42 +203,12 @@ std::span<const Command> commands() {
       {{}, false, "", {}, 1, carry_out_run, kRunOptions},
       {check_spellings(), false, "", kCheckHelp, kCheckFails, carry_out_check, kReadingOptions},
       {preview_spellings(), false, " DIR", kPreviewHelp, 1, carry_out_preview, kReadingOptions},
-      {kDaysSpellings, false, kDaysOperand, kDaysHelp, 1, carry_out_days, kReadingOptions,
-       kTableDays},
-      {kJsonSpellings, false, kDaysOperand, kJsonHelp, 1, carry_out_json, kReadingOptions,
-       kJsonDays},
+      {kDaysSpellings, false, kDaysOperand, kDaysHelp, 1, carry_out_days, kDaysOptions, kTableDays},
+      {kJsonSpellings, false, kDaysOperand, kJsonHelp, 1, carry_out_json, kDaysOptions, kJsonDays},
       {help_spellings(), true, "", kHelpHelp, 1, show_help},
       {kVersionSpellings, true, "", kVersionHelp, 1, show_version},
   };
   return kCommands;
-}
-
-std::span<const OptionHelp> options_help() {
-  return kOptionsHelp;
-}
-
-const Command& command_for(const std::vector<std::string>& arguments) {
-  static const Command kRefusal = {{}, false, "", {}, kUsageExitCode, refuse_stray_option};
-  const Command& named = named_command(arguments);
-  bool too_many = named.alone && arguments.size() > 1;
-  return too_many || !stray_option(named, arguments).empty() ? kRefusal : named;
-}
-
-std::optional<std::string> take_command_line(const Command& command,
-                                             const std::vector<std::string>& arguments,
-                                             CommandLine* line) {
-  line->arguments = arguments;
-  line->days = command.default_days;
-  std::span<const std::string> rest(arguments);
-  if (!command.spellings.empty() && !rest.empty()) {
-    if (command.default_days > 0) {
-      if (std::optional<std::string> wrong = take_days(rest.front(), &line->days)) {
-        return wrong;
-      }
-    }
-    rest = rest.subspan(1);
-  }
-  return take_run_options(rest, command.options, &line->options, &line->operands);
 }
 
 int refuse_command_line(std::string_view what_is_wrong) {
@@ -312,8 +223,9 @@ std::string usage_line(const Command& command) {
     line += " " + std::string(command.spellings.front());
   }
   line += command.operands;
-  for (std::string_view option : command.options) {
-    line += " [" + std::string(option) + std::string(operand_of(option)) + "]";
+  for (std::string_view spelling : command.options) {
+    const RunOption* option = run_option_named(spelling);
+    line += " [" + std::string(spelling) + std::string(option->operand) + "]";
   }
   return line + " [CONFIG]";
 }
@@ -322,7 +234,8 @@ std::string usage_lines() {
   std::string text;
   for (const Command& command : commands()) {
     if (!command.alone) {
-      text += (text.empty() ? "Usage: " : "       ") + usage_line(command) + "\n";
+      std::string_view start = text.empty() ? kUsageStart : "       ";
+      text += wrapped_usage(start, usage_line(command));
     }
   }
   return text;
@@ -336,9 +249,11 @@ std::string usage_text() {
       text += help_entry(command);
     }
   }
-  text += "\nOptions after a command, or alone for a run:\n";
-  for (const OptionHelp& option : kOptionsHelp) {
-    text += help_entry(std::string(option.spelling) + std::string(option.operand), option.help);
+  text +=
+      "\nOptions, before or after the command and CONFIG (up to --), as\n"
+      "--since DATE or --since=DATE:\n";
+  for (const RunOption& option : run_options()) {
+    text += help_entry(option);
   }
   text += "\n" + std::string(kExitStatus);
   text += kInterruptionHelp;

@@ -1,12 +1,14 @@
 // The quorveld command: writes the bulletin screens from the mail log, or
-// carries out the command its first argument names (app/commands.h).
+// carries out the command its arguments name (app/commands.h).
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/arguments.h"
 #include "app/commands.h"
 #include "run/console_texts.h"
 #include "run/status_screen.h"
+#include "system/clock.h"
 #include "system/command_line.h"
 #include "system/interrupts.h"
 #include "system/standard_error.h"
@@ -18,14 +20,14 @@ int main(int argc, char** argv) {
   quorveld::Status taken = quorveld::command_line_arguments(argc, argv, &arguments);
   // Where an argument cannot be read, the arguments before it still name
   // the command.
-  const quorveld::Command& command = quorveld::command_for(arguments);
+  quorveld::ReadCommandLine read =
+      quorveld::read_command_line(arguments, quorveld::local_date_today());
   if (!taken.ok()) {
     quorveld::write_standard_error(quorveld::error_line(taken));
-    return command.unreadable_exit_code;
+    return read.command->unreadable_exit_code;
   }
-  quorveld::CommandLine line;
-  if (std::optional<std::string> wrong = quorveld::take_command_line(command, arguments, &line)) {
-    return quorveld::refuse_command_line(*wrong);
+  if (read.wrong) {
+    return quorveld::refuse_command_line(*read.wrong);
   }
-  return command.carry_out(line);
+  return read.command->carry_out(read.line);
 }

@@ -5,7 +5,6 @@
 #include "check/report.h"
 #include "run/run_inputs.h"
 #include "run/status_screen.h"
-#include "system/clock.h"
 #include "system/native_console.h"
 #include "system/native_file_system.h"
 #include "system/path_rules.h"
@@ -15,22 +14,22 @@ namespace quorveld {
 
 CheckOutcome check_configuration(FileSystem& files, const std::vector<std::string>& arguments,
                                  bool colour, const std::string& start_folder,
-                                 const std::optional<Since>& since,
-                                 const std::optional<CalendarDate>& today) {
-  CheckFacts facts = gather_facts(files, config_path_for(arguments), since);
+                                 const DateRange& dates, const std::optional<CalendarDate>& today) {
+  CheckFacts facts = gather_facts(files, config_path_for(arguments), dates);
   facts.start_folder = start_folder;
   facts.today = today;
   std::vector<Finding> findings = find_problems(facts);
   return CheckOutcome{render_report(facts, findings, colour), check_exit_code(findings)};
 }
 
-int check_command(const std::vector<std::string>& arguments, const std::optional<Since>& since) {
+int check_command(const std::vector<std::string>& arguments, const DateRange& dates,
+                  const CalendarDate& today) {
   if (std::optional<std::string> note = many_arguments_note(arguments)) {
     write_standard_error(note_line(*note));
   }
   auto files = open_native_file_system();
   CheckOutcome outcome = check_configuration(*files, arguments, standard_output_takes_colour(),
-                                             start_folder(), since, local_date_today());
+                                             start_folder(), dates, today);
   write_to_standard_output(outcome.report);
   return outcome.exit_code;
 }

@@ -20,15 +20,18 @@ struct CheckOutcome {
 // Checks the configuration that a run given `arguments` (those after
 // "--check" and its options) would read: the one argument, or QUORVELD.CFG.
 // `start_folder` is the folder the run would start in, which relative paths
-// are taken from. With `since`, the log is counted as a run with --since
-// counts it. `today`, where known, is the date the log's last one is held to.
+// are taken from. With `dates`, the log is counted as a run with --since or
+// --until counts it. `today`, where known, is the date the log's last one is
+// held to.
 CheckOutcome check_configuration(FileSystem& files, const std::vector<std::string>& arguments,
                                  bool colour, const std::string& start_folder,
-                                 const std::optional<Since>& since = std::nullopt,
+                                 const DateRange& dates = {},
                                  const std::optional<CalendarDate>& today = std::nullopt);
 
-// The command on this machine's files, today by its clock: prints the report
-// on standard output, in colour on a terminal, and returns the exit code.
-int check_command(const std::vector<std::string>& arguments, const std::optional<Since>& since);
+// The command on this machine's files, on `today` (by its clock): prints the
+// report on standard output, in colour on a terminal, and returns the exit
+// code.
+int check_command(const std::vector<std::string>& arguments, const DateRange& dates,
+                  const CalendarDate& today);
 
 }  // namespace quorveld

@@ -96,8 +96,7 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
   facts.bytes = observed.bytes();
 }
 
-void read_log(FileSystem& files, const std::string& path, const std::optional<Since>& since,
-              LogFacts& facts) {
+void read_log(FileSystem& files, const std::string& path, const DateRange& dates, LogFacts& facts) {
   facts.switched_off = path == kNone;
   if (facts.switched_off) {
     return;
@@ -112,7 +111,7 @@ void read_log(FileSystem& files, const std::string& path, const std::optional<Si
   ObservedFile observed(std::move(file));
   TextReader reader(observed);
   facts.read = scan_log_days(
-      reader, [](std::int64_t) {}, DaySettings{1, since}, &facts.stats, &facts.days);
+      reader, [](std::int64_t) {}, DaySettings{1, dates}, &facts.stats, &facts.days);
   if (facts.read.ok()) {
     // As for the configuration: past the data, a failure only shortens the
     // count of stored bytes.
@@ -147,8 +146,7 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
 
 }  // namespace
 
-CheckFacts gather_facts(FileSystem& files, const std::string& config_path,
-                        const std::optional<Since>& since) {
+CheckFacts gather_facts(FileSystem& files, const std::string& config_path, const DateRange& dates) {
   CheckFacts facts;
   ConfigFacts& config = facts.config;
   config.status = load_config(files, config_path, &config.loaded, &config.sources);
@@ -159,7 +157,7 @@ CheckFacts gather_facts(FileSystem& files, const std::string& config_path,
     return facts;
   }
   survey_config(files, config);
-  read_log(files, config.loaded.config.log_path, since, facts.log);
+  read_log(files, config.loaded.config.log_path, dates, facts.log);
   look_at_bulletins(files, facts);
   return facts;
 }

@@ -69,8 +69,8 @@ struct LogFacts {
   Status read;
   FileId id;
   StoredBytes bytes;
-  // As a run counts the log: with --since, the totals and period of the
-  // runs it keeps.
+  // As a run counts the log: with --since or --until, the totals and period
+  // of the runs they keep.
   LogStats stats;
   // Where the log does not open: a file whose name differs only by case.
   std::string name_in_other_case;
@@ -101,9 +101,9 @@ struct CheckFacts {
 };
 
 // Reads the configuration at `config_path` and the log it names as a run
-// (with `since`, a run with --since) would, and looks at every bulletin path
-// that is switched on.
+// (with `dates`, a run with --since or --until) would, and looks at every
+// bulletin path that is switched on.
 CheckFacts gather_facts(FileSystem& files, const std::string& config_path,
-                        const std::optional<Since>& since = std::nullopt);
+                        const DateRange& dates = {});
 
 }  // namespace quorveld

@@ -75,17 +75,18 @@ void judge_feed(FindingList& found, const CheckFacts& facts) {
   const std::string& path = facts.config.loaded.config.log_path;
   int line = facts.config.sources.values[kLogPathValue].line;
   if (log.days.days.empty()) {
-    if (log.days.since) {
+    if (log.days.range.any()) {
       // Then the period row is empty: this finding says why, not the one of
       // its width.
       std::erase_if(found.list(), [](const Finding& finding) {
         return finding.kind == FindingKind::kPeriodWidth;
       });
       found.warn(kLogPathValue, line,
-                 "no run of the log is of " + iso_date_text(*log.days.since) +
-                     " or later, so with that --since the bulletins would count nothing and "
-                     "show no period",
-                 "give --since an earlier date, or look at the dates of the log's begin lines",
+                 "no run of the log is dated " + dates_text(log.days.range) +
+                     ", so with those dates the bulletins would count nothing and show no "
+                     "period",
+                 "give other dates to --since and --until, or look at the dates of the log's "
+                 "begin lines",
                  FindingKind::kFeed);
     }
     return;

@@ -192,10 +192,10 @@ void write_log(Report& report, const CheckFacts& facts) {
                  counted(static_cast<std::uint64_t>(log.stats.lines), "line", "lines") + ", " +
                  counted(static_cast<std::uint64_t>(log.stats.begin_lines), "run", "runs") +
                  (log.read.ok() ? "" : ", cannot be read to its end"));
-  if (log.days.since) {
-    report.words("  With --since: the " +
-                 counted(static_cast<std::uint64_t>(runs_counted(log.days)), "run", "runs") +
-                 " of " + iso_date_text(*log.days.since) + " or later");
+  if (log.days.range.any()) {
+    report.words("  Of the dates given: the " +
+                 counted(static_cast<std::uint64_t>(runs_counted(log.days)), "run", "runs") + " " +
+                 dates_text(log.days.range));
   }
   report.words("  " + escaped_bytes(period_text(log.stats)));
   for (std::size_t row = 0; row < kTotals.size(); ++row) {

@@ -177,6 +177,16 @@ void write_day(JsonWriter& json, const LogDay& day) {
   json.close('}');
 }
 
+// A week or a month: its name, or the date as written for the runs of a
+// date that reads as none.
+void write_period_row(JsonWriter& json, const LogDay& row, const RowNames& names) {
+  json.open("", '{');
+  json.value(row.undated ? "date" : names.key, text_from_code_page_437(row.date));
+  json.number("runs", row.runs);
+  write_counts(json, row.counts);
+  json.close('}');
+}
+
 }  // namespace
 
 std::string days_json(const DaysReport& report) {
@@ -189,22 +199,31 @@ std::string days_json(const DaysReport& report) {
   json.value("", text_from_code_page_437(report.config.title1));
   json.value("", text_from_code_page_437(report.config.title2));
   json.close(']');
-  if (report.days.since) {
-    json.value("since", text_from_code_page_437(iso_date_text(*report.days.since)));
+  const DateRange& dates = report.days.range;
+  if (dates.from) {
+    json.value("since", text_from_code_page_437(iso_date_text(*dates.from)));
+  }
+  if (dates.until) {
+    json.value("until", text_from_code_page_437(iso_date_text(*dates.until)));
   }
   write_period(json, report.stats);
   json.open("totals", '{');
   write_counts(json, report.stats);
   json.close('}');
   json.number("runs", runs_counted(report.days));
-  json.open("days", '[');
+  const RowNames& names = row_names(report.days.group);
+  json.open(names.several, '[');
   for (const LogDay& day : report.days.days) {
-    write_day(json, day);
+    if (report.days.group == DayGrouping::kDay) {
+      write_day(json, day);
+    } else {
+      write_period_row(json, day, names);
+    }
   }
   json.close(']');
   if (report.days.earlier_days > 0) {
     json.open("earlier", '{');
-    json.number("days", report.days.earlier_days);
+    json.number(names.several, report.days.earlier_days);
     json.number("runs", report.days.earlier_runs);
     write_counts(json, report.days.earlier);
     json.close('}');

@@ -6,7 +6,8 @@
 //                      key's meaning gets another number
 //   configuration, log the paths
 //   titles             the bulletins' two title lines
-//   since              with --since: the first date counted, as 2026-12-18
+//   since, until       with --since, --until: the first and the last date
+//                      counted, as 2026-12-18
 //   period             start and end, each its date and time as the log
 //                      writes them and "iso" where the date reads as one
 //   totals             the seven counts by their names, as the bulletins
@@ -14,8 +15,12 @@
 //   runs               the runs counted
 //   days               the last days, oldest first: date, iso, runs, the
 //                      seven counts, first and last time, complete
-//   earlier            when there are more days: their days, runs and
-//                      counts
+//   weeks, months      with --by, in place of days: week (2026-W52) or
+//                      month (2026-12), runs and the seven counts; date as
+//                      written in place of the name for the runs of a date
+//                      that reads as none
+//   earlier            when there are more rows: their days (weeks,
+//                      months), runs and counts
 //   before_first_run   the counts before the first begin line, when any
 //
 // Counts are integers; texts of the configuration and the log are code page

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <string_view>
 
 #include "input/config.h"
 #include "input/log_days.h"
@@ -17,10 +17,27 @@ struct DaysReport {
   std::string config_path;
   Config config;
   // The totals and the period of the runs counted: of the whole log, or
-  // those --since keeps.
+  // those --since and --until keep.
   LogStats stats;
   LogDays days;
-  std::optional<Since> since;
 };
+
+// What the rows are called, by what they group: the unit ("day", "days"),
+// the table's heading over them and the JSON's key of each row's name.
+struct RowNames {
+  std::string_view one;
+  std::string_view several;
+  std::string_view heading;
+  std::string_view key;
+};
+
+inline const RowNames& row_names(DayGrouping group) {
+  static constexpr RowNames kNames[] = {
+      {"day", "days", "Date", "date"},
+      {"week", "weeks", "Week", "week"},
+      {"month", "months", "Month", "month"},
+  };
+  return kNames[static_cast<std::size_t>(group)];
+}
 
 }  // namespace quorveld

@@ -12,7 +12,6 @@
 namespace quorveld {
 namespace {
 
-constexpr std::string_view kDateHeading = "Date";
 constexpr std::string_view kRunsHeading = "Runs";
 constexpr std::string_view kFirstHeading = "First";
 constexpr std::string_view kLastHeading = "Last";
@@ -21,7 +20,8 @@ constexpr std::string_view kTotalLabel = "Total";
 // and the rest of a row fit 80 columns.
 constexpr std::size_t kCountWidth = 6;
 
-// The date column holds a date field or a row's label.
+// The narrowest the first column is: it holds a date field, a week or a
+// month, or a row's label.
 constexpr std::size_t kLabelWidth =
     std::max({LogStats::kDateLimit, kBeforeLabel.size(), kEarlierLabel.size(), kTotalLabel.size()});
 
@@ -50,15 +50,21 @@ struct Row {
   bool no_exit = false;
 };
 
+// How the table is laid out: the widths of its columns, and whether its
+// rows are days, which have the times of their first and last run.
 struct Widths {
+  std::size_t label = kLabelWidth;
   std::size_t runs = kRunsHeading.size();
   std::array<std::size_t, kTotals.size()> counts;
+  bool times = true;
 };
 
-Widths widths_of(const std::vector<Row>& rows) {
+Widths widths_of(const std::vector<Row>& rows, bool times) {
   Widths widths;
   widths.counts.fill(kCountWidth);
+  widths.times = times;
   for (const Row& row : rows) {
+    widths.label = std::max(widths.label, row.label.size());
     widths.runs = std::max(widths.runs, row.runs.size());
     for (std::size_t k = 0; k < kTotals.size(); ++k) {
       widths.counts[k] =
@@ -69,11 +75,13 @@ Widths widths_of(const std::vector<Row>& rows) {
 }
 
 std::string row_line(const Row& row, const Widths& widths) {
-  std::string line = left(row.label, kLabelWidth) + " " + right(row.runs, widths.runs);
+  std::string line = left(row.label, widths.label) + " " + right(row.runs, widths.runs);
   for (std::size_t k = 0; k < kTotals.size(); ++k) {
     line += " " + right(std::to_string(row.counts.*kTotals[k].count), widths.counts[k]);
   }
-  line += " " + left(row.first, LogStats::kTimeLimit) + " " + row.last;
+  if (widths.times) {
+    line += " " + left(row.first, LogStats::kTimeLimit) + " " + row.last;
+  }
   if (row.no_exit) {
     line += kNoExitMark;
   }
@@ -83,7 +91,7 @@ std::string row_line(const Row& row, const Widths& widths) {
 // The words above the columns of counts: each group's word centred over its
 // neighbouring columns.
 std::string group_line(const Widths& widths) {
-  std::string line(kLabelWidth + 1 + widths.runs, ' ');
+  std::string line(widths.label + 1 + widths.runs, ' ');
   for (std::size_t k = 0; k < kTotals.size();) {
     std::size_t end = k + 1;
     std::size_t span = widths.counts[k];
@@ -98,45 +106,52 @@ std::string group_line(const Widths& widths) {
   return without_trailing_blanks(line);
 }
 
-std::string heading_line(const Widths& widths) {
-  std::string line = left(kDateHeading, kLabelWidth) + " " + right(kRunsHeading, widths.runs);
+std::string heading_line(std::string_view heading, const Widths& widths) {
+  std::string line = left(heading, widths.label) + " " + right(kRunsHeading, widths.runs);
   for (std::size_t k = 0; k < kTotals.size(); ++k) {
     line += " " + right(kTotals[k].column_heading, widths.counts[k]);
   }
-  line += " " + left(kFirstHeading, LogStats::kTimeLimit) + " " + std::string(kLastHeading);
+  if (widths.times) {
+    line += " " + left(kFirstHeading, LogStats::kTimeLimit) + " " + std::string(kLastHeading);
+  }
   return without_trailing_blanks(line);
 }
 
 std::string rule_line(const Widths& widths) {
-  std::string line = std::string(kLabelWidth, '-') + " " + std::string(widths.runs, '-');
+  std::string line = std::string(widths.label, '-') + " " + std::string(widths.runs, '-');
   for (std::size_t width : widths.counts) {
     line += " " + std::string(width, '-');
   }
   return line + "\n";
 }
 
-Row day_row(const LogDay& day) {
-  return Row{visible_text(day.date),  std::to_string(day.runs), day.counts,
-             visible_text(day.first), visible_text(day.last),   !day.complete};
+// A row of days has the times of its first and last run, and the mark of
+// one that has no exit line; a week or a month has neither.
+Row day_row(const LogDay& day, bool times) {
+  return Row{visible_text(day.date),
+             std::to_string(day.runs),
+             day.counts,
+             times ? visible_text(day.first) : "",
+             times ? visible_text(day.last) : "",
+             times && !day.complete};
 }
 
-std::string days_wording(std::int64_t count) {
-  return std::to_string(count) + (count == 1 ? " day" : " days");
+std::string rows_wording(std::int64_t count, const RowNames& names) {
+  return std::to_string(count) + " " + std::string(count == 1 ? names.one : names.several);
 }
 
 // "The last 14 of 120 days in MAIL.LOG from 2026-12-18 on".
 std::string title_line(const DaysReport& report) {
   const LogDays& days = report.days;
+  const RowNames& names = row_names(days.group);
   std::int64_t shown = static_cast<std::int64_t>(days.days.size());
-  std::string line = shown == 0               ? "No day"
-                     : days.earlier_days == 0 ? "The " + days_wording(shown)
+  std::string line = shown == 0               ? "No " + std::string(names.one)
+                     : days.earlier_days == 0 ? "The " + rows_wording(shown, names)
                                               : "The last " + std::to_string(shown) + " of " +
-                                                    days_wording(shown + days.earlier_days);
+                                                    rows_wording(shown + days.earlier_days, names);
   line += " in " + visible_text(report.config.log_path);
-  if (days.since) {
-    line += " from " + iso_date_text(*days.since) + " on";
-  } else if (report.since) {
-    line += " with a date";  // a number of days in a log without a date
+  if (days.range.any()) {
+    line += " " + dates_text(days.range);
   }
   return line + "\n";
 }
@@ -147,7 +162,8 @@ std::string notes(const DaysReport& report, bool any_no_exit) {
     text += std::string(kBeforeLabel) + ": counted before the log's first begin line.\n";
   }
   if (report.days.earlier_days > 0) {
-    text += std::string(kEarlierLabel) + ": the " + days_wording(report.days.earlier_days) +
+    text += std::string(kEarlierLabel) + ": the " +
+            rows_wording(report.days.earlier_days, row_names(report.days.group)) +
             " before those shown.\n";
   }
   if (any_no_exit) {
@@ -170,17 +186,19 @@ std::string days_table(const DaysReport& report) {
     rows.push_back(Row{std::string(kEarlierLabel), std::to_string(days.earlier_runs), days.earlier,
                        "", "", false});
   }
+  bool times = days.group == DayGrouping::kDay;
   bool any_no_exit = false;
   for (const LogDay& day : days.days) {
-    rows.push_back(day_row(day));
-    any_no_exit = any_no_exit || !day.complete;
+    rows.push_back(day_row(day, times));
+    any_no_exit = any_no_exit || rows.back().no_exit;
   }
   Row total{
       std::string(kTotalLabel), std::to_string(runs_counted(days)), report.stats, "", "", false};
   std::vector<Row> all = rows;
   all.push_back(total);
-  Widths widths = widths_of(all);
-  std::string text = title_line(report) + "\n" + group_line(widths) + heading_line(widths);
+  Widths widths = widths_of(all, times);
+  std::string text = title_line(report) + "\n" + group_line(widths) +
+                     heading_line(row_names(days.group).heading, widths);
   for (const Row& row : rows) {
     text += row_line(row, widths);
   }

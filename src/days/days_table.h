@@ -1,6 +1,8 @@
-// `quorveld --days`: the days of the log as a plain table that fits 80
-// columns (with counts of up to six digits), then the totals and the period
-// as the bulletins show them.
+// `quorveld --days`: the days (or weeks, or months) of the log as a plain
+// table, then the totals and the period as the bulletins show them. It fits
+// 80 columns while no count has more than six digits and no runs figure
+// more than four, the Total row's included; a wider number widens its
+// column.
 #pragma once
 
 #include <string>

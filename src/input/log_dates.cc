@@ -51,16 +51,22 @@ std::optional<CalendarDate> valid(int year, int month, int day) {
   return date.ok() ? std::optional(date) : std::nullopt;
 }
 
-// "7d": a count of days from 1 to Since::kMostDays.
+// "7d": a count of days from 1 to kMostDaysBack.
 std::optional<int> last_days_of(std::string_view text) {
   if (text.size() < 2 || text.size() > 4 || text.back() != 'd') {
     return std::nullopt;
   }
   int days = digits_at(text, 0, text.size() - 1);
-  if (days < 1 || days > Since::kMostDays) {
+  if (days < 1 || days > kMostDaysBack) {
     return std::nullopt;
   }
   return days;
+}
+
+std::string dashed(int year, const char* between, unsigned number) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%s%02u", year, between, number);
+  return text;
 }
 
 }  // namespace
@@ -101,15 +107,36 @@ CalendarDate date_of_day_number(int days) {
   return CalendarDate(std::chrono::sys_days(std::chrono::days(days)));
 }
 
-std::optional<Since> read_since(std::string_view text) {
-  if (std::optional<int> days = last_days_of(text)) {
-    return Since{CalendarDate(), *days};
+std::optional<CalendarDate> read_date_argument(std::string_view text, const CalendarDate& today) {
+  int back = text == "today" ? 1 : text == "yesterday" ? 2 : last_days_of(text).value_or(0);
+  if (back > 0) {
+    return date_of_day_number(day_number(today) - (back - 1));
   }
   std::optional<CalendarDate> date = read_log_date(text);
-  if (!date) {
-    date = read_iso_date(text);
+  return date ? date : read_iso_date(text);
+}
+
+std::string dates_text(const DateRange& range) {
+  if (!range.until) {
+    return range.from ? "from " + iso_date_text(*range.from) + " on" : "";
   }
-  return date ? std::optional(Since{*date, 0}) : std::nullopt;
+  return (range.from ? "from " + iso_date_text(*range.from) + " to " : "up to ") +
+         iso_date_text(*range.until);
+}
+
+std::string iso_week_text(const CalendarDate& date) {
+  using namespace std::chrono;
+  sys_days day(date);
+  // Monday is 0; the week's Thursday decides its year.
+  unsigned from_monday = (weekday(day).c_encoding() + 6) % 7;
+  year_month_day thursday(day - days(from_monday) + days(3));
+  sys_days new_year(thursday.year() / January / 1);
+  unsigned week = static_cast<unsigned>((sys_days(thursday) - new_year).count() / 7 + 1);
+  return dashed(static_cast<int>(thursday.year()), "W", week);
+}
+
+std::string month_text(const CalendarDate& date) {
+  return dashed(static_cast<int>(date.year()), "", static_cast<unsigned>(date.month()));
 }
 
 }  // namespace quorveld

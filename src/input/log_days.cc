@@ -1,38 +1,12 @@
 #include "input/log_days.h"
 
-#include <limits>
-#include <utility>
-
 #include "input/decimal.h"
 #include "input/totals.h"
 
 namespace quorveld {
 namespace {
 
-// a - b, staying at the 64-bit limit.
-std::int64_t difference(std::int64_t a, std::int64_t b) {
-  std::int64_t result;
-  if (__builtin_sub_overflow(a, b, &result)) {
-    return b < 0 ? std::numeric_limits<std::int64_t>::max()
-                 : std::numeric_limits<std::int64_t>::min();
-  }
-  return result;
-}
-
-MessageCounts counts_less(const MessageCounts& counts, const MessageCounts& less) {
-  MessageCounts result;
-  for (const TotalKind& total : kTotals) {
-    result.*total.count = difference(counts.*total.count, less.*total.count);
-  }
-  return result;
-}
-
-std::optional<int> day_number_of(std::string_view date) {
-  std::optional<CalendarDate> calendar = read_log_date(date);
-  return calendar ? std::optional(day_number(*calendar)) : std::nullopt;
-}
-
-// The period of the runs --since keeps, in place of the whole log's.
+// The period of the runs the dates keep, in place of the whole log's.
 void set_period(LogStats* stats, std::string_view start_date, std::string_view start_time,
                 std::string_view end_date, std::string_view end_time, bool any) {
   stats->start_date.assign(start_date);
@@ -58,49 +32,59 @@ void add_counts(const MessageCounts& from, MessageCounts* to) {
   }
 }
 
-bool DayTally::kept_by_date(const std::optional<int>& day) const {
-  if (!settings_.since || by_last_days()) {
-    return true;
+// The row a run of `date` belongs to, and whether its date reads as none.
+void DayTally::take_date(std::string_view date) {
+  run_date_.assign(date);
+  run_kept_ = true;
+  row_ = run_date_;
+  row_undated_ = false;
+  // Reading the calendar date costs on a log of many short days: only the
+  // dates asked for and the weeks and months need it.
+  if (!reads_dates()) {
+    return;
   }
-  return day && *day >= day_number(settings_.since->date);
+  std::optional<CalendarDate> calendar = read_log_date(date);
+  run_kept_ = !settings_.range.any() || (calendar && settings_.range.holds(*calendar));
+  row_undated_ = !calendar;
+  if (calendar && settings_.group == DayGrouping::kWeek) {
+    row_.assign(iso_week_text(*calendar));
+  } else if (calendar && settings_.group == DayGrouping::kMonth) {
+    row_.assign(month_text(*calendar));
+  }
 }
 
 void DayTally::begin(std::string_view date, std::string_view time) {
-  bool new_day = runs_ == 0 || date != run_date_.view();
-  if (runs_ == 0) {
-    first_day_date_.assign(date);
+  bool in_row = runs_ > 0 && run_kept_;
+  LogField row = row_;
+  if (runs_ == 0 || date != run_date_.view()) {
+    take_date(date);
   }
-  ++runs_;
-  if (new_day) {
-    open_day(date, time);
-  } else if (LogDay* day = run_day()) {
-    ++day->runs;
-    day->last.assign(time);
-    day->complete = false;
+  in_row = in_row && run_kept_ && row_ == row;
+  if (runs_++ == 0) {
+    first_run_kept_ = run_kept_;
+    first_row_ = row_;
   }
-  if (by_last_days()) {
-    note_run_date(time, new_day);
-  }
-}
-
-void DayTally::open_day(std::string_view date, std::string_view time) {
-  run_date_.assign(date);
-  // Only --since needs the calendar date, and reading it costs on a log of
-  // many short days.
-  run_day_number_ = settings_.since ? day_number_of(date) : std::nullopt;
-  run_kept_ = kept_by_date(run_day_number_);
   if (!run_kept_) {
     return;
   }
-  LogDay day;
-  day.date = run_date_;
-  day.runs = 1;
-  day.first.assign(time);
-  day.last = day.first;
-  if (!first_kept_) {
-    first_kept_ = DayStart{day.date, day.first};
+  if (in_row) {
+    LogDay& day = days_.back();
+    ++day.runs;
+    day.last.assign(time);
+    day.complete = false;
+  } else {
+    LogDay day;
+    day.date = row_;
+    day.runs = 1;
+    day.first.assign(time);
+    day.last = day.first;
+    day.undated = row_undated_ && settings_.group != DayGrouping::kDay;
+    push_day(day);
   }
-  push_day(day);
+  last_kept_ = RunMark{run_date_, LogField(time)};
+  if (!first_kept_) {
+    first_kept_ = last_kept_;
+  }
 }
 
 void DayTally::push_day(const LogDay& day) {
@@ -112,48 +96,8 @@ void DayTally::push_day(const LogDay& day) {
   }
 }
 
-void DayTally::note_run_date(std::string_view time, bool new_day) {
-  if (!run_day_number_) {
-    return;
-  }
-  int day = *run_day_number_;
-  if (!latest_ || day > *latest_) {
-    latest_ = day;
-    drop_dates_before_window();
-  }
-  if (day <= *latest_ - settings_.since->last_days) {
-    return;
-  }
-  auto [place, added] = dates_.try_emplace(day);
-  DateRuns& runs = place->second;
-  if (added) {
-    runs.first_run = runs_;
-    runs.first_date = run_date_;
-    runs.first_time.assign(time);
-  }
-  runs.days += new_day ? 1 : 0;
-  ++runs.runs;
-  runs.last_run = runs_;
-  runs.last_date = run_date_;
-  runs.last_time.assign(time);
-}
-
-void DayTally::drop_dates_before_window() {
-  if (latest_) {
-    dates_.erase(dates_.begin(), dates_.upper_bound(*latest_ - settings_.since->last_days));
-  }
-}
-
 LogDay* DayTally::run_day() {
   return runs_ > 0 && run_kept_ ? &days_.back() : nullptr;
-}
-
-DayTally::DateRuns* DayTally::run_dates() {
-  if (!by_last_days() || runs_ == 0 || !run_day_number_) {
-    return nullptr;
-  }
-  auto place = dates_.find(*run_day_number_);
-  return place == dates_.end() ? nullptr : &place->second;
 }
 
 void DayTally::exit(std::string_view time) {
@@ -164,9 +108,7 @@ void DayTally::exit(std::string_view time) {
   if (LogDay* day = run_day()) {
     day->last.assign(time);
     day->complete = true;
-  }
-  if (DateRuns* runs = run_dates()) {
-    runs->last_time.assign(time);
+    last_kept_->time.assign(time);
   }
 }
 
@@ -179,16 +121,11 @@ void DayTally::count(std::int64_t MessageCounts::*total, std::int64_t value) {
   if (LogDay* day = run_day()) {
     day->counts.*total = saturating_add(day->counts.*total, value);
   }
-  if (DateRuns* runs = run_dates()) {
-    runs->counts.*total = saturating_add(runs->counts.*total, value);
-  }
 }
 
 MessageCounts* DayTally::counts_sink() {
-  if (by_last_days()) {
-    return nullptr;
-  }
-  return runs_ > 0 && run_kept_ ? &days_.back().counts : nullptr;
+  LogDay* day = run_day();
+  return day != nullptr ? &day->counts : nullptr;
 }
 
 void DayTally::absorb(const DayTally& later) {
@@ -196,21 +133,23 @@ void DayTally::absorb(const DayTally& later) {
   if (later.runs_ == 0) {
     return;
   }
-  bool continues = runs_ > 0 && later.first_day_date_ == run_date_;
+  bool continues = runs_ > 0 && run_kept_ && later.first_run_kept_ && later.first_row_ == row_;
   take_days(later, continues);
-  if (by_last_days()) {
-    take_dates(later, continues);
-  }
   if (!first_kept_) {
     first_kept_ = later.first_kept_;
   }
+  if (later.last_kept_) {
+    last_kept_ = later.last_kept_;
+  }
   if (runs_ == 0) {
-    first_day_date_ = later.first_day_date_;
+    first_run_kept_ = later.first_run_kept_;
+    first_row_ = later.first_row_;
   }
   runs_ += later.runs_;
   run_date_ = later.run_date_;
-  run_day_number_ = later.run_day_number_;
   run_kept_ = later.run_kept_;
+  row_ = later.row_;
+  row_undated_ = later.row_undated_;
 }
 
 void DayTally::take_lead(const Lead& lead) {
@@ -227,12 +166,7 @@ void DayTally::take_lead(const Lead& lead) {
     if (lead.exit_time) {
       day->last = *lead.exit_time;
       day->complete = true;
-    }
-  }
-  if (DateRuns* runs = run_dates()) {
-    add_counts(lead.counts, &runs->counts);
-    if (lead.exit_time) {
-      runs->last_time = *lead.exit_time;
+      last_kept_->time = *lead.exit_time;
     }
   }
 }
@@ -242,7 +176,7 @@ void DayTally::take_lead(const Lead& lead) {
 // stretch's part of it goes there too, as the later days push it out.
 void DayTally::take_days(const DayTally& later, bool continues) {
   std::size_t from = 0;
-  if (continues && run_kept_) {
+  if (continues) {
     if (later.earlier_days_ == 0) {
       LogDay& day = days_.back();
       const LogDay& rest = later.days_[0];
@@ -263,32 +197,7 @@ void DayTally::take_days(const DayTally& later, bool continues) {
   add_counts(later.earlier_, &earlier_);
 }
 
-void DayTally::take_dates(const DayTally& later, bool continues) {
-  if (later.latest_ && (!latest_ || *later.latest_ > *latest_)) {
-    latest_ = later.latest_;
-  }
-  for (const auto& [day, runs] : later.dates_) {
-    auto [place, added] = dates_.try_emplace(day, runs);
-    DateRuns& into = place->second;
-    if (added) {
-      into.first_run += runs_;
-      into.last_run += runs_;
-      continue;
-    }
-    add_counts(runs.counts, &into.counts);
-    into.days += runs.days - (continues && run_day_number_ == day ? 1 : 0);
-    into.runs += runs.runs;
-    into.last_run = runs.last_run + runs_;
-    into.last_date = runs.last_date;
-    into.last_time = runs.last_time;
-  }
-  drop_dates_before_window();
-}
-
 LogDays DayTally::finish(LogStats* stats) const {
-  if (by_last_days()) {
-    return finish_by_last_days(stats);
-  }
   LogDays found;
   for (std::size_t k = 0; k < days_.size(); ++k) {
     found.days.push_back(days_[k]);
@@ -296,8 +205,9 @@ LogDays DayTally::finish(LogStats* stats) const {
   found.earlier_days = earlier_days_;
   found.earlier_runs = earlier_runs_;
   found.earlier = earlier_;
-  if (settings_.since) {
-    found.since = settings_.since->date;
+  found.range = settings_.range;
+  found.group = settings_.group;
+  if (settings_.range.any()) {
     keep_runs_by_date(stats);
   } else if (lead_.counted) {
     found.before_first_run = lead_.counts;
@@ -305,7 +215,7 @@ LogDays DayTally::finish(LogStats* stats) const {
   return found;
 }
 
-// Every day kept holds runs --since keeps, and only those.
+// Every day kept holds runs the dates keep, and only those.
 void DayTally::keep_runs_by_date(LogStats* stats) const {
   MessageCounts kept = earlier_;
   for (std::size_t k = 0; k < days_.size(); ++k) {
@@ -313,51 +223,11 @@ void DayTally::keep_runs_by_date(LogStats* stats) const {
   }
   static_cast<MessageCounts&>(*stats) = kept;
   if (first_kept_) {
-    set_period(stats, first_kept_->date, first_kept_->time, days_.back().date, days_.back().last,
+    set_period(stats, first_kept_->date, first_kept_->time, last_kept_->date, last_kept_->time,
                true);
   } else {
     set_period(stats, "", "", "", "", false);
   }
-}
-
-LogDays DayTally::finish_by_last_days(LogStats* stats) const {
-  LogDays found;
-  MessageCounts kept;
-  std::int64_t days = 0;
-  std::int64_t earlier_runs = 0;
-  const DateRuns* first = nullptr;
-  const DateRuns* last = nullptr;
-  for (const auto& [day, runs] : dates_) {
-    add_counts(runs.counts, &kept);
-    days += runs.days;
-    earlier_runs += runs.runs;
-    first = first == nullptr || runs.first_run < first->first_run ? &runs : first;
-    last = last == nullptr || runs.last_run > last->last_run ? &runs : last;
-  }
-  MessageCounts shown;
-  if (latest_) {
-    int start = *latest_ - settings_.since->last_days + 1;
-    found.since = date_of_day_number(start);
-    for (std::size_t k = 0; k < days_.size(); ++k) {
-      const LogDay& day = days_[k];
-      std::optional<int> number = day_number_of(day.date);
-      if (number && *number >= start) {
-        found.days.push_back(day);
-        add_counts(day.counts, &shown);
-        earlier_runs -= day.runs;
-      }
-    }
-  }
-  found.earlier_days = days - static_cast<std::int64_t>(found.days.size());
-  found.earlier_runs = earlier_runs;
-  found.earlier = counts_less(kept, shown);
-  static_cast<MessageCounts&>(*stats) = kept;
-  if (first != nullptr) {
-    set_period(stats, first->first_date, first->first_time, last->last_date, last->last_time, true);
-  } else {
-    set_period(stats, "", "", "", "", false);
-  }
-  return found;
 }
 
 }  // namespace quorveld

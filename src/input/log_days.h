@@ -1,5 +1,6 @@
 // The days of the log: the mail processor's runs grouped by the date their
-// begin lines carry, in the order of the log, and the runs --since keeps. A
+// begin lines carry (or by its week or month), in the order of the log, and
+// the runs --since and --until keep. A
 // tally is fed the begin lines, exit lines and counts of a stretch of the
 // log in order; the tallies of stretches scanned apart (the parallel scan's
 // chunks) are joined in order into what one tally of the whole log finds.
@@ -11,7 +12,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,14 +50,20 @@ class LogField {
 };
 
 // One day: the runs, one after another in the log, whose begin lines carry
-// the same date field.
+// the same date field; or, grouped by weeks or months, the runs one after
+// another of one week or month.
 struct LogDay {
-  LogField date;  // the date field as written
+  // The date field as written; for a week "2026-W52", for a month
+  // "2026-12", or the date field where it reads as no date.
+  LogField date;
   std::int64_t runs = 0;
   MessageCounts counts;
   LogField first;         // the time of its first begin line
   LogField last;          // the time of its last begin or exit line
   bool complete = false;  // its last run has an exit line
+  // Grouped by weeks or months: the runs of a date field that reads as no
+  // date, which is `date`.
+  bool undated = false;
 };
 
 // What marks a day whose last run has no exit line, in the table of days
@@ -70,7 +76,7 @@ inline constexpr std::string_view kNoExitMark = "!";
 inline constexpr std::string_view kBeforeLabel = "Before";
 inline constexpr std::string_view kEarlierLabel = "Earlier";
 
-inline constexpr std::size_t kMostDaysKept = Since::kMostDays;
+inline constexpr std::size_t kMostDaysKept = 366;
 
 // The last days, at most a number of them: the newest day takes the place
 // of the oldest, so that neither the days nor their memory move once the
@@ -103,25 +109,29 @@ class DayRing {
   std::size_t first_ = 0;
 };
 
+// What a row of the days is.
+enum class DayGrouping { kDay, kWeek, kMonth };
+
 struct DaySettings {
-  std::size_t keep = 1;  // the last days kept, 1 to kMostDaysKept
-  std::optional<Since> since;
+  std::size_t keep = 1;  // the last days (weeks, months) kept, 1 to kMostDaysKept
+  DateRange range;
+  DayGrouping group = DayGrouping::kDay;
 };
 
 // What the days of the whole log came to.
 struct LogDays {
-  // The last days (of the runs --since keeps), oldest first, and the days
-  // before them with their runs and counts.
+  // The last days (of the runs --since and --until keep), oldest first, and
+  // the days before them with their runs and counts.
   std::vector<LogDay> days;
   std::int64_t earlier_days = 0;
   std::int64_t earlier_runs = 0;
   MessageCounts earlier;
   // The counts before the first begin line, when there are any; never with
-  // --since, which keeps runs only.
+  // --since or --until, which keep runs only.
   std::optional<MessageCounts> before_first_run;
-  // With --since, the first date it keeps (none for a number of days in a
-  // log without a date).
-  std::optional<CalendarDate> since;
+  // What was asked for: the dates kept, and what a row is.
+  DateRange range;
+  DayGrouping group = DayGrouping::kDay;
 };
 
 // The runs the totals count: those of the days kept and of the days before
@@ -143,17 +153,16 @@ class DayTally {
   void count(std::int64_t MessageCounts::*total, std::int64_t value);
   // Where the counts go until the next begin line or absorb(), for a caller
   // that adds many: the counts of the day of the current run. Null before
-  // the first run, for a day --since drops, and where they go to more than
-  // one place (--since with a number of days): count() then takes them one
-  // by one.
+  // the first run and for a run the dates asked for drop.
   MessageCounts* counts_sink();
 
   // Goes on with what `later` found in the stretch of the log right after
   // this tally's.
   void absorb(const DayTally& later);
 
-  // The days found. With --since, *stats gets the totals and the period of
-  // the runs it keeps (its lines and begin lines stay the whole log's).
+  // The days found. With dates asked for, *stats gets the totals and the
+  // period of the runs they keep (its lines and begin lines stay the whole
+  // log's).
   LogDays finish(LogStats* stats) const;
 
  private:
@@ -165,57 +174,39 @@ class DayTally {
     bool counted = false;
     std::optional<LogField> exit_time;
   };
-  // For --since with a number of days: the runs of one date, counted by
-  // their place among the stretch's runs.
-  struct DateRuns {
-    MessageCounts counts;
-    std::int64_t days = 0;
-    std::int64_t runs = 0;
-    std::int64_t first_run = 0;
-    LogField first_date, first_time;
-    std::int64_t last_run = 0;
-    LogField last_date, last_time;
+  // A run's date field and a time of it, for the period of the runs kept.
+  struct RunMark {
+    LogField date, time;
   };
 
-  bool by_last_days() const { return settings_.since && settings_.since->last_days > 0; }
-  bool kept_by_date(const std::optional<int>& day) const;
-  void open_day(std::string_view date, std::string_view time);
+  // Whether the date field needs reading as a calendar date.
+  bool reads_dates() const { return settings_.range.any() || settings_.group != DayGrouping::kDay; }
+  void take_date(std::string_view date);
   void push_day(const LogDay& day);
-  void note_run_date(std::string_view time, bool new_day);
-  void drop_dates_before_window();
-  // The day and the date's runs the current run adds to, or null.
   LogDay* run_day();
-  DateRuns* run_dates();
   void take_lead(const Lead& lead);
   void take_days(const DayTally& later, bool continues);
-  void take_dates(const DayTally& later, bool continues);
-  LogDays finish_by_last_days(LogStats* stats) const;
   void keep_runs_by_date(LogStats* stats) const;
 
   DaySettings settings_;
   Lead lead_;
   std::int64_t runs_ = 0;
-  // The run the stretch is in since its first begin line; its date as a
-  // day number only where --since asks for it.
+  // The run the stretch is in since its first begin line: its date field,
+  // whether the dates asked for keep it, and the row it belongs to.
   LogField run_date_;
-  std::optional<int> run_day_number_;
-  bool run_kept_ = false;  // its day is among days_: no --since by date drops it
-  // The stretch's first day, for joining it to the last one before it.
-  LogField first_day_date_;
-  // The date and first time of the first day kept, for the period of a
-  // --since by date.
-  struct DayStart {
-    LogField date, time;
-  };
-  std::optional<DayStart> first_kept_;
+  bool run_kept_ = false;
+  LogField row_;
+  bool row_undated_ = false;
+  // The same of the stretch's first run, for joining its row to the last
+  // one before it.
+  bool first_run_kept_ = false;
+  LogField first_row_;
+  // The first and the last run kept, for the period of the dates asked for.
+  std::optional<RunMark> first_kept_, last_kept_;
   DayRing days_;
   std::int64_t earlier_days_ = 0;
   std::int64_t earlier_runs_ = 0;
   MessageCounts earlier_;
-  // For --since with a number of days, the runs of each date from the
-  // latest date less that number on; older dates can no longer count.
-  std::map<int, DateRuns> dates_;
-  std::optional<int> latest_;
 };
 
 }  // namespace quorveld

@@ -250,13 +250,13 @@ void paint_closing(Preview& preview) {
 
 int run_preview(Console& console, FileSystem& files, const std::string& folder,
                 const std::string& config_path, const ErrorSink& standard_error,
-                const std::optional<Since>& since) {
+                const DateRange& dates) {
   Preview preview(console, files, standard_error);
   preview.folder = folder;
-  preview.session.count(since, kChartDays);
+  preview.session.count(dates, kChartDays);
   bool written = read_inputs(preview, config_path);
   if (written) {
-    preview.facts = gather_facts(files, config_path, since);
+    preview.facts = gather_facts(files, config_path, dates);
     preview.facts.today = local_date_today();
   }
   written = written && write_preview(preview);
@@ -264,25 +264,25 @@ int run_preview(Console& console, FileSystem& files, const std::string& folder,
 }
 
 int run_preview_program(const std::vector<std::string>& arguments) {
-  constexpr std::string_view kOptions[] = {kSinceOption};
+  constexpr std::string_view kOptions[] = {kSinceOption, kUntilOption};
   RunOptions options;
   std::vector<std::string> operands;
   std::optional<std::string> wrong =
-      arguments.empty()
-          ? std::optional<std::string>("")
-          : take_run_options(std::span(arguments).subspan(1), kOptions, &options, &operands);
+      arguments.empty() ? std::optional<std::string>("")
+                        : take_run_options(std::span(arguments).subspan(1), kOptions,
+                                           local_date_today(), &options, &operands);
   if (wrong || operands.empty() || operands.size() > 2 || operands[0].empty()) {
     if (wrong && !wrong->empty()) {
       write_standard_error(note_line(*wrong));
     }
-    write_standard_error("usage: quorveld --preview DIR [--since DATE] [CONFIG]\n");
+    write_standard_error("usage: quorveld --preview DIR [--since DATE] [--until DATE] [CONFIG]\n");
     return 1;
   }
   std::vector<std::string> run_arguments(operands.begin() + 1, operands.end());
   auto console = open_native_console();
   auto files = open_native_file_system();
   return run_preview(*console, *files, operands[0], config_path_for(run_arguments),
-                     write_standard_error, options.since);
+                     write_standard_error, options.dates);
 }
 
 }  // namespace quorveld

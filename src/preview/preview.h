@@ -17,16 +17,17 @@ namespace quorveld {
 // Returns 0 when the pictures and the page are written and 1 on a failure,
 // which the console's message row names and, once the console is finished,
 // one line to `standard_error`. What the RIP picture could not draw is told
-// there too, a line each. With `since`, the bulletins count only the runs
-// from that date on, as a run with --since does.
+// there too, a line each. With `dates`, the bulletins count only the runs
+// of those dates, as a run with --since or --until does.
 int run_preview(Console& console, FileSystem& files, const std::string& folder,
                 const std::string& config_path, const ErrorSink& standard_error,
-                const std::optional<Since>& since = std::nullopt);
+                const DateRange& dates = {});
 
 // The preview program on its command line's arguments (without the program's
 // name): "--preview", the folder and the configuration when it is given,
-// and --since with its date anywhere after "--preview". Returns the exit
-// code.
+// and --since and --until with their dates anywhere after the folder (as
+// quorveld hands them over, dates written out, then "--" before the
+// configuration). Returns the exit code.
 int run_preview_program(const std::vector<std::string>& arguments);
 
 }  // namespace quorveld

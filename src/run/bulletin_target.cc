@@ -38,6 +38,28 @@ std::optional<std::string> why_not_a_bulletin(FileSystem& files, const std::stri
   return std::nullopt;
 }
 
+Status open_checked_bulletin(FileSystem& files, const std::string& path,
+                             std::span<const TakenFile> taken,
+                             std::unique_ptr<BulletinFile>* bulletin) {
+  PathInfo info;
+  if (files.inspect(path, &info).ok() && info.kind != PathInfo::Kind::kMissing) {
+    if (std::optional<std::string> reason =
+            why_not_a_bulletin(files, path, file_id_of(info), taken)) {
+      return Status::failure(Operation::kOpenForWriting, path, *reason);
+    }
+  }
+  Status opened = files.open_bulletin(path, bulletin);
+  if (!opened.ok()) {
+    return opened;
+  }
+  if (std::optional<std::string> reason =
+          why_not_a_bulletin(files, path, (*bulletin)->id(), taken)) {
+    bulletin->reset();
+    return Status::failure(Operation::kOpenForWriting, path, *reason);
+  }
+  return Status::success();
+}
+
 std::vector<TakenFile> files_a_run_reads(const LoadedConfig& config,
                                          const std::optional<FileId>& log_id) {
   std::vector<TakenFile> read = {{TakenFile::Role::kConfig, config.path, config.id}};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,6 +36,14 @@ struct TakenFile {
 std::optional<std::string> why_not_a_bulletin(FileSystem& files, const std::string& path,
                                               const std::optional<FileId>& id,
                                               std::span<const TakenFile> taken);
+
+// Opens the bulletin at `path` (FileSystem::open_bulletin), held from now on
+// and nothing changed yet. A path that names one of the `taken` files is
+// refused before it is opened, so that file is not even locked; the file
+// opened is checked again, for a path that changed meanwhile.
+Status open_checked_bulletin(FileSystem& files, const std::string& path,
+                             std::span<const TakenFile> taken,
+                             std::unique_ptr<BulletinFile>* bulletin);
 
 // The files a run reads, which no bulletin may be: the configuration, and
 // the log where it is switched on (`log_id` where it opened).

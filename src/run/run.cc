@@ -64,30 +64,9 @@ std::vector<TakenFile> taken_files(const RunState& run, std::size_t k) {
   return taken;
 }
 
-// Opens bulletin `k`. A path that names a file the run reads, or an
-// earlier bulletin, is refused before it is opened, so that file is not even
-// locked; the file opened is checked again, for a path that changed meanwhile.
 Status open_bulletin(RunState& run, std::size_t k) {
-  const std::string& path = path_of(run, k);
-  const std::vector<TakenFile> taken = taken_files(run, k);
-  PathInfo info;
-  FileSystem& files = run.session.files();
-  if (files.inspect(path, &info).ok() && info.kind != PathInfo::Kind::kMissing) {
-    if (std::optional<std::string> reason =
-            why_not_a_bulletin(files, path, file_id_of(info), taken)) {
-      return Status::failure(Operation::kOpenForWriting, path, *reason);
-    }
-  }
-  Status opened = files.open_bulletin(path, &run.bulletins[k]);
-  if (!opened.ok()) {
-    return opened;
-  }
-  if (std::optional<std::string> reason =
-          why_not_a_bulletin(files, path, run.bulletins[k]->id(), taken)) {
-    run.bulletins[k].reset();
-    return Status::failure(Operation::kOpenForWriting, path, *reason);
-  }
-  return Status::success();
+  return open_checked_bulletin(run.session.files(), path_of(run, k), taken_files(run, k),
+                               &run.bulletins[k]);
 }
 
 // Opens each bulletin that is switched on, in the order of kBulletins,
@@ -114,32 +93,7 @@ bool any_bulletin_open(const RunState& run) {
   return false;
 }
 
-// What a bulletin holds after a failure that could not be undone in full,
-// for a line of its own on standard error.
-std::string night_of(const BulletinFile& bulletin) {
-  std::string text = bulletin.path() + ": ";
-  switch (bulletin.night()) {
-    case Night::kLast:
-      text += bulletin.was_missing() ? "still missing, as before the run" : "last night's bulletin";
-      break;
-    case Night::kTonight:
-      text += "tonight's bulletin";
-      break;
-    case Night::kNeither:
-      text += "neither night's bulletin whole";
-      break;
-  }
-  const Status& failure = bulletin.put_back_failure();
-  if (!failure.ok()) {
-    text += bulletin.night() == Night::kLast ? ", put back but not yet on the disk ("
-                                             : "; last night's could not be put back (";
-    text += failure.reason() + ")";
-  }
-  return text;
-}
-
-// Swaps every staged content in, all or none. Where a failure could not be
-// undone everywhere, every bulletin's line says which night it holds.
+// Swaps every staged content in, all or none.
 void swap_in_bulletins(RunState& run) {
   std::vector<BulletinFile*> bulletins;
   for (const auto& bulletin : run.bulletins) {
@@ -147,19 +101,7 @@ void swap_in_bulletins(RunState& run) {
       bulletins.push_back(bulletin.get());
     }
   }
-  Status replaced = replace_bulletins(bulletins);
-  if (replaced.ok()) {
-    return;
-  }
-  run.session.fail(replaced);
-  bool undone = std::all_of(bulletins.begin(), bulletins.end(), [](const BulletinFile* bulletin) {
-    return bulletin->night() == Night::kLast && bulletin->put_back_failure().ok();
-  });
-  if (!undone) {
-    for (const BulletinFile* bulletin : bulletins) {
-      run.session.tell_after_failure(night_of(*bulletin));
-    }
-  }
+  run.session.replace(bulletins);
 }
 
 // Builds every bulletin's content first, then stages each (a staged file
@@ -188,10 +130,10 @@ void write_bulletins(RunState& run) {
 }  // namespace
 
 int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments,
-        const ErrorSink& standard_error, const std::optional<Since>& since) {
+        const ErrorSink& standard_error, const DateRange& dates) {
   RunState run(console, files, standard_error);
   Session& session = run.session;
-  session.count(since);
+  session.count(dates);
   if (std::optional<std::string> note = many_arguments_note(arguments)) {
     session.note(*note);
   }

@@ -23,9 +23,9 @@ using ErrorSink = std::function<void(std::string_view line)>;
 // options) and returns its exit code: 0 after a complete run, 1 after a
 // failure or when the configuration switches off the log or every bulletin.
 // The console is finished before it returns; a failure is then told to
-// `standard_error` as "quorveld: PATH: what failed: why". With `since`, the
-// bulletins count only the runs from that date on.
+// `standard_error` as "quorveld: PATH: what failed: why". With `dates`, the
+// bulletins count only the runs of those dates.
 int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments,
-        const ErrorSink& standard_error, const std::optional<Since>& since = std::nullopt);
+        const ErrorSink& standard_error, const DateRange& dates = {});
 
 }  // namespace quorveld

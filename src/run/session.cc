@@ -43,9 +43,9 @@ bool Session::open_log() {
   return true;
 }
 
-void Session::count(std::optional<Since> since, std::size_t days_kept) {
-  if (since || days_kept > 0) {
-    day_settings_ = DaySettings{std::max<std::size_t>(days_kept, 1), since};
+void Session::count(const DateRange& dates, std::size_t days_kept, DayGrouping group) {
+  if (dates.any() || days_kept > 0) {
+    day_settings_ = DaySettings{std::max<std::size_t>(days_kept, 1), dates, group};
   } else {
     day_settings_.reset();
   }
@@ -62,6 +62,50 @@ bool Session::scan() {
     return false;
   }
   return true;
+}
+
+namespace {
+
+// What a bulletin holds after a failure that could not be undone in full,
+// for a line of its own on standard error.
+std::string night_of(const BulletinFile& bulletin) {
+  std::string text = bulletin.path() + ": ";
+  switch (bulletin.night()) {
+    case Night::kLast:
+      text += bulletin.was_missing() ? "still missing, as before the run" : "last night's bulletin";
+      break;
+    case Night::kTonight:
+      text += "tonight's bulletin";
+      break;
+    case Night::kNeither:
+      text += "neither night's bulletin whole";
+      break;
+  }
+  const Status& failure = bulletin.put_back_failure();
+  if (!failure.ok()) {
+    text += bulletin.night() == Night::kLast ? ", put back but not yet on the disk ("
+                                             : "; last night's could not be put back (";
+    text += failure.reason() + ")";
+  }
+  return text;
+}
+
+}  // namespace
+
+void Session::replace(std::span<BulletinFile* const> files) {
+  Status replaced = replace_bulletins(files);
+  if (replaced.ok()) {
+    return;
+  }
+  fail(replaced);
+  bool undone = std::all_of(files.begin(), files.end(), [](const BulletinFile* file) {
+    return file->night() == Night::kLast && file->put_back_failure().ok();
+  });
+  if (!undone) {
+    for (const BulletinFile* file : files) {
+      tell_after_failure(night_of(*file));
+    }
+  }
 }
 
 void Session::fail(const Status& failure) {

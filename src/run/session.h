@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,10 +52,12 @@ class Session {
   const LogDays& days() const { return days_; }
   const OpenLog& log() const { return log_; }
 
-  // What scan() counts: with `since`, only the runs from that date on, whose
+  // What scan() counts: with `dates`, only the runs of those dates, whose
   // totals and period stats() then holds; with `days_kept`, the last so many
-  // days are kept in days() too. Without either, the scan is the run's.
-  void count(std::optional<Since> since, std::size_t days_kept = 0);
+  // days (or weeks or months, by `group`) are kept in days() too. Without
+  // either, the scan is the run's.
+  void count(const DateRange& dates, std::size_t days_kept = 0,
+             DayGrouping group = DayGrouping::kDay);
 
   // Paints the banner and loads the configuration at `path`. Returns false
   // when that fails.
@@ -65,6 +68,12 @@ class Session {
   // Reads the whole log into stats(), showing the progress number. Returns
   // false when that fails.
   bool scan();
+
+  // Swaps in what each of `files` has staged, all or none
+  // (replace_bulletins). On a failure, fail()s with it; where it could not
+  // be undone everywhere, each file's line after it says which night's
+  // content it holds.
+  void replace(std::span<BulletinFile* const> files);
 
   // Keeps `failure` as the one the session ends with, unless there is one
   // already, and shows it on the message row.

@@ -24,7 +24,7 @@ Status command_line_arguments(int argc, char** argv, std::vector<std::string>* a
 // first /?, as every Windows command answers it, then /h and -?.
 std::span<const std::string_view> help_spellings();
 
-// How the first argument asks for the check and for the preview: --check
+// How the command line asks for the check and for the preview: --check
 // and --preview, and on Windows also /check and /preview.
 std::span<const std::string_view> check_spellings();
 std::span<const std::string_view> preview_spellings();

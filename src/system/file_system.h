@@ -74,6 +74,10 @@ struct PathInfo {
 // drops them (and trailing dots) whenever it opens or names a file.
 extern const bool kFileNamesKeepTrailingSpaces;
 
+// Whether a text file ends its lines with CR LF: on Windows, as its standard
+// output does in a file; on POSIX a line ends with LF alone.
+extern const bool kTextLinesEndWithCrLf;
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

@@ -243,5 +243,6 @@ std::string native_name_in_other_case(const std::string& path) {
 }
 
 const bool kFileNamesKeepTrailingSpaces = true;
+const bool kTextLinesEndWithCrLf = false;
 
 }  // namespace quorveld

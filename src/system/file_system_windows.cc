@@ -266,5 +266,6 @@ std::string native_name_in_other_case(const std::string&) {
 }
 
 const bool kFileNamesKeepTrailingSpaces = false;
+const bool kTextLinesEndWithCrLf = true;
 
 }  // namespace quorveld

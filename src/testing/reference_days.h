@@ -1,12 +1,12 @@
 // A plain reference of the days of a log, for the differential tests and
-// the fuzzer: every run of the log kept in a list, grouped into days and
-// filtered by --since only at the end, with nothing merged.
+// the fuzzer: every run of the log kept in a list, those the dates keep
+// grouped into rows, and the last rows taken only at the end, with nothing
+// merged.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,43 +84,46 @@ inline ReferenceLog reference_runs(const std::string& bytes) {
 
 struct ReferenceDays {
   LogDays days;
-  // With --since: the totals and the period of the runs it keeps.
+  // With dates asked for: the totals and the period of the runs they keep.
   MessageCounts kept;
   std::string start_date, start_time, end_date, end_time;
 };
 
+// The row a run's date belongs to as `group` makes rows, and whether the
+// date reads as none.
+inline std::string reference_row(const std::string& date, DayGrouping group, bool* undated) {
+  std::optional<CalendarDate> calendar = read_log_date(date);
+  *undated = !calendar && group != DayGrouping::kDay;
+  if (!calendar || group == DayGrouping::kDay) {
+    return date;
+  }
+  return group == DayGrouping::kWeek ? iso_week_text(*calendar) : month_text(*calendar);
+}
+
 inline ReferenceDays reference_days(const std::string& bytes, const DaySettings& settings) {
   ReferenceLog log = reference_runs(bytes);
-  // Whether each run counts, and from which date on with a number of days.
-  std::optional<int> start;
-  bool by_days = settings.since && settings.since->last_days > 0;
-  if (settings.since && !by_days) {
-    start = day_number(settings.since->date);
-  }
-  if (by_days) {
-    std::optional<int> latest;
-    for (const ReferenceRun& run : log.runs) {
-      if (run.day_number && (!latest || *run.day_number > *latest)) {
-        latest = run.day_number;
-      }
-    }
-    if (latest) {
-      start = *latest - settings.since->last_days + 1;
-    }
-  }
   auto run_kept = [&](const ReferenceRun& run) {
-    return !settings.since || (start && run.day_number && *run.day_number >= *start);
+    std::optional<CalendarDate> date = read_log_date(run.date);
+    return !settings.range.any() || (date && settings.range.holds(*date));
   };
-  ReferenceDays found;
-  // Every day, then the ones kept.
-  std::vector<LogDay> all;
-  for (std::size_t r = 0; r < log.runs.size(); ++r) {
-    const ReferenceRun& run = log.runs[r];
-    if (r == 0 || run.date != log.runs[r - 1].date) {
-      all.push_back(
-          LogDay{LogField(run.date), 0, {}, LogField(run.first), LogField(run.last), false});
+  // Every row of the runs kept, one after another in the log, then the last
+  // ones of them.
+  std::vector<LogDay> kept;
+  std::optional<std::string> row_before;  // none after a run dropped
+  for (const ReferenceRun& run : log.runs) {
+    bool undated = false;
+    std::string row = reference_row(run.date, settings.group, &undated);
+    if (!run_kept(run)) {
+      row_before.reset();
+      continue;
     }
-    LogDay& day = all.back();
+    if (row != row_before) {
+      LogDay day{LogField(row), 0, {}, LogField(run.first), LogField(run.last), false};
+      day.undated = undated;
+      kept.push_back(day);
+    }
+    row_before = row;
+    LogDay& day = kept.back();
     ++day.runs;
     for (const auto& [total, value] : run.counts) {
       add_to(day.counts, total, value);
@@ -128,37 +131,17 @@ inline ReferenceDays reference_days(const std::string& bytes, const DaySettings&
     day.last = run.last;
     day.complete = run.exited;
   }
-  auto kept_day = [&](const LogDay& day) {
-    std::optional<CalendarDate> date = read_log_date(day.date);
-    return !settings.since || (start && date && day_number(*date) >= *start);
-  };
-  std::vector<LogDay> kept;
-  for (const LogDay& day : all) {
-    if (kept_day(day)) {
-      kept.push_back(day);
-    }
-  }
-  // A number of days shows those among the last days of the whole log.
-  std::vector<LogDay> shown;
-  const std::vector<LogDay>& from = by_days ? all : kept;
-  for (std::size_t k = from.size() > settings.keep ? from.size() - settings.keep : 0;
-       k < from.size(); ++k) {
-    if (kept_day(from[k])) {
-      shown.push_back(from[k]);
-    }
-  }
-  found.days.days = shown;
-  found.days.earlier_days = static_cast<std::int64_t>(kept.size() - shown.size());
-  for (const LogDay& day : kept) {
-    found.days.earlier_runs += day.runs;
-  }
-  for (const LogDay& day : shown) {
-    found.days.earlier_runs -= day.runs;
-  }
-  for (std::size_t k = 0; k + shown.size() < kept.size() && !by_days; ++k) {
+  ReferenceDays found;
+  std::size_t first_shown = kept.size() > settings.keep ? kept.size() - settings.keep : 0;
+  found.days.days.assign(kept.begin() + static_cast<std::ptrdiff_t>(first_shown), kept.end());
+  found.days.earlier_days = static_cast<std::int64_t>(first_shown);
+  for (std::size_t k = 0; k < first_shown; ++k) {
+    found.days.earlier_runs += kept[k].runs;
     add_all(found.days.earlier, kept[k].counts);
   }
-  if (!settings.since) {
+  found.days.range = settings.range;
+  found.days.group = settings.group;
+  if (!settings.range.any()) {
     if (!log.before.empty()) {
       found.days.before_first_run = MessageCounts();
       for (const auto& [total, value] : log.before) {
@@ -167,40 +150,8 @@ inline ReferenceDays reference_days(const std::string& bytes, const DaySettings&
     }
     return found;
   }
-  if (start) {
-    found.days.since = date_of_day_number(*start);
-  }
-  // The totals of the runs kept: by days, each date's runs added up and the
-  // dates in order; by a date, each day's and the days in order.
-  if (by_days) {
-    std::map<int, MessageCounts> dates;
-    for (const ReferenceRun& run : log.runs) {
-      if (run_kept(run)) {
-        for (const auto& [total, value] : run.counts) {
-          add_to(dates[*run.day_number], total, value);
-        }
-      }
-    }
-    for (const auto& [day, sum] : dates) {
-      add_all(found.kept, sum);
-    }
-    MessageCounts shown_sum;
-    for (const LogDay& day : shown) {
-      add_all(shown_sum, day.counts);
-    }
-    auto less = [](std::int64_t a, std::int64_t b) {
-      __int128 d = static_cast<__int128>(a) - b;
-      d = std::min<__int128>(d, std::numeric_limits<std::int64_t>::max());
-      return static_cast<std::int64_t>(
-          std::max<__int128>(d, std::numeric_limits<std::int64_t>::min()));
-    };
-    for (const auto& [keyword, count] : kReferenceKeywords) {
-      found.days.earlier.*count = less(found.kept.*count, shown_sum.*count);
-    }
-  } else {
-    for (const LogDay& day : kept) {
-      add_all(found.kept, day.counts);
-    }
+  for (const LogDay& day : kept) {
+    add_all(found.kept, day.counts);
   }
   const ReferenceRun* first = nullptr;
   const ReferenceRun* last = nullptr;
@@ -229,9 +180,10 @@ inline std::string counts_text(const MessageCounts& c) {
 }
 
 inline std::string day_text(const LogDay& day) {
-  return "[" + std::string(day.date.view()) + " runs " + std::to_string(day.runs) + " " +
-         counts_text(day.counts) + " " + std::string(day.first.view()) + "-" +
-         std::string(day.last.view()) + (day.complete ? "" : " no exit") + "]";
+  return "[" + std::string(day.date.view()) + (day.undated ? " undated" : "") + " runs " +
+         std::to_string(day.runs) + " " + counts_text(day.counts) + " " +
+         std::string(day.first.view()) + "-" + std::string(day.last.view()) +
+         (day.complete ? "" : " no exit") + "]";
 }
 
 inline std::string days_text(const LogDays& days) {
@@ -240,8 +192,11 @@ inline std::string days_text(const LogDays& days) {
   if (days.before_first_run) {
     text += ", before " + counts_text(*days.before_first_run);
   }
-  if (days.since) {
-    text += ", since " + iso_date_text(*days.since);
+  if (days.range.from) {
+    text += ", from " + iso_date_text(*days.range.from);
+  }
+  if (days.range.until) {
+    text += ", until " + iso_date_text(*days.range.until);
   }
   for (const LogDay& day : days.days) {
     text += " " + day_text(day);

@@ -42,9 +42,13 @@ TEST(Commands, HelpGivesEachCommandOfTheTable) {
     EXPECT_FALSE(command.help.empty()) << command.spellings.front() << " has no help";
     options.push_back(joined(command.spellings, ", ") + std::string(command.operands));
   }
-  for (const OptionHelp& option : options_help()) {
+  for (const RunOption& option : run_options()) {
     EXPECT_FALSE(option.help.empty()) << option.spelling << " has no help";
-    options.push_back(std::string(option.spelling) + std::string(option.operand));
+    std::string spellings(option.spelling);
+    if (!option.short_spelling.empty()) {
+      spellings = std::string(option.short_spelling) + ", " + spellings;
+    }
+    options.push_back(spellings + std::string(option.operand));
   }
 
   ScratchFolder folder;
@@ -52,8 +56,15 @@ TEST(Commands, HelpGivesEachCommandOfTheTable) {
       lines_of(testing_support::run_program(folder, {"--help"}).output);
   std::vector<std::string> help_usage;
   std::vector<std::string> help_options;
+  // A usage line too long for the console goes on below, further in.
+  const std::string continued(std::string("Usage: quorveld ").size(), ' ');
   for (std::size_t k = 0; k < help.size() && !help[k].empty(); ++k) {
-    help_usage.push_back(help[k].substr(std::string("Usage: ").size()));
+    EXPECT_LE(help[k].size(), 79u) << help[k];
+    if (help[k].starts_with(continued)) {
+      help_usage.back() += " " + help[k].substr(continued.size());
+    } else {
+      help_usage.push_back(help[k].substr(std::string("Usage: ").size()));
+    }
   }
   for (const std::string& line : help) {
     if (line.starts_with("  ") && line.size() > 2 && (line[2] == '-' || line[2] == '/')) {

@@ -28,6 +28,7 @@
 
 #include "check/report_lines.h"
 #include "support/config_file.h"
+#include "support/example.h"
 #include "support/fault_fixtures.h"
 #include "support/lines.h"
 #include "support/program.h"
@@ -441,29 +442,54 @@ std::string failing(const FileSystemKind& kind, const std::string& call, const s
 }
 
 // The lines strace writes of a complete run in `folder` traced with
-// `options` (strace's words); the run must end with exit 0, or the test
-// fails with `what`.
+// `options` (strace's words), given `arguments` (shell words); the run must
+// end with exit 0, or the test fails with `what`.
 std::vector<std::string> trace_of_a_run(const ScratchFolder& folder, const std::string& options,
-                                        const std::string& what) {
+                                        const std::string& what,
+                                        const std::string& arguments = "") {
   const std::string trace = folder.path() + ".trace";
-  Started program(folder, {.tracer = "strace -f -qq -o " + quoted(trace) + " " + options});
+  Started program(folder, {.arguments = arguments,
+                           .tracer = "strace -f -qq -o " + quoted(trace) + " " + options});
   EXPECT_EQ(program.wait(), 0) << what;
   std::vector<std::string> lines = lines_of(read_whole_file(trace));
   std::filesystem::remove(trace);
   return lines;
 }
 
-// How often a complete run in `folder` on a file system of `kind` makes the
-// system call `call`.
-int calls_of_a_run(const ScratchFolder& folder, const FileSystemKind& kind,
-                   const std::string& call) {
+// How often a complete run in `folder` on a file system of `kind`, given
+// `arguments`, makes the system call `call`.
+int calls_of_a_run(const ScratchFolder& folder, const FileSystemKind& kind, const std::string& call,
+                   const std::string& arguments = "") {
   int count = 0;
   for (const std::string& line :
        trace_of_a_run(folder, "-e trace=" + call + ",renameat2,linkat" + kind.strace,
-                      std::string(kind.name) + ", " + call)) {
+                      std::string(kind.name) + ", " + call, arguments)) {
     count += line.find(" " + call + "(") != std::string::npos ? 1 : 0;
   }
   return count;
+}
+
+// The exit code of a program started with a fault injected, once it ends;
+// none where the fault hit a close of the system's loader, before the
+// program ran.
+std::optional<int> exit_code_under_fault(Started& program) {
+  int status = program.wait();
+  int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code == 127 &&
+      program.errors().find("error while loading shared libraries") != std::string::npos) {
+    return std::nullopt;
+  }
+  return code;
+}
+
+// How the runs with a fault injected ended, by outcome, on the test's
+// output.
+void say_injected_faults(const std::map<std::string, int>& seen) {
+  std::printf("[          ] injected faults:");
+  for (const auto& [outcome, runs] : seen) {
+    std::printf(" %s: %d;", outcome.c_str(), runs);
+  }
+  std::printf("\n");
 }
 
 // Each call of the replace that can fail (every rename, link, flush and
@@ -492,12 +518,11 @@ TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
                                   std::to_string(when) + " of " + std::to_string(calls);
           night.arrange(folder);
           Started program(folder, {.tracer = failing(*kind, call, std::to_string(when))});
-          int status = program.wait();
-          int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-          if (code == 127 &&
-              program.errors().find("error while loading shared libraries") != std::string::npos) {
-            continue;  // a close of the system's loader, before the program runs
+          std::optional<int> ended = exit_code_under_fault(program);
+          if (!ended) {
+            continue;
           }
+          const int code = *ended;
           const std::map<std::string, std::string> after = bulletins_in(folder);
           EXPECT_TRUE((code == 0 && after == tonight) || (code == 1 && after == before))
               << row << ": exit code " << code << ", " << program.errors();
@@ -507,12 +532,62 @@ TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
       }
     }
   }
-  std::printf("[          ] injected faults:");
-  for (const auto& [outcome, runs] : seen) {
-    std::printf(" %s: %d;", outcome.c_str(), runs);
-  }
-  std::printf("\n");
+  say_injected_faults(seen);
   EXPECT_GT(seen["exit 1, all old"], 0) << "no fault was met";
+}
+
+// The file --output writes is replaced as a bulletin is: each call of that
+// replace failing in turn leaves last night's file (or none, where there was
+// none) with exit 1, else tonight's whole with exit 0, and no staged file.
+TEST(FaultsOnPosix, EachFailedCallOfTheOutputsReplaceLeavesItOldOrNew) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  copy_example(folder);
+  const std::string arguments = "--json --output stats.json QUORVELD.CFG";
+  const std::string tonight = run_program(folder, {"--json"}).output;
+  std::map<std::string, int> seen;
+  for (const FileSystemKind* kind : {&kExchanges, &kNoExchange}) {
+    for (bool existed : {true, false}) {
+      for (const std::string& call : kind->calls) {
+        auto arrange = [&] {
+          std::filesystem::remove(folder.path("stats.json"));
+          if (existed) {
+            folder.put("stats.json", "last night's");
+          }
+        };
+        arrange();
+        const int calls = calls_of_a_run(folder, *kind, call, arguments);
+        for (int when = 1; when <= calls; ++when) {
+          const std::string row = std::string(existed ? "last night's" : "no file") + " " +
+                                  kind->name + ", " + call + " " + std::to_string(when) + " of " +
+                                  std::to_string(calls);
+          arrange();
+          Started program(folder, {.arguments = arguments,
+                                   .tracer = failing(*kind, call, std::to_string(when))});
+          std::optional<int> ended = exit_code_under_fault(program);
+          if (!ended) {
+            continue;
+          }
+          const int code = *ended;
+          const bool old =
+              existed ? folder.get("stats.json") == "last night's" : !folder.exists("stats.json");
+          EXPECT_TRUE((code == 0 && folder.get("stats.json") == tonight) || (code == 1 && old))
+              << row << ": exit code " << code << ", " << program.errors();
+          if (code == 1) {
+            EXPECT_TRUE(program.errors().starts_with("quorveld: stats.json: "))
+                << row << ": " << program.errors();
+          }
+          EXPECT_EQ(program.output(), "") << row;
+          EXPECT_EQ(staged_files_in(folder), Names{}) << row;
+          ++seen[code == 0 ? "exit 0, new" : code == 1 ? "exit 1, old" : "else"];
+        }
+      }
+    }
+  }
+  say_injected_faults(seen);
+  EXPECT_GT(seen["exit 1, old"], 0) << "no fault was met";
 }
 
 // When putting last night's back fails too, standard error has a line for

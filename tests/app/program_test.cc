@@ -164,12 +164,18 @@ TEST(Program, AMistypedOptionNeverRuns) {
     std::string output = "";  // how standard output starts
     bool any_reason = false;  // the error's reason is the machine's, so only its start is fixed
   };
-  const std::string usage = "Usage: quorveld [--quiet] [--since DATE] [CONFIG]\n";
+  const std::string usage = "Usage: quorveld [--quiet] [--since DATE] [--until DATE] [CONFIG]\n";
   std::vector<Case> cases = {
       {{"-check", "QUORVELD.CFG"}, 2, "quorveld: -check: no such option"},
       {{"--check", "-x"}, 2, "quorveld: -x: no such option"},
-      {{"--preview", "-out", "QUORVELD.CFG"}, 2, "quorveld: -out: no such option"},
-      {{"QUORVELD.CFG", "--check"}, 2, "quorveld: --check: no such option"},
+      {{"--preview", "-out", "QUORVELD.CFG"},
+       2,
+       "quorveld: --preview -out: give the folder to draw into (a name that begins with - as "
+       "./-out)"},
+      {{"QUORVELD.CFG", "-check"}, 2, "quorveld: -check: no such option"},
+      {{"QUORVELD.CFG", "--check"}, 0, "", "QUORVELD 1.60 check of QUORVELD.CFG\n"},
+      // After "--" an argument is a path, whatever it begins with.
+      {{"--days", "--", "-x"}, 1, "quorveld: -x: cannot open for reading: ", "", true},
       {{"--help", "QUORVELD.CFG"}, 2, "quorveld: --help takes no other argument"},
       {{"--version", "--version"}, 2, "quorveld: --version takes no other argument"},
       {{"-"}, 2, "quorveld: -: no such option"},
@@ -185,7 +191,15 @@ TEST(Program, AMistypedOptionNeverRuns) {
         {{"-?"}, 0, "", usage},
         {{"/x", "QUORVELD.CFG"}, 2, "quorveld: /x: no such option"},
         {{"/check", "/x"}, 2, "quorveld: /x: no such option"},
-        {{"/preview", "C:\\BBS\\PREVIEW", "/?"}, 2, "quorveld: /?: no such option"},
+        {{"/preview", "C:\\BBS\\PREVIEW", "/?"}, 2, "quorveld: /? takes no other argument"},
+        {{"quorveld.cfg", "/Check", "--since=21Dec26"},
+         0,
+         "",
+         "QUORVELD 1.60 check of quorveld.cfg\n"},
+        {{"/check=yes"}, 2, "quorveld: /check=yes: /check takes no value"},
+        {{"/check", "/preview", "out"},
+         2,
+         "quorveld: /check and /preview: give one command at a time"},
     };
     cases.insert(cases.end(), windows.begin(), windows.end());
   } else {
@@ -227,7 +241,8 @@ TEST(Program, AnswersHelpAndVersion) {
   for (const char* help : {"-h", "--help"}) {
     ProgramResult usage = run_program(folder, {help});
     EXPECT_EQ(usage.exit_code, 0) << help;
-    EXPECT_TRUE(usage.output.starts_with("Usage: quorveld [--quiet] [--since DATE] [CONFIG]\n"))
+    EXPECT_TRUE(usage.output.starts_with(
+        "Usage: quorveld [--quiet] [--since DATE] [--until DATE] [CONFIG]\n"))
         << usage.output;
   }
   EXPECT_TRUE(folder.names().empty());

@@ -175,7 +175,8 @@ TEST(ProgramOnWindows, AnswersSlashQuestionMarkInWindowsTerms) {
   ScratchFolder folder;
   ProgramResult usage = run_program(folder, {"/?"});
   EXPECT_EQ(usage.exit_code, 0);
-  EXPECT_TRUE(usage.output.starts_with("Usage: quorveld [--quiet] [--since DATE] [CONFIG]\n"))
+  EXPECT_TRUE(usage.output.starts_with(
+      "Usage: quorveld [--quiet] [--since DATE] [--until DATE] [CONFIG]\n"))
       << usage.output;
   EXPECT_NE(usage.output.find("  /?, /h, -?, -h, --help\n"), std::string::npos) << usage.output;
   EXPECT_NE(usage.output.find("  --check, /check\n"), std::string::npos) << usage.output;

@@ -13,7 +13,7 @@
 #include "support/config_file.h"
 #include "support/example.h"
 #include "support/program.h"
-#include "support/sanitizer.h"
+#include "support/system.h"
 #include "testing/memory_file_system.h"
 
 namespace quorveld {
@@ -28,12 +28,12 @@ std::string night(const std::string& date, int inbound, bool exits = true) {
 }
 
 // The report's warnings, each as one line.
-std::vector<std::string> warnings_of(const std::string& log, std::optional<Since> since,
+std::vector<std::string> warnings_of(const std::string& log, const DateRange& dates,
                                      std::optional<CalendarDate> today) {
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", config_file());
   files.add_file("MAIL.LOG", log);
-  CheckOutcome outcome = check_configuration(files, {}, false, "/bbs", since, today);
+  CheckOutcome outcome = check_configuration(files, {}, false, "/bbs", dates, today);
   std::vector<std::string> warnings;
   for (const std::string& line : report_lines(outcome.report)) {
     if (line.starts_with("warning: ")) {
@@ -84,21 +84,26 @@ TEST(FeedFindings, SayWhereTheMailMayHaveStoppedAndWhatToLookAt) {
     if (*c.today != '\0') {
       today = read_iso_date(c.today);
     }
-    EXPECT_EQ(warnings_of(c.log, std::nullopt, today), c.warnings) << c.name;
+    EXPECT_EQ(warnings_of(c.log, {}, today), c.warnings) << c.name;
   }
 }
 
 TEST(FeedFindings, SinceThatKeepsNoRunIsSaidInPlaceOfThePeriodsWidth) {
   const std::string log = night("21Dec26", 142) + night("22Dec26", 97);
-  EXPECT_EQ(warnings_of(log, read_since("2027-01-01"), read_iso_date("2026-12-23")),
+  const std::optional<CalendarDate> today = read_iso_date("2026-12-23");
+  EXPECT_EQ(warnings_of(log, {read_iso_date("2027-01-01"), std::nullopt}, today),
             std::vector<std::string>{
-                "warning: value 2, line 7: no run of the log is of 2027-01-01 or later, so with "
-                "that --since the bulletins would count nothing and show no period. Fix: give "
-                "--since an earlier date, or look at the dates of the log's begin lines."});
-  // The last day is the last that --since keeps.
-  EXPECT_EQ(
-      warnings_of(log + night("XXXXXXX", 0), read_since("21Dec26"), read_iso_date("2026-12-23")),
-      std::vector<std::string>{});
+                "warning: value 2, line 7: no run of the log is dated from 2027-01-01 on, so "
+                "with those dates the bulletins would count nothing and show no period. Fix: "
+                "give other dates to --since and --until, or look at the dates of the log's "
+                "begin lines."});
+  EXPECT_EQ(warnings_of(log, {read_iso_date("2026-12-01"), read_iso_date("2026-12-20")}, today)
+                .front()
+                .substr(0, 80),
+            "warning: value 2, line 7: no run of the log is dated from 2026-12-01 to 2026-12-");
+  // The last day is the last that the dates keep.
+  EXPECT_EQ(warnings_of(log + night("XXXXXXX", 0), {read_log_date("21Dec26"), std::nullopt}, today),
+            std::vector<std::string>{});
 }
 
 // Where SOURCE_DATE_EPOCH is set, as the tests set it (support/system.h),
@@ -116,23 +121,14 @@ TEST(FeedFindings, TodayIsSourceDateEpochWhereItIsSet) {
 
 // Else the system's clock, in the time zone of the machine.
 TEST(FeedFindings, TodayIsTheSystemClocksElse) {
-  std::string library;
-  for (const char* folder : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu"}) {
-    std::string path = std::string(folder) + "/faketime/libfaketime.so.1";
-    if (std::filesystem::exists(path)) {
-      library = path;
-    }
-  }
-  if (library.empty() || std::string(QUORVELD_EMULATOR).size() > 0 || kUnderSanitizer) {
-    GTEST_SKIP() << "needs libfaketime (Debian package faketime) and a native build without "
-                    "AddressSanitizer, which must be loaded before it";
+  std::string why_not;
+  if (clock_set_to("2026-12-26", &why_not).empty()) {
+    GTEST_SKIP() << why_not;
   }
   ScratchFolder folder;
   copy_example(folder);
   auto check_on = [&](const std::string& date) {
-    return run_program(folder, {"--check"},
-                       "SOURCE_DATE_EPOCH= LD_PRELOAD=" + library +
-                           " FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME='@" + date + " 12:00:00'");
+    return run_program(folder, {"--check"}, clock_set_to(date, &why_not));
   };
   ProgramResult recent = check_on("2026-12-26");
   EXPECT_EQ(recent.exit_code, 0) << recent.output;

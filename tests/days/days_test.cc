@@ -1,11 +1,13 @@
 // --days and --json on a log of known days: the table as a whole, the JSON
 // read back, both adding up to the bulletins' totals; what --since keeps;
-// the texts of a configuration in code page 437; the failures a run's
-// reading meets.
+// weeks and months; the texts of a configuration in code page 437; the
+// failures a run's reading meets; the file --output writes.
 #include "days/days_command.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -29,6 +31,12 @@ struct Shown {
   std::string errors;
 };
 
+Shown show_on(MemoryFileSystem& files, const DaysRequest& request) {
+  Shown shown;
+  shown.outcome = show_days(files, request, [&](std::string_view line) { shown.errors += line; });
+  return shown;
+}
+
 Shown show(const std::string& log, DaysRequest request,
            const std::map<int, std::string>& values = {}) {
   MemoryFileSystem files;
@@ -36,17 +44,21 @@ Shown show(const std::string& log, DaysRequest request,
   if (!log.empty()) {
     files.add_file(values.contains(kLogPathValue) ? values.at(kLogPathValue) : "MAIL.LOG", log);
   }
-  Shown shown;
-  shown.outcome = show_days(files, request, [&](std::string_view line) { shown.errors += line; });
-  return shown;
+  return show_on(files, request);
 }
 
-DaysRequest table(std::size_t days = kTableDays, std::optional<Since> since = std::nullopt) {
-  return DaysRequest{DaysForm::kTable, days, {}, since};
+DaysRequest table(std::size_t days = kTableDays, DateRange dates = {},
+                  DayGrouping group = DayGrouping::kDay) {
+  return DaysRequest{DaysForm::kTable, days, {}, dates, group, std::nullopt};
 }
 
-DaysRequest json(std::size_t days = kJsonDays, std::optional<Since> since = std::nullopt) {
-  return DaysRequest{DaysForm::kJson, days, {}, since};
+DaysRequest json(std::size_t days = kJsonDays, DateRange dates = {},
+                 DayGrouping group = DayGrouping::kDay) {
+  return DaysRequest{DaysForm::kJson, days, {}, dates, group, std::nullopt};
+}
+
+DateRange since(const char* date) {
+  return DateRange{read_iso_date(date), std::nullopt};
 }
 
 TEST(DaysTable, ShowsEachDayThenTheBulletinsTotals) {
@@ -74,7 +86,7 @@ TEST(DaysTable, ShowsEachDayThenTheBulletinsTotals) {
 }
 
 TEST(DaysTable, AddsUpTheDaysBeforeThoseShownAndSinceKeepsItsRuns) {
-  Shown shown = show(kKnownDaysLog, table(2, read_since("21Dec26")));
+  Shown shown = show(kKnownDaysLog, table(2, since("2026-12-21")));
   EXPECT_EQ(shown.outcome.output,
             "The last 2 of 4 days in MAIL.LOG from 2026-12-21 on\n"
             "\n"
@@ -88,28 +100,90 @@ TEST(DaysTable, AddsUpTheDaysBeforeThoseShownAndSinceKeepsItsRuns) {
             "From 21Dec26 at 03:15:02 to 22Dec26 at 03:15:09\n"
             "\n"
             "Earlier: the 2 days before those shown.\n");
-  Shown none = show(kKnownDaysLog, table(kTableDays, read_since("2027-01-01")));
+  Shown none = show(kKnownDaysLog, table(kTableDays, since("2027-01-01")));
   EXPECT_TRUE(none.outcome.output.starts_with("No day in MAIL.LOG from 2027-01-01 on\n"))
       << none.outcome.output;
 }
 
-// Days of 999999 messages each way and a total as long: every line fits 80
-// columns.
-TEST(DaysTable, FitsEightyColumnsWithCountsOfSixDigits) {
+// A log of `nights` nights of January 2027, each with `runs` runs that
+// count `count` of every total; the last run of all has no exit line.
+std::string nights_of(int nights, int runs, std::int64_t count) {
   std::string log;
-  for (int night = 1; night <= 9; ++night) {
-    std::string date = "0" + std::to_string(night) + "Jan27";
-    log += "+ 03:15:02  Begin Alexi/Mail 2.10, " + date + "\r\n";
-    for (const TotalKind& total : kTotals) {
-      log += "  03:15:11 " + std::string(total.keyword) + (night == 1 ? "999991" : "1") + "\r\n";
+  for (int night = 1; night <= nights; ++night) {
+    std::string date = (night < 10 ? "0" : "") + std::to_string(night) + "Jan27";
+    for (int run = 0; run < runs; ++run) {
+      log += "+ 03:15:02  Begin Alexi/Mail 2.10, " + date + "\r\n";
+      for (const TotalKind& total : kTotals) {
+        log += "  03:15:11 " + std::string(total.keyword) + std::to_string(count) + "\r\n";
+      }
+      if (night < nights || run + 1 < runs) {
+        log += "+ 03:15:17  Exiting with errorlevel 0\r\n";
+      }
     }
   }
-  Shown shown = show(log, table());
+  return log;
+}
+
+// Counts of six digits, the totals' too, a day of 1,111 runs and the mark
+// of a run without an exit line: every line fits 80 columns, the widest
+// exactly.
+TEST(DaysTable, FitsEightyColumnsWithCountsOfSixDigits) {
+  Shown shown = show(nights_of(9, 1111, 100), table());
   ASSERT_EQ(shown.outcome.exit_code, 0);
-  ASSERT_NE(shown.outcome.output.find("999999"), std::string::npos) << shown.outcome.output;
+  ASSERT_NE(shown.outcome.output.find("Total   9999 999900"), std::string::npos)
+      << shown.outcome.output;
+  std::size_t widest = 0;
   for (const std::string& line : testing_support::lines_of(shown.outcome.output)) {
     EXPECT_LE(line.size(), 80u) << line;
+    widest = std::max(widest, line.size());
   }
+  EXPECT_EQ(widest, 80u) << shown.outcome.output;
+}
+
+// A column is as wide as its widest number, the Total row's included.
+TEST(DaysTable, WidensAColumnForTheTotals) {
+  Shown shown = show(nights_of(2, 1, 600000), table());
+  EXPECT_EQ(
+      shown.outcome.output,
+      "The 2 days in MAIL.LOG\n"
+      "\n"
+      "                 Messages        Echomail        Netmail\n"
+      "Date    Runs      in     out      in     out      in     out  dumped First    Last\n"
+      "01Jan27    1  600000  600000  600000  600000  600000  600000  600000 03:15:02 03:15:17\n"
+      "02Jan27    1  600000  600000  600000  600000  600000  600000  600000 03:15:02 03:15:02!\n"
+      "------- ---- ------- ------- ------- ------- ------- ------- -------\n"
+      "Total      2 1200000 1200000 1200000 1200000 1200000 1200000 1200000\n"
+      "From 01Jan27 at 03:15:02 to 02Jan27 at 03:15:02\n"
+      "\n"
+      "!: its last run has no exit line: the mail processor stopped during it, or\n"
+      "   is running now.\n");
+}
+
+// A row for each week (or month), without the times of a day's runs.
+TEST(DaysTable, ShowsWeeksOrMonthsInPlaceOfDays) {
+  Shown weeks = show(nights_of(12, 1, 1), table(2, {}, DayGrouping::kWeek));
+  EXPECT_EQ(weeks.outcome.output,
+            "The last 2 of 3 weeks in MAIL.LOG\n"
+            "\n"
+            "                 Messages      Echomail      Netmail\n"
+            "Week     Runs     in    out     in    out     in    out dumped\n"
+            "Earlier     3      3      3      3      3      3      3      3\n"
+            "2027-W01    7      7      7      7      7      7      7      7\n"
+            "2027-W02    2      2      2      2      2      2      2      2\n"
+            "-------- ---- ------ ------ ------ ------ ------ ------ ------\n"
+            "Total      12     12     12     12     12     12     12     12\n"
+            "From 01Jan27 at 03:15:02 to 12Jan27 at 03:15:02\n"
+            "\n"
+            "Earlier: the 1 week before those shown.\n");
+  Shown months =
+      show(nights_of(12, 1, 1), table(kTableDays, since("2027-01-11"), DayGrouping::kMonth));
+  EXPECT_TRUE(months.outcome.output.starts_with(
+      "The 1 month in MAIL.LOG from 2027-01-11 on\n"
+      "\n"
+      "                Messages      Echomail      Netmail\n"
+      "Month   Runs     in    out     in    out     in    out dumped\n"
+      "2027-01    2      2      2      2      2      2      2      2\n"))
+      << months.outcome.output;
 }
 
 TEST(DaysJson, GivesTheDaysAsObjectsThatAddUpToTheTotals) {
@@ -154,7 +228,7 @@ TEST(DaysJson, GivesTheDaysAsObjectsThatAddUpToTheTotals) {
 }
 
 TEST(DaysJson, SinceGivesItsFirstDateAndOnlyTheRunsItKeeps) {
-  Shown shown = show(kKnownDaysLog, json(kJsonDays, read_since("3d")));
+  Shown shown = show(kKnownDaysLog, json(kJsonDays, since("2026-12-22")));
   std::optional<Json> read = parse_json(shown.outcome.output);
   ASSERT_TRUE(read) << shown.outcome.output;
   EXPECT_EQ((*read)["since"].text, "2026-12-22");
@@ -166,16 +240,53 @@ TEST(DaysJson, SinceGivesItsFirstDateAndOnlyTheRunsItKeeps) {
   EXPECT_EQ((*read)["days"].items.size(), 3u);
 }
 
-// Titles and dates are code page 437; a path that is no UTF-8 is read as
-// code page 437 too; control characters, quotes and backslashes escaped.
+// Weeks and months as objects of their own, the runs of a date that reads
+// as none named by that date; until and since as given.
+TEST(DaysJson, GivesWeeksOrMonthsInPlaceOfDays) {
+  DateRange dates{read_iso_date("2026-12-22"), read_iso_date("2026-12-24")};
+  Shown shown = show(kKnownDaysLog, json(kJsonDays, {}, DayGrouping::kWeek));
+  std::optional<Json> read = parse_json(shown.outcome.output);
+  ASSERT_TRUE(read) << shown.outcome.output;
+  EXPECT_FALSE(read->has("days"));
+  ASSERT_EQ((*read)["weeks"].items.size(), 3u);
+  const Json& week = (*read)["weeks"].items[0];
+  EXPECT_EQ(week.keys(),
+            (std::vector<std::string>{"week", "runs", "inbound", "outbound", "echomail_imported",
+                                      "echomail_exported", "netmail_imported", "netmail_exported",
+                                      "dumped"}));
+  EXPECT_EQ(week["week"].text, "2026-W52");
+  EXPECT_EQ(week["runs"].number, 4);
+  EXPECT_EQ((*read)["weeks"].items[1]["date"].text, "Xmas 26");
+  EXPECT_FALSE((*read)["weeks"].items[1].has("week"));
+
+  Shown months = show(kKnownDaysLog, json(1, dates, DayGrouping::kMonth));
+  read = parse_json(months.outcome.output);
+  ASSERT_TRUE(read) << months.outcome.output;
+  EXPECT_EQ((*read)["since"].text, "2026-12-22");
+  EXPECT_EQ((*read)["until"].text, "2026-12-24");
+  ASSERT_EQ((*read)["months"].items.size(), 1u);
+  EXPECT_EQ((*read)["months"].items[0]["month"].text, "2026-12");
+  // The night that reads as no date parts December's runs in two.
+  EXPECT_EQ((*read)["months"].items[0]["runs"].number, 2);
+  EXPECT_EQ((*read)["earlier"]["months"].number, 1);
+  EXPECT_EQ((*read)["runs"].number, 3);
+}
+
+// Titles and dates are code page 437, a path that is UTF-8 stays as it is
+// and one that is not is read as code page 437 too; every control character
+// (0x1F the last of them), quotes and backslashes escaped.
 TEST(DaysJson, TurnsCodePage437IntoUtf8) {
   std::string log =
       "+ 03:15:02  Begin Alexi/Mail 2.10, 21D\x82\x1B"
       "26\r\n";
-  Shown shown =
-      show(log, json(), {{kTitle1Value, "Caf\x82 \"Z\\rich\""}, {kLogPathValue, "M\x9ALLER.LOG"}});
+  Shown shown = show(log, json(),
+                     {{kTitle1Value, "Caf\x82 \"Z\\rich\""},
+                      {kTitle2Value, "\x1F\x7F\x01"},
+                      {kLogPathValue, "M\x9ALLER.LOG"}});
   ASSERT_EQ(shown.outcome.exit_code, 0) << shown.errors;
   EXPECT_NE(shown.outcome.output.find("21D\xC3\xA9\\u001b26"), std::string::npos)
+      << shown.outcome.output;
+  EXPECT_NE(shown.outcome.output.find("\"\\u001f\\u007f\\u0001\""), std::string::npos)
       << shown.outcome.output;
   std::optional<Json> read = parse_json(shown.outcome.output);
   ASSERT_TRUE(read) << shown.outcome.output;
@@ -184,6 +295,78 @@ TEST(DaysJson, TurnsCodePage437IntoUtf8) {
   EXPECT_EQ((*read)["days"].items[0]["date"].text,
             "21D\xC3\xA9\x1B"
             "26");
+  Shown utf8 = show(log, json(), {{kLogPathValue, "M\xC3\xBCLLER.LOG"}});
+  read = parse_json(utf8.outcome.output);
+  ASSERT_TRUE(read) << utf8.outcome.output;
+  EXPECT_EQ((*read)["log"].text, "M\xC3\xBCLLER.LOG");
+}
+
+// --output writes what standard output would get into the file, whole, in
+// the place of the old one; on any failure the old one stays, and no staged
+// file is left.
+TEST(DaysCommand, WritesTheOutputFileWholeOrNotAtAll) {
+  struct Case {
+    const char* name;
+    void (*arrange)(MemoryFileSystem& files);
+    const char* error;  // empty: it succeeds
+    bool needs_the_file = false;
+  };
+  const Case cases[] = {
+      {"nothing in the way", [](MemoryFileSystem&) {}, ""},
+      {"a full disk", [](MemoryFileSystem& files) { files.fail_writes("www/stats.json"); },
+       "quorveld: www/stats.json: cannot write: No space left on device\n"},
+      {"the swap fails", [](MemoryFileSystem& files) { files.fail_swap("www/stats.json"); },
+       "quorveld: www/stats.json: cannot write: Input/output error\n"},
+      {"the folder's flush fails",
+       [](MemoryFileSystem& files) { files.fail_flush("www/stats.json"); },
+       "quorveld: www/stats.json: cannot write: Input/output error\n"},
+      {"another program holds it",
+       [](MemoryFileSystem& files) { files.lock_elsewhere("www/stats.json"); },
+       "quorveld: www/stats.json: cannot open for writing: held by another program\n", true},
+      {"no right to write it",
+       [](MemoryFileSystem& files) { files.deny_writing("www/stats.json"); },
+       "quorveld: www/stats.json: cannot open for writing: Permission denied\n", true},
+  };
+  for (const Case& c : cases) {
+    for (bool existed : {true, false}) {
+      if (c.needs_the_file && !existed) {
+        continue;
+      }
+      const std::string what = std::string(c.name) + (existed ? "" : ", no file yet");
+      MemoryFileSystem files;
+      files.add_file("QUORVELD.CFG", config_file());
+      files.add_file("MAIL.LOG", kKnownDaysLog);
+      files.add_directory("www");
+      if (existed) {
+        files.add_file("www/stats.json", "last night's");
+      }
+      c.arrange(files);
+      DaysRequest request = json();
+      std::string expected = show_on(files, request).outcome.output;
+      if (kTextLinesEndWithCrLf) {
+        for (std::size_t at = expected.find('\n'); at != std::string::npos;
+             at = expected.find('\n', at + 2)) {
+          expected.insert(at, "\r");
+        }
+      }
+      request.output = "www/stats.json";
+      Shown shown = show_on(files, request);
+      EXPECT_EQ(shown.outcome.output, "") << what;
+      EXPECT_FALSE(shown.outcome.refusal) << what;
+      EXPECT_EQ(files.open_count(), 0) << what;
+      if (*c.error == '\0') {
+        EXPECT_EQ(shown.outcome.exit_code, 0) << what;
+        EXPECT_EQ(shown.errors, "") << what;
+        EXPECT_EQ(files.contents("www/stats.json"), expected) << what;
+        continue;
+      }
+      EXPECT_EQ(shown.outcome.exit_code, 1) << what;
+      EXPECT_TRUE(shown.errors.starts_with(std::string(c.error, std::strlen(c.error) - 1)))
+          << what << ": " << shown.errors;
+      EXPECT_EQ(files.exists("www/stats.json"), existed) << what;
+      EXPECT_EQ(files.contents("www/stats.json"), existed ? "last night's" : "") << what;
+    }
+  }
 }
 
 TEST(DaysCommand, FailsWhereARunsReadingFails) {

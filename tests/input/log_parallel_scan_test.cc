@@ -215,12 +215,15 @@ std::string generate_dated_log(std::mt19937& random, int lines, bool negative) {
 }
 
 const DaySettings kDaySettings[] = {
-    {kMostDaysKept, std::nullopt},
-    {3, std::nullopt},
-    {2, Since{*read_log_date("22Dec26"), 0}},
-    {kMostDaysKept, Since{CalendarDate(), 4}},
-    {2, Since{CalendarDate(), 9}},
-    {1, Since{*read_iso_date("2027-01-01"), 0}},
+    {kMostDaysKept, {}},
+    {3, {}},
+    {2, {read_log_date("22Dec26"), std::nullopt}},
+    {kMostDaysKept, {std::nullopt, read_log_date("27Dec26")}},
+    {2, {read_log_date("22Dec26"), read_log_date("29Dec26")}},
+    {1, {read_iso_date("2027-01-01"), std::nullopt}},
+    {3, {}, DayGrouping::kWeek},
+    {kMostDaysKept, {read_log_date("23Dec26"), std::nullopt}, DayGrouping::kWeek},
+    {2, {}, DayGrouping::kMonth},
 };
 
 struct DayOutcome {
@@ -261,10 +264,12 @@ TEST(ParallelScan, FindsTheDaysOfTheReferenceForEveryThreadCountAndChunkSize) {
                 << testing_support::counts_text(reference.kept) << reference.start_date << "|"
                 << reference.end_date << "\n";
       std::string what = "round " + std::to_string(round) + ", keeping " +
-                         std::to_string(settings.keep) + (settings.since ? " with since" : "");
+                         std::to_string(settings.keep) +
+                         (settings.range.any() ? " with dates" : "") + " by " +
+                         std::to_string(static_cast<int>(settings.group));
       DayOutcome lines = days_scanned(files, settings);
       ASSERT_TRUE(lines.ok);
-      EXPECT_EQ(same_days(lines.days, lines.stats, reference, settings.since.has_value()), "")
+      EXPECT_EQ(same_days(lines.days, lines.stats, reference, settings.range.any()), "")
           << what << ", by lines";
       for (std::uint64_t chunk_bytes : {1, 61, 1000}) {
         for (int threads = 1; threads <= 8; ++threads) {
@@ -272,8 +277,7 @@ TEST(ParallelScan, FindsTheDaysOfTheReferenceForEveryThreadCountAndChunkSize) {
           std::string where = what + ", chunks of " + std::to_string(chunk_bytes) + ", " +
                               std::to_string(threads) + " threads";
           ASSERT_TRUE(parallel.ok) << where;
-          EXPECT_EQ(same_days(parallel.days, parallel.stats, reference, settings.since.has_value()),
-                    "")
+          EXPECT_EQ(same_days(parallel.days, parallel.stats, reference, settings.range.any()), "")
               << where;
         }
       }

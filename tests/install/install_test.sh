@@ -25,6 +25,7 @@ share/doc/quorveld/examples/MAIL.LOG
 share/doc/quorveld/examples/QUORVELD.CFG
 share/doc/quorveld/examples/nightly/NIGHTLY.BAT
 share/doc/quorveld/examples/nightly/crontab
+share/doc/quorveld/examples/nightly/quorveld-failed@.service
 share/doc/quorveld/examples/nightly/quorveld-task.ps1
 share/doc/quorveld/examples/nightly/quorveld.service
 share/doc/quorveld/examples/nightly/quorveld.timer

@@ -294,6 +294,22 @@ TEST(PreviewCommand, TheDaysTableAddsUpToTheTotals) {
   }
 }
 
+// The dates of the command line reach the preview program written out, and
+// its page counts as a run of those dates would, whatever their order.
+TEST(PreviewCommand, CountsTheDatesOfTheCommandLine) {
+  ScratchFolder folder;
+  copy_example(folder);
+  ASSERT_EQ(run_program(folder, {"QUORVELD.CFG", "--until", "yesterday", "--preview=out"},
+                        kOnTheExamplesLastDay)
+                .exit_code,
+            0);
+  std::string page = folder.get("out/index.html");
+  for (const char* text : {"From 21Dec26 at 03:15:02 to 23Dec26 at 03:15:22",
+                           "<td class=\"number\">239</td><td>Total Inbound Messages</td>"}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  }
+}
+
 // A bulletin switched off has no picture; the heading gives the two titles
 // in their order, code page 437 shown as UTF-8, the characters HTML gives
 // meaning to escaped and a control byte as the replacement character.
@@ -334,7 +350,6 @@ TEST(PreviewCommand, FailuresNameTheFileAndTheReason) {
        {"--preview", "MAIL.LOG/out"},
        "quorveld: MAIL.LOG: cannot make the folder: Not a directory"},
       {"configuration missing", {"--preview", "out", "missing.cfg"}, "missing.cfg"},
-      {"no folder given", {"--preview"}, "usage: quorveld --preview DIR [--since DATE] [CONFIG]"},
   };
   for (const Case& test : cases) {
     ScratchFolder folder;

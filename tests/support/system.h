@@ -95,6 +95,12 @@ std::string file_size_limit(int kilobytes);
 // an empty string where the system has none.
 std::string full_device();
 
+// The environment words (NAME=value) that make the program's clock say noon
+// of `date` ("2026-12-26") in the machine's time zone, through libfaketime,
+// with SOURCE_DATE_EPOCH emptied so that the clock counts. An empty string
+// where that cannot be done, and *why_not says why.
+std::string clock_set_to(const std::string& date, std::string* why_not);
+
 // Whether `actual`, what the program wrote on standard error, says what
 // `expected` says. The expected lines give POSIX's reasons; on Windows a
 // system error's reason is in Windows' words, so there the line must agree

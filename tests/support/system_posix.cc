@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/program.h"
+#include "support/sanitizer.h"
 #include "support/system.h"
 
 namespace quorveld::testing_support {
@@ -112,6 +113,24 @@ std::string file_size_limit(int kilobytes) {
 
 std::string full_device() {
   return "/dev/full";
+}
+
+std::string clock_set_to(const std::string& date, std::string* why_not) {
+  std::string library;
+  for (const char* folder : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu"}) {
+    std::string path = std::string(folder) + "/faketime/libfaketime.so.1";
+    if (std::filesystem::exists(path)) {
+      library = path;
+    }
+  }
+  if (library.empty() || std::string(QUORVELD_EMULATOR).size() > 0 || kUnderSanitizer) {
+    *why_not =
+        "needs libfaketime (Debian package faketime) and a native build without "
+        "AddressSanitizer, which must be loaded before it";
+    return "";
+  }
+  return "SOURCE_DATE_EPOCH= LD_PRELOAD=" + library +
+         " FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME='@" + date + " 12:00:00'";
 }
 
 TerminalRun run_on_a_terminal(const std::string& folder, const std::string& arguments,

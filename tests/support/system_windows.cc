@@ -52,6 +52,11 @@ std::string full_device() {
   return "";
 }
 
+std::string clock_set_to(const std::string&, std::string* why_not) {
+  *why_not = "the tests set the clock with libfaketime, which Windows lacks";
+  return "";
+}
+
 TerminalRun run_on_a_terminal(const std::string&, const std::string&, const std::string&) {
   TerminalRun run;
   run.why_not = "the tests make a terminal with script(1), which Windows lacks";
