@@ -9,9 +9,12 @@
 namespace quorveld {
 namespace {
 
-// a - b, staying at the 64-bit limit.
+// a - b, staying at the 64-bit limit; a total at the limit stays there.
 std::int64_t difference(std::int64_t a, std::int64_t b) {
   std::int64_t result;
+  if (at_the_limit(a)) {
+    return a;
+  }
   if (__builtin_sub_overflow(a, b, &result)) {
     return b < 0 ? std::numeric_limits<std::int64_t>::max()
                  : std::numeric_limits<std::int64_t>::min();

@@ -189,6 +189,9 @@ inline ReferenceDays reference_days(const std::string& bytes, const DaySettings&
       add_all(shown_sum, day.counts);
     }
     auto less = [](std::int64_t a, std::int64_t b) {
+      if (stuck_at_a_limit(a)) {
+        return a;
+      }
       __int128 d = static_cast<__int128>(a) - b;
       d = std::min<__int128>(d, std::numeric_limits<std::int64_t>::max());
       return static_cast<std::int64_t>(
