@@ -11,6 +11,7 @@
 #include "input/log_days.h"
 #include "run/console_texts.h"
 #include "run/run.h"
+#include "run/standard_output.h"
 #include "system/command_line.h"
 #include "system/interrupts.h"
 #include "system/native_console.h"
@@ -298,6 +299,12 @@ std::optional<std::string> take_command_line(const Command& command,
     rest = rest.subspan(1);
   }
   return take_run_options(rest, command.options, &line->options, &line->operands);
+}
+
+int carry_out(const Command& command, const CommandLine& line) {
+  return finish_standard_output(command.carry_out(line), command.carry_out == carry_out_run
+                                                             ? LostOutput::kIsSaid
+                                                             : LostOutput::kFails);
 }
 
 int refuse_command_line(std::string_view what_is_wrong) {

@@ -71,6 +71,11 @@ std::span<const Command> commands();
 // ends with exit code 2.
 const Command& command_for(const std::vector<std::string>& arguments);
 
+// Carries `command` out and returns its exit code, once standard output has
+// taken what it was given: where it did not, standard error says so, and a
+// command other than the run fails (run/standard_output.h).
+int carry_out(const Command& command, const CommandLine& line);
+
 // Takes `arguments` apart for `command`. Returns what is wrong, for
 // standard error, when the value of an option, or the number of days, is
 // none it can read.

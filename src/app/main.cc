@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
   if (std::optional<std::string> wrong = quorveld::take_command_line(command, arguments, &line)) {
     return quorveld::refuse_command_line(*wrong);
   }
-  return command.carry_out(line);
+  return quorveld::carry_out(command, line);
 }

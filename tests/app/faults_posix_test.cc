@@ -175,7 +175,7 @@ class Started {
 
  public:
   explicit Started(const ScratchFolder& folder, const Start& start = {})
-      : output_(folder.path() + ".out"),
+      : output_(output_path(folder)),
         errors_(folder.path() + ".err"),
         program_("cd '" + folder.path() + "' && " + leak_check_off(start) + start.limits +
                      " exec " + start.tracer + " " + program_command() + " " + start.arguments +
@@ -198,6 +198,8 @@ class Started {
   int wait() { return program_.wait(); }
   std::string errors() const { return read_whole_file(errors_); }
   std::string output() const { return read_whole_file(output_); }
+  // The file standard output goes to, beside `folder`.
+  static std::string output_path(const ScratchFolder& folder) { return folder.path() + ".out"; }
   // Whether the program has ended, without waiting for it or reaping it.
   bool ended() const {
     siginfo_t info = {};
@@ -513,6 +515,64 @@ TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
   }
   std::printf("\n");
   EXPECT_GT(seen["exit 1, all old"], 0) << "no fault was met";
+}
+
+// Standard output that takes nothing (a full disk, a reader gone, a close
+// that fails late), made so for it alone (strace's -P): every command says
+// so, and every one but the run fails, as its output is lost; the run keeps
+// its exit code, as its bulletins are tonight's, and passes over a reader
+// that went away. A run with nothing to show writes nothing and loses
+// nothing.
+TEST(FaultsOnPosix, AStandardOutputThatTakesNothingIsSaid) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  struct Row {
+    std::string arguments;
+    const char* call;
+    const char* error;
+    int exit_code;
+    std::string reason;  // of the line on standard error; none when empty
+  };
+  std::vector<Row> rows = {
+      {"QUORVELD.CFG", "write", "ENOSPC", 0, "No space left on device"},
+      {"QUORVELD.CFG", "write", "EPIPE", 0, ""},
+      {"--quiet QUORVELD.CFG", "write", "ENOSPC", 0, ""},
+      {"--json", "write", "ENOSPC", 1, "No space left on device"},
+      {"--json", "write", "EPIPE", 1, "Broken pipe"},
+      {"--json", "close", "EIO", 1, "Input/output error"},
+      {"--days", "write", "ENOSPC", 1, "No space left on device"},
+      {"--check", "write", "ENOSPC", 1, "No space left on device"},
+      {"--help", "write", "ENOSPC", 1, "No space left on device"},
+      {"--version", "write", "EIO", 1, "Input/output error"},
+  };
+  const std::string preview = folder.path("preview");
+  if (run_program(folder, {"--preview", preview}).exit_code == 0) {
+    rows.push_back(
+        {"--preview " + quoted(preview), "write", "ENOSPC", 1, "No space left on device"});
+  }
+  for (const Row& row : rows) {
+    const std::string what = row.arguments + ", " + row.call + " " + row.error;
+    put_last_night(folder);
+    const std::string output = Started::output_path(folder);
+    Started program(folder, {.arguments = row.arguments,
+                             .tracer = "strace -f -qq -o /dev/null -P " + quoted(output) +
+                                       " -e trace=" + row.call + " -e inject=" + row.call +
+                                       ":error=" + row.error});
+    int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == row.exit_code)
+        << what << ": " << wait_status_words(status);
+    EXPECT_EQ(
+        program.errors(),
+        row.reason.empty() ? "" : "quorveld: standard output: cannot write: " + row.reason + "\n")
+        << what;
+    const bool a_run = row.arguments.ends_with("QUORVELD.CFG");
+    EXPECT_EQ(bulletins_in(folder), a_run ? tonight : kLastNight) << what;
+  }
 }
 
 // When putting last night's back fails too, standard error has a line for
