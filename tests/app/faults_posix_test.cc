@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "check/report_lines.h"
+#include "input/log_parallel_scan.h"
 #include "support/config_file.h"
 #include "support/fault_fixtures.h"
 #include "support/lines.h"
@@ -193,6 +194,8 @@ class Started {
   bool signal(int signal) const { return program_.signal(signal); }
   // The same for the program under a tracer, the tracer's only child.
   bool signal_traced(int signal) const { return program_.signal_its_child(signal); }
+  // The program under a tracer; -1 until the tracer has started it.
+  pid_t traced_pid() const { return program_.its_child(); }
   // Waits for the program to end, within the time limit, and returns its
   // wait status (-1 when it did not end in time, and the test fails).
   int wait() { return program_.wait(); }
@@ -466,6 +469,60 @@ int calls_of_a_run(const ScratchFolder& folder, const FileSystemKind& kind,
     count += line.find(" " + call + "(") != std::string::npos ? 1 : 0;
   }
   return count;
+}
+
+// A log cut (as logrotate's copytruncate cuts it) or rotated while the run
+// reads it, its reads slowed, in one pass and by several threads: the run
+// fails and every bulletin stays last night's, where the totals would have
+// been those of a part, or of pieces that add up to no state the log ever
+// had.
+TEST(FaultsOnPosix, ALogCutOrRotatedWhileItIsReadChangesNoBulletin) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  struct Row {
+    const char* name;
+    int threads;
+    std::uint64_t size;  // of the log, whole runs
+    const char* change;  // shell words run in the folder
+    const char* reason;  // how the reason in the line starts
+  };
+  const Row rows[] = {
+      {"cut, one pass", 1, 1 << 20, "truncate -s 100 MAIL.LOG",
+       "the log changed while it was read ("},
+      {"cut, four threads", 4, kParallelLogSize, "truncate -s 100 MAIL.LOG",
+       "the log changed while it was read ("},
+      {"rotated, one pass", 1, 1 << 20, "cp MAIL.LOG NEW.LOG && mv NEW.LOG MAIL.LOG",
+       "the log changed while it was read (another file has its name now)"},
+  };
+  for (const Row& row : rows) {
+    ScratchFolder folder;
+    folder.put("QUORVELD.CFG", config_file());
+    put_last_night(folder);
+    std::string log;
+    while (log.size() < row.size) {
+      log += kLog;
+    }
+    folder.put("MAIL.LOG", log);
+    log.clear();
+    Started program(folder,
+                    {.limits = "export QUORVELD_THREADS=" + std::to_string(row.threads) + ";",
+                     .tracer = stretched("read,pread64", row.threads > 1 ? 20 : 100)});
+    // Only once the run holds the log open does a change come while it reads.
+    ASSERT_TRUE(wait_until([&] {
+      pid_t pid = program.traced_pid();
+      return (pid > 0 && has_open(pid, folder.path("MAIL.LOG"))) || program.ended();
+    })) << row.name;
+    ASSERT_EQ(run_shell("cd " + quoted(folder.path()) + " && " + row.change), 0) << row.name;
+    int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+        << row.name << ": " << wait_status_words(status);
+    EXPECT_TRUE(
+        program.errors().starts_with("quorveld: MAIL.LOG: cannot read: " + std::string(row.reason)))
+        << row.name << ": " << program.errors();
+    expect_last_night(folder, row.name);
+    EXPECT_EQ(staged_files_in(folder), Names{}) << row.name;
+  }
 }
 
 // Each call of the replace that can fail (every rename, link, flush and
