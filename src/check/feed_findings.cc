@@ -69,25 +69,23 @@ void judge_age(FindingList& found, const LogDay& day, const CalendarDate& today,
 
 void judge_feed(FindingList& found, const CheckFacts& facts) {
   const LogFacts& log = facts.log;
-  if (log.switched_off || !log.opened.ok() || !log.read.ok() || log.stats.begin_lines == 0) {
+  if (log.switched_off || !log.opened.ok() || !log.read.ok()) {
     return;
   }
   const std::string& path = facts.config.loaded.config.log_path;
   int line = facts.config.sources.values[kLogPathValue].line;
-  if (log.days.days.empty()) {
-    if (log.days.since) {
-      // Then the period row is empty: this finding says why, not the one of
-      // its width.
-      std::erase_if(found.list(), [](const Finding& finding) {
-        return finding.kind == FindingKind::kPeriodWidth;
-      });
-      found.warn(kLogPathValue, line,
-                 "no run of the log is of " + iso_date_text(*log.days.since) +
-                     " or later, so with that --since the bulletins would count nothing and "
-                     "show no period",
-                 "give --since an earlier date, or look at the dates of the log's begin lines",
-                 FindingKind::kFeed);
-    }
+  if (std::optional<std::string> why = why_no_run_kept(log.days)) {
+    // Then the period row is empty: this finding says why, not the one of
+    // its width.
+    std::erase_if(found.list(),
+                  [](const Finding& finding) { return finding.kind == FindingKind::kPeriodWidth; });
+    found.fail(kLogPathValue, line,
+               *why + ", so with that --since a run would have nothing to count and would fail",
+               "give --since an earlier date, or look at the dates of the log's begin lines",
+               FindingKind::kFeed, std::string(operation_text(Operation::kCount)));
+    return;
+  }
+  if (log.stats.begin_lines == 0 || log.days.days.empty()) {
     return;
   }
   const LogDay& last = log.days.days.back();

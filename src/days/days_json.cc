@@ -192,6 +192,9 @@ std::string days_json(const DaysReport& report) {
   if (report.days.since) {
     json.value("since", text_from_code_page_437(iso_date_text(*report.days.since)));
   }
+  if (std::optional<std::string> why = why_no_run_kept(report.days)) {
+    json.value("nothing_to_count", text_from_code_page_437(*why));
+  }
   write_period(json, report.stats);
   json.open("totals", '{');
   write_counts(json, report.stats);

@@ -55,6 +55,14 @@ std::int64_t runs_counted(const LogDays& days) {
   return runs;
 }
 
+std::optional<std::string> why_no_run_kept(const LogDays& days) {
+  if (!days.by_since || runs_counted(days) > 0) {
+    return std::nullopt;
+  }
+  return days.since ? "no run of the log is of " + iso_date_text(*days.since) + " or later"
+                    : "no run of the log has a date";
+}
+
 void add_counts(const MessageCounts& from, MessageCounts* to) {
   for (const TotalKind& total : kTotals) {
     to->*total.count = saturating_add(to->*total.count, from.*total.count);
@@ -299,6 +307,7 @@ LogDays DayTally::finish(LogStats* stats) const {
   found.earlier_days = earlier_days_;
   found.earlier_runs = earlier_runs_;
   found.earlier = earlier_;
+  found.by_since = settings_.since.has_value();
   if (settings_.since) {
     found.since = settings_.since->date;
     keep_runs_by_date(stats);
@@ -325,6 +334,7 @@ void DayTally::keep_runs_by_date(LogStats* stats) const {
 
 LogDays DayTally::finish_by_last_days(LogStats* stats) const {
   LogDays found;
+  found.by_since = true;
   MessageCounts kept;
   std::int64_t days = 0;
   std::int64_t earlier_runs = 0;

@@ -116,11 +116,18 @@ struct LogDays {
   // With --since, the first date it keeps (none for a number of days in a
   // log without a date).
   std::optional<CalendarDate> since;
+  // Whether --since chose the runs.
+  bool by_since = false;
 };
 
 // The runs the totals count: those of the days kept and of the days before
 // them.
 std::int64_t runs_counted(const LogDays& days);
+
+// Where --since keeps no run of the log, why: "no run of the log is of
+// 2027-01-01 or later", or, for a number of days in a log without a date,
+// "no run of the log has a date"; nothing otherwise.
+std::optional<std::string> why_no_run_kept(const LogDays& days);
 
 // a + b for each count, staying at the limit.
 void add_counts(const MessageCounts& from, MessageCounts* to);

@@ -27,20 +27,20 @@ std::string night(const std::string& date, int inbound, bool exits = true) {
          (exits ? "+ 03:15:17  Exiting with errorlevel 0\r\n" : "");
 }
 
-// The report's warnings, each as one line.
-std::vector<std::string> warnings_of(const std::string& log, std::optional<Since> since,
+// The report's warnings and errors, each as one line.
+std::vector<std::string> findings_of(const std::string& log, std::optional<Since> since,
                                      std::optional<CalendarDate> today) {
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", config_file());
   files.add_file("MAIL.LOG", log);
   CheckOutcome outcome = check_configuration(files, {}, false, "/bbs", since, today);
-  std::vector<std::string> warnings;
+  std::vector<std::string> findings;
   for (const std::string& line : report_lines(outcome.report)) {
-    if (line.starts_with("warning: ")) {
-      warnings.push_back(line);
+    if (line.starts_with("warning: ") || line.starts_with("error: ")) {
+      findings.push_back(line);
     }
   }
-  return warnings;
+  return findings;
 }
 
 const std::string kMovedNothing =
@@ -84,20 +84,25 @@ TEST(FeedFindings, SayWhereTheMailMayHaveStoppedAndWhatToLookAt) {
     if (*c.today != '\0') {
       today = read_iso_date(c.today);
     }
-    EXPECT_EQ(warnings_of(c.log, std::nullopt, today), c.warnings) << c.name;
+    EXPECT_EQ(findings_of(c.log, std::nullopt, today), c.warnings) << c.name;
   }
 }
 
-TEST(FeedFindings, SinceThatKeepsNoRunIsSaidInPlaceOfThePeriodsWidth) {
+// A run with that --since would fail, having nothing to count: so the check
+// fails too, in place of the warning of the period's width.
+TEST(FeedFindings, SinceThatKeepsNoRunIsAnErrorInPlaceOfThePeriodsWidth) {
   const std::string log = night("21Dec26", 142) + night("22Dec26", 97);
-  EXPECT_EQ(warnings_of(log, read_since("2027-01-01"), read_iso_date("2026-12-23")),
+  const std::string fix =
+      ", so with that --since a run would have nothing to count and would fail. Fix: give "
+      "--since an earlier date, or look at the dates of the log's begin lines.";
+  EXPECT_EQ(findings_of(log, read_since("2027-01-01"), read_iso_date("2026-12-23")),
             std::vector<std::string>{
-                "warning: value 2, line 7: no run of the log is of 2027-01-01 or later, so with "
-                "that --since the bulletins would count nothing and show no period. Fix: give "
-                "--since an earlier date, or look at the dates of the log's begin lines."});
+                "error: value 2, line 7: no run of the log is of 2027-01-01 or later" + fix});
+  EXPECT_EQ(findings_of(night("XXXXXXX", 4), read_since("3d"), read_iso_date("2026-12-23")),
+            std::vector<std::string>{"error: value 2, line 7: no run of the log has a date" + fix});
   // The last day is the last that --since keeps.
   EXPECT_EQ(
-      warnings_of(log + night("XXXXXXX", 0), read_since("21Dec26"), read_iso_date("2026-12-23")),
+      findings_of(log + night("XXXXXXX", 0), read_since("21Dec26"), read_iso_date("2026-12-23")),
       std::vector<std::string>{});
 }
 
