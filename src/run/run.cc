@@ -38,11 +38,15 @@ const std::string& path_of(const RunState& run, std::size_t k) {
 
 // A bulletin's content is flushed before it is swapped in, and its folder
 // after, so the close of what is left fails nothing: there is nothing left
-// to write.
+// to write. What could not be removed beside a bulletin is said.
 void close_bulletins(RunState& run) {
   for (auto& bulletin : run.bulletins) {
     if (bulletin) {
       bulletin->close();
+      for (const std::string& left : bulletin->left_behind()) {
+        run.session.warn(bulletin->path() + ": left behind beside it: " + left +
+                         "; the next run removes it");
+      }
       bulletin.reset();
     }
   }

@@ -94,9 +94,11 @@ int Session::finish(int exit_code, const std::function<void()>& close_files,
     for (const std::string& line : after_failure_) {
       standard_error_(note_line(line));
     }
-    return 1;
   }
-  return exit_code;
+  for (const std::string& line : warnings_) {
+    standard_error_(note_line(line));
+  }
+  return failure_ ? 1 : exit_code;
 }
 
 }  // namespace quorveld

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "system/native_files.h"
+#include "system/posix_access.h"
 #include "system/posix_files.h"
 
 namespace quorveld {

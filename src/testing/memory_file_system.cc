@@ -151,6 +151,8 @@ class MemoryBulletin final : public BulletinCalls {
     return !entry_->deny_reading;
   }
 
+  Status hold_for_writing_in_place() override { return Status::success(); }
+
   Status swap_in(bool* reversible, bool*) override {
     event("replace ");
     *reversible = true;
@@ -206,6 +208,7 @@ class MemoryBulletin final : public BulletinCalls {
   }
 
   void remove_staged() override {}
+  std::vector<std::string> left_behind() const override { return {}; }
 
   void release() override {
     if (open_) {

@@ -425,15 +425,17 @@ const Before kBefore[] = {
 // exchange two files, one that cannot (renameat2 refused with EINVAL, as NFS
 // does), one without hard links either (also linkat refused, as exFAT
 // does); and the calls of the replace that can fail on each (the closes
-// are the same on all).
+// are the same on all; the removals of last night's content differ).
 struct FileSystemKind {
   const char* name;
   std::string strace;  // strace's words that make it so
   std::vector<std::string> calls;
 };
-const FileSystemKind kExchanges = {"", "", {"renameat2", "rename", "renameat", "fsync", "close"}};
-const FileSystemKind kNoExchange = {
-    "without an exchange", " -e inject=renameat2:error=EINVAL", {"renameat", "linkat", "fsync"}};
+const FileSystemKind kExchanges = {
+    "", "", {"renameat2", "rename", "renameat", "fsync", "close", "unlinkat"}};
+const FileSystemKind kNoExchange = {"without an exchange",
+                                    " -e inject=renameat2:error=EINVAL",
+                                    {"renameat", "linkat", "fsync", "unlinkat"}};
 const FileSystemKind kNoLinks = {"without an exchange or hard links",
                                  " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
                                  {}};
@@ -525,12 +527,13 @@ TEST(FaultsOnPosix, ALogCutOrRotatedWhileItIsReadChangesNoBulletin) {
   }
 }
 
-// Each call of the replace that can fail (every rename, link, flush and
-// close a run makes) fails in turn, on a file system that can exchange two
-// files and on one that cannot: every run ends with exit 1 and every
-// bulletin as it was (a missing one still missing, an empty one still there
-// and empty), or with exit 0 and every bulletin tonight's, and leaves no
-// staged file.
+// Each call of the replace that can fail (every rename, link, flush, close
+// and removal a run makes) fails in turn, on a file system that can
+// exchange two files and on one that cannot: every run ends with exit 1 and
+// every bulletin as it was (a missing one still missing, an empty one still
+// there and empty), or with exit 0 and every bulletin tonight's, and leaves
+// no staged file, but for one it could not remove, which standard error
+// names and the next run removes.
 TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
   if (std::string why = why_no_strace(); !why.empty()) {
     GTEST_SKIP() << why;
@@ -560,7 +563,17 @@ TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
           const std::map<std::string, std::string> after = bulletins_in(folder);
           EXPECT_TRUE((code == 0 && after == tonight) || (code == 1 && after == before))
               << row << ": exit code " << code << ", " << program.errors();
-          EXPECT_EQ(staged_files_in(folder), Names{}) << row;
+          const Names left = staged_files_in(folder);
+          for (const std::string& name : left) {
+            EXPECT_NE(program.errors().find(": left behind beside it: " + name + " ("),
+                      std::string::npos)
+                << row << ": " << name << " left unnamed: " << program.errors();
+          }
+          if (!left.empty()) {
+            EXPECT_EQ(run_program(folder).exit_code, 0) << row;
+            EXPECT_EQ(staged_files_in(folder), Names{}) << row << ": not removed by the next run";
+            ++seen["left behind, named"];
+          }
           ++seen[code == 0 ? "exit 0, all new" : code == 1 ? "exit 1, all old" : "else"];
         }
       }
@@ -684,6 +697,38 @@ TEST(FaultsOnPosix, ASecondFaultSaysWhichNightEachBulletinHolds) {
     }
     EXPECT_FALSE(std::getline(lines, line)) << row << ": " << line;
   }
+}
+
+// A staged file whose close fails (a file system that tells a failed write
+// only then, as NFS may) is no complete bulletin: the run fails before any
+// swap, every bulletin as it was.
+TEST(FaultsOnPosix, AStagedFileThatFailsToCloseFailsTheRun) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  put_last_night(folder);
+  int when = 0;
+  bool found = false;
+  for (const std::string& line : trace_of_a_run(folder, "-y -e trace=close", "")) {
+    ++when;
+    if (line.find("/.OUT.ANS.quorveld-") != std::string::npos) {
+      found = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(found) << "no close of a staged file in the trace";
+  put_last_night(folder);
+  Started program(folder, {.tracer = "strace -f -qq -o /dev/null -e trace=close -e "
+                                     "inject=close:error=EIO:when=" +
+                                     std::to_string(when)});
+  int status = program.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << wait_status_words(status);
+  EXPECT_EQ(program.errors(), "quorveld: OUT.ANS: cannot close: Input/output error\n");
+  expect_last_night(folder, "close " + std::to_string(when));
+  EXPECT_EQ(staged_files_in(folder), Names{});
 }
 
 // The system calls of a run, as strace shows them with each descriptor's
@@ -1007,6 +1052,132 @@ TEST(FaultsOnPosix, WhoMayReadABulletinStaysAfterARun) {
   }
   EXPECT_TRUE(reads(4323, folder.path("OUT.RIP"), tonight.at("OUT.RIP")))
       << "the board's user owns the bulletins a group member wrote";
+}
+
+// A folder's default access list goes to every file made in it, the staged
+// files too; a bulletin that had no access list of its own gets none from a
+// run.
+TEST(FaultsOnPosix, AFoldersDefaultAccessListIsNotGivenToABulletin) {
+  if (std::system("command -v setfacl >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "setfacl is missing (Debian package acl)";
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  put_last_night(folder);
+  if (run_shell("setfacl -d -m u:65534:rwx " + quoted(folder.path()) + " 2>/dev/null") != 0) {
+    GTEST_SKIP() << "the file system of " << folder.path() << " has no access lists";
+  }
+  ASSERT_EQ(run_program(folder).exit_code, 0);
+  EXPECT_EQ(bulletins_in(folder), tonight);
+  for (const auto& [name, bytes] : kLastNight) {
+    EXPECT_EQ(attribute_of(folder.path(name), "system.posix_acl_access"), "") << name;
+  }
+}
+
+ino_t inode_of(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_ino;
+}
+
+// A file system that cannot change a file's permissions, owner or
+// attributes (FAT through FUSE has no chmod: ENOSYS; others say EOPNOTSUPP),
+// as strace makes it: where the staged file has the bulletin's value
+// already, nothing is changed and the bulletin replaced; where it would
+// change something, the bulletin is written in place (the same file) and
+// keeps what it had. Never a run that fails.
+TEST(FaultsOnPosix, AFileSystemThatCannotChangeModesOrOwnersStillTakesTheBulletins) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  const uid_t me = ::geteuid();
+  const gid_t my_group = ::getegid();
+  struct Row {
+    const char* name;
+    const char* call;
+    const char* error;
+    Owner owner;            // of OUT.ANS, before and after
+    const char* attribute;  // a user attribute OUT.ANS has, or none
+    bool in_place;
+  };
+  const Row rows[] = {
+      {"permissions to change", "fchmod", "ENOSYS", {me, my_group, 0644}, nullptr, true},
+      {"permissions a new file has", "fchmod", "EOPNOTSUPP", {me, my_group, 0600}, nullptr, false},
+      {"another owner", "fchown", "ENOSYS", {4321, 4321, 0600}, nullptr, true},
+      {"an attribute", "fsetxattr", "EOPNOTSUPP", {me, my_group, 0600}, "user.board", true},
+  };
+  for (const Row& row : rows) {
+    put_last_night(folder);
+    if (row.owner.uid != me && me != 0) {
+      std::printf("[ SKIPPED  ] %s: needs root to give a bulletin another owner\n", row.name);
+      continue;
+    }
+    give(folder.path("OUT.ANS"), row.owner);
+    if (row.attribute != nullptr &&
+        ::setxattr(folder.path("OUT.ANS").c_str(), row.attribute, "door 7", 6, 0) != 0) {
+      std::printf("[ SKIPPED  ] %s: no user attributes here: %s\n", row.name, std::strerror(errno));
+      continue;
+    }
+    const ino_t before = inode_of(folder.path("OUT.ANS"));
+    Started program(folder,
+                    {.tracer = "strace -f -qq -o /dev/null -e trace=" + std::string(row.call) +
+                               " -e inject=" + row.call + ":error=" + row.error});
+    int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << row.name << ": " << wait_status_words(status) << ", " << program.errors();
+    EXPECT_EQ(bulletins_in(folder), tonight) << row.name;
+    EXPECT_EQ(owner_of(folder.path("OUT.ANS")), row.owner) << row.name;
+    EXPECT_EQ(inode_of(folder.path("OUT.ANS")) == before, row.in_place) << row.name;
+    if (row.attribute != nullptr) {
+      EXPECT_EQ(attribute_of(folder.path("OUT.ANS"), row.attribute), "door 7") << row.name;
+    }
+    EXPECT_EQ(staged_files_in(folder), Names{}) << row.name;
+  }
+}
+
+// A record lock (fcntl, which DOS emulators take on a file they share) that
+// another program holds on a bulletin written in place (it has another hard
+// link) fails the run before anything is changed; a bulletin that is
+// replaced is not touched by the swap, and is replaced under the lock.
+TEST(FaultsOnPosix, ARecordLockHoldsABulletinWrittenInPlace) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  for (bool in_place : {true, false}) {
+    const char* what = in_place ? "written in place" : "replaced";
+    put_last_night(folder);
+    std::filesystem::remove(folder.path("OTHER.RIP"));
+    if (in_place) {
+      ASSERT_EQ(::link(folder.path("OUT.RIP").c_str(), folder.path("OTHER.RIP").c_str()), 0);
+    }
+    int held = ::open(folder.path("OUT.RIP").c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_len = 10;
+    ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0) << what << ": " << std::strerror(errno);
+    ProgramResult result = run_program(folder);
+    ::close(held);
+    if (in_place) {
+      EXPECT_EQ(result.exit_code, 1) << what;
+      EXPECT_EQ(result.errors,
+                "quorveld: OUT.RIP: cannot open for writing: held by another program (Resource "
+                "temporarily unavailable)\n")
+          << what;
+      expect_last_night(folder, what);
+    } else {
+      EXPECT_EQ(result.exit_code, 0) << what << ": " << result.errors;
+      EXPECT_EQ(bulletins_in(folder), tonight) << what;
+    }
+    EXPECT_EQ(staged_files_in(folder), Names{}) << what;
+  }
 }
 
 // In a folder everyone may write to, a link made by another account as a
