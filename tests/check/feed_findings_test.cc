@@ -119,7 +119,8 @@ TEST(FeedFindings, TodayIsSourceDateEpochWhereItIsSet) {
       << late.output;
 }
 
-// Else the system's clock, in the time zone of the machine.
+// Else, and where it is no number of seconds, the system's clock, in the
+// time zone of the machine.
 TEST(FeedFindings, TodayIsTheSystemClocksElse) {
   std::string library;
   for (const char* folder : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu"}) {
@@ -134,19 +135,21 @@ TEST(FeedFindings, TodayIsTheSystemClocksElse) {
   }
   ScratchFolder folder;
   copy_example(folder);
-  auto check_on = [&](const std::string& date) {
-    return run_program(folder, {"--check"},
-                       "SOURCE_DATE_EPOCH= LD_PRELOAD=" + library +
-                           " FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME='@" + date + " 12:00:00'");
-  };
-  ProgramResult recent = check_on("2026-12-26");
-  EXPECT_EQ(recent.exit_code, 0) << recent.output;
-  ProgramResult stale = check_on("2027-01-05");
-  EXPECT_EQ(stale.exit_code, 1) << stale.output;
-  EXPECT_NE(as_one_line(stale.output)
-                .find("the log's last run is of \"24Dec26\", 12 days before today (2027-01-05)"),
-            std::string::npos)
-      << stale.output;
+  for (const char* epoch : {"", "123abc"}) {
+    auto check_on = [&](const std::string& date) {
+      return run_program(folder, {"--check"},
+                         "SOURCE_DATE_EPOCH=" + std::string(epoch) + " LD_PRELOAD=" + library +
+                             " FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME='@" + date + " 12:00:00'");
+    };
+    ProgramResult recent = check_on("2026-12-26");
+    EXPECT_EQ(recent.exit_code, 0) << epoch << ": " << recent.output;
+    ProgramResult stale = check_on("2027-01-05");
+    EXPECT_EQ(stale.exit_code, 1) << epoch << ": " << stale.output;
+    EXPECT_NE(as_one_line(stale.output)
+                  .find("the log's last run is of \"24Dec26\", 12 days before today (2027-01-05)"),
+              std::string::npos)
+        << epoch << ": " << stale.output;
+  }
 }
 
 }  // namespace
