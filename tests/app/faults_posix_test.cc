@@ -316,8 +316,11 @@ std::string stretched(const std::string& calls, int milliseconds) {
          ":delay_exit=" + std::to_string(milliseconds * 1000);
 }
 
-// The bulletins of a complete run in `folder`, by name.
+// Puts the configuration and the log in `folder`, and returns the bulletins
+// of a complete run there, by name.
 std::map<std::string, std::string> tonights(const ScratchFolder& folder) {
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
   EXPECT_EQ(run_program(folder).exit_code, 0);
   std::map<std::string, std::string> bulletins;
   for (const auto& [name, bytes] : kLastNight) {
@@ -335,8 +338,6 @@ TEST(FaultsOnPosix, SigkillWhileTheBulletinsAreReplacedLeavesEachWhole) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   std::set<std::string> mixes;
   for (int moment = 0; moment < 10; ++moment) {
@@ -373,8 +374,6 @@ TEST(FaultsOnPosix, AnInterruptDuringTheRenamesWaitsUntilEveryBulletinIsNew) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   put_last_night(folder);
   Started program(folder, {.tracer = stretched("renameat2", 200)});
@@ -539,8 +538,6 @@ TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   std::map<std::string, int> seen;
   for (const FileSystemKind* kind : {&kExchanges, &kNoExchange}) {
@@ -598,8 +595,6 @@ TEST(FaultsOnPosix, AStandardOutputThatTakesNothingIsSaid) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   struct Row {
     std::string arguments;
@@ -653,8 +648,6 @@ TEST(FaultsOnPosix, ASecondFaultSaysWhichNightEachBulletinHolds) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   struct Case {
     const FileSystemKind& kind;
@@ -822,8 +815,6 @@ TEST(FaultsOnPosix, AKilledFirstRunLeavesNoEmptyBulletin) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   std::set<std::string> seen;
   for (int moment = 0; moment < 10; ++moment) {
@@ -856,8 +847,6 @@ TEST(FaultsOnPosix, AnInterruptAtAnyMomentLeavesNoStagedFile) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   std::map<std::string, int> seen;
   for (int moment = -1; moment < 14; ++moment) {
@@ -949,8 +938,6 @@ TEST(FaultsOnPosix, InAStickyFolderAnotherUsersBulletinIsWrittenInPlace) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   put_last_night(folder);
   ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
@@ -994,8 +981,6 @@ TEST(FaultsOnPosix, WhoMayReadABulletinStaysAfterARun) {
   }
   const bool have_setfacl = std::system("command -v setfacl >/dev/null 2>&1") == 0;
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   put_last_night(folder);
   if (::setxattr(folder.path("OUT.ANS").c_str(), "user.probe", "1", 1, 0) != 0) {
@@ -1062,8 +1047,6 @@ TEST(FaultsOnPosix, AFoldersDefaultAccessListIsNotGivenToABulletin) {
     GTEST_SKIP() << "setfacl is missing (Debian package acl)";
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   put_last_night(folder);
   if (run_shell("setfacl -d -m u:65534:rwx " + quoted(folder.path()) + " 2>/dev/null") != 0) {
@@ -1093,8 +1076,6 @@ TEST(FaultsOnPosix, AFileSystemThatCannotChangeModesOrOwnersStillTakesTheBulleti
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   const uid_t me = ::geteuid();
   const gid_t my_group = ::getegid();
@@ -1147,8 +1128,6 @@ TEST(FaultsOnPosix, AFileSystemThatCannotChangeModesOrOwnersStillTakesTheBulleti
 // replaced is not touched by the swap, and is replaced under the lock.
 TEST(FaultsOnPosix, ARecordLockHoldsABulletinWrittenInPlace) {
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   for (bool in_place : {true, false}) {
     const char* what = in_place ? "written in place" : "replaced";
