@@ -9,6 +9,7 @@
 #include "input/log_days.h"
 #include "run/console_texts.h"
 #include "run/run.h"
+#include "run/standard_output.h"
 #include "system/command_line.h"
 #include "system/interrupts.h"
 #include "system/native_console.h"
@@ -25,10 +26,11 @@ constexpr std::string_view kDescription =
 
 constexpr std::string_view kExitStatus =
     "Exit status: 0 after a complete run; 1 when a file could not be opened,\n"
-    "read or written, or when the configuration switches off the log or every\n"
-    "screen file. A failed run says why on standard error and leaves every\n"
-    "bulletin as it was. A wrong option, or a value of one it cannot read,\n"
-    "ends with 2 and the usage.";
+    "read or written, when the log changed while it was read or --since keeps\n"
+    "no run, or when the configuration switches off the log or every screen\n"
+    "file. A failed run says why on standard error and leaves every bulletin\n"
+    "as it was. A wrong option, or a value of one it cannot read, ends with 2\n"
+    "and the usage.";
 
 // Where the help of an option starts in --help; an option too long to leave
 // two spaces before it has its help on the lines below.
@@ -209,6 +211,12 @@ std::span<const Command> commands() {
       {kVersionSpellings, true, "", kVersionHelp, 1, show_version},
   };
   return kCommands;
+}
+
+int carry_out(const Command& command, const CommandLine& line) {
+  return finish_standard_output(command.carry_out(line), command.carry_out == carry_out_run
+                                                             ? LostOutput::kIsSaid
+                                                             : LostOutput::kFails);
 }
 
 int refuse_command_line(std::string_view what_is_wrong) {

@@ -63,6 +63,11 @@ inline bool takes_value(const Command& command) {
   return command.operands.starts_with(' ');
 }
 
+// Carries `command` out and returns its exit code, once standard output has
+// taken what it was given: where it did not, standard error says so, and a
+// command other than the run fails (run/standard_output.h).
+int carry_out(const Command& command, const CommandLine& line);
+
 // A command line that cannot be carried out, as command-line tools end: its
 // wrong argument on standard error with the usage lines.
 inline constexpr int kUsageExitCode = 2;

@@ -29,5 +29,5 @@ int main(int argc, char** argv) {
   if (read.wrong) {
     return quorveld::refuse_command_line(*read.wrong);
   }
-  return read.command->carry_out(read.line);
+  return quorveld::carry_out(*read.command, read.line);
 }

@@ -30,6 +30,8 @@ const char* operation_text(Operation operation) {
       return "cannot draw";
     case Operation::kReadCommandLine:
       return "cannot read the command line";
+    case Operation::kCount:
+      return "nothing to count";
   }
   return "failed";
 }

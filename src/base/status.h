@@ -23,6 +23,7 @@ enum class Operation {
   kStartProgram,
   kDraw,
   kReadCommandLine,
+  kCount,  // --since keeps no run of the log
 };
 
 class [[nodiscard]] Status {

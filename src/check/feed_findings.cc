@@ -69,26 +69,24 @@ void judge_age(FindingList& found, const LogDay& day, const CalendarDate& today,
 
 void judge_feed(FindingList& found, const CheckFacts& facts) {
   const LogFacts& log = facts.log;
-  if (log.switched_off || !log.opened.ok() || !log.read.ok() || log.stats.begin_lines == 0) {
+  if (log.switched_off || !log.opened.ok() || !log.read.ok()) {
     return;
   }
   const std::string& path = facts.config.loaded.config.log_path;
   int line = facts.config.sources.values[kLogPathValue].line;
-  if (log.days.days.empty()) {
-    if (log.days.range.any()) {
-      // Then the period row is empty: this finding says why, not the one of
-      // its width.
-      std::erase_if(found.list(), [](const Finding& finding) {
-        return finding.kind == FindingKind::kPeriodWidth;
-      });
-      found.warn(kLogPathValue, line,
-                 "no run of the log is dated " + dates_text(log.days.range) +
-                     ", so with those dates the bulletins would count nothing and show no "
-                     "period",
-                 "give other dates to --since and --until, or look at the dates of the log's "
-                 "begin lines",
-                 FindingKind::kFeed);
-    }
+  if (std::optional<std::string> why = why_no_run_kept(log.days)) {
+    // Then the period row is empty: this finding says why, not the one of
+    // its width.
+    std::erase_if(found.list(),
+                  [](const Finding& finding) { return finding.kind == FindingKind::kPeriodWidth; });
+    found.fail(kLogPathValue, line,
+               *why + ", so with those dates a run would have nothing to count and would fail",
+               "give other dates to --since and --until, or look at the dates of the log's "
+               "begin lines",
+               FindingKind::kFeed, std::string(operation_text(Operation::kCount)));
+    return;
+  }
+  if (log.stats.begin_lines == 0 || log.days.days.empty()) {
     return;
   }
   const LogDay& last = log.days.days.back();

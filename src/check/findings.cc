@@ -302,9 +302,7 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
     return;
   }
   if (log.stats.begin_lines == 0) {
-    found.warn(kLogPathValue, line,
-               "the log holds no begin line (" + quoted_escaped(kPatternText[kBeginMarker]) +
-                   "), so the bulletins show no period",
+    found.warn(kLogPathValue, line, no_begin_line_text(),
                "check that the path names the log Alexi/Mail writes", FindingKind::kLog);
   }
   if (log.bytes.bytes_after_ctrl_z() > 0) {

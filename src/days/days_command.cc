@@ -109,7 +109,7 @@ DaysOutcome show_days(FileSystem& files, const DaysRequest& request,
   } else {
     session.fail(staged);
   }
-  return ended("", session.finish(0, [&file] { file->close(); }));
+  return ended("", session.finish(0, [&session, &file] { session.close(*file); }));
 }
 
 DaysOutcome days_command(const DaysRequest& request) {

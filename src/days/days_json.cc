@@ -206,6 +206,9 @@ std::string days_json(const DaysReport& report) {
   if (dates.until) {
     json.value("until", text_from_code_page_437(iso_date_text(*dates.until)));
   }
+  if (std::optional<std::string> why = why_no_run_kept(report.days)) {
+    json.value("nothing_to_count", text_from_code_page_437(*why));
+  }
   write_period(json, report.stats);
   json.open("totals", '{');
   write_counts(json, report.stats);

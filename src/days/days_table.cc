@@ -203,7 +203,11 @@ std::string days_table(const DaysReport& report) {
     text += row_line(row, widths);
   }
   text += rule_line(widths) + row_line(total, widths);
-  text += period_text(report.stats) + "\n";
+  if (std::optional<std::string> why = why_no_run_kept(days)) {
+    text += "Nothing to count: " + *why + ".\n";
+  } else {
+    text += period_text(report.stats) + "\n";
+  }
   return text + notes(report, any_no_exit);
 }
 

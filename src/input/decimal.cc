@@ -69,16 +69,4 @@ std::int64_t parse_decimal_64(std::string_view text) {
   return value;
 }
 
-std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
-  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-  if (b > 0 && a > kMax - b) {
-    return kMax;
-  }
-  if (b < 0 && a < kMin - b) {
-    return kMin;
-  }
-  return a + b;
-}
-
 }  // namespace quorveld

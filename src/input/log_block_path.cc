@@ -84,17 +84,6 @@ std::size_t short_count(const char* digits, std::uint64_t* number) {
   return count;
 }
 
-// a + b, staying at the 64-bit limit instead of wrapping, as
-// saturating_add, inline for the hot loop.
-std::int64_t add_staying_at_the_limit(std::int64_t a, std::int64_t b) {
-  std::int64_t sum;
-  if (__builtin_add_overflow(a, b, &sum)) {
-    return b < 0 ? std::numeric_limits<std::int64_t>::min()
-                 : std::numeric_limits<std::int64_t>::max();
-  }
-  return sum;
-}
-
 // The begin and exit lines of a stretch of lines examined in place. Only the
 // first begin line (while none has been seen), the last begin line and the
 // last exit line at or after it decide the period, so the period is taken
@@ -455,7 +444,7 @@ void BlockScanner<kTellsDays>::add_count_at(std::size_t colon) {
     tally_->negative_count = tally_->negative_count || parsed < 0;
   }
   std::int64_t& total = tally_->stats->*slot.total;
-  total = add_staying_at_the_limit(total, parsed);
+  total = saturating_add(total, parsed);
   if constexpr (kTellsDays) {
     auto k = static_cast<std::size_t>(slot.keyword);
     std::uint32_t bit = std::uint32_t{1} << k;
@@ -464,7 +453,7 @@ void BlockScanner<kTellsDays>::add_count_at(std::size_t colon) {
     if (sink_ != nullptr && !line_.begin) {
       std::int64_t& day_total = sink_->*slot.total;
       line_.before[k] = day_total;
-      day_total = add_staying_at_the_limit(day_total, parsed);
+      day_total = saturating_add(day_total, parsed);
       line_.added |= bit;
     }
   }
@@ -531,7 +520,7 @@ void BlockScanner<kTellsDays>::tell_line() {
     auto k = static_cast<std::size_t>(std::countr_zero(left));
     if (sink_ != nullptr) {
       std::int64_t& count = sink_->*kTotals[k].count;
-      count = add_staying_at_the_limit(count, line_.values[k]);
+      count = saturating_add(count, line_.values[k]);
     } else {
       days_->count(kTotals[k].count, line_.values[k]);
     }

@@ -26,6 +26,19 @@ std::int64_t runs_counted(const LogDays& days) {
   return runs;
 }
 
+std::optional<std::string> why_no_run_kept(const LogDays& days) {
+  const DateRange& range = days.range;
+  if (!range.any() || runs_counted(days) > 0) {
+    return std::nullopt;
+  }
+  std::string why = "no run of the log is of ";
+  if (range.from && range.until) {
+    return why + iso_date_text(*range.from) + " to " + iso_date_text(*range.until);
+  }
+  return range.from ? why + iso_date_text(*range.from) + " or later"
+                    : why + iso_date_text(*range.until) + " or earlier";
+}
+
 void add_counts(const MessageCounts& from, MessageCounts* to) {
   for (const TotalKind& total : kTotals) {
     to->*total.count = saturating_add(to->*total.count, from.*total.count);

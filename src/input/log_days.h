@@ -138,6 +138,11 @@ struct LogDays {
 // them.
 std::int64_t runs_counted(const LogDays& days);
 
+// Where --since and --until keep no run of the log, why: "no run of the
+// log is of 2027-01-01 or later" (or "or earlier" for --until, or "of
+// 2026-12-01 to 2026-12-24" for both); nothing otherwise.
+std::optional<std::string> why_no_run_kept(const LogDays& days);
+
 // a + b for each count, staying at the limit.
 void add_counts(const MessageCounts& from, MessageCounts* to);
 

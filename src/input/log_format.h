@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "input/totals.h"
@@ -34,6 +35,12 @@ constexpr std::array<std::string_view, kPatternCount> make_pattern_texts() {
   return texts;
 }
 inline constexpr std::array<std::string_view, kPatternCount> kPatternText = make_pattern_texts();
+
+// What a log without a begin line means for the bulletins.
+inline std::string no_begin_line_text() {
+  return "the log holds no begin line (\"" + std::string(kPatternText[kBeginMarker]) +
+         "\"), so the bulletins show no period";
+}
 
 // The time stands at column 9 of a line holding the DERIV marker, else at
 // column 2.

@@ -10,6 +10,7 @@
 
 #include "bulletins/bulletin_list.h"
 #include "input/config.h"
+#include "input/log_format.h"
 #include "input/log_stats.h"
 #include "run/bulletin_target.h"
 #include "run/console_texts.h"
@@ -37,11 +38,11 @@ const std::string& path_of(const RunState& run, std::size_t k) {
 
 // A bulletin's content is flushed before it is swapped in, and its folder
 // after, so the close of what is left fails nothing: there is nothing left
-// to write.
+// to write. What could not be removed beside a bulletin is said.
 void close_bulletins(RunState& run) {
   for (auto& bulletin : run.bulletins) {
     if (bulletin) {
-      bulletin->close();
+      run.session.close(*bulletin);
       bulletin.reset();
     }
   }
@@ -127,6 +128,22 @@ void write_bulletins(RunState& run) {
   swap_in_bulletins(run);
 }
 
+// A --since that keeps no run leaves nothing to count: bulletins of zeros
+// with an empty period would go to the callers without a word. A log with
+// no begin line at all gets the bulletins it asks for, and a note that
+// their period is empty.
+bool worth_writing(Session& session) {
+  const std::string& log_path = session.config().config.log_path;
+  if (std::optional<std::string> why = why_no_run_kept(session.days())) {
+    session.fail(Status::failure(Operation::kCount, log_path, *why));
+    return false;
+  }
+  if (session.stats().begin_lines == 0) {
+    session.note(log_path + ": " + no_begin_line_text());
+  }
+  return true;
+}
+
 }  // namespace
 
 int run(Console& console, FileSystem& files, const std::vector<std::string>& arguments,
@@ -145,7 +162,7 @@ int run(Console& console, FileSystem& files, const std::vector<std::string>& arg
     session.fail(opened);
     return shut_down(run, 1);
   }
-  if (!any_bulletin_open(run) || !session.scan()) {
+  if (!any_bulletin_open(run) || !session.scan() || !worth_writing(session)) {
     return shut_down(run, 1);
   }
   write_bulletins(run);

@@ -52,38 +52,53 @@ class OpenLog {
   // show what it holds back, since a read may have to wait.
   Status open(FileSystem& files, const std::string& path, Console& console);
   FileId id() const { return file_->id(); }
-  // Reads the whole log into *stats.
+  // Reads the whole log into *stats. Fails when the log changed while it
+  // was read: when a read ends before the size it had when it was opened,
+  // or when at the end it is smaller, or its path names another file (a log
+  // cut, or rotated, meanwhile). A log that only grew is read to the end the
+  // scan meets.
   Status scan(const ProgressHook& progress, LogStats* stats);
   // The same, and its days as `settings` asks into *days (scan_log_days).
   Status scan_days(const ProgressHook& progress, const DaySettings& settings, LogStats* stats,
                    LogDays* days);
 
  private:
-  // The log file, with the console shown before every read.
-  class ShowingConsoleInput final : public InputFile {
+  // The log file, with the console shown before every read, and every read
+  // held to the size the log had when it was opened.
+  class WatchedLog final : public InputFile {
    public:
-    ShowingConsoleInput(std::unique_ptr<InputFile> file, Console& console)
-        : file_(std::move(file)), console_(console) {}
-    Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
-      console_.flush();
-      return file_->read(buffer, capacity, count);
-    }
+    WatchedLog(std::string path, std::unique_ptr<InputFile> file, Console& console)
+        : path_(std::move(path)),
+          file_(std::move(file)),
+          console_(console),
+          opened_size_(file_->size()) {}
+    Status read(char* buffer, std::size_t capacity, std::size_t* count) override;
     FileId id() const override { return file_->id(); }
-    std::uint64_t size() const override { return file_->size(); }
+    std::uint64_t size() const override { return opened_size_; }
     // The parallel scan's reads, from threads of its own: the console is
     // painted only from the run's thread, by the scan's progress hook.
     bool positional() const override { return file_->positional(); }
     Status read_at(std::uint64_t offset, char* buffer, std::size_t capacity,
-                   std::size_t* count) override {
-      return file_->read_at(offset, buffer, capacity, count);
-    }
+                   std::size_t* count) override;
+    std::string changed_since_opened() const override { return file_->changed_since_opened(); }
+    // Fails, saying why, where the log changed while it was read.
+    Status changed(std::string why) const;
 
    private:
+    // A read that meets the end of the log before the size it had.
+    Status check_end(std::uint64_t offset, std::size_t capacity, std::size_t count) const;
+
+    std::string path_;
     std::unique_ptr<InputFile> file_;
     Console& console_;
+    std::uint64_t opened_size_;
+    std::uint64_t position_ = 0;
   };
 
-  std::unique_ptr<InputFile> file_;
+  // After a scan that succeeded, the look at the log as it is now.
+  Status check_unchanged(Status scanned) const;
+
+  std::unique_ptr<WatchedLog> file_;
   std::unique_ptr<TextReader> reader_;
 };
 

@@ -92,6 +92,13 @@ std::string night_of(const BulletinFile& bulletin) {
 
 }  // namespace
 
+void Session::close(BulletinFile& file) {
+  file.close();
+  for (const std::string& left : file.left_behind()) {
+    warn(file.path() + ": left behind beside it: " + left + "; the next run removes it");
+  }
+}
+
 void Session::replace(std::span<BulletinFile* const> files) {
   Status replaced = replace_bulletins(files);
   if (replaced.ok()) {
@@ -138,9 +145,11 @@ int Session::finish(int exit_code, const std::function<void()>& close_files,
     for (const std::string& line : after_failure_) {
       standard_error_(note_line(line));
     }
-    return 1;
   }
-  return exit_code;
+  for (const std::string& line : warnings_) {
+    standard_error_(note_line(line));
+  }
+  return failure_ ? 1 : exit_code;
 }
 
 }  // namespace quorveld

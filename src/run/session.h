@@ -74,6 +74,10 @@ class Session {
   // be undone everywhere, each file's line after it says which night's
   // content it holds.
   void replace(std::span<BulletinFile* const> files);
+  // Closes `file`, which has flushed what it keeps before it was swapped
+  // in, and warns of each file it could not remove beside it, which the next
+  // run removes.
+  void close(BulletinFile& file);
 
   // Keeps `failure` as the one the session ends with, unless there is one
   // already, and shows it on the message row.
@@ -83,11 +87,14 @@ class Session {
   void note(std::string line) { notes_.push_back(std::move(line)); }
   // A line for standard error, told after the failure's cause.
   void tell_after_failure(std::string line) { after_failure_.push_back(std::move(line)); }
+  // A line for standard error, told last, whether the session failed or not.
+  void warn(std::string line) { warnings_.push_back(std::move(line)); }
 
   // Shows the closing step, lets go of the log, runs `close_files` (which
   // may fail()), paints the closing (`paint_closing`, or the run's closing
   // notice when there is none) and finishes the console; then tells the
-  // notes, the failure's cause and the lines after it on standard error.
+  // notes, the failure's cause and the lines after it, and the warnings on
+  // standard error.
   // Returns 1 after a failure, else `exit_code`.
   int finish(int exit_code, const std::function<void()>& close_files = {},
              const std::function<void()>& paint_closing = {});
@@ -108,6 +115,7 @@ class Session {
   std::optional<Status> failure_;
   std::vector<std::string> notes_;
   std::vector<std::string> after_failure_;
+  std::vector<std::string> warnings_;
 };
 
 }  // namespace quorveld

@@ -19,6 +19,7 @@ MessageWords message_words(Operation operation) {
     case Operation::kOpenForWriting:
       return {kVerbOpening, kKindOutput};
     case Operation::kRead:
+    case Operation::kCount:
       return {kVerbReading, kKindInput};
     case Operation::kMakeFolder:
       return {kVerbOpening, kKindOutput};

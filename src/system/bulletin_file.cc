@@ -14,10 +14,12 @@ BulletinFile::~BulletinFile() {
   close();
 }
 
+// What a killed run left goes first: a second name that it left of last
+// night's bulletin would keep it written in place for good.
 Status BulletinFile::stage(std::string_view bytes) {
+  calls_->remove_leftovers();
   in_place_ = calls_->why_in_place();
   if (in_place_.empty()) {
-    calls_->remove_leftovers();
     Status staged = calls_->write_staged(bytes, &in_place_);
     if (!staged.ok()) {
       calls_->remove_staged();
@@ -30,6 +32,7 @@ Status BulletinFile::stage(std::string_view bytes) {
     }
     bytes_.assign(bytes);
     kept_last_night_ = calls_->read_last_night(&last_night_);
+    return calls_->hold_for_writing_in_place();
   }
   return Status::success();
 }

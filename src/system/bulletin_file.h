@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 #include "system/file_id.h"
@@ -54,6 +55,10 @@ class BulletinCalls {
   // Reads last night's content, so that a write in place can be undone;
   // false where it cannot be read whole.
   virtual bool read_last_night(std::string* bytes) = 0;
+  // For a write in place: holds the bulletin against programs that lock the
+  // parts of a file they read or write (record locks), until it is let go.
+  // Fails, changing nothing, where another program holds such a lock.
+  virtual Status hold_for_writing_in_place() = 0;
   // Puts the staged file in the bulletin's place. Last night's content stays
   // under the staged file's name, or another one, for swap_back();
   // *reversible is false where no way to keep it was left. On failure
@@ -71,6 +76,9 @@ class BulletinCalls {
   // Removes the staged file and the kept content of last night, whatever
   // they hold by now.
   virtual void remove_staged() = 0;
+  // The files beside the bulletin that could not be removed, each as "NAME
+  // (REASON)": a staged file, or last night's content under another name.
+  virtual std::vector<std::string> left_behind() const = 0;
   // Lets go of the bulletin and of every lock held for it.
   virtual void release() = 0;
 };
@@ -92,7 +100,8 @@ class BulletinFile {
   std::optional<FileId> id() const { return calls_->id(); }
   // Makes `bytes` ready to become the whole content without touching the
   // bulletin: written whole to a staged file beside it and flushed; or, for
-  // a bulletin that cannot be replaced that way, kept for writing in place.
+  // a bulletin that cannot be replaced that way, kept for writing in place,
+  // and the bulletin held against programs that lock its parts.
   Status stage(std::string_view bytes);
   // Why the bulletin is written in place; empty when a staged file replaces
   // it. Known once stage() has succeeded.
@@ -108,6 +117,9 @@ class BulletinFile {
   // run leaves the folder as it found it; a bulletin dropped without close()
   // is closed the same way.
   void close();
+  // What could not be removed beside it, each as "NAME (REASON)"; the next
+  // run that replaces the bulletin removes it.
+  std::vector<std::string> left_behind() const { return calls_->left_behind(); }
 
  private:
   friend Status replace_bulletins(std::span<BulletinFile* const> bulletins);

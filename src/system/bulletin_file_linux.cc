@@ -8,13 +8,11 @@
 // the rename (RENAME_NOREPLACE) of its complete staged file.
 #include <dirent.h>
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <linux/falloc.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -26,7 +24,9 @@
 
 #include "system/interrupts.h"
 #include "system/native_files.h"
+#include "system/posix_access.h"
 #include "system/posix_files.h"
+#include "system/posix_locks.h"
 #include "system/posix_removals.h"
 #include "system/posix_write.h"
 
@@ -96,159 +96,6 @@ void remove_leftovers(int folder, std::string_view name, uid_t bulletin_owner) {
     }
   }
   ::closedir(entries);
-}
-
-// Whether the process has `capability` in effect (root has them all).
-bool has_capability(int capability) {
-  __user_cap_header_struct header = {_LINUX_CAPABILITY_VERSION_3, 0};
-  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
-  if (::syscall(SYS_capget, &header, data) != 0) {
-    return ::geteuid() == 0;
-  }
-  return (data[capability / 32].effective & (1u << (capability % 32))) != 0;
-}
-
-bool in_my_groups(gid_t group) {
-  if (group == ::getegid()) {
-    return true;
-  }
-  int count = ::getgroups(0, nullptr);
-  std::vector<gid_t> groups(count > 0 ? static_cast<std::size_t>(count) : 0);
-  count = ::getgroups(count, groups.data());
-  return count > 0 && std::find(groups.begin(), groups.begin() + count, group) != groups.end();
-}
-
-// Whether this process may give a file of its own the extended attribute
-// `name`: user.* and the access list as its owner; trusted.* and security.*
-// with the capabilities root has. The SELinux label is passed: a new file
-// gets the folder's, which is the bulletin's as a rule, and a run sets it
-// only where it differs.
-bool may_give_attribute(std::string_view name) {
-  if (name.starts_with("trusted.")) {
-    return has_capability(CAP_SYS_ADMIN);
-  }
-  if (name == "security.capability") {
-    return has_capability(CAP_SETFCAP);
-  }
-  if (name.starts_with("security.") && name != "security.selinux") {
-    return has_capability(CAP_SYS_ADMIN);
-  }
-  return true;
-}
-
-// The names in a list of extended attributes as the system gives it, each
-// ended by a NUL.
-std::vector<std::string> attribute_names(const std::string& list) {
-  std::vector<std::string> names;
-  for (std::size_t at = 0; at < list.size();) {
-    std::size_t end = list.find('\0', at);
-    if (end == std::string::npos) {
-      end = list.size();
-    }
-    if (end > at) {
-      names.push_back(list.substr(at, end - at));
-    }
-    at = end + 1;
-  }
-  return names;
-}
-
-// Reads something the size of which the system tells first (a list of
-// names, an attribute's value) through `get`, called with a buffer and its
-// size as the system's *xattr calls are, and again should it have grown.
-template <typename Get>
-int read_sized(Get get, std::string* bytes) {
-  for (int tries = 0; tries < 4; ++tries) {
-    ssize_t size = get(nullptr, 0);
-    if (size < 0) {
-      return errno;
-    }
-    bytes->resize(static_cast<std::size_t>(size));
-    size = get(bytes->data(), bytes->size());
-    if (size >= 0) {
-      bytes->resize(static_cast<std::size_t>(size));
-      return 0;
-    }
-    if (errno != ERANGE) {
-      return errno;
-    }
-  }
-  return ERANGE;
-}
-
-struct Attribute {
-  std::string name;
-  std::string value;
-};
-
-// The extended attributes of the file open as `fd` that this process can
-// see, the access list among them. A file system without them has none.
-int read_attributes(int fd, std::vector<Attribute>* attributes) {
-  attributes->clear();
-  std::string list;
-  int error =
-      read_sized([fd](char* to, std::size_t size) { return ::flistxattr(fd, to, size); }, &list);
-  if (error == ENOTSUP) {
-    return 0;
-  }
-  if (error != 0) {
-    return error;
-  }
-  for (std::string& name : attribute_names(list)) {
-    Attribute attribute{std::move(name), ""};
-    const char* key = attribute.name.c_str();
-    error =
-        read_sized([fd, key](char* to, std::size_t size) { return ::fgetxattr(fd, key, to, size); },
-                   &attribute.value);
-    if (error == ENODATA) {
-      continue;  // gone meanwhile
-    }
-    if (error != 0) {
-      return error;
-    }
-    attributes->push_back(std::move(attribute));
-  }
-  return 0;
-}
-
-const Attribute* find_attribute(const std::vector<Attribute>& attributes, std::string_view name) {
-  for (const Attribute& attribute : attributes) {
-    if (attribute.name == name) {
-      return &attribute;
-    }
-  }
-  return nullptr;
-}
-
-std::string attribute_refusal(const std::string& name, int error) {
-  return "its attribute " + name + " could not be given to a new file (" + std::strerror(error) +
-         ")";
-}
-
-// Gives the staged file `fd` the bulletin's extended attributes, and takes
-// away those it got from its folder (a default access list) that the
-// bulletin lacks. Returns why not, or "".
-std::string give_attributes(int fd, const std::vector<Attribute>& wanted) {
-  std::vector<Attribute> present;
-  if (int error = read_attributes(fd, &present)) {
-    return std::string("a new file's extended attributes could not be read (") +
-           std::strerror(error) + ")";
-  }
-  for (const Attribute& extra : present) {
-    if (find_attribute(wanted, extra.name) == nullptr &&
-        ::fremovexattr(fd, extra.name.c_str()) != 0) {
-      return attribute_refusal(extra.name, errno);
-    }
-  }
-  for (const Attribute& attribute : wanted) {
-    const Attribute* already = find_attribute(present, attribute.name);
-    if ((already == nullptr || already->value != attribute.value) &&
-        ::fsetxattr(fd, attribute.name.c_str(), attribute.value.data(), attribute.value.size(),
-                    0) != 0) {
-      return attribute_refusal(attribute.name, errno);
-    }
-  }
-  return "";
 }
 
 // Flushes the entries of the folder open for reading as `fd`; a file system
@@ -391,7 +238,7 @@ class LinuxBulletin final : public BulletinCalls {
       error = write_all(staged.get(), bytes);
     }
     if (error == 0 && !missing()) {
-      error = give_what_decides_access(staged.get(), in_place);
+      error = give_what_decides_access(staged.get(), info_, attributes_, in_place);
     }
     if (error == 0 && in_place->empty() && ::fsync(staged.get()) != 0) {
       error = errno;
@@ -486,10 +333,20 @@ class LinuxBulletin final : public BulletinCalls {
   void remove_staged() override {
     for (auto [name, mark] : {std::pair{&staged_, &staged_mark_}, std::pair{&kept_, &kept_mark_}}) {
       if (!name->empty()) {
-        ::unlinkat(folder_.get(), name->c_str(), 0);
+        remove_name(*name);
       }
       forget(name, mark);
     }
+  }
+
+  std::vector<std::string> left_behind() const override { return left_behind_; }
+
+  // The record lock goes after last night's content was read, as closing
+  // that descriptor would have let it go. Devices and pipes take none.
+  Status hold_for_writing_in_place() override {
+    int error = S_ISREG(info_.st_mode) ? take_record_lock(fd_.get()) : 0;
+    return held_by_a_record_lock(error) ? held_by_another_program(path_, error, false)
+                                        : Status::success();
   }
 
   void release() override {
@@ -513,7 +370,7 @@ class LinuxBulletin final : public BulletinCalls {
         struct stat made;
         if (::fstat(staged->get(), &made) != 0) {
           int error = errno;
-          ::unlinkat(folder_.get(), name.c_str(), 0);
+          remove_name(name);
           return error;
         }
         staged_ = name;
@@ -526,28 +383,6 @@ class LinuxBulletin final : public BulletinCalls {
       }
     }
     return EEXIST;
-  }
-
-  // The owner where the user may give it (root may), the group, the
-  // permissions (which a change of owner may have cut), then the access
-  // list and the other extended attributes. What cannot be given leaves
-  // *in_place saying why. Returns 0 or the error number.
-  int give_what_decides_access(int staged, std::string* in_place) {
-    struct stat made;
-    if (::fstat(staged, &made) != 0) {
-      return errno;
-    }
-    if ((made.st_uid != info_.st_uid || made.st_gid != info_.st_gid) &&
-        ::fchown(staged, info_.st_uid, info_.st_gid) != 0) {
-      *in_place = std::string("its owner and group could not be given to a new file (") +
-                  std::strerror(errno) + ")";
-      return 0;
-    }
-    if (::fchmod(staged, info_.st_mode & 07777) != 0) {
-      return errno;
-    }
-    *in_place = give_attributes(staged, attributes_);
-    return 0;
   }
 
   void mark_staged(ino_t inode) {
@@ -573,7 +408,7 @@ class LinuxBulletin final : public BulletinCalls {
                   ? 0
                   : errno;
       if (error == 0) {
-        ::unlinkat(folder_.get(), staged_.c_str(), 0);
+        remove_name(staged_);
       } else if (error == EPERM || error == EOPNOTSUPP || error == EMLINK) {
         error = rename_if_free();
       }
@@ -648,8 +483,15 @@ class LinuxBulletin final : public BulletinCalls {
 
   void remove_kept() {
     if (!kept_.empty()) {
-      ::unlinkat(folder_.get(), kept_.c_str(), 0);
+      remove_name(kept_);
       forget(&kept_, &kept_mark_);
+    }
+  }
+
+  // A name that stays is kept for the run to tell.
+  void remove_name(const std::string& name) {
+    if (::unlinkat(folder_.get(), name.c_str(), 0) != 0 && errno != ENOENT) {
+      left_behind_.push_back(name + " (" + std::strerror(errno) + ")");
     }
   }
 
@@ -695,6 +537,7 @@ class LinuxBulletin final : public BulletinCalls {
   int staged_mark_ = -1;
   std::string kept_;  // the other name of last night's content, while it has one
   int kept_mark_ = -1;
+  std::vector<std::string> left_behind_;
 };
 
 // Opens the bulletin at `place` and holds it, and its folder where it is a
@@ -754,49 +597,6 @@ Status open_at_place(const std::string& path, Place& place,
 
 bool staged_name_fits(std::string_view name) {
   return 1 + name.size() + kStagedMark.size() + kStagedLetters <= NAME_MAX;
-}
-
-std::string why_written_in_place(const struct stat& bulletin, const struct stat& folder,
-                                 std::string_view name,
-                                 const std::vector<std::string>& attributes) {
-  if (!S_ISREG(bulletin.st_mode)) {
-    return std::string(kNotARegularFile);
-  }
-  if (bulletin.st_nlink > 1) {
-    return std::string(kOtherLinks);
-  }
-  if (!staged_name_fits(name)) {
-    return kStagedNameTooLong;
-  }
-  uid_t user = ::geteuid();
-  if ((folder.st_mode & S_ISVTX) != 0 && bulletin.st_uid != user && folder.st_uid != user &&
-      !has_capability(CAP_FOWNER)) {
-    return "its folder is sticky, and neither the bulletin nor the folder is yours";
-  }
-  if (bulletin.st_uid != user && !has_capability(CAP_CHOWN)) {
-    return "its owner (uid " + std::to_string(bulletin.st_uid) +
-           ") is not you, and only root may give a new file another owner";
-  }
-  if (!in_my_groups(bulletin.st_gid) && !has_capability(CAP_CHOWN)) {
-    return "its group (gid " + std::to_string(bulletin.st_gid) +
-           ") is not one of yours, so a new file could not have it";
-  }
-  for (const std::string& attribute : attributes) {
-    if (!may_give_attribute(attribute)) {
-      return "its attribute " + attribute + " could not be given to a new file";
-    }
-  }
-  return "";
-}
-
-std::vector<std::string> attribute_names_at(const std::string& path) {
-  std::string list;
-  if (read_sized(
-          [&path](char* to, std::size_t size) { return ::listxattr(path.c_str(), to, size); },
-          &list) != 0) {
-    return {};
-  }
-  return attribute_names(list);
 }
 
 Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) {

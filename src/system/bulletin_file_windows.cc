@@ -287,16 +287,22 @@ class WindowsBulletin final : public BulletinCalls {
   }
 
   // The name goes before its mark, so an interrupt between the two finds
-  // nothing to remove.
+  // nothing to remove. A name that stays is kept for the run to tell.
   void remove_staged() override {
     for (auto [name, mark] :
          {std::pair{&staged_, &staged_mark_}, std::pair{&backup_, &backup_mark_}}) {
-      if (!name->empty()) {
-        ::DeleteFileW(name->c_str());
+      if (!name->empty() && !::DeleteFileW(name->c_str())) {
+        left(*name, ::GetLastError());
       }
       forget(name, mark);
     }
   }
+
+  std::vector<std::string> left_behind() const override { return left_behind_; }
+
+  // The bulletin is open with no sharing at all: no other program has it
+  // open to lock any part of it.
+  Status hold_for_writing_in_place() override { return Status::success(); }
 
   void release() override {
     handle_.close();
@@ -304,6 +310,14 @@ class WindowsBulletin final : public BulletinCalls {
   }
 
  private:
+  void left(const std::wstring& path, DWORD error) {
+    if (error != ERROR_FILE_NOT_FOUND) {
+      std::string shown;
+      to_oem_code_page(path.substr(name_start(path)), &shown);
+      left_behind_.push_back(shown + " (" + system_message(error) + ")");
+    }
+  }
+
   static void forget(std::wstring* name, int* mark) {
     unmark_for_removal(*mark);
     *mark = -1;
@@ -418,6 +432,7 @@ class WindowsBulletin final : public BulletinCalls {
   int staged_mark_ = -1;
   std::wstring backup_;  // where last night's content goes, while it may be there
   int backup_mark_ = -1;
+  std::vector<std::string> left_behind_;
 };
 
 // Sharing only deletion denies reading and writing to everyone else for as

@@ -15,11 +15,10 @@
 namespace quorveld {
 namespace {
 
-// A closed pipe (EPIPE, with SIGPIPE ignored), a full disk or a vanished
-// terminal: nobody is left to tell, and the run's result is its exit code.
-void write_to(int fd, std::string_view bytes) {
-  write_all(fd, bytes);
-}
+// The first error of a write to standard output, and whether anything was
+// written to it at all.
+int standard_output_error = 0;
+bool standard_output_written = false;
 
 // A terminal that names itself "dumb" (an editor's shell buffer, for one)
 // shows escape sequences as text.
@@ -42,12 +41,33 @@ bool standard_output_takes_sequences() {
   return ::isatty(STDOUT_FILENO) && terminal_understands_escapes();
 }
 
+// A closed pipe (EPIPE, with SIGPIPE ignored), a full disk or a vanished
+// terminal: the bytes are lost, and close_standard_output() says so.
 void write_to_standard_output(std::string_view bytes) {
-  write_to(STDOUT_FILENO, bytes);
+  standard_output_written = standard_output_written || !bytes.empty();
+  int error = write_all(STDOUT_FILENO, bytes);
+  standard_output_error = standard_output_error != 0 ? standard_output_error : error;
 }
 
+// Nobody is left to tell of a failure here: the exit code says it all.
 void write_standard_error(std::string_view bytes) {
-  write_to(STDERR_FILENO, bytes);
+  write_all(STDERR_FILENO, bytes);
+}
+
+// A close can lose only what was written: a standard output that was closed
+// before the program started, or that fails to close with nothing written
+// to it (--output puts the table in a file), loses nothing. After an
+// interrupted close the descriptor is gone all the same, with nothing
+// reported lost.
+StandardOutputFate close_standard_output() {
+  int error = standard_output_error;
+  if (error == 0 && ::close(STDOUT_FILENO) != 0 && errno != EINTR && standard_output_written) {
+    error = errno;
+  }
+  if (error == 0) {
+    return {};
+  }
+  return {Status::from_errno(Operation::kWrite, kStandardOutputName, error), error == EPIPE};
 }
 
 }  // namespace quorveld

@@ -14,6 +14,7 @@
 #include "system/interrupts.h"
 #include "system/native_console.h"
 #include "system/standard_error.h"
+#include "system/windows_files.h"
 #include "system/windows_write.h"
 
 namespace quorveld {
@@ -59,13 +60,14 @@ DWORD write_with_line_ends(HANDLE handle, std::string_view bytes) {
   return write_all(handle, std::string_view(buffer, used));
 }
 
-// A closed pipe, a full disk or a vanished console: nobody is left to tell,
-// and the run's result is its exit code.
-void write_to(DWORD which, std::string_view bytes) {
+// Returns 0, or the error of the write that failed.
+DWORD write_to(DWORD which, std::string_view bytes) {
   HANDLE handle = ::GetStdHandle(which);
-  static_cast<void>(is_console(handle) ? write_all(handle, bytes)
-                                       : write_with_line_ends(handle, bytes));
+  return is_console(handle) ? write_all(handle, bytes) : write_with_line_ends(handle, bytes);
 }
+
+// The first error of a write to standard output.
+DWORD standard_output_error = 0;
 
 }  // namespace
 
@@ -103,11 +105,29 @@ void restore_console_mode() {
   }
 }
 
+// A closed pipe, a full disk or a vanished console: the bytes are lost, and
+// close_standard_output() says so. With nothing to write, nothing is tried,
+// so a missing standard output fails only where it was needed.
 void write_to_standard_output(std::string_view bytes) {
-  write_to(STD_OUTPUT_HANDLE, bytes);
+  if (!bytes.empty()) {
+    DWORD error = write_to(STD_OUTPUT_HANDLE, bytes);
+    standard_output_error = standard_output_error != 0 ? standard_output_error : error;
+  }
 }
 
+// Nobody is left to tell of a failure here: the exit code says it all.
 void write_standard_error(std::string_view bytes) {
-  write_to(STD_ERROR_HANDLE, bytes);
+  static_cast<void>(write_to(STD_ERROR_HANDLE, bytes));
+}
+
+// WriteFile keeps nothing back, so what did not reach standard output failed
+// in its write; the handle is left to the end of the process.
+StandardOutputFate close_standard_output() {
+  DWORD error = standard_output_error;
+  if (error == 0) {
+    return {};
+  }
+  return {failure(Operation::kWrite, kStandardOutputName, error),
+          error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE};
 }
 }  // namespace quorveld

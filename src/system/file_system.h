@@ -36,7 +36,20 @@ class InputFile {
   // only at the end of the file. Fails when positional() is false.
   virtual Status read_at(std::uint64_t offset, char* buffer, std::size_t capacity,
                          std::size_t* count);
+  // Why the file, looked at now, is no longer what was opened: it is smaller
+  // than size() ("it has 120 bytes now, 3400 when it was opened"), or its
+  // path names another file now, or none. Empty while it is as it was or
+  // has only grown, and for what has no size to compare (a pipe).
+  virtual std::string changed_since_opened() const { return ""; }
 };
+
+// The words of changed_since_opened() for a file that is smaller now.
+inline std::string smaller_than_opened(std::uint64_t now, std::uint64_t opened) {
+  return "it has " + std::to_string(now) + " bytes now, " + std::to_string(opened) +
+         " when it was opened";
+}
+inline constexpr const char* kRenamedSinceOpened = "another file has its name now";
+inline constexpr const char* kGoneSinceOpened = "nothing has its name now";
 
 inline Status InputFile::read_at(std::uint64_t, char*, std::size_t, std::size_t* count) {
   *count = 0;

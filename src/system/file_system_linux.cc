@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "system/native_files.h"
+#include "system/posix_access.h"
 #include "system/posix_files.h"
 
 namespace quorveld {
@@ -51,6 +52,22 @@ class PosixInputFile final : public InputFile {
   FileId id() const override { return id_; }
   std::uint64_t size() const override { return size_; }
   bool positional() const override { return regular_; }
+
+  // The path is looked up as the open did, links followed.
+  std::string changed_since_opened() const override {
+    struct stat now;
+    if (!regular_ || ::fstat(fd_.get(), &now) != 0) {
+      return "";
+    }
+    if (static_cast<std::uint64_t>(now.st_size) < size_) {
+      return smaller_than_opened(static_cast<std::uint64_t>(now.st_size), size_);
+    }
+    struct stat named;
+    if (::stat(path_.c_str(), &named) != 0) {
+      return errno == ENOENT ? kGoneSinceOpened : "";
+    }
+    return id_of(named) == id_ ? "" : kRenamedSinceOpened;
+  }
 
   Status read_at(std::uint64_t offset, char* buffer, std::size_t capacity,
                  std::size_t* count) override {

@@ -51,6 +51,29 @@ class WindowsInputFile final : public InputFile {
   std::uint64_t size() const override { return size_; }
   bool positional() const override { return disk_file_; }
 
+  // The path is opened again for its attributes alone, denying nothing.
+  std::string changed_since_opened() const override {
+    LARGE_INTEGER now = {};
+    if (!disk_file_ || !::GetFileSizeEx(handle_.get(), &now)) {
+      return "";
+    }
+    if (static_cast<std::uint64_t>(now.QuadPart) < size_) {
+      return smaller_than_opened(static_cast<std::uint64_t>(now.QuadPart), size_);
+    }
+    std::wstring wide;
+    if (!wide_path(path_, &wide)) {
+      return "";
+    }
+    FileHandle named(::CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!named.valid()) {
+      DWORD error = ::GetLastError();
+      return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kGoneSinceOpened : "";
+    }
+    return info_of(named.get()).id == id_ ? "" : kRenamedSinceOpened;
+  }
+
   // ReadFile at an offset of its own: on a handle opened for synchronous
   // reading the system keeps concurrent reads apart.
   Status read_at(std::uint64_t offset, char* buffer, std::size_t capacity,

@@ -63,16 +63,6 @@ struct Place {
 // `planted` tells a refused link.
 int find_place(const std::string& path, Place* place, bool* planted);
 
-// Why the bulletin `bulletin`, named `name` in `folder`, is written in place
-// rather than replaced through a staged file, as far as its kind, its links,
-// its owner and group, the folder's sticky bit and the names of its extended
-// attributes (`attributes`) tell; "" when nothing of that stands in the way.
-// The run asks before it stages a bulletin, and --check the same.
-std::string why_written_in_place(const struct stat& bulletin, const struct stat& folder,
-                                 std::string_view name, const std::vector<std::string>& attributes);
-// The names of the extended attributes of the file at `path` (links
-// followed) that this process can see.
-std::vector<std::string> attribute_names_at(const std::string& path);
 // Whether a staged file's name for the bulletin `name` fits in a folder; a
 // missing bulletin whose does not cannot be made.
 bool staged_name_fits(std::string_view name);

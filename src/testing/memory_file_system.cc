@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace quorveld {
@@ -16,6 +17,10 @@ struct MemoryFileSystem::Entry {
   bool in_place = false;
   bool deny_reading = false;
   std::size_t fail_reads_at = std::string::npos;
+  // What change_while_read() arranged: done by the first read at or past
+  // `change_at`.
+  std::size_t change_at = std::string::npos;
+  std::function<void()> change;
 };
 
 namespace {
@@ -40,11 +45,14 @@ class OpenCount {
 class MemoryInputFile final : public InputFile {
  public:
   MemoryInputFile(std::string path, std::shared_ptr<MemoryFileSystem::Entry> entry,
-                  std::size_t read_limit, std::shared_ptr<int> open_count)
+                  std::size_t read_limit, std::shared_ptr<int> open_count,
+                  const MemoryFileSystem* files)
       : path_(std::move(path)),
         entry_(std::move(entry)),
         read_limit_(read_limit),
-        open_(std::move(open_count)) {}
+        opened_size_(entry_->bytes.size()),
+        open_(std::move(open_count)),
+        files_(files) {}
 
   Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
     Status status = read_at(position_, buffer, capacity, count);
@@ -53,13 +61,28 @@ class MemoryInputFile final : public InputFile {
   }
 
   FileId id() const override { return entry_->id; }
-  std::uint64_t size() const override { return entry_->bytes.size(); }
+  std::uint64_t size() const override { return opened_size_; }
   bool positional() const override { return true; }
+
+  std::string changed_since_opened() const override {
+    if (entry_->bytes.size() < opened_size_) {
+      return smaller_than_opened(entry_->bytes.size(), opened_size_);
+    }
+    if (!files_->exists(path_)) {
+      return kGoneSinceOpened;
+    }
+    return files_->id_of(path_) == entry_->id ? "" : kRenamedSinceOpened;
+  }
 
   Status read_at(std::uint64_t offset, char* buffer, std::size_t capacity,
                  std::size_t* count) override {
     *count = 0;
     std::size_t at = static_cast<std::size_t>(std::min<std::uint64_t>(offset, SIZE_MAX));
+    if (at >= entry_->change_at && entry_->change) {
+      std::function<void()> change = std::move(entry_->change);
+      entry_->change = nullptr;
+      change();
+    }
     if (at >= entry_->fail_reads_at) {
       return Status::failure(Operation::kRead, path_, "Input/output error");
     }
@@ -80,8 +103,10 @@ class MemoryInputFile final : public InputFile {
   std::string path_;
   std::shared_ptr<MemoryFileSystem::Entry> entry_;
   std::size_t read_limit_;
+  std::size_t opened_size_;
   std::size_t position_ = 0;
   OpenCount open_;
+  const MemoryFileSystem* files_;
 };
 
 }  // namespace
@@ -125,6 +150,8 @@ class MemoryBulletin final : public BulletinCalls {
     *bytes = entry_->bytes;
     return !entry_->deny_reading;
   }
+
+  Status hold_for_writing_in_place() override { return Status::success(); }
 
   Status swap_in(bool* reversible, bool*) override {
     event("replace ");
@@ -181,6 +208,7 @@ class MemoryBulletin final : public BulletinCalls {
   }
 
   void remove_staged() override {}
+  std::vector<std::string> left_behind() const override { return {}; }
 
   void release() override {
     if (open_) {
@@ -301,6 +329,23 @@ void MemoryFileSystem::limit_reads_to(std::size_t bytes) {
   read_limit_ = bytes;
 }
 
+void MemoryFileSystem::change_while_read(const std::string& path, std::size_t offset,
+                                         std::string bytes, bool as_another_file) {
+  std::shared_ptr<Entry> entry = entries_.at(path);
+  entry->change_at = offset;
+  entry->change = [this, path, entry = entry.get(), bytes = std::move(bytes), as_another_file] {
+    if (as_another_file) {
+      add_file(path, bytes);
+    } else {
+      entry->bytes = bytes;
+    }
+  };
+}
+
+FileId MemoryFileSystem::id_of(const std::string& path) const {
+  return entries_.at(path)->id;
+}
+
 bool MemoryFileSystem::exists(const std::string& path) const {
   return entries_.count(path) > 0;
 }
@@ -331,7 +376,7 @@ Status MemoryFileSystem::open_for_reading(const std::string& kind, const std::st
   if (found->second->directory) {
     return Status::failure(Operation::kOpenForReading, path, "Is a directory");
   }
-  *file = std::make_unique<MemoryInputFile>(path, found->second, read_limit_, open_count_);
+  *file = std::make_unique<MemoryInputFile>(path, found->second, read_limit_, open_count_, this);
   return Status::success();
 }
 

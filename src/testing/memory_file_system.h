@@ -59,8 +59,16 @@ class MemoryFileSystem final : public FileSystem {
   void keep_in_place(const std::string& path);
   // Every read delivers at most this many bytes, as a pipe may.
   void limit_reads_to(std::size_t bytes);
+  // The first read of this file at or past `offset` finds it changed, as a
+  // log that is cut or rotated while it is read: its content is `bytes`
+  // from then on, or, `as_another_file`, another file with `bytes` has its
+  // name and the open one stays as it was.
+  void change_while_read(const std::string& path, std::size_t offset, std::string bytes,
+                         bool as_another_file = false);
 
   bool exists(const std::string& path) const;
+  // The id of the file at `path`, which must exist.
+  FileId id_of(const std::string& path) const;
   // The bytes of a file; empty when it does not exist.
   std::string contents(const std::string& path) const;
   // Every open that succeeded or was attempted, in order, as "config PATH",

@@ -65,7 +65,17 @@ inline std::int64_t reference_count(std::string_view value) {
   return static_cast<std::int64_t>(number);
 }
 
+// A total at either limit stays there, whatever is added; so does one that a
+// count at the limit takes there.
+inline bool stuck_at_a_limit(std::int64_t value) {
+  return value == std::numeric_limits<std::int64_t>::max() ||
+         value == std::numeric_limits<std::int64_t>::min();
+}
+
 inline std::int64_t clamp_add(std::int64_t a, std::int64_t b) {
+  if (stuck_at_a_limit(a) || stuck_at_a_limit(b)) {
+    return stuck_at_a_limit(a) ? a : b;
+  }
   __int128 sum = static_cast<__int128>(a) + b;
   sum = std::min<__int128>(sum, std::numeric_limits<std::int64_t>::max());
   sum = std::max<__int128>(sum, std::numeric_limits<std::int64_t>::min());

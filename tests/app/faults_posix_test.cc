@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "check/report_lines.h"
+#include "input/log_parallel_scan.h"
 #include "support/config_file.h"
 #include "support/example.h"
 #include "support/fault_fixtures.h"
@@ -176,7 +177,7 @@ class Started {
 
  public:
   explicit Started(const ScratchFolder& folder, const Start& start = {})
-      : output_(folder.path() + ".out"),
+      : output_(output_path(folder)),
         errors_(folder.path() + ".err"),
         program_("cd '" + folder.path() + "' && " + leak_check_off(start) + start.limits +
                      " exec " + start.tracer + " " + program_command() + " " + start.arguments +
@@ -194,11 +195,15 @@ class Started {
   bool signal(int signal) const { return program_.signal(signal); }
   // The same for the program under a tracer, the tracer's only child.
   bool signal_traced(int signal) const { return program_.signal_its_child(signal); }
+  // The program under a tracer; -1 until the tracer has started it.
+  pid_t traced_pid() const { return program_.its_child(); }
   // Waits for the program to end, within the time limit, and returns its
   // wait status (-1 when it did not end in time, and the test fails).
   int wait() { return program_.wait(); }
   std::string errors() const { return read_whole_file(errors_); }
   std::string output() const { return read_whole_file(output_); }
+  // The file standard output goes to, beside `folder`.
+  static std::string output_path(const ScratchFolder& folder) { return folder.path() + ".out"; }
   // Whether the program has ended, without waiting for it or reaping it.
   bool ended() const {
     siginfo_t info = {};
@@ -312,8 +317,11 @@ std::string stretched(const std::string& calls, int milliseconds) {
          ":delay_exit=" + std::to_string(milliseconds * 1000);
 }
 
-// The bulletins of a complete run in `folder`, by name.
+// Puts the configuration and the log in `folder`, and returns the bulletins
+// of a complete run there, by name.
 std::map<std::string, std::string> tonights(const ScratchFolder& folder) {
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
   EXPECT_EQ(run_program(folder).exit_code, 0);
   std::map<std::string, std::string> bulletins;
   for (const auto& [name, bytes] : kLastNight) {
@@ -331,8 +339,6 @@ TEST(FaultsOnPosix, SigkillWhileTheBulletinsAreReplacedLeavesEachWhole) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   std::set<std::string> mixes;
   for (int moment = 0; moment < 10; ++moment) {
@@ -369,8 +375,6 @@ TEST(FaultsOnPosix, AnInterruptDuringTheRenamesWaitsUntilEveryBulletinIsNew) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   put_last_night(folder);
   Started program(folder, {.tracer = stretched("renameat2", 200)});
@@ -421,15 +425,17 @@ const Before kBefore[] = {
 // exchange two files, one that cannot (renameat2 refused with EINVAL, as NFS
 // does), one without hard links either (also linkat refused, as exFAT
 // does); and the calls of the replace that can fail on each (the closes
-// are the same on all).
+// are the same on all; the removals of last night's content differ).
 struct FileSystemKind {
   const char* name;
   std::string strace;  // strace's words that make it so
   std::vector<std::string> calls;
 };
-const FileSystemKind kExchanges = {"", "", {"renameat2", "rename", "renameat", "fsync", "close"}};
-const FileSystemKind kNoExchange = {
-    "without an exchange", " -e inject=renameat2:error=EINVAL", {"renameat", "linkat", "fsync"}};
+const FileSystemKind kExchanges = {
+    "", "", {"renameat2", "rename", "renameat", "fsync", "close", "unlinkat"}};
+const FileSystemKind kNoExchange = {"without an exchange",
+                                    " -e inject=renameat2:error=EINVAL",
+                                    {"renameat", "linkat", "fsync", "unlinkat"}};
 const FileSystemKind kNoLinks = {"without an exchange or hard links",
                                  " -e inject=renameat2:error=EINVAL -e inject=linkat:error=EPERM",
                                  {}};
@@ -482,6 +488,25 @@ std::optional<int> exit_code_under_fault(Started& program) {
   return code;
 }
 
+// What a run with a fault injected could not remove beside the files it
+// replaces: each file named on standard error, and every one removed by the
+// next run (given `next_run`); a row that left any is counted in `seen`.
+void expect_leftovers_named_and_removed(const ScratchFolder& folder, Started& program,
+                                        const std::string& row,
+                                        const std::vector<std::string>& next_run,
+                                        std::map<std::string, int>* seen) {
+  const Names left = staged_files_in(folder);
+  for (const std::string& name : left) {
+    EXPECT_NE(program.errors().find(": left behind beside it: " + name + " ("), std::string::npos)
+        << row << ": " << name << " left unnamed: " << program.errors();
+  }
+  if (!left.empty()) {
+    EXPECT_EQ(run_program(folder, next_run).exit_code, 0) << row;
+    EXPECT_EQ(staged_files_in(folder), Names{}) << row << ": not removed by the next run";
+    ++(*seen)["left behind, named"];
+  }
+}
+
 // How the runs with a fault injected ended, by outcome, on the test's
 // output.
 void say_injected_faults(const std::map<std::string, int>& seen) {
@@ -492,19 +517,72 @@ void say_injected_faults(const std::map<std::string, int>& seen) {
   std::printf("\n");
 }
 
-// Each call of the replace that can fail (every rename, link, flush and
-// close a run makes) fails in turn, on a file system that can exchange two
-// files and on one that cannot: every run ends with exit 1 and every
-// bulletin as it was (a missing one still missing, an empty one still there
-// and empty), or with exit 0 and every bulletin tonight's, and leaves no
-// staged file.
+// A log cut (as logrotate's copytruncate cuts it) or rotated while the run
+// reads it, its reads slowed, in one pass and by several threads: the run
+// fails and every bulletin stays last night's, where the totals would have
+// been those of a part, or of pieces that add up to no state the log ever
+// had.
+TEST(FaultsOnPosix, ALogCutOrRotatedWhileItIsReadChangesNoBulletin) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  struct Row {
+    const char* name;
+    int threads;
+    std::uint64_t size;  // of the log, whole runs
+    const char* change;  // shell words run in the folder
+    const char* reason;  // how the reason in the line starts
+  };
+  const Row rows[] = {
+      {"cut, one pass", 1, 1 << 20, "truncate -s 100 MAIL.LOG",
+       "the log changed while it was read ("},
+      {"cut, four threads", 4, kParallelLogSize, "truncate -s 100 MAIL.LOG",
+       "the log changed while it was read ("},
+      {"rotated, one pass", 1, 1 << 20, "cp MAIL.LOG NEW.LOG && mv NEW.LOG MAIL.LOG",
+       "the log changed while it was read (another file has its name now)"},
+  };
+  for (const Row& row : rows) {
+    ScratchFolder folder;
+    folder.put("QUORVELD.CFG", config_file());
+    put_last_night(folder);
+    std::string log;
+    while (log.size() < row.size) {
+      log += kLog;
+    }
+    folder.put("MAIL.LOG", log);
+    log.clear();
+    Started program(folder,
+                    {.limits = "export QUORVELD_THREADS=" + std::to_string(row.threads) + ";",
+                     .tracer = stretched("read,pread64", row.threads > 1 ? 20 : 100)});
+    // Only once the run holds the log open does a change come while it reads.
+    ASSERT_TRUE(wait_until([&] {
+      pid_t pid = program.traced_pid();
+      return (pid > 0 && has_open(pid, folder.path("MAIL.LOG"))) || program.ended();
+    })) << row.name;
+    ASSERT_EQ(run_shell("cd " + quoted(folder.path()) + " && " + row.change), 0) << row.name;
+    int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+        << row.name << ": " << wait_status_words(status);
+    EXPECT_TRUE(
+        program.errors().starts_with("quorveld: MAIL.LOG: cannot read: " + std::string(row.reason)))
+        << row.name << ": " << program.errors();
+    expect_last_night(folder, row.name);
+    EXPECT_EQ(staged_files_in(folder), Names{}) << row.name;
+  }
+}
+
+// Each call of the replace that can fail (every rename, link, flush, close
+// and removal a run makes) fails in turn, on a file system that can
+// exchange two files and on one that cannot: every run ends with exit 1 and
+// every bulletin as it was (a missing one still missing, an empty one still
+// there and empty), or with exit 0 and every bulletin tonight's, and leaves
+// no staged file, but for one it could not remove, which standard error
+// names and the next run removes.
 TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
   if (std::string why = why_no_strace(); !why.empty()) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   std::map<std::string, int> seen;
   for (const FileSystemKind* kind : {&kExchanges, &kNoExchange}) {
@@ -526,7 +604,7 @@ TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
           const std::map<std::string, std::string> after = bulletins_in(folder);
           EXPECT_TRUE((code == 0 && after == tonight) || (code == 1 && after == before))
               << row << ": exit code " << code << ", " << program.errors();
-          EXPECT_EQ(staged_files_in(folder), Names{}) << row;
+          expect_leftovers_named_and_removed(folder, program, row, {}, &seen);
           ++seen[code == 0 ? "exit 0, all new" : code == 1 ? "exit 1, all old" : "else"];
         }
       }
@@ -580,7 +658,9 @@ TEST(FaultsOnPosix, EachFailedCallOfTheOutputsReplaceLeavesItOldOrNew) {
                 << row << ": " << program.errors();
           }
           EXPECT_EQ(program.output(), "") << row;
-          EXPECT_EQ(staged_files_in(folder), Names{}) << row;
+          expect_leftovers_named_and_removed(folder, program, row,
+                                             {"--json", "--output", "stats.json", "QUORVELD.CFG"},
+                                             &seen);
           ++seen[code == 0 ? "exit 0, new" : code == 1 ? "exit 1, old" : "else"];
         }
       }
@@ -588,6 +668,62 @@ TEST(FaultsOnPosix, EachFailedCallOfTheOutputsReplaceLeavesItOldOrNew) {
   }
   say_injected_faults(seen);
   EXPECT_GT(seen["exit 1, old"], 0) << "no fault was met";
+}
+
+// Standard output that takes nothing (a full disk, a reader gone, a close
+// that fails late), made so for it alone (strace's -P): every command says
+// so, and every one but the run fails, as its output is lost; the run keeps
+// its exit code, as its bulletins are tonight's, and passes over a reader
+// that went away. A run with nothing to show writes nothing and loses
+// nothing.
+TEST(FaultsOnPosix, AStandardOutputThatTakesNothingIsSaid) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  struct Row {
+    std::string arguments;
+    const char* call;
+    const char* error;
+    int exit_code;
+    std::string reason;  // of the line on standard error; none when empty
+  };
+  std::vector<Row> rows = {
+      {"QUORVELD.CFG", "write", "ENOSPC", 0, "No space left on device"},
+      {"QUORVELD.CFG", "write", "EPIPE", 0, ""},
+      {"--quiet QUORVELD.CFG", "write", "ENOSPC", 0, ""},
+      {"--json", "write", "ENOSPC", 1, "No space left on device"},
+      {"--json", "write", "EPIPE", 1, "Broken pipe"},
+      {"--json", "close", "EIO", 1, "Input/output error"},
+      {"--days", "write", "ENOSPC", 1, "No space left on device"},
+      {"--check", "write", "ENOSPC", 1, "No space left on device"},
+      {"--help", "write", "ENOSPC", 1, "No space left on device"},
+      {"--version", "write", "EIO", 1, "Input/output error"},
+  };
+  const std::string preview = folder.path("preview");
+  if (run_program(folder, {"--preview", preview}).exit_code == 0) {
+    rows.push_back(
+        {"--preview " + quoted(preview), "write", "ENOSPC", 1, "No space left on device"});
+  }
+  for (const Row& row : rows) {
+    const std::string what = row.arguments + ", " + row.call + " " + row.error;
+    put_last_night(folder);
+    const std::string output = Started::output_path(folder);
+    Started program(folder, {.arguments = row.arguments,
+                             .tracer = "strace -f -qq -o /dev/null -P " + quoted(output) +
+                                       " -e trace=" + row.call + " -e inject=" + row.call +
+                                       ":error=" + row.error});
+    int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == row.exit_code)
+        << what << ": " << wait_status_words(status);
+    EXPECT_EQ(
+        program.errors(),
+        row.reason.empty() ? "" : "quorveld: standard output: cannot write: " + row.reason + "\n")
+        << what;
+    const bool a_run = row.arguments.ends_with("QUORVELD.CFG");
+    EXPECT_EQ(bulletins_in(folder), a_run ? tonight : kLastNight) << what;
+  }
 }
 
 // When putting last night's back fails too, standard error has a line for
@@ -598,8 +734,6 @@ TEST(FaultsOnPosix, ASecondFaultSaysWhichNightEachBulletinHolds) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   struct Case {
     const FileSystemKind& kind;
@@ -642,6 +776,38 @@ TEST(FaultsOnPosix, ASecondFaultSaysWhichNightEachBulletinHolds) {
     }
     EXPECT_FALSE(std::getline(lines, line)) << row << ": " << line;
   }
+}
+
+// A staged file whose close fails (a file system that tells a failed write
+// only then, as NFS may) is no complete bulletin: the run fails before any
+// swap, every bulletin as it was.
+TEST(FaultsOnPosix, AStagedFileThatFailsToCloseFailsTheRun) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  put_last_night(folder);
+  int when = 0;
+  bool found = false;
+  for (const std::string& line : trace_of_a_run(folder, "-y -e trace=close", "")) {
+    ++when;
+    if (line.find("/.OUT.ANS.quorveld-") != std::string::npos) {
+      found = true;
+      break;
+    }
+  }
+  ASSERT_TRUE(found) << "no close of a staged file in the trace";
+  put_last_night(folder);
+  Started program(folder, {.tracer = "strace -f -qq -o /dev/null -e trace=close -e "
+                                     "inject=close:error=EIO:when=" +
+                                     std::to_string(when)});
+  int status = program.wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << wait_status_words(status);
+  EXPECT_EQ(program.errors(), "quorveld: OUT.ANS: cannot close: Input/output error\n");
+  expect_last_night(folder, "close " + std::to_string(when));
+  EXPECT_EQ(staged_files_in(folder), Names{});
 }
 
 // The system calls of a run, as strace shows them with each descriptor's
@@ -735,8 +901,6 @@ TEST(FaultsOnPosix, AKilledFirstRunLeavesNoEmptyBulletin) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   std::set<std::string> seen;
   for (int moment = 0; moment < 10; ++moment) {
@@ -769,8 +933,6 @@ TEST(FaultsOnPosix, AnInterruptAtAnyMomentLeavesNoStagedFile) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   std::map<std::string, int> seen;
   for (int moment = -1; moment < 14; ++moment) {
@@ -862,8 +1024,6 @@ TEST(FaultsOnPosix, InAStickyFolderAnotherUsersBulletinIsWrittenInPlace) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   put_last_night(folder);
   ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
@@ -907,8 +1067,6 @@ TEST(FaultsOnPosix, WhoMayReadABulletinStaysAfterARun) {
   }
   const bool have_setfacl = std::system("command -v setfacl >/dev/null 2>&1") == 0;
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
-  folder.put("MAIL.LOG", kLog);
   const std::map<std::string, std::string> tonight = tonights(folder);
   put_last_night(folder);
   if (::setxattr(folder.path("OUT.ANS").c_str(), "user.probe", "1", 1, 0) != 0) {
@@ -965,6 +1123,126 @@ TEST(FaultsOnPosix, WhoMayReadABulletinStaysAfterARun) {
   }
   EXPECT_TRUE(reads(4323, folder.path("OUT.RIP"), tonight.at("OUT.RIP")))
       << "the board's user owns the bulletins a group member wrote";
+}
+
+// A folder's default access list goes to every file made in it, the staged
+// files too; a bulletin that had no access list of its own gets none from a
+// run.
+TEST(FaultsOnPosix, AFoldersDefaultAccessListIsNotGivenToABulletin) {
+  if (std::system("command -v setfacl >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "setfacl is missing (Debian package acl)";
+  }
+  ScratchFolder folder;
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  put_last_night(folder);
+  if (run_shell("setfacl -d -m u:65534:rwx " + quoted(folder.path()) + " 2>/dev/null") != 0) {
+    GTEST_SKIP() << "the file system of " << folder.path() << " has no access lists";
+  }
+  ASSERT_EQ(run_program(folder).exit_code, 0);
+  EXPECT_EQ(bulletins_in(folder), tonight);
+  for (const auto& [name, bytes] : kLastNight) {
+    EXPECT_EQ(attribute_of(folder.path(name), "system.posix_acl_access"), "") << name;
+  }
+}
+
+ino_t inode_of(const std::string& path) {
+  struct stat info {};
+  ::stat(path.c_str(), &info);
+  return info.st_ino;
+}
+
+// A file system that cannot change a file's permissions, owner or
+// attributes (FAT through FUSE has no chmod: ENOSYS; others say EOPNOTSUPP),
+// as strace makes it: where the staged file has the bulletin's value
+// already, nothing is changed and the bulletin replaced; where it would
+// change something, the bulletin is written in place (the same file) and
+// keeps what it had. Never a run that fails.
+TEST(FaultsOnPosix, AFileSystemThatCannotChangeModesOrOwnersStillTakesTheBulletins) {
+  if (std::string why = why_no_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  const uid_t me = ::geteuid();
+  const gid_t my_group = ::getegid();
+  struct Row {
+    const char* name;
+    const char* call;
+    const char* error;
+    Owner owner;            // of OUT.ANS, before and after
+    const char* attribute;  // a user attribute OUT.ANS has, or none
+    bool in_place;
+  };
+  const Row rows[] = {
+      {"permissions to change", "fchmod", "ENOSYS", {me, my_group, 0644}, nullptr, true},
+      {"permissions a new file has", "fchmod", "EOPNOTSUPP", {me, my_group, 0600}, nullptr, false},
+      {"another owner", "fchown", "ENOSYS", {4321, 4321, 0600}, nullptr, true},
+      {"an attribute", "fsetxattr", "EOPNOTSUPP", {me, my_group, 0600}, "user.board", true},
+  };
+  for (const Row& row : rows) {
+    put_last_night(folder);
+    if (row.owner.uid != me && me != 0) {
+      std::printf("[ SKIPPED  ] %s: needs root to give a bulletin another owner\n", row.name);
+      continue;
+    }
+    give(folder.path("OUT.ANS"), row.owner);
+    if (row.attribute != nullptr &&
+        ::setxattr(folder.path("OUT.ANS").c_str(), row.attribute, "door 7", 6, 0) != 0) {
+      std::printf("[ SKIPPED  ] %s: no user attributes here: %s\n", row.name, std::strerror(errno));
+      continue;
+    }
+    const ino_t before = inode_of(folder.path("OUT.ANS"));
+    Started program(folder,
+                    {.tracer = "strace -f -qq -o /dev/null -e trace=" + std::string(row.call) +
+                               " -e inject=" + row.call + ":error=" + row.error});
+    int status = program.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << row.name << ": " << wait_status_words(status) << ", " << program.errors();
+    EXPECT_EQ(bulletins_in(folder), tonight) << row.name;
+    EXPECT_EQ(owner_of(folder.path("OUT.ANS")), row.owner) << row.name;
+    EXPECT_EQ(inode_of(folder.path("OUT.ANS")) == before, row.in_place) << row.name;
+    if (row.attribute != nullptr) {
+      EXPECT_EQ(attribute_of(folder.path("OUT.ANS"), row.attribute), "door 7") << row.name;
+    }
+    EXPECT_EQ(staged_files_in(folder), Names{}) << row.name;
+  }
+}
+
+// A record lock (fcntl, which DOS emulators take on a file they share) that
+// another program holds on a bulletin written in place (it has another hard
+// link) fails the run before anything is changed; a bulletin that is
+// replaced is not touched by the swap, and is replaced under the lock.
+TEST(FaultsOnPosix, ARecordLockHoldsABulletinWrittenInPlace) {
+  ScratchFolder folder;
+  const std::map<std::string, std::string> tonight = tonights(folder);
+  for (bool in_place : {true, false}) {
+    const char* what = in_place ? "written in place" : "replaced";
+    put_last_night(folder);
+    std::filesystem::remove(folder.path("OTHER.RIP"));
+    if (in_place) {
+      ASSERT_EQ(::link(folder.path("OUT.RIP").c_str(), folder.path("OTHER.RIP").c_str()), 0);
+    }
+    int held = ::open(folder.path("OUT.RIP").c_str(), O_RDWR | O_CLOEXEC);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_len = 10;
+    ASSERT_EQ(::fcntl(held, F_SETLK, &lock), 0) << what << ": " << std::strerror(errno);
+    ProgramResult result = run_program(folder);
+    ::close(held);
+    if (in_place) {
+      EXPECT_EQ(result.exit_code, 1) << what;
+      EXPECT_EQ(result.errors,
+                "quorveld: OUT.RIP: cannot open for writing: held by another program (Resource "
+                "temporarily unavailable)\n")
+          << what;
+      expect_last_night(folder, what);
+    } else {
+      EXPECT_EQ(result.exit_code, 0) << what << ": " << result.errors;
+      EXPECT_EQ(bulletins_in(folder), tonight) << what;
+    }
+    EXPECT_EQ(staged_files_in(folder), Names{}) << what;
+  }
 }
 
 // In a folder everyone may write to, a link made by another account as a

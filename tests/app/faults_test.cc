@@ -169,6 +169,7 @@ TEST(Faults, AClosedPipeOnStandardOutputDoesNotChangeTheExitCode) {
   folder.put("MAIL.LOG", kLog);
   ProgramResult result = run_program_with_output_closed(folder);
   EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.errors, "") << "a reader that went away is no failure of a run";
   EXPECT_EQ(netmail_imported(folder.get("OUT.ASC")), 4);
 }
 

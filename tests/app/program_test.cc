@@ -131,6 +131,56 @@ TEST(Program, EveryFailureEndsAsTheSysopExpects) {
   }
 }
 
+// A --since after the log's last run leaves nothing to count: the run fails
+// rather than give the callers bulletins of zeros with an empty period. A
+// log with no run at all (rotated empty, or the wrong file) gets the
+// bulletins it asks for, with a note, which --quiet does not hold back.
+TEST(Program, ARunThatCountsNoRunSaysSo) {
+  struct Row {
+    const char* name;
+    std::string log;
+    std::vector<std::string> arguments;
+    int exit_code;
+    std::string output;  // standard output
+    std::string errors;
+  };
+  const std::string no_begin =
+      "quorveld: MAIL.LOG: the log holds no begin line (\"  Begin Alexi/Mail \"), so the "
+      "bulletins show no period\n";
+  const Row rows[] = {
+      {"--since after the last run",
+       kLog,
+       {"--since", "2027-01-01"},
+       1,
+       closing_screen({{8, message_at(13,
+                                      "Error Reading MAIL.LOG file for Input ...... "
+                                      "Aborting!")}}),
+       "quorveld: MAIL.LOG: nothing to count: no run of the log is of 2027-01-01 or later\n"},
+      {"a log of counts alone",
+       "  03:15:11  Netmail imported: 4\r\n",
+       {},
+       0,
+       closing_screen(),
+       no_begin},
+      {"an empty log, --quiet", "", {"--quiet"}, 0, "", no_begin},
+  };
+  for (const Row& row : rows) {
+    ScratchFolder folder;
+    folder.put("QUORVELD.CFG", config_file());
+    folder.put("MAIL.LOG", row.log);
+    put_last_night(folder);
+    ProgramResult result = run_program(folder, row.arguments);
+    EXPECT_EQ(result.exit_code, row.exit_code) << row.name;
+    EXPECT_EQ(result.output, row.output) << row.name;
+    EXPECT_EQ(result.errors, row.errors) << row.name;
+    if (row.exit_code == 0) {
+      EXPECT_EQ(netmail_imported(folder.get("OUT.ASC")), row.log.empty() ? 0 : 4) << row.name;
+    } else {
+      expect_last_night(folder, row.name);
+    }
+  }
+}
+
 // An unquoted path with a space comes as several arguments; the run and the
 // check read QUORVELD.CFG all the same, as DOS did, and say so on standard
 // error, where a batch job's log shows it.

@@ -27,20 +27,20 @@ std::string night(const std::string& date, int inbound, bool exits = true) {
          (exits ? "+ 03:15:17  Exiting with errorlevel 0\r\n" : "");
 }
 
-// The report's warnings, each as one line.
-std::vector<std::string> warnings_of(const std::string& log, const DateRange& dates,
+// The report's warnings and errors, each as one line.
+std::vector<std::string> findings_of(const std::string& log, const DateRange& dates,
                                      std::optional<CalendarDate> today) {
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", config_file());
   files.add_file("MAIL.LOG", log);
   CheckOutcome outcome = check_configuration(files, {}, false, "/bbs", dates, today);
-  std::vector<std::string> warnings;
+  std::vector<std::string> findings;
   for (const std::string& line : report_lines(outcome.report)) {
-    if (line.starts_with("warning: ")) {
-      warnings.push_back(line);
+    if (line.starts_with("warning: ") || line.starts_with("error: ")) {
+      findings.push_back(line);
     }
   }
-  return warnings;
+  return findings;
 }
 
 const std::string kMovedNothing =
@@ -84,25 +84,29 @@ TEST(FeedFindings, SayWhereTheMailMayHaveStoppedAndWhatToLookAt) {
     if (*c.today != '\0') {
       today = read_iso_date(c.today);
     }
-    EXPECT_EQ(warnings_of(c.log, {}, today), c.warnings) << c.name;
+    EXPECT_EQ(findings_of(c.log, {}, today), c.warnings) << c.name;
   }
 }
 
-TEST(FeedFindings, SinceThatKeepsNoRunIsSaidInPlaceOfThePeriodsWidth) {
+// A run with that --since would fail, having nothing to count: so the check
+// fails too, in place of the warning of the period's width.
+TEST(FeedFindings, SinceThatKeepsNoRunIsAnErrorInPlaceOfThePeriodsWidth) {
   const std::string log = night("21Dec26", 142) + night("22Dec26", 97);
   const std::optional<CalendarDate> today = read_iso_date("2026-12-23");
-  EXPECT_EQ(warnings_of(log, {read_iso_date("2027-01-01"), std::nullopt}, today),
+  const std::string fix =
+      ", so with those dates a run would have nothing to count and would fail. Fix: give "
+      "other dates to --since and --until, or look at the dates of the log's begin lines.";
+  EXPECT_EQ(findings_of(log, {read_iso_date("2027-01-01"), std::nullopt}, today),
             std::vector<std::string>{
-                "warning: value 2, line 7: no run of the log is dated from 2027-01-01 on, so "
-                "with those dates the bulletins would count nothing and show no period. Fix: "
-                "give other dates to --since and --until, or look at the dates of the log's "
-                "begin lines."});
-  EXPECT_EQ(warnings_of(log, {read_iso_date("2026-12-01"), read_iso_date("2026-12-20")}, today)
-                .front()
-                .substr(0, 80),
-            "warning: value 2, line 7: no run of the log is dated from 2026-12-01 to 2026-12-");
+                "error: value 2, line 7: no run of the log is of 2027-01-01 or later" + fix});
+  EXPECT_EQ(findings_of(log, {std::nullopt, read_iso_date("2026-12-20")}, today),
+            std::vector<std::string>{
+                "error: value 2, line 7: no run of the log is of 2026-12-20 or earlier" + fix});
+  EXPECT_EQ(findings_of(log, {read_iso_date("2026-12-01"), read_iso_date("2026-12-20")}, today),
+            std::vector<std::string>{
+                "error: value 2, line 7: no run of the log is of 2026-12-01 to 2026-12-20" + fix});
   // The last day is the last that the dates keep.
-  EXPECT_EQ(warnings_of(log + night("XXXXXXX", 0), {read_log_date("21Dec26"), std::nullopt}, today),
+  EXPECT_EQ(findings_of(log + night("XXXXXXX", 0), {read_log_date("21Dec26"), std::nullopt}, today),
             std::vector<std::string>{});
 }
 
@@ -119,7 +123,8 @@ TEST(FeedFindings, TodayIsSourceDateEpochWhereItIsSet) {
       << late.output;
 }
 
-// Else the system's clock, in the time zone of the machine.
+// Else, and where it is no number of seconds, the system's clock, in the
+// time zone of the machine.
 TEST(FeedFindings, TodayIsTheSystemClocksElse) {
   std::string why_not;
   if (clock_set_to("2026-12-26", &why_not).empty()) {
@@ -127,17 +132,20 @@ TEST(FeedFindings, TodayIsTheSystemClocksElse) {
   }
   ScratchFolder folder;
   copy_example(folder);
-  auto check_on = [&](const std::string& date) {
-    return run_program(folder, {"--check"}, clock_set_to(date, &why_not));
-  };
-  ProgramResult recent = check_on("2026-12-26");
-  EXPECT_EQ(recent.exit_code, 0) << recent.output;
-  ProgramResult stale = check_on("2027-01-05");
-  EXPECT_EQ(stale.exit_code, 1) << stale.output;
-  EXPECT_NE(as_one_line(stale.output)
-                .find("the log's last run is of \"24Dec26\", 12 days before today (2027-01-05)"),
-            std::string::npos)
-      << stale.output;
+  for (const char* epoch : {"", "123abc"}) {
+    auto check_on = [&](const std::string& date) {
+      return run_program(folder, {"--check"},
+                         clock_set_to(date, &why_not) + " SOURCE_DATE_EPOCH=" + epoch);
+    };
+    ProgramResult recent = check_on("2026-12-26");
+    EXPECT_EQ(recent.exit_code, 0) << epoch << ": " << recent.output;
+    ProgramResult stale = check_on("2027-01-05");
+    EXPECT_EQ(stale.exit_code, 1) << epoch << ": " << stale.output;
+    EXPECT_NE(as_one_line(stale.output)
+                  .find("the log's last run is of \"24Dec26\", 12 days before today (2027-01-05)"),
+              std::string::npos)
+        << epoch << ": " << stale.output;
+  }
 }
 
 }  // namespace

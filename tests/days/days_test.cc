@@ -100,9 +100,17 @@ TEST(DaysTable, AddsUpTheDaysBeforeThoseShownAndSinceKeepsItsRuns) {
             "From 21Dec26 at 03:15:02 to 22Dec26 at 03:15:09\n"
             "\n"
             "Earlier: the 2 days before those shown.\n");
+  // Where it keeps no run, the period row says there is nothing to count.
   Shown none = show(kKnownDaysLog, table(kTableDays, since("2027-01-01")));
-  EXPECT_TRUE(none.outcome.output.starts_with("No day in MAIL.LOG from 2027-01-01 on\n"))
-      << none.outcome.output;
+  EXPECT_EQ(none.outcome.exit_code, 0);
+  EXPECT_EQ(none.outcome.output,
+            "No day in MAIL.LOG from 2027-01-01 on\n"
+            "\n"
+            "                Messages      Echomail      Netmail\n"
+            "Date    Runs     in    out     in    out     in    out dumped First    Last\n"
+            "------- ---- ------ ------ ------ ------ ------ ------ ------\n"
+            "Total      0      0      0      0      0      0      0      0\n"
+            "Nothing to count: no run of the log is of 2027-01-01 or later.\n");
 }
 
 // A log of `nights` nights of January 2027, each with `runs` runs that
@@ -238,6 +246,13 @@ TEST(DaysJson, SinceGivesItsFirstDateAndOnlyTheRunsItKeeps) {
   EXPECT_EQ((*read)["totals"]["outbound"].number, 61);
   EXPECT_EQ((*read)["period"]["start"]["time"].text, "03:15:01");
   EXPECT_EQ((*read)["days"].items.size(), 3u);
+  EXPECT_FALSE(read->has("nothing_to_count"));
+  Shown none = show(kKnownDaysLog, json(kJsonDays, since("2027-01-01")));
+  EXPECT_EQ(none.outcome.exit_code, 0);
+  read = parse_json(none.outcome.output);
+  ASSERT_TRUE(read) << none.outcome.output;
+  EXPECT_EQ((*read)["nothing_to_count"].text, "no run of the log is of 2027-01-01 or later");
+  EXPECT_EQ((*read)["runs"].number, 0);
 }
 
 // Weeks and months as objects of their own, the runs of a date that reads

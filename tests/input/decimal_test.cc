@@ -46,13 +46,20 @@ TEST(Decimal, Conversions) {
   }
 }
 
+// A total that reached a limit stays there, and a count at a limit takes
+// the total there, whatever comes after.
 TEST(Decimal, SaturatingAddStaysAtTheLimits) {
-  EXPECT_EQ(saturating_add(2, 3), 5);
-  EXPECT_EQ(saturating_add(-2, -3), -5);
-  EXPECT_EQ(saturating_add(kMax, 1), kMax);
-  EXPECT_EQ(saturating_add(kMax - 1, 1), kMax);
-  EXPECT_EQ(saturating_add(kMin, -1), kMin);
-  EXPECT_EQ(saturating_add(kMax, kMin), -1);
+  struct Case {
+    std::int64_t total, count, sum;
+  };
+  const Case cases[] = {
+      {2, 3, 5},          {-2, -3, -5},     {kMax, 1, kMax}, {kMax - 1, 1, kMax},
+      {kMin, -1, kMin},   {kMax, -5, kMax}, {kMin, 5, kMin}, {kMax, kMin, kMax},
+      {kMin, kMax, kMin}, {-5, kMax, kMax}, {5, kMin, kMin}, {kMax - 1, -1, kMax - 2},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(saturating_add(c.total, c.count), c.sum) << c.total << " + " << c.count;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,31 @@ TEST(ScanLogDays, CountsOnABeginLineBelongToTheDayItBegins) {
     for (int threads = 1; threads <= 3; ++threads) {
       EXPECT_EQ(rows_of(days_of(log, settings, threads, chunk_bytes).days), days)
           << threads << " threads, chunks of " << chunk_bytes;
+    }
+  }
+}
+
+// A day's count at the 64-bit limit stays there, as the totals do, and the
+// earlier days' sum with it.
+TEST(ScanLogDays, ACountAtTheLimitStaysThere) {
+  const std::string log =
+      "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
+      "  Echomail imported: 99999999999999999999\r\n"
+      "  Echomail imported: -5\r\n"
+      "+ 03:15:02  Begin Alexi/Mail 2.10, 22Dec26\r\n"
+      "  Echomail imported: 3\r\n";
+  const std::string kMax = std::to_string(std::numeric_limits<std::int64_t>::max());
+  for (std::uint64_t chunk_bytes : {1, 50}) {
+    for (int threads : {0, 1, 3}) {
+      Found found = days_of(log, DaySettings{1, {}}, threads, chunk_bytes);
+      std::string where =
+          std::to_string(threads) + " threads, chunks of " + std::to_string(chunk_bytes);
+      EXPECT_EQ(counts_text(found.days.earlier), "0/0/" + kMax + "/0/0/0/0") << where;
+      EXPECT_EQ(
+          rows_of(found.days),
+          std::vector<std::string>{"[22Dec26 runs 1 0/0/3/0/0/0/0 03:15:02-03:15:02 no exit]"})
+          << where;
+      EXPECT_EQ(counts_text(found.stats), "0/0/" + kMax + "/0/0/0/0") << where;
     }
   }
 }

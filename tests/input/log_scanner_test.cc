@@ -141,6 +141,18 @@ TEST(ScanLog, AddsTheCounts) {
       {"a sum beyond 64 bits stays at the limit",
        " Echomail exported: 9223372036854775000\n Echomail exported: 9223372036854775000\n",
        &LogStats::echomail_exported, kMax},
+      {"a total at the limit stays there",
+       " Echomail exported: 99999999999999999999\n"
+       " Echomail exported: -5\n",
+       &LogStats::echomail_exported, kMax},
+      {"a sum that reached the limit stays there",
+       " Echomail exported: 9223372036854775000\n Echomail exported: 9223372036854775000\n"
+       " Echomail exported: -5\n",
+       &LogStats::echomail_exported, kMax},
+      {"so does one at the lower limit",
+       " Netmail exported: -99999999999999999999\n"
+       " Netmail exported: 5\n",
+       &LogStats::netmail_exported, std::numeric_limits<std::int64_t>::min()},
       {"a keyword split by a piece boundary is not seen",
        std::string(240, '.') + " Netmail imported: 5\n", &LogStats::netmail_imported, 0},
       {"a keyword inside the next piece is seen", std::string(256, '.') + " Netmail imported: 5\n",

@@ -232,6 +232,49 @@ TEST_F(Run, AnEmptyLogLeavesTheFirstNumber) {
   EXPECT_TRUE(files.exists("OUT.ANS"));
 }
 
+// A log cut or rotated while the run reads it holds no state the log ever
+// had: the run fails and stages no bulletin. One that only grew is read to
+// the end the scan meets.
+TEST_F(Run, ALogThatChangesWhileItIsReadChangesNoBulletin) {
+  const std::string cut = "quorveld: MAIL.LOG: cannot read: the log changed while it was read (";
+  struct Row {
+    const char* name;
+    std::size_t at;  // the read at or past which it changes
+    std::string bytes;
+    bool as_another_file;
+    std::string error_line;  // none for a run that completes
+  };
+  const std::size_t size = kLog.size();
+  const Row rows[] = {
+      {"cut while it is read", 32, kLog.substr(0, 16), false,
+       cut + "it ended at byte 32 of the " + std::to_string(size) +
+           " it had when it was opened)\n"},
+      {"cut after its last byte was read", size, "", false,
+       cut + "it has 0 bytes now, " + std::to_string(size) + " when it was opened)\n"},
+      {"rotated: another file has its name", 32, "", true,
+       cut + "another file has its name now)\n"},
+      {"grown", 32, kLog + kLog, false, ""},
+  };
+  for (const Row& row : rows) {
+    start_over();
+    add_last_night();
+    files.limit_reads_to(16);
+    files.change_while_read("MAIL.LOG", row.at, row.bytes, row.as_another_file);
+    console = RecordingConsole();
+    EXPECT_EQ(run_with(), row.error_line.empty() ? 0 : 1) << row.name;
+    EXPECT_EQ(errors, row.error_line) << row.name;
+    const bool staged = std::count(files.events().begin(), files.events().end(), "stage OUT.ANS");
+    EXPECT_EQ(staged, row.error_line.empty()) << row.name;
+    if (!row.error_line.empty()) {
+      EXPECT_EQ(console.screen().plain_text(),
+                closing_screen({{8, message_at(13,
+                                               "Error Reading MAIL.LOG file for Input ...... "
+                                               "Aborting!")}}))
+          << row.name;
+    }
+  }
+}
+
 TEST_F(Run, TheArgumentNamesTheConfiguration) {
   files.add_file("other.cfg", config_file({{kLogPathValue, "none"}}));
   EXPECT_EQ(run_with({"other.cfg"}), 1);

@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "base/status.h"
 #include "system/native_file_system.h"
+#include "system/posix_locks.h"
 
 namespace quorveld {
 namespace {
@@ -73,20 +76,49 @@ TEST_F(NativeFileSystem, NeverOpensADirectory) {
 // What inspect tells of a file or folder the user may not write, and what
 // opening it for writing then says. Root may write anything, so as root the
 // look and the open are made by a child that has become "nobody".
+// Made immutable (chattr +i, as root may) for as long as it lives.
+class Immutable {
+ public:
+  explicit Immutable(const std::string& path)
+      : path_(path), made_(std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0) {}
+  Immutable(const Immutable&) = delete;
+  Immutable& operator=(const Immutable&) = delete;
+  ~Immutable() {
+    if (made_) {
+      EXPECT_EQ(std::system(("chattr -i '" + path_ + "'").c_str()), 0) << path_;
+    }
+  }
+  bool made() const { return made_; }
+
+ private:
+  std::string path_;
+  bool made_;
+};
+
 TEST_F(NativeFileSystem, InspectTellsABulletinTheUserMayNotWrite) {
   put("RO.ASC", "last night's");
   ASSERT_EQ(::chmod(path("RO.ASC").c_str(), 0444), 0);
   ASSERT_EQ(::mkdir(path("RO").c_str(), 0555), 0);
   ASSERT_EQ(::chmod(folder_.c_str(), 0777), 0);
+  put("FIXED.ASC", "last night's");
+  ASSERT_EQ(::chmod(path("FIXED.ASC").c_str(), 0666), 0);
+  Immutable fixed(path("FIXED.ASC"));
   struct Case {
     std::string path;
     std::string refusal;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {path("RO.ASC"), "no permission to write it (Permission denied)"},
       {path("RO/NEW.ASC"), "no permission to create a file in its folder (Permission denied)"},
       {path("NEW.ASC"), ""},
   };
+  if (fixed.made()) {
+    cases.push_back({path("FIXED.ASC"), "no permission to write it (Operation not permitted)"});
+  } else {
+    std::printf(
+        "[ SKIPPED  ] an immutable bulletin: chattr +i needs root and a file system "
+        "that has the flag\n");
+  }
   for (const Case& c : cases) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -151,6 +183,47 @@ TEST_F(NativeFileSystem, ABulletinHeldElsewhereDoesNotOpenAndKeepsItsContent) {
   std::unique_ptr<BulletinFile> second;
   EXPECT_FALSE(files_->open_bulletin(path("HELD.ANS"), &second).ok())
       << "the same file twice in one run";
+}
+
+// A record lock another process holds on part of a file is seen without
+// taking one, and keeps this process from taking one; once it is gone, both
+// go through.
+TEST_F(NativeFileSystem, SeesAndMeetsTheRecordLockOfAnotherProcess) {
+  put("SHARED.ANS", "a caller's door has it open");
+  int ready[2], done[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(done), 0);
+  pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    // Takes a lock on the first bytes, says so, and keeps it until the test
+    // closes its end of `done`.
+    ::close(ready[0]);
+    ::close(done[1]);
+    int fd = ::open(path("SHARED.ANS").c_str(), O_RDWR);
+    struct flock lock = {};
+    lock.l_type = F_RDLCK;
+    lock.l_len = 4;
+    char said = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+    char until = 0;
+    bool told = ::write(ready[1], &said, 1) == 1;
+    ::_exit(told && ::read(done[0], &until, 1) == 0 ? 0 : 1);
+  }
+  ::close(ready[1]);
+  ::close(done[0]);
+  char said = 0;
+  EXPECT_EQ(::read(ready[0], &said, 1), 1);
+  EXPECT_EQ(said, 'y');
+  int fd = ::open(path("SHARED.ANS").c_str(), O_RDWR);
+  EXPECT_TRUE(record_locked_elsewhere(fd));
+  EXPECT_TRUE(held_by_a_record_lock(take_record_lock(fd)));
+  ::close(done[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  ::close(ready[0]);
+  EXPECT_FALSE(record_locked_elsewhere(fd));
+  EXPECT_EQ(take_record_lock(fd), 0);
+  ::close(fd);
 }
 
 // The lock needs no bulletin to exist: another holder of the folder keeps a

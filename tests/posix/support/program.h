@@ -98,6 +98,10 @@ class StartedCommand {
   // else; false, and nothing sent, otherwise.
   bool signal(int signal) const { return pid_ > 0 && !waited_ && ::kill(pid_, signal) == 0; }
 
+  // The one child of the command's process (the program a tracer started),
+  // for a look at it in /proc; -1 when it has none or more.
+  pid_t its_child() const { return pid_ > 0 && !waited_ ? only_child() : -1; }
+
   // Sends `signal` to the one child of the command's process (the program a
   // tracer started), and only to it: the child is held by a pidfd before it
   // is checked to be the command's, so an id that ended and came back as
