@@ -26,11 +26,11 @@ constexpr std::string_view kDescription =
 
 constexpr std::string_view kExitStatus =
     "Exit status: 0 after a complete run; 1 when a file could not be opened,\n"
-    "read or written, when the log changed while it was read or --since keeps\n"
-    "no run, or when the configuration switches off the log or every screen\n"
-    "file. A failed run says why on standard error and leaves every bulletin\n"
-    "as it was. A wrong option, or a value of one it cannot read, ends with 2\n"
-    "and the usage.";
+    "read or written, when the log changed while it was read, when --since\n"
+    "and --until keep no run, or when the configuration switches off the log\n"
+    "or every screen file. A failed run says why on standard error and\n"
+    "leaves every bulletin as it was. A wrong option, or a value of one it\n"
+    "cannot read, ends with 2 and the usage.";
 
 // Where the help of an option starts in --help; an option too long to leave
 // two spaces before it has its help on the lines below.
