@@ -1,11 +1,9 @@
 #include "bulletins/centred_fields.h"
 
-#include "bulletins/bulletin.h"
-
 namespace quorveld {
 
-CentredField centre(std::size_t width) {
-  int spare = width < kFieldWidth ? static_cast<int>(kFieldWidth - width) : 0;
+CentredField centre(std::size_t width, std::size_t field) {
+  int spare = width < field ? static_cast<int>(field - width) : 0;
   return CentredField{spare / 2, spare - spare / 2};
 }
 

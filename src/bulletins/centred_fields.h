@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "bulletins/bulletin.h"
 #include "input/config.h"
 #include "input/log_stats.h"
 #include "input/totals.h"
@@ -26,9 +27,9 @@ struct CentredFields {
   std::array<CentredField, kTotals.size()> totals;
 };
 
-// Centres a text of `width` characters; a width beyond the field gives no
-// spaces at all.
-CentredField centre(std::size_t width);
+// Centres a text of `width` characters in a field of `field` columns; a
+// width beyond the field gives no spaces at all.
+CentredField centre(std::size_t width, std::size_t field = kFieldWidth);
 
 // The text with the field's spaces before and after it.
 std::string centred_text(const CentredField& field, std::string_view text);
