@@ -32,6 +32,19 @@ std::optional<TemplateCode> read_name(std::string_view name) {
   return code;
 }
 
+bool is_modifier(char letter) {
+  switch (static_cast<CodeModifier>(letter)) {
+    case CodeModifier::kLeft:
+    case CodeModifier::kRight:
+    case CodeModifier::kCentre:
+    case CodeModifier::kZeros:
+      return true;
+    case CodeModifier::kNone:
+      return false;
+  }
+  return false;
+}
+
 // The width that the digits `n` give, at most kWidestCode.
 std::size_t width_of(std::string_view n, bool* over_limit) {
   std::size_t width = 0;
@@ -131,7 +144,7 @@ std::optional<TemplateCode> read_code(std::string_view inner) {
     return code;
   }
   std::string_view modifier = inner.substr(hyphen + 1);
-  if (modifier.empty() || std::string_view("LRCZ").find(modifier[0]) == std::string_view::npos) {
+  if (modifier.empty() || !is_modifier(modifier[0])) {
     return std::nullopt;
   }
   std::string_view n = modifier.substr(1);
@@ -140,7 +153,7 @@ std::optional<TemplateCode> read_code(std::string_view inner) {
       return std::nullopt;
     }
   }
-  code->justify = static_cast<Justify>(modifier[0]);
+  code->modifier = static_cast<CodeModifier>(modifier[0]);
   code->width = n.empty() ? length : width_of(n, &code->width_over_limit);
   return code;
 }

@@ -42,7 +42,7 @@ enum class CodeField {
 };
 
 // The modifier's letter; kNone for a code without one.
-enum class Justify : char {
+enum class CodeModifier : char {
   kNone = 0,
   kLeft = 'L',
   kRight = 'R',
@@ -57,7 +57,7 @@ struct TemplateCode {
   CodeField field = CodeField::kTotal;
   std::size_t total = 0;  // which of kTotals, for the totals' fields
   int day = 0;            // 1 to kTemplateDays, for the days' fields
-  Justify justify = Justify::kNone;
+  CodeModifier modifier = CodeModifier::kNone;
   // The columns the code fills: n, or without n the code's own length from
   // its first @ to its last, which a bar without a modifier takes too. None
   // for any other code without a modifier: its value as it is.

@@ -64,10 +64,10 @@ void append_bar(std::string& out, std::size_t width, std::int64_t value, std::in
 CentredField padding(std::size_t size, const TemplateCode& code) {
   std::size_t width = code.width.value_or(0);
   int spare = size < width ? static_cast<int>(width - size) : 0;
-  switch (code.justify) {
-    case Justify::kLeft:
+  switch (code.modifier) {
+    case CodeModifier::kLeft:
       return {0, spare};
-    case Justify::kCentre:
+    case CodeModifier::kCentre:
       return centre(size, width);
     default:
       return {spare, 0};
@@ -83,7 +83,7 @@ void append_padded(std::string& out, std::string_view shown, const CentredField&
 void append_number(std::string& out, std::int64_t value, const TemplateCode& code) {
   char digits[24];
   std::string_view text = decimal_text(value, digits);
-  if (code.justify != Justify::kZeros) {
+  if (code.modifier != CodeModifier::kZeros) {
     append_padded(out, text, padding(text.size(), code));
     return;
   }

@@ -12,7 +12,7 @@ namespace {
 std::vector<std::string> codes_of(const TemplateScan& scan) {
   std::vector<std::string> codes;
   for (const FoundCode& found : scan.codes) {
-    char modifier = static_cast<char>(found.code.justify);
+    char modifier = static_cast<char>(found.code.modifier);
     codes.push_back(std::to_string(found.place.line) + ":" + std::to_string(found.place.column) +
                     " " + found.name + " " +
                     (modifier == 0 ? std::string("-") : std::string(1, modifier)) + " " +
