@@ -123,8 +123,10 @@ std::string_view text_of(const TemplateCode& code, const TemplateValues& values,
       return values.last_date;
     case CodeField::kLastTime:
       return values.last_time;
-    default:
+    case CodeField::kDayDate:
       return day->date;
+    default:
+      return {};  // a number or a bar, which has no text
   }
 }
 
