@@ -35,7 +35,7 @@ TemplateValues tonight() {
   return values;
 }
 
-// A row of a template: its name, the row as written and as filled.
+// A row of a template, or a whole one: its name, as written and as filled.
 struct TemplateRow {
   const char* name;
   std::string written;
@@ -142,11 +142,7 @@ TEST(TemplateFill, KeepsWhatSpellsNoCode) {
 }
 
 TEST(TemplateFill, CopiesLineEndsAsTheyAre) {
-  const struct {
-    const char* name;
-    std::string written;
-    std::string filled;
-  } cases[] = {
+  const TemplateRow cases[] = {
       {"LF", "@RUNS@\n@DAYS-R3@\n", "5\n  3\n"},
       {"CR LF", "@RUNS@\r\n@DAYS-R3@\r\n", "5\r\n  3\r\n"},
       {"no line end at the end", "@RUNS@\r\n@DAYS-R3@", "5\r\n  3"},
@@ -178,11 +174,7 @@ TEST(TemplateFill, FillsNothingAfterACtrlZAndKeepsTheSauceRecordOfTheFilledSize)
   const std::string filled = "Runs:     5\r\n";
   const std::string comment = "COMNT" + std::string("Drawn for @TITLE1@").append(64 - 18, ' ');
   ASSERT_EQ(sauce_record(0).size(), 128u);
-  const struct {
-    const char* name;
-    std::string written;
-    std::string filled;
-  } cases[] = {
+  const TemplateRow cases[] = {
       {"a Ctrl-Z ends what is filled", content + "\x1a@RUNS@\r\n", filled + "\x1a@RUNS@\r\n"},
       {"a SAUCE record gets the filled size", content + "\x1a" + sauce_record(17),
        filled + "\x1a" + sauce_record(13)},
