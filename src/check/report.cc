@@ -184,6 +184,13 @@ void write_log(Report& report, const CheckFacts& facts) {
     report.heading("Log: switched off (NONE)");
     return;
   }
+  if (!log.other_kind.empty()) {
+    title += ", " + log.other_kind;
+  }
+  if (log.unread) {
+    report.heading(title + ": not read by the check");
+    return;
+  }
   if (!log.opened.ok()) {
     report.heading(title + ": does not open");
     return;
@@ -214,7 +221,9 @@ std::string outcome_words(const BulletinFacts& bulletin) {
                  ? "would be overwritten"
                  : "would be overwritten in place: " + escaped_bytes(bulletin.in_place);
     default:
-      return "would fail to open: " + escaped_bytes(bulletin.reason);
+      return (bulletin.trouble == BulletinTrouble::kNoRoom ? "would fail to be written: "
+                                                           : "would fail to open: ") +
+             escaped_bytes(bulletin.reason);
   }
 }
 
