@@ -10,10 +10,6 @@
 namespace quorveld {
 namespace {
 
-std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 constexpr bool counts_inodes(const BulletinOutlook::Room& room) {
   return room.free_inodes != UINT64_MAX;
 }

@@ -90,10 +90,6 @@ class Report {
   std::string text_;
 };
 
-std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 // A colour value's meaning is its pair's role and its kind.
 std::string meaning_of(const ConfigPosition& position) {
   if (position.text != nullptr) {

@@ -84,16 +84,6 @@ void fill(const std::string& folder, bool inodes) {
   ::close(fd);
 }
 
-std::vector<std::string> staged_in(const std::string& folder) {
-  std::vector<std::string> staged;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename().string().find(".quorveld-") != std::string::npos) {
-      staged.push_back(entry.path().filename().string());
-    }
-  }
-  return staged;
-}
-
 constexpr const char* kHeld = "held by another program (Resource temporarily unavailable)";
 constexpr const char* kHeldFix =
     ". Fix: close the program that holds it, or run QUORVELD once it has let go (lslocks names "
@@ -233,7 +223,7 @@ TEST(MachineStates, AFullTmpfsHasTheBulletinsWrittenInPlace) {
     EXPECT_EQ(run.exit_code, 0) << what << ": " << run.errors;
     EXPECT_EQ(folder.get("disk/OUT.ANS"), tonights_ansi()) << what;
     EXPECT_EQ(inode_of(folder.path("disk/OUT.ANS")), ansi) << what << ": written in place";
-    EXPECT_EQ(staged_in(folder.path("disk")), std::vector<std::string>{}) << what;
+    EXPECT_EQ(staged_files_at(folder.path("disk")), std::vector<std::string>{}) << what;
   }
 }
 
@@ -256,7 +246,7 @@ TEST(MachineStates, AnExt4DiskWithoutFreeInodesHasTheBulletinWrittenInPlace) {
   Checked checked = check(folder);
   ProgramResult run = run_program(folder, {"--quiet"});
   std::string bulletin = folder.get("disk/OUT.ANS");
-  std::vector<std::string> staged = staged_in(disk);
+  std::vector<std::string> staged = staged_files_at(disk);
   ino_t after = inode_of(folder.path("disk/OUT.ANS"));
   ::umount(disk.c_str());
   EXPECT_EQ(checked.exit_code, 1);
