@@ -44,7 +44,8 @@ std::string bulletin_words(const BulletinFacts& bulletin) {
 
 void judge_held(FindingList& found, const BulletinFacts& bulletin, int line) {
   found.fail(bulletin.kind->path_value, line,
-             bulletin_words(bulletin) + " would fail to open: " + escaped_bytes(bulletin.reason),
+             bulletin_words(bulletin) + " " + std::string(failure_words(bulletin.trouble)) + ": " +
+                 escaped_bytes(bulletin.reason),
              "close the program that holds it, or run QUORVELD once it has let go (" +
                  std::string(kWhoHoldsAFile) + ")",
              FindingKind::kBulletin,
@@ -57,10 +58,10 @@ void judge_no_room(FindingList& found, const BulletinFacts& bulletin, int line) 
                                                        held_bytes(bulletin) + " it holds"
                                                  : "in no new file beside it";
   found.fail(bulletin.kind->path_value, line,
-             bulletin_words(bulletin) + " would fail to be written: " + room_words(bulletin.room) +
-                 ", and tonight's " + counted(bulletin.bytes, "byte", "bytes") + " fit " + where +
-                 " (" + escaped_bytes(bulletin.room.full) +
-                 "); a run fails, every bulletin as it was",
+             bulletin_words(bulletin) + " " + std::string(failure_words(bulletin.trouble)) + ": " +
+                 room_words(bulletin.room) + ", and tonight's " +
+                 counted(bulletin.bytes, "byte", "bytes") + " fit " + where + " (" +
+                 escaped_bytes(bulletin.room.full) + "); a run fails, every bulletin as it was",
              room_fix(bulletin), FindingKind::kBulletin,
              "the " + std::string(bulletin.kind->name) + " bulletin " +
                  short_quoted_visible(bulletin.path) + " has no room on its file system");

@@ -217,9 +217,7 @@ std::string outcome_words(const BulletinFacts& bulletin) {
                  ? "would be overwritten"
                  : "would be overwritten in place: " + escaped_bytes(bulletin.in_place);
     default:
-      return (bulletin.trouble == BulletinTrouble::kNoRoom ? "would fail to be written: "
-                                                           : "would fail to open: ") +
-             escaped_bytes(bulletin.reason);
+      return std::string(failure_words(bulletin.trouble)) + ": " + escaped_bytes(bulletin.reason);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bulletins/bulletin_list.h"
@@ -70,6 +71,12 @@ enum class BulletinTrouble {
   kHeld,         // another program holds it, or its folder, or a part of it (the reason says which)
   kNoRoom,       // its file system has no room for tonight's content, in a new file or in its own
 };
+
+// How a bulletin that fails would fail, in words: "would fail to open", or,
+// for want of room, "would fail to be written".
+inline std::string_view failure_words(BulletinTrouble trouble) {
+  return trouble == BulletinTrouble::kNoRoom ? "would fail to be written" : "would fail to open";
+}
 
 // What makes a bulletin be written in place.
 enum class InPlaceCause {
