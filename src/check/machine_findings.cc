@@ -133,9 +133,11 @@ void judge_log_kind(FindingList& found, const CheckFacts& facts) {
                    "before the run",
                FindingKind::kLog, "the log is a FIFO that no program may write to");
   } else if (log.unread) {
+    const bool terminal = log.other_kind == "a terminal";
     found.warn(kLogPathValue, line,
-               is + ", which the check leaves unread: a run reads what is typed at it, up to a "
-                    "Ctrl-Z or the end (Ctrl-D)",
+               is + ", which the check leaves unread: a run reads what " +
+                   (terminal ? "is typed at it" : "a program writes into it") +
+                   ", up to a Ctrl-Z or its end",
                fix, FindingKind::kLog);
   } else {
     std::string stop = log.bytes.ctrl_z_at != StoredBytes::kNoCtrlZ
