@@ -63,6 +63,11 @@ struct Place {
 // `planted` tells a refused link.
 int find_place(const std::string& path, Place* place, bool* planted);
 
+// The names of this program's staged files for the bulletin `name`:
+// ".NAME.quorveld-" and six letters or digits, a new one each time.
+std::string staged_name(std::string_view name);
+bool is_staged_name(std::string_view candidate, std::string_view name);
+
 // Whether a staged file's name for the bulletin `name` fits in a folder; a
 // missing bulletin whose does not cannot be made.
 bool staged_name_fits(std::string_view name);
