@@ -621,9 +621,8 @@ TEST(FaultsOnPosix, EachFailedCallOfTheOutputsReplaceLeavesItOldOrNew) {
                 << row << ": " << program.errors();
           }
           EXPECT_EQ(program.output(), "") << row;
-          expect_leftovers_named_and_removed(folder, program, row,
-                                             {"--json", "--output", "stats.json", "QUORVELD.CFG"},
-                                             &seen);
+          expect_leftovers_named_and_removed(
+              folder, program, row, {"--json", "--output", "stats.json", "QUORVELD.CFG"}, &seen);
           ++seen[code == 0 ? "exit 0, new" : code == 1 ? "exit 1, old" : "else"];
         }
       }
@@ -928,6 +927,26 @@ TEST(FaultsOnPosix, AnInterruptAtAnyMomentLeavesNoStagedFile) {
     std::printf(" %s: %d;", outcome.c_str(), runs);
   }
   std::printf("\n");
+}
+
+// SIGTERM the moment the staged file of a bulletin that was missing appears:
+// the interrupt removes it, as it removes an existing bulletin's, and no
+// bulletin is made.
+TEST(FaultsOnPosix, AnInterruptRemovesTheStagedFileOfAMissingBulletin) {
+  if (std::string why = why_no_signal_under_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  Started program(folder, {.tracer = stretched("fsync,renameat2", 200)});
+  EXPECT_TRUE(wait_until([&] { return !staged_files_in(folder).empty() || program.ended(); }));
+  EXPECT_TRUE(program.signal_traced(SIGTERM)) << "the run had ended";
+  program.wait();
+  EXPECT_EQ(staged_files_in(folder), Names{});
+  for (const auto& [name, bytes] : kLastNight) {
+    EXPECT_FALSE(folder.exists(name)) << name;
+  }
 }
 
 // Whether this machine can run the program as another user: root, and
