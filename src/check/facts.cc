@@ -40,6 +40,9 @@ class ObservedFile final : public InputFile {
   const StoredBytes& bytes() const { return bytes_; }
   FileId id() const override { return file_->id(); }
   std::uint64_t size() const override { return file_->size(); }
+  // Whether the file has an end to read on to: a regular file has, a
+  // device may have none.
+  bool regular() const { return file_->positional(); }
 
  private:
   void note(std::string_view bytes) {
@@ -88,17 +91,28 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
     }
   }
   facts.lines = counter.line();
-  if (reader.status().ok()) {
+  if (reader.status().ok() && observed.regular()) {
     // A run never reads past where the reader stopped, so a failure there is
     // no finding; it only leaves the count of stored bytes short.
     static_cast<void>(observed.read_to_end());
   }
   facts.bytes = observed.bytes();
+  if (!observed.regular() && facts.bytes.ctrl_z_at != StoredBytes::kNoCtrlZ) {
+    facts.bytes.size = facts.bytes.ctrl_z_at + 1;  // what came after it was never the log's
+  }
 }
 
 void read_log(FileSystem& files, const std::string& path, const DateRange& dates, LogFacts& facts) {
   facts.switched_off = path == kNone;
   if (facts.switched_off) {
+    return;
+  }
+  PathInfo info;
+  if (files.inspect(path, &info).ok() && info.kind == PathInfo::Kind::kOther) {
+    facts.other_kind = info.other_kind;
+    facts.unread = info.stream;
+  }
+  if (facts.unread) {
     return;
   }
   std::unique_ptr<InputFile> file;
@@ -112,19 +126,22 @@ void read_log(FileSystem& files, const std::string& path, const DateRange& dates
   TextReader reader(observed);
   facts.read = scan_log_days(
       reader, [](std::int64_t) {}, DaySettings{1, dates}, &facts.stats, &facts.days);
-  if (facts.read.ok()) {
+  if (facts.read.ok() && observed.regular()) {
     // As for the configuration: past the data, a failure only shortens the
-    // count of stored bytes.
+    // count of stored bytes. A device has no end to count to.
     static_cast<void>(observed.read_to_end());
   }
   facts.bytes = observed.bytes();
+  if (!observed.regular() && facts.bytes.ctrl_z_at != StoredBytes::kNoCtrlZ) {
+    facts.bytes.size = facts.bytes.ctrl_z_at + 1;  // what came after it was never the log's
+  }
 }
 
 // The files a run reads, as the bulletins may not be them; the log has an
 // id only where it opened.
 std::vector<TakenFile> read_files(const CheckFacts& facts) {
   std::optional<FileId> log_id;
-  if (!facts.log.switched_off && facts.log.opened.ok()) {
+  if (!facts.log.switched_off && !facts.log.unread && facts.log.opened.ok()) {
     log_id = facts.log.id;
   }
   return files_a_run_reads(facts.config.loaded, log_id);
@@ -132,7 +149,7 @@ std::vector<TakenFile> read_files(const CheckFacts& facts) {
 
 void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
   const Config& config = facts.config.loaded.config;
-  const auto forecasts = forecast_bulletins(files, config, read_files(facts));
+  const auto forecasts = forecast_bulletins(files, config, facts.log.stats, read_files(facts));
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     BulletinFacts& bulletin = facts.bulletins[k];
     bulletin.kind = &kBulletins[k];
@@ -141,6 +158,10 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
     bulletin.trouble = forecasts[k].trouble;
     bulletin.reason = forecasts[k].reason;
     bulletin.in_place = forecasts[k].in_place;
+    bulletin.in_place_cause = forecasts[k].in_place_cause;
+    bulletin.bytes = forecasts[k].bytes;
+    bulletin.room = forecasts[k].room;
+    bulletin.blocks_held = forecasts[k].blocks_held;
   }
 }
 

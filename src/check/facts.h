@@ -65,6 +65,13 @@ struct ConfigFacts {
 
 struct LogFacts {
   bool switched_off = false;  // the log path is NONE
+  // What the log is where it is no file ("a FIFO (named pipe)", "a
+  // character device", ...), and whether the check left it unread: reading
+  // a FIFO or a terminal would take what a run reads, or wait for it.
+  std::string other_kind;
+  bool unread = false;
+  // Whether it was read and counted: switched on, opened, read to its end.
+  bool counted() const { return !switched_off && !unread && opened.ok() && read.ok(); }
   Status opened;
   Status read;
   FileId id;
@@ -86,6 +93,12 @@ struct BulletinFacts {
   std::string reason;  // why it would fail, in words
   // Why it would be overwritten in place; empty when it would be replaced.
   std::string in_place;
+  InPlaceCause in_place_cause = InPlaceCause::kNone;
+  // Tonight's size, the room it would meet and the blocks it holds, where
+  // the system tells (BulletinForecast).
+  std::uint64_t bytes = 0;
+  BulletinOutlook::Room room;
+  std::uint64_t blocks_held = 0;
 };
 
 struct CheckFacts {

@@ -69,7 +69,7 @@ void judge_age(FindingList& found, const LogDay& day, const CalendarDate& today,
 
 void judge_feed(FindingList& found, const CheckFacts& facts) {
   const LogFacts& log = facts.log;
-  if (log.switched_off || !log.opened.ok() || !log.read.ok()) {
+  if (!log.counted()) {
     return;
   }
   const std::string& path = facts.config.loaded.config.log_path;

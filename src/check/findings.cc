@@ -9,6 +9,7 @@
 #include "check/cause_findings.h"
 #include "check/encoding.h"
 #include "check/feed_findings.h"
+#include "check/machine_findings.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/log_format.h"
@@ -280,6 +281,9 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
                "the log is switched off (NONE)");
     return;
   }
+  if (log.unread) {
+    return;  // judge_log_kind() says why
+  }
   if (!log.opened.ok()) {
     std::string problem =
         "the log " + quoted_escaped(path) + " does not open: " + escaped_bytes(log.opened.reason());
@@ -343,8 +347,7 @@ bool any_on_for(const CheckFacts& facts, Terminal terminal) {
 // centred: a period of another length than a full one moves the right side.
 void judge_period(FindingList& found, const CheckFacts& facts) {
   const LogFacts& log = facts.log;
-  if (log.switched_off || !log.opened.ok() || !log.read.ok() ||
-      !any_on_for(facts, Terminal::kAnsi)) {
+  if (!log.counted() || !any_on_for(facts, Terminal::kAnsi)) {
     return;
   }
   std::size_t width = period_text(log.stats).size() + 2 * kPeriodPadding.size();
@@ -391,7 +394,7 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
     const std::string name(bulletin.kind->name);
     int line = facts.config.sources.values[static_cast<std::size_t>(value)].line;
     any_on = any_on || is_on(bulletin);
-    if (bulletin.outcome == BulletinOutcome::kFails) {
+    if (bulletin.outcome == BulletinOutcome::kFails && !is_machine_trouble(bulletin.trouble)) {
       std::string problem = "the " + name + " bulletin " + quoted_escaped(bulletin.path) +
                             " would fail to open: " + escaped_bytes(bulletin.reason);
       std::string fix = fix_for(bulletin.trouble);
@@ -582,8 +585,10 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   }
   std::vector<Cause> causes;
   if (judge_encoding(found, config, causes)) {
+    judge_log_kind(found, facts);
     judge_log(found, facts);
     judge_bulletins(found, facts);
+    judge_machine_bulletins(found, facts);
     settle_causes(found, config, nullptr, causes);
     return found.take();
   }
@@ -594,10 +599,12 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   judge_file(found, facts, lines, alignment, causes);
   explain_values(found, config, alignment, lines, causes);
   judge_values(found, config, alignment, lines);
+  judge_log_kind(found, facts);
   judge_log(found, facts);
   judge_period(found, facts);
   judge_feed(found, facts);
   judge_bulletins(found, facts);
+  judge_machine_bulletins(found, facts);
   judge_rip_bottom_text(found, facts);
   settle_causes(found, config, &alignment, causes);
   drop_path_findings_of_failures(found);

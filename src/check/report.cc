@@ -90,10 +90,6 @@ class Report {
   std::string text_;
 };
 
-std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 // A colour value's meaning is its pair's role and its kind.
 std::string meaning_of(const ConfigPosition& position) {
   if (position.text != nullptr) {
@@ -184,6 +180,13 @@ void write_log(Report& report, const CheckFacts& facts) {
     report.heading("Log: switched off (NONE)");
     return;
   }
+  if (!log.other_kind.empty()) {
+    title += ", " + log.other_kind;
+  }
+  if (log.unread) {
+    report.heading(title + ": not read by the check");
+    return;
+  }
   if (!log.opened.ok()) {
     report.heading(title + ": does not open");
     return;
@@ -214,7 +217,7 @@ std::string outcome_words(const BulletinFacts& bulletin) {
                  ? "would be overwritten"
                  : "would be overwritten in place: " + escaped_bytes(bulletin.in_place);
     default:
-      return "would fail to open: " + escaped_bytes(bulletin.reason);
+      return std::string(failure_words(bulletin.trouble)) + ": " + escaped_bytes(bulletin.reason);
   }
 }
 

@@ -126,4 +126,8 @@ std::string ordinal(int number) {
   return std::to_string(number) + std::string(suffix);
 }
 
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
 }  // namespace quorveld

@@ -54,6 +54,9 @@ std::string short_quoted_visible(std::string_view text);
 // "1st", "2nd", "3rd", "44th": a count in a sentence.
 std::string ordinal(int number);
 
+// "1 byte", "2 bytes": a count with the word for `one` or `many` of it.
+std::string counted(std::uint64_t count, std::string_view one, std::string_view many);
+
 // "a", "a and b", "a, b and c": parts of a sentence in a list.
 std::string joined(const std::vector<std::string>& parts);
 

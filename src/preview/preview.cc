@@ -157,7 +157,7 @@ static_assert(std::ranges::all_of(kBulletins,
 void forecast(Preview& preview) {
   Session& session = preview.session;
   const LoadedConfig& config = session.config();
-  const auto forecasts = forecast_bulletins(session.files(), config.config,
+  const auto forecasts = forecast_bulletins(session.files(), config.config, session.stats(),
                                             files_a_run_reads(config, session.log().id()));
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     preview.page[k].forecast = forecasts[k];

@@ -65,8 +65,9 @@ std::string destination(const std::string& name, const std::string& path,
                         const BulletinForecast& forecast) {
   if (forecast.outcome == BulletinOutcome::kFails) {
     return "<figcaption class=\"fails\">A run could not write it: the " + name +
-           " bulletin <code>" + html_text(path) +
-           "</code> would fail to open: " + html_text(forecast.reason) + "</figcaption>\n";
+           " bulletin <code>" + html_text(path) + "</code> " +
+           std::string(failure_words(forecast.trouble)) + ": " + html_text(forecast.reason) +
+           "</figcaption>\n";
   }
   return "<figcaption>Written to <code>" + html_text(path) + "</code></figcaption>\n";
 }

@@ -5,14 +5,17 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bulletins/bulletin_list.h"
 #include "input/config.h"
+#include "input/log_stats.h"
 #include "run/run_inputs.h"
 #include "system/file_system.h"
 
@@ -65,6 +68,22 @@ enum class BulletinTrouble {
   kNoFolder,     // the folder it would be created in is missing
   kTaken,        // a file the run reads, or an earlier bulletin (the reason says which)
   kNotWritable,  // read-only, or no permission to write it (the reason says which)
+  kHeld,         // another program holds it, or its folder, or a part of it (the reason says which)
+  kNoRoom,       // its file system has no room for tonight's content, in a new file or in its own
+};
+
+// How a bulletin that fails would fail, in words: "would fail to open", or,
+// for want of room, "would fail to be written".
+inline std::string_view failure_words(BulletinTrouble trouble) {
+  return trouble == BulletinTrouble::kNoRoom ? "would fail to be written" : "would fail to open";
+}
+
+// What makes a bulletin be written in place.
+enum class InPlaceCause {
+  kNone,        // it is replaced
+  kTheFile,     // the bulletin itself: its kind, links, owner, folder (the reason says which)
+  kNoRoom,      // no room for a staged file on its file system, but in the bulletin's own
+  kFileSystem,  // a file system that cannot give a new file what the bulletin has
 };
 
 struct BulletinForecast {
@@ -74,14 +93,22 @@ struct BulletinForecast {
   // Why it would be overwritten in place rather than replaced through a
   // staged file; empty when it would be replaced.
   std::string in_place;
+  InPlaceCause in_place_cause = InPlaceCause::kNone;
+  // Tonight's size, and the room on its file system as the run would find
+  // it once the bulletins before it are staged (where the system tells).
+  std::uint64_t bytes = 0;
+  BulletinOutlook::Room room;
+  std::uint64_t blocks_held = 0;  // the blocks of room.block_size the bulletin holds
 };
 
-// What a run would do with each bulletin of `config`, in the order of
-// kBulletins, looking at the paths without opening anything for writing.
-// `read` holds the files the run reads: the configuration, and the log
-// where it is switched on (with no id where it does not open).
+// What a run would do with each bulletin of `config` and its content from
+// `stats`, in the order of kBulletins, looking at the paths without opening
+// anything for writing. `read` holds the files the run reads: the
+// configuration, and the log where it is switched on (with no id where it
+// does not open).
 std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(FileSystem& files,
                                                                    const Config& config,
+                                                                   const LogStats& stats,
                                                                    std::span<const TakenFile> read);
 
 }  // namespace quorveld

@@ -27,6 +27,18 @@ inline constexpr std::string_view kOtherLinks = "it has other hard links, which 
 inline std::string no_new_file_reason(std::string_view refusal) {
   return "no new file can be made in its folder (" + std::string(refusal) + ")";
 }
+// Why, where its file system has no room for a staged file beside it (no
+// free inode, too little space) but the bulletin's own space may take the
+// new content.
+inline std::string no_room_reason(std::string_view refusal) {
+  return "its file system has no room for a new file beside it (" + std::string(refusal) + ")";
+}
+// Why a bulletin cannot be held, where another program holds it or its
+// folder; `why` is the system's own words.
+inline std::string held_reason(std::string_view why, bool folder) {
+  return std::string(folder ? "its folder is held" : "held") + " by another program (" +
+         std::string(why) + ")";
+}
 
 // The calls one system gives for one open bulletin. Each is one step that
 // either happens whole or says it did not; the order and the decisions are

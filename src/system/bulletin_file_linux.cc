@@ -10,10 +10,8 @@
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <sys/file.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,46 +30,6 @@
 
 namespace quorveld {
 namespace {
-
-// The names of this program's staged files for the bulletin `name`:
-// ".NAME.quorveld-" and six letters or digits.
-constexpr std::string_view kStagedMark = ".quorveld-";
-constexpr std::size_t kStagedLetters = 6;
-
-bool is_staged_name(std::string_view candidate, std::string_view name) {
-  std::size_t prefix = 1 + name.size() + kStagedMark.size();
-  if (candidate.size() != prefix + kStagedLetters || !candidate.starts_with('.') ||
-      candidate.substr(1, name.size()) != name ||
-      candidate.substr(1 + name.size(), kStagedMark.size()) != kStagedMark) {
-    return false;
-  }
-  for (char c : candidate.substr(prefix)) {
-    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string staged_name(std::string_view name) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char random[kStagedLetters];
-  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof random)) {
-    struct timespec now;
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    std::uint64_t mixed = static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15ull ^
-                          static_cast<std::uint64_t>(::getpid());
-    for (unsigned char& byte : random) {
-      byte = static_cast<unsigned char>(mixed >>= 8);
-    }
-  }
-  std::string staged = "." + std::string(name) + std::string(kStagedMark);
-  for (unsigned char byte : random) {
-    staged.push_back(kLetters[byte % (sizeof kLetters - 1)]);
-  }
-  return staged;
-}
 
 // Removes what a run that was killed left of its staged files for the
 // bulletin `name`: only names of this program's pattern, only regular files,
@@ -146,8 +104,8 @@ int hold_folder(int folder, std::shared_ptr<HeldFolder>* held) {
     held->reset();
     return 0;
   }
-  if (::flock(fresh->fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    return errno;
+  if (int error = take_flock(fresh->fd.get())) {
+    return error;
   }
   fresh->device = info.st_dev;
   fresh->inode = info.st_ino;
@@ -181,8 +139,7 @@ enum class Swap {
 
 Status held_by_another_program(const std::string& path, int error, bool folder) {
   return Status::failure(Operation::kOpenForWriting, path,
-                         std::string(folder ? "its folder is held" : "held") +
-                             " by another program (" + std::strerror(error) + ")");
+                         held_reason(std::strerror(error), folder));
 }
 
 class LinuxBulletin final : public BulletinCalls {
@@ -227,6 +184,9 @@ class LinuxBulletin final : public BulletinCalls {
     quorveld::remove_leftovers(folder_.get(), name_, missing() ? ::geteuid() : info_.st_uid);
   }
 
+  // Where the file system has no room for the staged file (no free inode,
+  // too little space), the bulletin is written in place, into the space it
+  // holds already.
   Status write_staged(std::string_view bytes, std::string* in_place) override {
     FileDescriptor staged(-1);
     int error = make_staged(&staged);
@@ -242,6 +202,11 @@ class LinuxBulletin final : public BulletinCalls {
     }
     if (error == 0 && in_place->empty() && ::fsync(staged.get()) != 0) {
       error = errno;
+    }
+    if (error == ENOSPC || error == EDQUOT) {
+      remove_staged();
+      *in_place = no_room_reason(std::strerror(error));
+      return Status::success();
     }
     if (error != 0) {
       return Status::from_errno(Operation::kWrite, path_, error);
@@ -355,39 +320,24 @@ class LinuxBulletin final : public BulletinCalls {
   }
 
  private:
-  // Makes the staged file, under a name of its own, and marks it for an
-  // interrupt to remove: with interrupts held off between the two, so that
-  // no interrupt leaves it behind. A new bulletin gets the permissions any
-  // new file gets under the umask; another gets the bulletin's later.
+  // A new bulletin gets the permissions any new file gets under the umask;
+  // another gets the bulletin's later.
   int make_staged(FileDescriptor* staged) {
-    DeferredInterrupts held;
-    for (int tries = 0; tries < 100; ++tries) {
-      std::string name = staged_name(name_);
-      *staged = FileDescriptor(::openat(folder_.get(), name.c_str(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                        missing() ? 0666 : 0600));
-      if (staged->get() >= 0) {
-        struct stat made;
-        if (::fstat(staged->get(), &made) != 0) {
-          int error = errno;
-          remove_name(name);
-          return error;
-        }
-        staged_ = name;
-        staged_inode_ = made.st_ino;
-        mark_staged(made.st_ino);
-        return 0;
-      }
-      if (errno != EEXIST) {
-        return errno;
-      }
+    StagedFile made;
+    if (int error = make_staged_file(folder_.get(), name_, missing() ? 0666 : 0600, &made)) {
+      return error;
     }
-    return EEXIST;
+    *staged = std::move(made.fd);
+    staged_ = std::move(made.name);
+    staged_inode_ = made.made.st_ino;
+    staged_device_ = made.made.st_dev;
+    staged_mark_ = made.mark;
+    return 0;
   }
 
   void mark_staged(ino_t inode) {
     unmark_for_removal(staged_mark_);
-    staged_mark_ = mark_for_removal(folder_.get(), staged_, info_.st_dev, inode);
+    staged_mark_ = mark_for_removal(folder_.get(), staged_, staged_device_, inode);
   }
 
   static void forget(std::string* name, int* mark) {
@@ -534,6 +484,7 @@ class LinuxBulletin final : public BulletinCalls {
   Swap swap_ = Swap::kNone;
   std::string staged_;  // the staged file's name in the folder, while it has one
   ino_t staged_inode_ = 0;
+  dev_t staged_device_ = 0;  // of the folder's file system, where the staged file is
   int staged_mark_ = -1;
   std::string kept_;  // the other name of last night's content, while it has one
   int kept_mark_ = -1;
@@ -564,8 +515,7 @@ Status open_at_place(const std::string& path, Place& place,
     if (::faccessat(place.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) {
       return Status::from_errno(Operation::kOpenForWriting, path, errno);
     }
-  } else if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    int error = errno;
+  } else if (int error = take_flock(fd.get())) {
     return error == EWOULDBLOCK ? held_by_another_program(path, error, false)
                                 : Status::from_errno(Operation::kOpenForWriting, path, error);
   } else if (::fstat(fd.get(), &info) != 0) {
@@ -594,10 +544,6 @@ Status open_at_place(const std::string& path, Place& place,
 }
 
 }  // namespace
-
-bool staged_name_fits(std::string_view name) {
-  return 1 + name.size() + kStagedMark.size() + kStagedLetters <= NAME_MAX;
-}
 
 Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) {
   for (int tries = 0; tries < 10; ++tries) {

@@ -218,6 +218,8 @@ class WindowsBulletin final : public BulletinCalls {
 
   void remove_leftovers() override { quorveld::remove_leftovers(final_); }
 
+  // Where the disk has no room for the staged file, the bulletin is written
+  // in place, into the space it holds.
   Status write_staged(std::string_view bytes, std::string* in_place) override {
     FileHandle staged(INVALID_HANDLE_VALUE);
     DWORD error = make_staged(&staged);
@@ -230,6 +232,12 @@ class WindowsBulletin final : public BulletinCalls {
     }
     if (error == 0 && !::FlushFileBuffers(staged.get())) {
       error = ::GetLastError();
+    }
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) {
+      staged.close();
+      remove_staged();
+      *in_place = no_room_reason(system_message(error));
+      return Status::success();
     }
     if (error != 0) {
       return failure(Operation::kWrite, path_, error);

@@ -81,6 +81,52 @@ struct PathInfo {
   // a staged file (BulletinFile::in_place_reason), as far as can be told
   // without making anything; empty when it would replace it.
   std::string in_place_reason;
+  // For another kind of entry: what it is ("a FIFO (named pipe)", "a
+  // character device", ...), and whether reading it takes what another
+  // program sends into it, or waits for it (a FIFO, a terminal), so that
+  // only a run may read it.
+  std::string other_kind;
+  bool stream = false;
+};
+
+// Where a log is a FIFO, how long a run waits for a program to open it for
+// writing before it fails.
+inline constexpr int kSecondsToWaitForAWriter = 10;
+// A log that is a device (not a file, not a pipe) is read up to a Ctrl-Z,
+// its end, or this many bytes: /dev/zero has no end.
+inline constexpr std::uint64_t kLargestDeviceLog = std::uint64_t{1} << 20;
+
+// What only trying tells of writing a bulletin now, found without changing
+// anything anyone can see (the run's own locks are tried and let go at
+// once, and a new file made as the run makes its staged file is gone
+// again): who holds it, what a new file beside it could not be given, and
+// the room on its file system.
+struct BulletinOutlook {
+  // Why a run could not hold it now, in the run's words: another program
+  // holds it, or its folder. Empty otherwise.
+  std::string held;
+  // The same for a bulletin written in place, which a record lock on any
+  // part of it also holds.
+  std::string held_in_place;
+  // Why a new file beside it could not be given what decides access to it
+  // (a file system without chmod refuses its permissions), in the run's
+  // words; the run then writes it in place. Empty where it could, or where
+  // that cannot be tried.
+  std::string new_file_refusal;
+  // The room on its file system, where the system can tell.
+  struct Room {
+    bool known = false;
+    std::uint64_t device = 0;  // which file system: the room is shared on one
+    std::uint64_t block_size = 1;
+    std::uint64_t free_blocks = 0;
+    std::uint64_t free_inodes = 0;
+    // The system's words for a file system without room ("No space left on
+    // device").
+    std::string full;
+  } room;
+  // The blocks of room.block_size that the bulletin holds, which a write in
+  // place fills again.
+  std::uint64_t blocks_held = 0;
 };
 
 // Whether a file name keeps the spaces at its end: POSIX keeps them; Windows
@@ -111,6 +157,13 @@ class FileSystem {
   virtual Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) = 0;
   // Looks at a path without opening it for writing.
   virtual Status inspect(const std::string& path, PathInfo* info) = 0;
+  // Looks ahead at writing the bulletin at `path`, a file or a missing one
+  // in a folder that exists; where nothing can be told, *outlook says
+  // nothing.
+  virtual void look_ahead(const std::string& path, BulletinOutlook* outlook) {
+    static_cast<void>(path);
+    *outlook = BulletinOutlook();
+  }
   // The path as this system compares file names, so that two paths to one
   // file that does not exist yet can be told apart from two files: made
   // absolute, and on Windows with "/" and "\" alike and letters of either

@@ -5,9 +5,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -26,6 +28,33 @@
 namespace quorveld {
 namespace {
 
+// Terminals are character devices of these majors: the virtual consoles
+// and serial lines, /dev/tty and the console, and the pseudo-terminals.
+bool is_terminal(const struct stat& info) {
+  unsigned kind = major(info.st_rdev);
+  return S_ISCHR(info.st_mode) && (kind == 4 || kind == 5 || (kind >= 136 && kind <= 143));
+}
+
+std::string other_kind_of(const struct stat& info) {
+  if (S_ISFIFO(info.st_mode)) {
+    return "a FIFO (named pipe)";
+  }
+  if (is_terminal(info)) {
+    return "a terminal";
+  }
+  if (S_ISCHR(info.st_mode)) {
+    return "a character device";
+  }
+  if (S_ISBLK(info.st_mode)) {
+    return "a block device";
+  }
+  return S_ISSOCK(info.st_mode) ? "a socket" : "a special file";
+}
+
+bool is_device(const struct stat& info) {
+  return S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode);
+}
+
 class PosixInputFile final : public InputFile {
  public:
   PosixInputFile(std::string path, int fd, const struct stat& info)
@@ -33,14 +62,27 @@ class PosixInputFile final : public InputFile {
         fd_(fd),
         id_(id_of(info)),
         size_(S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0),
-        regular_(S_ISREG(info.st_mode)) {}
+        regular_(S_ISREG(info.st_mode)),
+        device_(is_device(info) ? other_kind_of(info) : "") {}
 
+  // A device gives at most kLargestDeviceLog bytes.
   Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
     *count = 0;
+    if (!device_.empty()) {
+      if (delivered_ >= kLargestDeviceLog) {
+        return Status::failure(Operation::kRead, path_,
+                               "it is " + device_ + ", and gave " +
+                                   std::to_string(kLargestDeviceLog) +
+                                   " bytes with no end; a log is a file");
+      }
+      capacity = static_cast<std::size_t>(
+          std::min<std::uint64_t>(capacity, kLargestDeviceLog - delivered_));
+    }
     for (;;) {
       ssize_t got = ::read(fd_.get(), buffer, capacity);
       if (got >= 0) {
         *count = static_cast<std::size_t>(got);
+        delivered_ += *count;
         return Status::success();
       }
       if (errno != EINTR) {
@@ -90,12 +132,40 @@ class PosixInputFile final : public InputFile {
   FileId id_;
   std::uint64_t size_;
   bool regular_ = false;
+  std::string device_;  // what it is, where it is a device
+  std::uint64_t delivered_ = 0;
 };
+
+// Waits, at most kSecondsToWaitForAWriter, until a program has the FIFO
+// open as `fd` (for reading, without waiting) open for writing too. tee()
+// tells without taking a byte of what the FIFO holds: a writer that has
+// written (bytes) or not yet (EAGAIN), or none (0). Where it cannot tell,
+// the reads wait as they would have.
+bool writer_came(int fd) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
+    return true;
+  }
+  FileDescriptor probe_in(ends[0]), probe_out(ends[1]);
+  constexpr int kSlice = 50;  // milliseconds
+  for (int waited = 0;; waited += kSlice) {
+    ssize_t got = ::tee(fd, probe_out.get(), 1, SPLICE_F_NONBLOCK);
+    if (got > 0 || (got < 0 && errno != EINTR)) {
+      return true;
+    }
+    if (waited >= kSecondsToWaitForAWriter * 1000) {
+      return false;
+    }
+    ::poll(nullptr, 0, kSlice);
+  }
+}
 
 }  // namespace
 
+// A FIFO's open would wait for a writer for ever: it opens at once, and
+// waits a while for one.
 Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFile>* file) {
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.get() < 0) {
     return Status::from_errno(Operation::kOpenForReading, path, errno);
   }
@@ -105,6 +175,15 @@ Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFil
   }
   if (S_ISDIR(info.st_mode)) {
     return Status::from_errno(Operation::kOpenForReading, path, EISDIR);
+  }
+  if (S_ISFIFO(info.st_mode) && !writer_came(fd.get())) {
+    return Status::failure(Operation::kOpenForReading, path,
+                           "it is a FIFO (named pipe) that no program opened for writing within " +
+                               std::to_string(kSecondsToWaitForAWriter) + " seconds");
+  }
+  int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    return Status::from_errno(Operation::kOpenForReading, path, errno);
   }
   *file = std::make_unique<PosixInputFile>(path, fd.release(), info);
   return Status::success();
@@ -205,6 +284,8 @@ Status inspect_native_path(const std::string& path, PathInfo* info) {
     info->size = static_cast<std::uint64_t>(entry.st_size);
   } else {
     info->kind = PathInfo::Kind::kOther;
+    info->other_kind = other_kind_of(entry);
+    info->stream = S_ISFIFO(entry.st_mode) || is_terminal(entry);
   }
   const Walk walk = walk_for(path, *info);
   info->write_refusal = write_refusal(path, *info, walk);

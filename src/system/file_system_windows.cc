@@ -9,6 +9,7 @@
 // read them; both back and forward slashes separate folders.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
@@ -23,6 +24,8 @@
 namespace quorveld {
 namespace {
 
+constexpr const char* kCharacterDevice = "a character device";
+
 class WindowsInputFile final : public InputFile {
  public:
   WindowsInputFile(std::string path, HANDLE handle, const HandleInfo& info)
@@ -30,13 +33,26 @@ class WindowsInputFile final : public InputFile {
         handle_(handle),
         id_(info.id),
         size_(info.size),
-        disk_file_(info.disk_file && !info.folder) {}
+        disk_file_(info.disk_file && !info.folder),
+        device_(info.type == FILE_TYPE_CHAR) {}
 
+  // A device gives at most kLargestDeviceLog bytes.
   Status read(char* buffer, std::size_t capacity, std::size_t* count) override {
     *count = 0;
+    if (device_) {
+      if (delivered_ >= kLargestDeviceLog) {
+        return Status::failure(Operation::kRead, path_,
+                               "it is " + std::string(kCharacterDevice) + ", and gave " +
+                                   std::to_string(kLargestDeviceLog) +
+                                   " bytes with no end; a log is a file");
+      }
+      capacity = static_cast<std::size_t>(
+          std::min<std::uint64_t>(capacity, kLargestDeviceLog - delivered_));
+    }
     DWORD got = 0;
     if (::ReadFile(handle_.get(), buffer, transfer_size(capacity), &got, nullptr)) {
       *count = got;
+      delivered_ += got;
       return Status::success();
     }
     DWORD error = ::GetLastError();
@@ -100,6 +116,8 @@ class WindowsInputFile final : public InputFile {
   FileId id_;
   std::uint64_t size_;
   bool disk_file_ = false;
+  bool device_ = false;  // NUL, CON, a serial port
+  std::uint64_t delivered_ = 0;
 };
 
 }  // namespace
@@ -258,6 +276,8 @@ Status inspect_native_path(const std::string& path, PathInfo* info) {
     info->size = found.size;
   } else {
     info->kind = PathInfo::Kind::kOther;
+    info->other_kind = found.type == FILE_TYPE_PIPE ? "a pipe" : kCharacterDevice;
+    info->stream = found.type == FILE_TYPE_PIPE;
   }
   info->write_refusal = write_refusal(wide, *info, found.attributes);
   info->in_place_reason = in_place_reason(wide, *info, found);

@@ -32,6 +32,12 @@ class NativeFileSystem final : public FileSystem {
     }
     return inspect_native_path(path, info);
   }
+  void look_ahead(const std::string& path, BulletinOutlook* outlook) override {
+    *outlook = BulletinOutlook();
+    if (!holds_nul(path)) {
+      look_ahead_natively(path, outlook);
+    }
+  }
   std::string path_key(const std::string& path) override { return native_path_key(path); }
   std::string name_in_other_case(const std::string& path) override {
     return holds_nul(path) ? std::string() : native_name_in_other_case(path);

@@ -13,6 +13,7 @@ namespace quorveld {
 Status open_native_for_reading(const std::string& path, std::unique_ptr<InputFile>* file);
 Status open_native_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file);
 Status inspect_native_path(const std::string& path, PathInfo* info);
+void look_ahead_natively(const std::string& path, BulletinOutlook* outlook);
 std::string native_path_key(const std::string& path);
 std::string native_name_in_other_case(const std::string& path);
 

@@ -21,4 +21,9 @@ std::string path_in_folder(std::string_view folder, std::string_view path);
 // The folder this program started in; empty when the system cannot say.
 std::string start_folder();
 
+// Where a sysop looks, on this system, for the program that holds a file,
+// and for the room a file system has left: words for the check's fixes.
+extern const std::string_view kWhoHoldsAFile;
+extern const std::string_view kWhereTheRoomShows;
+
 }  // namespace quorveld

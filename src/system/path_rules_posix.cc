@@ -28,4 +28,7 @@ std::string start_folder() {
   return getcwd(buffer.get(), PATH_MAX) != nullptr ? std::string(buffer.get()) : std::string();
 }
 
+const std::string_view kWhoHoldsAFile = "lslocks names the programs that hold locks";
+const std::string_view kWhereTheRoomShows = "df -h and df -i show it";
+
 }  // namespace quorveld

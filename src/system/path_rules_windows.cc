@@ -49,4 +49,8 @@ std::string start_folder() {
   return folder;
 }
 
+const std::string_view kWhoHoldsAFile =
+    "Resource Monitor finds the program that has it open (CPU, Associated Handles)";
+const std::string_view kWhereTheRoomShows = "dir shows the bytes free";
+
 }  // namespace quorveld

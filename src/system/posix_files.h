@@ -63,9 +63,29 @@ struct Place {
 // `planted` tells a refused link.
 int find_place(const std::string& path, Place* place, bool* planted);
 
+// The names of this program's staged files for the bulletin `name`:
+// ".NAME.quorveld-" and six letters or digits, a new one each time.
+std::string staged_name(std::string_view name);
+bool is_staged_name(std::string_view candidate, std::string_view name);
+
 // Whether a staged file's name for the bulletin `name` fits in a folder; a
 // missing bulletin whose does not cannot be made.
 bool staged_name_fits(std::string_view name);
+
+// A new file of the staged pattern beside a bulletin, marked for an
+// interrupt to remove (posix_removals.h) until the mark is let go.
+struct StagedFile {
+  FileDescriptor fd{-1};
+  std::string name;
+  struct stat made = {};
+  int mark = -1;
+};
+
+// Makes a staged file for the bulletin `name` in the folder open as
+// `folder`, with `mode` under the umask, and marks it, with interrupts held
+// off between the two, so that no interrupt leaves it behind. Returns 0 or
+// the error number of the failed try.
+int make_staged_file(int folder, std::string_view name, mode_t mode, StagedFile* staged);
 inline constexpr const char* kStagedNameTooLong =
     "the name of a staged file beside it would be too long";
 

@@ -1,9 +1,11 @@
 // Record locks on POSIX (fcntl F_SETLK), which DOS emulators and other
 // programs that share a file take on the parts they read or write, rather
-// than flock: a bulletin written in place is held by one too.
+// than flock: a bulletin written in place is held by one too. And the flock
+// a run holds each bulletin and its folder with.
 #pragma once
 
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <cerrno>
 
@@ -36,6 +38,24 @@ inline bool record_locked_elsewhere(int fd) {
 // Whether `error`, from take_record_lock(), says another process holds one.
 inline bool held_by_a_record_lock(int error) {
   return error == EAGAIN || error == EACCES;
+}
+
+// Takes the flock a run holds a bulletin, or its folder, with: exclusive,
+// without waiting. Returns 0, or the error number: EWOULDBLOCK where another
+// open of the file holds one.
+inline int take_flock(int fd) {
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+}
+
+// Whether a run's take_flock() would fail on the file open as `fd`, a
+// descriptor of the caller's own: tried, and let go at once. Returns 0 or
+// the error number.
+inline int try_flock(int fd) {
+  int error = take_flock(fd);
+  if (error == 0) {
+    ::flock(fd, LOCK_UN);
+  }
+  return error;
 }
 
 }  // namespace quorveld

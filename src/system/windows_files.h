@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "system/bulletin_file.h"
 #include "system/file_system.h"
 #include "system/windows_text.h"
 
@@ -53,13 +54,13 @@ inline constexpr const char* kFolder = "Is a directory";
 
 // Another program has the file open in a way that conflicts with ours.
 inline Status held_elsewhere(Operation operation, const std::string& path, DWORD error) {
-  return Status::failure(operation, path,
-                         "held by another program (" + system_message(error) + ")");
+  return Status::failure(operation, path, held_reason(system_message(error), false));
 }
 
 // What a handle is: its file's id, whether it is a folder, its size, and
 // whether it is a file on a disk (rather than a pipe or a device).
 struct HandleInfo {
+  DWORD type = FILE_TYPE_UNKNOWN;  // GetFileType's
   bool disk_file = false;
   bool folder = false;
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
@@ -70,8 +71,9 @@ struct HandleInfo {
 
 inline HandleInfo info_of(HANDLE handle) {
   HandleInfo info;
+  info.type = ::GetFileType(handle);
   BY_HANDLE_FILE_INFORMATION file;
-  if (::GetFileType(handle) != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &file)) {
+  if (info.type != FILE_TYPE_DISK || !::GetFileInformationByHandle(handle, &file)) {
     return info;
   }
   info.disk_file = true;

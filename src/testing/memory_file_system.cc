@@ -25,6 +25,9 @@ struct MemoryFileSystem::Entry {
 
 namespace {
 
+// How the native system says it.
+const std::string kHeldElsewhere = held_reason("Resource temporarily unavailable", false);
+
 class OpenCount {
  public:
   explicit OpenCount(std::shared_ptr<int> count) : count_(std::move(count)) { ++*count_; }
@@ -402,8 +405,7 @@ Status MemoryFileSystem::open_bulletin(const std::string& path,
       return Status::failure(Operation::kOpenForWriting, path, "Is a directory");
     }
     if (entry->locked || entry->locked_elsewhere) {
-      return Status::failure(Operation::kOpenForWriting, path,
-                             "held by another program (Resource temporarily unavailable)");
+      return Status::failure(Operation::kOpenForWriting, path, kHeldElsewhere);
     }
     entry->locked = true;
   }
@@ -457,6 +459,14 @@ Status MemoryFileSystem::inspect(const std::string& path, PathInfo* info) {
   }
   info->size = found->second->bytes.size();
   return Status::success();
+}
+
+void MemoryFileSystem::look_ahead(const std::string& path, BulletinOutlook* outlook) {
+  *outlook = BulletinOutlook();
+  auto found = entries_.find(path);
+  if (found != entries_.end() && found->second->locked_elsewhere) {
+    outlook->held = kHeldElsewhere;
+  }
 }
 
 }  // namespace quorveld

@@ -84,6 +84,8 @@ class MemoryFileSystem final : public FileSystem {
   Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) override;
   Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) override;
   Status inspect(const std::string& path, PathInfo* info) override;
+  // Tells a lock held elsewhere (lock_elsewhere()).
+  void look_ahead(const std::string& path, BulletinOutlook* outlook) override;
   // Names are compared exactly as they were added.
   std::string path_key(const std::string& path) override { return path; }
   // Names differ by case, as on POSIX.

@@ -32,6 +32,7 @@
 #include "support/example.h"
 #include "support/fault_fixtures.h"
 #include "support/lines.h"
+#include "support/mounts.h"
 #include "support/program.h"
 #include "support/sanitizer.h"
 #include "support/screens.h"
@@ -84,44 +85,6 @@ TEST(FaultsOnPosix, AReadErrorInTheLogLeavesLastNightsBulletins) {
   EXPECT_EQ(result.errors,
             "quorveld: " + std::string(name) + ": cannot read: Input/output error\n");
   expect_last_night(folder, "read error");
-}
-
-// The output of a shell command line, its standard error included, without
-// the last line end; sets `*status` to its wait status.
-std::string output_of(const std::string& command, int* status) {
-  StartedCommand started(command + " 2>&1", true);
-  *status = started.wait();
-  std::string output = started.output();
-  while (!output.empty() && output.back() == '\n') {
-    output.pop_back();
-  }
-  return output;
-}
-
-// Makes a small ext4 disk of 1 KiB blocks in the file `image` and mounts it
-// on the folder `disk`; empty when it is mounted, else why it is not: the
-// test skips with that, naming what the machine lacks.
-std::string mount_small_disk(const std::string& image, const std::string& disk) {
-  if (::geteuid() != 0) {
-    return "mounting a small disk needs root";
-  }
-  int status = 0;
-  output_of("command -v mkfs.ext4", &status);
-  if (status != 0) {
-    return "mkfs.ext4 is not installed (Debian package e2fsprogs)";
-  }
-  std::string said = output_of("truncate -s 1M " + quoted(image) +
-                                   " && mkfs.ext4 -q -b 1024 -O ^has_journal " + quoted(image),
-                               &status);
-  if (status != 0) {
-    return "mkfs.ext4 cannot make a small disk here (" + wait_status_words(status) + "): " + said;
-  }
-  said = output_of("mount -o loop " + quoted(image) + " " + quoted(disk), &status);
-  if (status != 0) {
-    return "cannot mount a small disk on a loop device here (" + wait_status_words(status) +
-           "): " + said;
-  }
-  return "";
 }
 
 // A disk too full for the new ANSI bulletin, which needs more of it than last
@@ -658,9 +621,8 @@ TEST(FaultsOnPosix, EachFailedCallOfTheOutputsReplaceLeavesItOldOrNew) {
                 << row << ": " << program.errors();
           }
           EXPECT_EQ(program.output(), "") << row;
-          expect_leftovers_named_and_removed(folder, program, row,
-                                             {"--json", "--output", "stats.json", "QUORVELD.CFG"},
-                                             &seen);
+          expect_leftovers_named_and_removed(
+              folder, program, row, {"--json", "--output", "stats.json", "QUORVELD.CFG"}, &seen);
           ++seen[code == 0 ? "exit 0, new" : code == 1 ? "exit 1, old" : "else"];
         }
       }
@@ -965,6 +927,26 @@ TEST(FaultsOnPosix, AnInterruptAtAnyMomentLeavesNoStagedFile) {
     std::printf(" %s: %d;", outcome.c_str(), runs);
   }
   std::printf("\n");
+}
+
+// SIGTERM the moment the staged file of a bulletin that was missing appears:
+// the interrupt removes it, as it removes an existing bulletin's, and no
+// bulletin is made.
+TEST(FaultsOnPosix, AnInterruptRemovesTheStagedFileOfAMissingBulletin) {
+  if (std::string why = why_no_signal_under_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  Started program(folder, {.tracer = stretched("fsync,renameat2", 200)});
+  EXPECT_TRUE(wait_until([&] { return !staged_files_in(folder).empty() || program.ended(); }));
+  EXPECT_TRUE(program.signal_traced(SIGTERM)) << "the run had ended";
+  program.wait();
+  EXPECT_EQ(staged_files_in(folder), Names{});
+  for (const auto& [name, bytes] : kLastNight) {
+    EXPECT_FALSE(folder.exists(name)) << name;
+  }
 }
 
 // Whether this machine can run the program as another user: root, and

@@ -145,6 +145,31 @@ TEST(ProgramOnWindows, TheCheckFindsAReadOnlyBulletin) {
   EXPECT_EQ(folder.get("OUT.ASC"), "last night's ASCII");
 }
 
+// A bulletin another program has open, sharing nothing, is an error of the
+// check in the words the run then fails with.
+TEST(ProgramOnWindows, TheCheckFindsABulletinAnotherProgramHolds) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file());
+  folder.put("MAIL.LOG", kLog);
+  folder.put("OUT.ASC", "last night's ASCII");
+  const std::wstring bulletin = std::filesystem::path(folder.path("OUT.ASC")).wstring();
+  OwnedHandle holder(::CreateFileW(bulletin.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(holder.valid());
+  const std::string held =
+      "held by another program (" + system_message(ERROR_SHARING_VIOLATION) + ")";
+  ProgramResult check = run_program(folder, {"--check"});
+  EXPECT_EQ(check.exit_code, 2);
+  EXPECT_NE(as_one_line(check.output).find("ASCII OUT.ASC: would fail to open: " + held),
+            std::string::npos)
+      << check.output;
+  ProgramResult run = run_program(folder);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.errors, "quorveld: OUT.ASC: cannot open for writing: " + held + "\n");
+  holder.reset();
+  EXPECT_EQ(folder.get("OUT.ASC"), "last night's ASCII");
+}
+
 TEST(ProgramOnWindows, TheCheckFindsABulletinItsAccessRightsRefuse) {
   GTEST_SKIP() << "Wine keeps no access rights on its files, so no bulletin or folder can be "
                   "denied to the user; the read-only attribute is covered above";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,17 @@ void expect_last_night(const Folder& folder, const std::string& what) {
   for (const auto& [name, bytes] : kLastNight) {
     EXPECT_EQ(folder.get(name), bytes) << what << ": " << name;
   }
+}
+
+// The names in the folder at `folder` that look like a staged file's.
+inline std::vector<std::string> staged_files_at(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".quorveld-") != std::string::npos) {
+      found.push_back(entry.path().filename().string());
+    }
+  }
+  return found;
 }
 
 // The names in `folder` of files staged to replace a bulletin; a run that

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/status.h"
+#include "support/fault_fixtures.h"
 #include "system/native_file_system.h"
 #include "system/posix_locks.h"
 
@@ -245,17 +246,6 @@ TEST_F(NativeFileSystem, AFolderHeldElsewhereKeepsEvenAMissingBulletinFromOpenin
   EXPECT_FALSE(std::filesystem::exists(path("NEW.ANS"))) << "opening makes nothing";
 }
 
-// The names in `folder` that look like a staged file's.
-std::vector<std::string> staged_files(const std::string& folder) {
-  std::vector<std::string> found;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    if (entry.path().filename().string().find(".quorveld-") != std::string::npos) {
-      found.push_back(entry.path().filename().string());
-    }
-  }
-  return found;
-}
-
 // A missing bulletin appears only when its whole content takes its name,
 // and never over a file that another program made meanwhile.
 TEST_F(NativeFileSystem, AMissingBulletinAppearsWholeAndNeverOverAFileMadeMeanwhile) {
@@ -273,7 +263,7 @@ TEST_F(NativeFileSystem, AMissingBulletinAppearsWholeAndNeverOverAFileMadeMeanwh
   EXPECT_EQ(replace_bulletin(*screen).message(), path("RACE.ANS") + ": cannot write: File exists");
   screen->close();
   EXPECT_EQ(get("RACE.ANS"), "another program's");
-  EXPECT_EQ(staged_files(folder_), std::vector<std::string>{});
+  EXPECT_EQ(testing_support::staged_files_at(folder_), std::vector<std::string>{});
 }
 
 TEST_F(NativeFileSystem, ReportsAFullDevice) {
@@ -389,14 +379,14 @@ TEST_F(NativeFileSystem, GivesTheStagedFileTheBulletinsPermissionsAndOwner) {
   ASSERT_TRUE(files_->open_bulletin(path("OLD.ANS"), &screen).ok());
   ASSERT_TRUE(screen->stage("tonight's").ok());
   EXPECT_FALSE(screen->writes_in_place());
-  std::vector<std::string> staged = staged_files(folder_);
+  std::vector<std::string> staged = testing_support::staged_files_at(folder_);
   ASSERT_EQ(staged.size(), 1u);
   EXPECT_EQ(status_of(path(staged[0])).st_mode & 07777, 0640u) << "before the rename";
   EXPECT_EQ(get("OLD.ANS"), "last night's");
   ASSERT_TRUE(replace_bulletin(*screen).ok());
   screen->close();
   EXPECT_EQ(get("OLD.ANS"), "tonight's");
-  EXPECT_TRUE(staged_files(folder_).empty());
+  EXPECT_TRUE(testing_support::staged_files_at(folder_).empty());
   struct stat now = status_of(path("OLD.ANS"));
   EXPECT_NE(now.st_ino, old_inode) << "a new file, renamed over the old";
   EXPECT_EQ(now.st_mode & 07777, 0640u);
@@ -443,7 +433,8 @@ TEST_F(NativeFileSystem, ReplacesTheFileALinkLeadsTo) {
   std::unique_ptr<BulletinFile> screen;
   ASSERT_TRUE(files_->open_bulletin(path("LINK.ASC"), &screen).ok());
   ASSERT_TRUE(screen->stage("tonight's").ok());
-  EXPECT_EQ(staged_files(path("elsewhere")).size(), 1u) << "staged beside the file";
+  EXPECT_EQ(testing_support::staged_files_at(path("elsewhere")).size(), 1u)
+      << "staged beside the file";
   ASSERT_TRUE(replace_bulletin(*screen).ok());
   screen->close();
   EXPECT_TRUE(S_ISLNK(status_of(path("LINK.ASC")).st_mode));
