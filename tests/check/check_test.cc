@@ -197,6 +197,11 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "warning: value 0, line 1: the title holds the control byte <09> at column 5. Fix: remove "
        "it.",
        1},
+      // DEL is a control byte too, and shown by its number like the others.
+      {"DEL in a title", bare({{kTitle1Value, "Mail\x7FReport"}}),
+       "warning: value 0, line 1: the title holds the control byte <7F> at column 5. Fix: remove "
+       "it.",
+       1},
       {"UTF-8 in a title", bare({{kTitle2Value, "Caf\xC3\xA9 BBS"}}),
        "warning: value 1, line 2: the title holds UTF-8 text (<C3><A9> at column 4), which "
        "callers see as other characters. Fix: write it in code page 437 or plain ASCII.",
@@ -280,6 +285,11 @@ TEST(Check, FailsWhereARunWouldFail) {
        "error: value 5, line 6: the RIP bulletin \"QUORVELD.CFG\" would fail to open: it is the "
        "configuration file QUORVELD.CFG. Fix: give each bulletin a file of its own.",
        2},
+      // A link is one file under two names: its id tells, not its name.
+      {"bulletin a link to the log", bare(),
+       "error: value 3, line 4: the ANSI bulletin \"OUT.ANS\" would fail to open: it is the log "
+       "MAIL.LOG. Fix: give each bulletin a file of its own.",
+       2, [](MemoryFileSystem& files) { files.add_link("OUT.ANS", "MAIL.LOG"); }},
       {"one path twice", bare({{kRipPathValue, "OUT.ANS"}}),
        "error: value 5, line 6: the RIP bulletin \"OUT.ANS\" would fail to open: it is the same "
        "file as the bulletin OUT.ANS. Fix: give each bulletin a file of its own.",
