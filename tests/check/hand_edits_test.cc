@@ -84,6 +84,7 @@ struct Case {
   int exit_code;
   std::string config_name = "QUORVELD.CFG";
   std::vector<std::string> other_files = {};  // beside it, each holding its own name
+  std::size_t most_findings = 4;              // for the whole report
 };
 
 void expect_first(const Case& c) {
@@ -99,7 +100,7 @@ void expect_first(const Case& c) {
   for (const std::string& line : report.findings) {
     findings += line.starts_with("warning: ") || line.starts_with("error: ") ? 1 : 0;
   }
-  EXPECT_LE(findings, 4u) << c.name << "\n" << report.text;
+  EXPECT_LE(findings, c.most_findings) << c.name << "\n" << report.text;
 }
 
 const std::string kRipClears =
@@ -138,6 +139,17 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "quotes.",
        "",
        1},
+      // The quotes are told once, in the error they explain.
+      {"a bulletin's path in quotes, its folder missing",
+       {set(14, "'SCREENS/MAILSTAT.ASC'")},
+       "error: value 4, line 14: the ASCII bulletin \"'SCREENS/MAILSTAT.ASC'\" would fail to "
+       "open: its folder does not exist; the path is in quotes, which a run takes as part of the "
+       "name. Fix: remove the quotes.",
+       "",
+       2,
+       "QUORVELD.CFG",
+       {},
+       1},
       {"two colour lines swapped",
        {swap(28, 30)},
        "warning: value 10, line 28: lines 28 and 30 look swapped: 37 stands where value 10, an "
@@ -157,6 +169,18 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "values 1 and 2 trade places; a run would fail: the log \"Echomail and netmail moved by "
        "Alexi/Mail\" does not open.",
        2},
+      // The title's text names a file, which the log then is.
+      {"a title swapped with the log's path, the title's text that of a file",
+       {swap(8, 10)},
+       "warning: value 1, line 8: lines 8 and 10 look swapped: \"MAIL.LOG\" stands where value "
+       "1, a title, belongs, and \"Echomail and netmail moved by Alexi/Mail\" where value 2, a "
+       "path, belongs. Fix: put \"Echomail and netmail moved by Alexi/Mail\" back on line 8 and "
+       "\"MAIL.LOG\" on line 10.",
+       "values 1 and 2 trade places; a run would read the log from \"Echomail and netmail moved "
+       "by Alexi/Mail\" and show \"MAIL.LOG\" as title line 2.",
+       1,
+       "QUORVELD.CFG",
+       {"Echomail and netmail moved by Alexi/Mail"}},
       {"the top text's line deleted",
        {erase(92)},
        "warning: value 42, line 93: the top text's line seems to be missing just before this "
@@ -268,6 +292,17 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "values 2 to 42 are each one place off from the missing line on and value 43 stays empty; "
        "a run would write the RIP bulletin to \"0\" and paint the bulletins in other colours "
        "than meant.",
+       1},
+      // Four things a run would do otherwise, of which the first three are
+      // named.
+      {"a bulletin's path deleted and a line put after the texts",
+       {set(92, "Welcome!"), set(94, "Press a key"), erase(16), insert(94, "Bye")},
+       "warning: lines 9 to 19: a value line seems to be missing here: the lines fit as well "
+       "with any one of values 2 to 5 left out. Fix: put back the missing one of values 2 to 5 "
+       "(man 5 quorveld.cfg lists them in order).",
+       "values 2 to 43 are each one place off from the missing line on; a run would show \"Press "
+       "a key\" above every bulletin, show \"Bye\" below every bulletin and write the RIP "
+       "bulletin to \"0\".",
        1},
       {"a title's line deleted, the log's name that of a file",
        {erase(8)},
