@@ -17,8 +17,7 @@ namespace quorveld {
 struct AlignedLine {
   std::string_view text;  // as a run reads it, without its line end
   // A piece that another finding already accounts for (the rest of a line of
-  // 256 characters or more, a comment that a byte-order mark turned into a
-  // value): it is taken as not meant at all, at no cost.
+  // 256 characters or more): it is taken as not meant at all, at no cost.
   bool accounted_for = false;
 };
 

@@ -365,26 +365,14 @@ Shift shift_of(const Alignment& alignment, int taken) {
 
 }  // namespace
 
-bool mark_hides_a_comment(const ConfigFacts& facts) {
-  const ConfigSources& sources = facts.sources;
-  return facts.bytes.starts_with_byte_order_mark && sources.taken > 0 &&
-         sources.values[0].line == 1 &&
-         sources.values[0].as_read.substr(kByteOrderMark.size()).starts_with(";");
-}
-
 std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, bool tabs_accounted_for) {
   std::vector<AlignedLine> lines;
-  bool hidden_comment = mark_hides_a_comment(facts);
-  for (std::size_t k = 0; k < facts.value_lines.size(); ++k) {
-    const ValueSource& source = facts.value_lines[k];
+  for (const ValueSource& source : facts.value_lines) {
     std::string_view text = source.as_read;
-    if (k == 0 && facts.bytes.starts_with_byte_order_mark && text.starts_with(kByteOrderMark)) {
-      text.remove_prefix(kByteOrderMark.size());
-    }
     while (tabs_accounted_for && text.ends_with('\t')) {
       text.remove_suffix(1);
     }
-    lines.push_back({text, source.piece > 1 || (k == 0 && hidden_comment)});
+    lines.push_back({text, source.piece > 1});
   }
   return lines;
 }

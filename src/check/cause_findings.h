@@ -1,8 +1,7 @@
 // The findings that explain others: a value line missing or too many, a line
-// read in pieces, a byte-order mark that hid a comment, a file saved the
-// wrong way. Each shifts or spoils the values after it; the findings those
-// values would give are dropped, and the cause says in one line what follows
-// from it, an error when a run would fail because of it.
+// read in pieces, a file saved the wrong way. Each shifts or spoils the values after it; the
+// findings those values would give are dropped, and the cause says in one line what follows from
+// it, an error when a run would fail because of it.
 #pragma once
 
 #include <cstddef>
@@ -20,9 +19,6 @@ struct Cause {
   std::size_t finding;  // its index in the list
   int position;
 };
-
-// Whether the byte-order mark turned the comment on line 1 into value 0.
-bool mark_hides_a_comment(const ConfigFacts& facts);
 
 // The value lines as the alignment takes them, the pieces other findings
 // account for marked. With `tabs_accounted_for` (one finding names the tabs

@@ -13,8 +13,8 @@ namespace quorveld {
 namespace {
 
 // Passes a file's bytes on to the text reader and notes what they hold on the
-// way, which the reader itself hides: its size, a byte-order mark, and where
-// a Ctrl-Z ends the data.
+// way, which the reader itself hides: its size, its first bytes, and where a
+// Ctrl-Z ends the data.
 class ObservedFile final : public InputFile {
  public:
   explicit ObservedFile(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
@@ -43,10 +43,6 @@ class ObservedFile final : public InputFile {
 
  private:
   void note(std::string_view bytes) {
-    if (start_.size() < kByteOrderMark.size()) {
-      start_.append(bytes.substr(0, kByteOrderMark.size() - start_.size()));
-      bytes_.starts_with_byte_order_mark = start_ == kByteOrderMark;
-    }
     if (bytes_.head.size() < StoredBytes::kHeadSize) {
       bytes_.head.append(bytes.substr(0, StoredBytes::kHeadSize - bytes_.head.size()));
     }
@@ -58,7 +54,6 @@ class ObservedFile final : public InputFile {
   }
 
   std::unique_ptr<InputFile> file_;
-  std::string start_;
   StoredBytes bytes_;
 };
 
@@ -70,7 +65,8 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
     return;
   }
   ObservedFile observed(std::move(file));
-  TextReader reader(observed, kConfigBufferSize);
+  WithoutByteOrderMark text(observed);
+  TextReader reader(text, kConfigBufferSize);
   LineCounter counter;
   int values = 0;
   std::string_view piece;

@@ -23,16 +23,12 @@
 
 namespace quorveld {
 
-// What a UTF-8 editor may put at the start of a file.
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // The bytes of a file as they are stored, before the text reader sees them.
 struct StoredBytes {
   static constexpr std::uint64_t kNoCtrlZ = UINT64_MAX;
 
   std::uint64_t size = 0;
   std::uint64_t ctrl_z_at = kNoCtrlZ;  // where the first Ctrl-Z stands: the data ends there
-  bool starts_with_byte_order_mark = false;
   // The first bytes of the file, for telling how it was saved.
   std::string head;
   static constexpr std::size_t kHeadSize = 4096;

@@ -191,20 +191,6 @@ void judge_file(FindingList& found, const CheckFacts& check, const std::vector<A
                    std::any_of(lines.begin(), lines.end(),
                                [](const AlignedLine& line) { return line.accounted_for; });
   bool all_used = alignment.lines_used >= sources.taken + facts.ignored_values;
-  if (facts.bytes.starts_with_byte_order_mark) {
-    bool comment = mark_hides_a_comment(facts);
-    if (comment) {
-      causes.push_back({found.list().size(), 0});
-    }
-    found.warn(0, 1,
-               std::string("the file starts with a UTF-8 byte-order mark, which a run takes as "
-                           "part of the first line") +
-                   (comment ? ", so the comment on line 1 became value 0 and shifts every value "
-                              "after it"
-                            : ""),
-               "save the file without a byte-order mark: " + std::string(kHowToSave),
-               FindingKind::kByteOrderMark);
-  }
   if (facts.bytes.bytes_after_ctrl_z() > 0 && sources.taken < kConfigValueCount) {
     found.warn(sources.taken, 0,
                "a Ctrl-Z at byte " + std::to_string(facts.bytes.ctrl_z_at) +

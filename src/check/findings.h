@@ -18,7 +18,6 @@ enum class Severity { kWarning, kError };
 enum class FindingKind {
   kConfigFile,     // the configuration does not open or cannot be read
   kEncoding,       // saved as UTF-16, or with CR alone at the line ends
-  kByteOrderMark,  // a UTF-8 byte-order mark
   kMissingLine,    // a value line seems to be missing
   kExtraLine,      // a value line too many: empty, repeated, a comment without its ";"
   kSwappedLines,   // two neighbouring value lines in each other's places

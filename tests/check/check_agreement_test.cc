@@ -29,15 +29,19 @@ namespace {
 
 using testing_support::lines_of;
 
-// A value of the file as a plain reading finds it: drop every carriage
-// return, stop at a Ctrl-Z, cut each line into pieces of 256 characters
-// and the rest (with its line end), skip the pieces that begin with ";".
+// A value of the file as a plain reading finds it: drop a UTF-8 byte-order
+// mark at the start and every carriage return, stop at a Ctrl-Z, cut each
+// line into pieces of 256 characters and the rest (with its line end), skip
+// the pieces that begin with ";".
 struct ReferenceValue {
   int line;
   std::string text;
 };
 
 std::vector<ReferenceValue> reference_values(std::string bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    bytes.erase(0, 3);
+  }
   bytes = bytes.substr(0, bytes.find('\x1A'));
   std::erase(bytes, '\r');
   std::vector<ReferenceValue> values;

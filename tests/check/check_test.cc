@@ -46,6 +46,8 @@ TEST(Check, ACleanConfigurationHasNoFindings) {
       {"the example's values", config_file()},
       // The file ends for a run where it would stop reading anyway.
       {"a Ctrl-Z right after the 44th value", bare() + "\x1A" + "not read\r\n"},
+      // A run skips it, as the check does.
+      {"a UTF-8 byte-order mark before a comment", "\xEF\xBB\xBF;c\r\n" + bare()},
   };
   for (const auto& [name, config] : cases) {
     MemoryFileSystem files;
@@ -102,17 +104,6 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "error: value 0, line 1: line 1 has 256 characters or more; a run reads it in pieces of "
        "256 that fill values 0 to 2, which shifts every value after them. Fix: shorten the line "
        "to fewer than 256 characters.",
-       2},
-      {"byte-order mark", "\xEF\xBB\xBF" + bare(),
-       "warning: value 0, line 1: the file starts with a UTF-8 byte-order mark, which a run "
-       "takes as part of the first line. Fix: save the file without a byte-order mark: plain "
-       "text, code page 437 or ASCII, with DOS or Unix line ends.",
-       1},
-      {"byte-order mark before a comment", "\xEF\xBB\xBF;c\r\n" + bare(),
-       "error: value 0, line 1: the file starts with a UTF-8 byte-order mark, which a run "
-       "takes as part of the first line, so the comment on line 1 became value 0 and shifts "
-       "every value after it. Fix: save the file without a byte-order mark: plain text, code "
-       "page 437 or ASCII, with DOS or Unix line ends.",
        2},
       {"lower-case none path", bare({{kRipPathValue, "none"}}),
        "warning: value 5, line 6: \"none\" is not NONE: a run takes it as the name of a file. "
