@@ -446,7 +446,7 @@ void settle_causes(FindingList& found, const ConfigFacts& facts, const Alignment
 }
 
 void judge_values(FindingList& found, const ConfigFacts& facts, const Alignment& alignment,
-                  const std::vector<AlignedLine>& lines) {
+                  const std::vector<AlignedLine>& lines, const Environment& environment) {
   for (int position = 0; position < kConfigValueCount; ++position) {
     int meant = alignment.meant[static_cast<std::size_t>(position)];
     if (meant == kNoLine) {
@@ -455,9 +455,9 @@ void judge_values(FindingList& found, const ConfigFacts& facts, const Alignment&
     std::string_view text = lines[static_cast<std::size_t>(meant)].text;
     int line = facts.value_lines[static_cast<std::size_t>(meant)].line;
     if (position < facts.sources.taken && meant == position) {
-      judge_value(found, position, line, text, &facts.loaded.config);
+      judge_value(found, position, line, text, &facts.loaded.config, environment);
     } else if (!fits(kConfigPositions[static_cast<std::size_t>(position)].kind, text)) {
-      judge_value(found, position, line, text, nullptr);
+      judge_value(found, position, line, text, nullptr, environment);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "check/alignment.h"
 #include "check/facts.h"
 #include "check/findings.h"
+#include "check/path_mistakes.h"
 
 namespace quorveld {
 
@@ -31,8 +32,9 @@ void explain_values(FindingList& found, const ConfigFacts& facts, const Alignmen
 
 // Judges every value a run reads in its place; a line that the explanation
 // means for another place is judged for that place.
+// `environment` tells what a path's "~" and variables stand for.
 void judge_values(FindingList& found, const ConfigFacts& facts, const Alignment& alignment,
-                  const std::vector<AlignedLine>& lines);
+                  const std::vector<AlignedLine>& lines, const Environment& environment);
 
 // Drops the findings that the causes explain, hands each error to the cause
 // of its value, and writes each cause's consequence. Without an alignment

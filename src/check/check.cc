@@ -1,5 +1,7 @@
 #include "check/check.h"
 
+#include <cstdlib>
+
 #include "check/facts.h"
 #include "check/findings.h"
 #include "check/report.h"
@@ -16,10 +18,12 @@ namespace quorveld {
 CheckOutcome check_configuration(FileSystem& files, const std::vector<std::string>& arguments,
                                  bool colour, const std::string& start_folder,
                                  const std::optional<Since>& since,
-                                 const std::optional<CalendarDate>& today) {
+                                 const std::optional<CalendarDate>& today,
+                                 const Environment& environment) {
   CheckFacts facts = gather_facts(files, config_path_for(arguments), since);
   facts.start_folder = start_folder;
   facts.today = today;
+  facts.environment = environment;
   std::vector<Finding> findings = find_problems(facts);
   return CheckOutcome{render_report(facts, findings, colour), check_exit_code(findings)};
 }
@@ -29,8 +33,13 @@ int check_command(const std::vector<std::string>& arguments, const std::optional
     write_standard_error(note_line(*note));
   }
   auto files = open_native_file_system();
-  CheckOutcome outcome = check_configuration(*files, arguments, standard_output_takes_colour(),
-                                             start_folder(), since, local_date_today());
+  auto environment = [](const std::string& name) -> std::optional<std::string> {
+    const char* value = std::getenv(name.c_str());
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  };
+  CheckOutcome outcome =
+      check_configuration(*files, arguments, standard_output_takes_colour(), start_folder(), since,
+                          local_date_today(), environment);
   write_to_standard_output(outcome.report);
   return outcome.exit_code;
 }

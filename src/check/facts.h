@@ -13,6 +13,7 @@
 
 #include "base/status.h"
 #include "bulletins/bulletin_list.h"
+#include "check/path_mistakes.h"
 #include "input/config_reader.h"
 #include "input/log_dates.h"
 #include "input/log_days.h"
@@ -94,6 +95,9 @@ struct CheckFacts {
   // Today's date, where the system can say, for how old the log's last day
   // is.
   std::optional<CalendarDate> today;
+  // The environment the check runs in, for what a path's "~" and variables
+  // stand for; none known without it.
+  Environment environment;
 };
 
 // Reads the configuration at `config_path` and the log it names as a run

@@ -270,7 +270,7 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
     std::string problem =
         "the log " + quoted_escaped(path) + " does not open: " + escaped_bytes(log.opened.reason());
     std::string fix = "give the path of Alexi/Mail's log";
-    if (std::optional<PathMistake> mistake = path_mistake(path)) {
+    if (std::optional<PathMistake> mistake = path_mistake(path, facts.environment)) {
       problem += "; " + mistake->problem;
       fix = mistake->fix;
     } else if (!log.name_in_other_case.empty()) {
@@ -383,7 +383,7 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
       std::string problem = "the " + name + " bulletin " + quoted_escaped(bulletin.path) +
                             " would fail to open: " + escaped_bytes(bulletin.reason);
       std::string fix = fix_for(bulletin.trouble);
-      if (std::optional<PathMistake> mistake = path_mistake(bulletin.path)) {
+      if (std::optional<PathMistake> mistake = path_mistake(bulletin.path, facts.environment)) {
         problem += "; " + mistake->problem;
         fix = mistake->fix;
       }
@@ -407,7 +407,9 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
 // scene, which clears the caller's screen.
 void judge_rip_bottom_text(FindingList& found, const CheckFacts& facts) {
   const Config& config = facts.config.loaded.config;
+  // An empty bottom text has a finding of its own, which says this too.
   if (!any_on_for(facts, Terminal::kRip) || config.bottom_text == kNone ||
+      without_blanks(config.bottom_text).empty() ||
       facts.config.sources.taken <= kBottomTextValue) {
     return;
   }
@@ -581,7 +583,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   Alignment alignment = align_values(lines);
   judge_file(found, facts, lines, alignment, causes);
   explain_values(found, config, alignment, lines, causes);
-  judge_values(found, config, alignment, lines);
+  judge_values(found, config, alignment, lines, facts.environment);
   judge_log(found, facts);
   judge_period(found, facts);
   judge_feed(found, facts);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "base/visible_text.h"
 #include "bulletins/rip_bulletin.h"
+#include "check/alignment.h"
 #include "check/reading_findings.h"
 #include "check/words.h"
 #include "input/config_positions.h"
@@ -17,20 +19,17 @@ namespace quorveld {
 namespace {
 
 // The first control byte inside the blanks at the ends, or npos: a tab at
-// either end is named as a blank.
-std::size_t find_control(std::string_view text) {
+// either end is named as a blank. With `besides`, a byte another finding
+// names is passed over.
+std::size_t find_control(std::string_view text, char besides = '\0') {
   BlankEnds ends = blank_ends(text);
   for (std::size_t at = ends.before.size(); at < text.size() - ends.after.size(); ++at) {
-    if (is_control_byte(static_cast<unsigned char>(text[at]))) {
+    if (is_control_byte(static_cast<unsigned char>(text[at])) &&
+        (text[at] != besides || besides == '\0')) {
       return at;
     }
   }
   return std::string_view::npos;
-}
-
-// "it" for a single tab, "them" for the rest.
-std::string them(std::string_view text) {
-  return one_tab_around(text) ? "it" : "them";
 }
 
 // Whether the cut after Config::kTitleLimit falls inside a UTF-8 sequence.
@@ -49,20 +48,107 @@ enum class NoneLook {
   kFar,        // nothing like it, or NONE itself
   kOtherCase,  // "none", "None"
   kBlanks,     // NONE with blanks at its ends
+  kOtherWord,  // a word that switches a setting off elsewhere: "OFF", "FALSE"
+  kDevice,     // the name of a DOS device: "NUL", "CON", "PRN"
 };
+
+std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return upper;
+}
+
+// DOS takes these names as its devices in every folder, with any extension.
+bool is_dos_device(std::string_view upper) {
+  std::string_view name = upper.substr(0, upper.find_first_of(".:"));
+  constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  bool numbered = name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
+                  name[3] >= '1' && name[3] <= '9';
+  return numbered || std::ranges::find(kDevices, name) != std::end(kDevices);
+}
 
 NoneLook none_look(std::string_view text) {
   std::string_view bare = without_blanks(text);
-  if (bare.size() != 4 || text == kNone) {
+  std::string upper = upper_case(bare);
+  constexpr std::string_view kOffWords[] = {"OFF", "NO", "FALSE", "DISABLED", "NULL", "-"};
+  if (text == kNone) {
     return NoneLook::kFar;
   }
   if (bare == kNone) {
     return NoneLook::kBlanks;
   }
-  bool other_case = std::equal(bare.begin(), bare.end(), "NONE", [](char a, char b) {
-    return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-  });
-  return other_case ? NoneLook::kOtherCase : NoneLook::kFar;
+  if (upper == kNone) {
+    return NoneLook::kOtherCase;
+  }
+  if (is_dos_device(upper)) {
+    return NoneLook::kDevice;
+  }
+  return std::ranges::find(kOffWords, upper) != std::end(kOffWords) ? NoneLook::kOtherWord
+                                                                    : NoneLook::kFar;
+}
+
+// The line is written as an INI file's setting, "TITLE=...", and a run
+// takes all of it; `what` says what a run does with it.
+void judge_setting(FindingList& found, int value, int line, std::string_view text,
+                   std::string_view what) {
+  if (std::optional<std::string_view> meant = setting_value(text)) {
+    found.warn(value, line,
+               "the line is written as a setting, " + quoted_escaped(without_blanks(text)) +
+                   ", but a value's place alone says what it is: " + std::string(what),
+               "write only the value: " + escaped_bytes(*meant));
+  }
+}
+
+// The length of the terminal command that starts with the ESC at `at`: a
+// control sequence (ESC, "[", parameters, then a final byte from "@" to
+// "~"), or ESC and the byte after it.
+std::size_t command_length(std::string_view text, std::size_t at) {
+  std::size_t end = at + 1;
+  if (end < text.size() && text[end] == '[') {
+    ++end;
+    while (end < text.size() && text[end] >= 0x20 && text[end] <= 0x3F) {
+      ++end;
+    }
+    return (end < text.size() && text[end] >= 0x40 && text[end] <= 0x7E ? end + 1 : end) - at;
+  }
+  return std::min(text.size(), end + 1) - at;
+}
+
+constexpr char kEscape = '\x1B';
+
+// Terminal commands in a title: every bulletin sends them as they stand,
+// and the centring counts them as characters that show.
+void judge_terminal_commands(FindingList& found, int value, int line, std::string_view text) {
+  std::vector<std::string> commands;
+  std::size_t bytes = 0;
+  for (std::size_t at = text.find(kEscape); at < text.size(); at = text.find(kEscape, at)) {
+    std::size_t length = command_length(text, at);
+    commands.push_back(quoted_escaped(text.substr(at, length)) + " at column " +
+                       std::to_string(at + 1));
+    bytes += length;
+    at += length;
+  }
+  if (commands.empty()) {
+    return;
+  }
+  bool one = commands.size() == 1;
+  int pair = kFirstColourValue + 2 * (value == kTitle1Value ? kTitle1Text : kTitle2Text);
+  std::string columns = std::to_string(bytes) + (bytes == 1 ? " column" : " columns");
+  found.warn(value, line,
+             "the title holds " +
+                 (one ? std::string("the terminal command ")
+                      : std::to_string(commands.size()) + " terminal commands, ") +
+                 joined(commands) + ", which every bulletin sends to callers as " +
+                 (one ? "it stands" : "they stand") + ": the centring counts " +
+                 (one ? "its " : "their ") + std::to_string(bytes) +
+                 " characters, which show none, so the box's right edge on that row moves " +
+                 columns + " to the left",
+             std::string(one ? "remove it" : "remove them") + " (values " + std::to_string(pair) +
+                 " and " + std::to_string(pair + 1) + " give " +
+                 std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) +
+                 " its colours)");
 }
 
 struct Place {
@@ -71,6 +157,16 @@ struct Place {
 };
 
 void judge_title(FindingList& found, Place at, std::string_view text) {
+  const std::string_view meaning = kConfigPositions[static_cast<std::size_t>(at.value)].meaning;
+  if (upper_case(without_blanks(text)) == kNone) {
+    found.warn(at.value, at.line,
+               quoted_escaped(text) + " switches no title off: the bulletins show it as " +
+                   std::string(meaning),
+               "for an empty title line, leave line " + std::to_string(at.line) + " empty");
+    return;
+  }
+  judge_setting(found, at.value, at.line, text,
+                "the bulletins show the whole line as " + std::string(meaning));
   if (std::string blanks = blanks_around(text); !blanks.empty()) {
     found.warn(at.value, at.line,
                "the title has " + blanks + ", which " + (one_tab_around(text) ? "moves" : "move") +
@@ -90,7 +186,8 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
             (cuts_a_character(text) ? " (inside a UTF-8 character)" : "") + ", dropping " + shown,
         "shorten it to " + std::to_string(Config::kTitleLimit) + " characters");
   }
-  std::size_t control = find_control(text);
+  judge_terminal_commands(found, at.value, at.line, text);
+  std::size_t control = find_control(text, kEscape);
   if (control != std::string_view::npos) {
     found.warn(at.value, at.line,
                "the title holds the control byte " + escaped_bytes(text.substr(control, 1)) +
@@ -119,9 +216,21 @@ std::string what_a_run_does(Place at, std::string_view path) {
          " to a file named " + quoted_escaped(path);
 }
 
-void judge_path(FindingList& found, Place at, std::string_view path) {
+void judge_path(FindingList& found, Place at, std::string_view path,
+                const Environment& environment) {
   NoneLook look = none_look(path);
-  if (look == NoneLook::kOtherCase) {
+  bool bulletin = at.value != kLogPathValue;
+  std::string writes = ": a run does not switch " +
+                       std::string(kConfigPositions[static_cast<std::size_t>(at.value)].meaning) +
+                       " off but writes it to " + quoted_escaped(path);
+  if (bulletin && look == NoneLook::kDevice) {
+    found.warn(at.value, at.line,
+               quoted_escaped(path) + " is a DOS device's name, not NONE" + writes,
+               "write NONE to switch it off");
+  } else if (bulletin && look == NoneLook::kOtherWord) {
+    found.warn(at.value, at.line, quoted_escaped(path) + " is not NONE" + writes,
+               "write NONE to switch it off");
+  } else if (look == NoneLook::kOtherCase) {
     found.warn(at.value, at.line,
                quoted_escaped(path) + " is not NONE: a run takes it as the name of a file",
                "write NONE in upper case to switch it off");
@@ -130,7 +239,7 @@ void judge_path(FindingList& found, Place at, std::string_view path) {
                quoted_escaped(path) + " has " + blanks_around(path) +
                    ", so it is a path, not NONE: a run takes it as the name of a file",
                "remove " + them(path));
-  } else if (std::optional<PathMistake> mistake = path_mistake(path)) {
+  } else if (std::optional<PathMistake> mistake = path_mistake(path, environment)) {
     found.warn(
         at.value, at.line,
         mistake->problem + (mistake->names_another_file ? ": " + what_a_run_does(at, path) : ""),
@@ -138,12 +247,31 @@ void judge_path(FindingList& found, Place at, std::string_view path) {
   }
 }
 
-void judge_text(FindingList& found, Place at, std::string_view text) {
+// An empty text is a line of its own in every bulletin; the RIP bulletin
+// ends with the command that clears the caller's screen after a bottom text.
+void judge_empty_text(FindingList& found, Place at, std::string_view text, const Config* config) {
+  bool top = at.value == kTopTextValue;
+  bool clears = !top && config != nullptr && config->rip_path != kNone;
+  found.warn(at.value, at.line,
+             std::string(top ? "the top text" : "the bottom text") +
+                 (text.empty() ? " is empty" : " holds blanks alone") + ", so every bulletin " +
+                 (top ? "starts" : "ends") + " with an empty line" +
+                 (clears ? ", and the RIP bulletin after it with " + quoted_escaped(kRipSceneEnd) +
+                               ", which clears the caller's screen"
+                         : ""),
+             "write NONE for no line " + std::string(top ? "above" : "below") + " the screen");
+}
+
+void judge_text(FindingList& found, Place at, std::string_view text, const Config* config) {
   NoneLook look = none_look(text);
-  if (look == NoneLook::kOtherCase) {
+  if (without_blanks(text).empty()) {
+    return judge_empty_text(found, at, text, config);
+  }
+  if (look == NoneLook::kOtherCase || look == NoneLook::kOtherWord || look == NoneLook::kDevice) {
     found.warn(at.value, at.line,
                quoted_escaped(text) + " is not NONE: every bulletin shows it as a line of text",
-               "write NONE in upper case to switch it off");
+               look == NoneLook::kOtherCase ? "write NONE in upper case to switch it off"
+                                            : "write NONE to switch it off");
   } else if (look == NoneLook::kBlanks) {
     found.warn(at.value, at.line,
                quoted_escaped(text) + " has " + blanks_around(text) +
@@ -154,6 +282,9 @@ void judge_text(FindingList& found, Place at, std::string_view text) {
     found.warn(at.value, at.line,
                "the text has " + blanks + ", which every bulletin sends to callers as it stands",
                "remove " + them(text) + ", unless you mean to send " + them(text));
+  } else {
+    judge_setting(found, at.value, at.line, text,
+                  "every bulletin shows the whole line as a line of text");
   }
   std::size_t control = find_control(text);
   if (control != std::string_view::npos) {
@@ -165,12 +296,49 @@ void judge_text(FindingList& found, Place at, std::string_view text) {
   }
 }
 
+// The number a text means where it holds letters that look like digits, the
+// letter O for a 0, l or I for a 1, as the value's place takes it; and the
+// first such letter.
+struct LookAlike {
+  std::string number;
+  char letter = '\0';
+};
+
+std::optional<LookAlike> look_alike_number(std::string_view text, ValueKind kind) {
+  LookAlike meant{std::string(text)};
+  for (char& c : meant.number) {
+    char digit = c == 'O' || c == 'o' ? '0' : c == 'l' || c == 'I' ? '1' : c;
+    meant.letter = meant.letter == '\0' && digit != c ? c : meant.letter;
+    c = digit;
+  }
+  if (meant.letter == '\0' || !fits(kind, meant.number)) {
+    return std::nullopt;
+  }
+  return meant;
+}
+
 // How the decimal conversion took the text, if not as the plain number it
-// looks like. Returns false when the text holds no number at all.
+// looks like. Returns false when the finding already says what is wrong
+// with the number a run reads.
 bool judge_number(FindingList& found, Place at, std::string_view as_read, std::int16_t stored) {
   std::string_view text = without_blanks(as_read);
   std::size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
   std::size_t end = std::min(text.find_first_not_of("0123456789", digits), text.size());
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(at.value)].kind;
+  std::string reads = "a run reads " + std::to_string(stored);
+  if (std::optional<LookAlike> meant = look_alike_number(text, kind)) {
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " holds the letter " + std::string(1, meant->letter) +
+                   ", not the digit " + (meant->letter == 'O' || meant->letter == 'o' ? "0" : "1") +
+                   ": " + reads,
+               "write " + meant->number);
+    return false;
+  }
+  std::optional<std::string_view> setting = setting_value(text);
+  if (end == digits && setting && fits(kind, *setting)) {
+    judge_setting(found, at.value, at.line, text, "a run finds no number at its start and reads 0");
+    return false;
+  }
   if (end == digits) {
     found.warn(at.value, at.line, quoted_escaped(as_read) + " is not a number, so a run reads 0",
                "write a number");
@@ -180,10 +348,12 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
     found.warn(at.value, at.line, "the number has " + blanks, "remove " + them(as_read));
   }
   if (end < text.size()) {
-    found.warn(
-        at.value, at.line,
-        "the number has text after it, which a run ignores: it reads " + std::to_string(stored),
-        "write only the number");
+    std::string number = std::to_string(stored);
+    found.warn(at.value, at.line,
+               "the number has text after it, " + quoted_escaped(text.substr(end)) +
+                   ", which a run drops: it reads " + number,
+               fits(kind, number) ? "write only the number, " + number
+                                  : std::string("write only the number"));
   } else if (parse_decimal_64(text) != stored) {
     found.warn(at.value, at.line,
                "the number does not fit 16 bits, so a run keeps its low 16 bits, " +
@@ -268,67 +438,10 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
   }
 }
 
-// Whether the path begins with a drive ("C:", "C:\", "C:/") or a share
-// ("\\server"), as only Windows writes paths.
-bool is_windows_path(std::string_view path) {
-  bool letter =
-      !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  bool drive = letter && path.size() >= 2 && path[1] == ':' &&
-               (path.size() == 2 || path[2] == '\\' || path[2] == '/');
-  return drive || path.starts_with("\\\\");
-}
-
-// Where a comment stands after the path: a ";" after a blank, with the path
-// before it; npos when there is none.
-std::size_t comment_after(std::string_view path) {
-  for (std::size_t at = path.find(';'); at != std::string_view::npos; at = path.find(';', at + 1)) {
-    if (at > 0 && is_blank(path[at - 1]) && !without_blanks(path.substr(0, at)).empty()) {
-      return at;
-    }
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
-std::optional<PathMistake> path_mistake(std::string_view path) {
-  std::string_view bare = without_blanks(path);
-  if (std::size_t comment = comment_after(path); comment != std::string_view::npos) {
-    return PathMistake{
-        "the path ends with a comment (" + quoted_escaped(without_blanks(path.substr(comment))) +
-            "), which a run takes as part of the name",
-        "remove the comment, or put it on a line of its own that starts with \";\"", true};
-  }
-  bool quoted = bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'') &&
-                bare.back() == bare.front();
-  if (quoted) {
-    return PathMistake{"the path is in quotes, which a run takes as part of the name",
-                       "remove the quotes", true};
-  }
-  if (!backslash_separates_folders() && is_windows_path(bare)) {
-    std::string what = bare.starts_with("\\\\")
-                           ? std::string("a network share (\\\\)")
-                           : "a drive (" + escaped_bytes(bare.substr(0, 2)) + ")";
-    return PathMistake{
-        "the path is a Windows path, with " + what + " that this system does not have",
-        "this is a Windows path; give this system's path of that file", true};
-  }
-  if (!backslash_separates_folders() && path.find('\\') != std::string_view::npos) {
-    return PathMistake{
-        "the path holds \"\\\", which this system takes as part of a file name, "
-        "not as a separator of folders: a run would take " +
-            quoted_escaped(path) + " as the name of one file",
-        "write the path with \"/\" between its folders", false};
-  }
-  if (std::string blanks = spaces_around_path(path, kFileNamesKeepTrailingSpaces);
-      !blanks.empty()) {
-    return PathMistake{blanks, "remove " + them(path), false};
-  }
-  return std::nullopt;
-}
-
 void judge_value(FindingList& found, int value, int line, std::string_view text,
-                 const Config* config) {
+                 const Config* config, const Environment& environment) {
   const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
   Place at{value, line};
   if (position.text != nullptr) {
@@ -337,9 +450,9 @@ void judge_value(FindingList& found, int value, int line, std::string_view text,
       case ValueKind::kTitle:
         return judge_title(found, at, text);
       case ValueKind::kPath:
-        return judge_path(found, at, text);
+        return judge_path(found, at, text, environment);
       default:
-        return judge_text(found, at, text);
+        return judge_text(found, at, text, config);
     }
   }
   std::int16_t stored = parse_decimal_16(text);

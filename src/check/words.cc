@@ -80,6 +80,10 @@ bool one_tab_around(std::string_view text) {
   return blanks_around(text).starts_with("a tab");
 }
 
+std::string them(std::string_view text) {
+  return one_tab_around(text) ? "it" : "them";
+}
+
 std::string quoted_escaped(std::string_view text) {
   return "\"" + escaped_bytes(text) + "\"";
 }

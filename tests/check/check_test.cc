@@ -153,8 +153,8 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "number.",
        1},
       {"text after a number", bare({{kFirstColourValue, "1b"}}),
-       "warning: value 6, line 7: the number has text after it, which a run ignores: it reads 1. "
-       "Fix: write only the number.",
+       "warning: value 6, line 7: the number has text after it, \"b\", which a run drops: it reads "
+       "1. Fix: write only the number, 1.",
        1},
       {"beyond 16 bits", bare({{kFirstColourValue + 5, "99999999999"}}),
        "warning: value 11, line 12: the number does not fit 16 bits, so a run keeps its low 16 "

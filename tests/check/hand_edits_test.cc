@@ -68,7 +68,17 @@ Report check_example(const std::vector<Edit>& edits, const std::string& config_n
   for (const std::string& name : other_files) {
     files.add_file(name, name);
   }
-  CheckOutcome outcome = check_configuration(files, arguments, false, "/bbs");
+  // The sysop's environment, as a shell would expand a path.
+  auto environment = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "HOME") {
+      return "/home/sysop";
+    }
+    return name == "BBS"
+               ? std::optional<std::string>(backslash_separates_folders() ? "C:\\BBS" : "/srv/bbs")
+               : std::nullopt;
+  };
+  CheckOutcome outcome =
+      check_configuration(files, arguments, false, "/bbs", std::nullopt, std::nullopt, environment);
   Report report;
   report.exit_code = outcome.exit_code;
   report.text = outcome.report;
@@ -329,6 +339,106 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "warning: value 39, line 87: 1 is no colour code. Fix: use 30 to 37 here.",
        "",
        1},
+      {"NONE as a title",
+       {set(6, "NONE")},
+       "warning: value 0, line 6: \"NONE\" switches no title off: the bulletins show it as title "
+       "line 1 of the box. Fix: for an empty title line, leave line 6 empty.",
+       "",
+       1},
+      {"a DOS device as a bulletin's path",
+       {set(12, "NUL")},
+       "warning: value 3, line 12: \"NUL\" is a DOS device's name, not NONE: a run does not "
+       "switch the ANSI bulletin off but writes it to \"NUL\". Fix: write NONE to switch it off.",
+       "",
+       1},
+      {"OFF as a bulletin's path",
+       {set(16, "off")},
+       "warning: value 5, line 16: \"off\" is not NONE: a run does not switch the RIP bulletin off "
+       "but writes it to \"off\". Fix: write NONE to switch it off.",
+       "",
+       1},
+      {"OFF as a text",
+       {set(92, "OFF")},
+       "warning: value 42, line 92: \"OFF\" is not NONE: every bulletin shows it as a line of "
+       "text. Fix: write NONE to switch it off.",
+       "",
+       1},
+      {"a bulletin's path written as a setting",
+       {set(12, "ANSI=MAILSTAT.ANS")},
+       "warning: value 3, line 12: the line is written as a setting, \"ANSI=MAILSTAT.ANS\", but a "
+       "value's place alone says what it is: a run takes the whole line as the path: it would "
+       "write the ANSI bulletin to a file named \"ANSI=MAILSTAT.ANS\". Fix: write only the value: "
+       "MAILSTAT.ANS.",
+       "",
+       1},
+      {"the log's path written as a setting",
+       {set(10, "Log = MAIL.LOG")},
+       "error: value 2, line 10: the log \"Log = MAIL.LOG\" does not open: No such file or "
+       "directory; the line is written as a setting, \"Log = MAIL.LOG\", but a value's place "
+       "alone says what it is: a run takes the whole line as the path. Fix: write only the value: "
+       "MAIL.LOG.",
+       "",
+       2},
+      {"a title written as a setting",
+       {set(8, "TITLE2=Echomail and netmail")},
+       "warning: value 1, line 8: the line is written as a setting, \"TITLE2=Echomail and "
+       "netmail\", but a value's place alone says what it is: the bulletins show the whole line "
+       "as title line 2 of the box. Fix: write only the value: Echomail and netmail.",
+       "",
+       1},
+      {"a colour written as a setting",
+       {set(22, "Band = 44")},
+       "warning: value 7, line 22: the line is written as a setting, \"Band = 44\", but a value's "
+       "place alone says what it is: a run finds no number at its start and reads 0. Fix: write "
+       "only the value: 44.",
+       "",
+       1},
+      {"~ in a bulletin's path",
+       {set(12, "~/bbs/MAILSTAT.ANS")},
+       "error: value 3, line 12: the ANSI bulletin \"~/bbs/MAILSTAT.ANS\" would fail to open: its "
+       "folder does not exist; the path holds \"~\", which a shell or a batch file would expand; "
+       "a run takes it as it stands. Fix: write the whole path: /home/sysop/bbs/MAILSTAT.ANS.",
+       "",
+       2},
+      {"an escape sequence in a title",
+       {set(6, "\x1B[1;31mThe Rusty Modem BBS")},
+       "warning: value 0, line 6: the title holds the terminal command \"<1B>[1;31m\" at column 1, "
+       "which every bulletin sends to callers as it stands: the centring counts its 7 "
+       "characters, which show none, so the box's right edge on that row moves 7 columns to the "
+       "left. Fix: remove it (values 22 and 23 give title line 1 of the box its colours).",
+       "",
+       1},
+      {"the top text left empty",
+       {set(92, "")},
+       "warning: value 42, line 92: the top text is empty, so every bulletin starts with an empty "
+       "line. Fix: write NONE for no line above the screen.",
+       "",
+       1},
+      {"the bottom text left empty",
+       {set(94, "")},
+       "warning: value 43, line 94: the bottom text is empty, so every bulletin ends with an "
+       "empty line, and the RIP bulletin after it with \"!|1K|*|#|#|#\", which clears the "
+       "caller's screen. Fix: write NONE for no line below the screen.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a colour pair written on the attribute's line",
+       {set(28, "1;37")},
+       "warning: value 10, line 28: the number has text after it, \";37\", which a run drops: it "
+       "reads 1. Fix: write only the number, 1.",
+       "",
+       1},
+      {"the letter O for a zero",
+       {set(22, "4O")},
+       "warning: value 7, line 22: \"4O\" holds the letter O, not the digit 0: a run reads 4. "
+       "Fix: write 40.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
       {"the configuration's name in other letters' case",
        {},
        "error: the configuration file does not open: No such file or directory. Fix: "
@@ -371,6 +481,24 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
          "this system does not have: it would write the RIP bulletin to a file named "
          "\"C:\\BBS\\MAILSTAT.RIP\". Fix: this is a Windows path; give this system's "
          "path of that file.",
+         "",
+         1});
+    cases.push_back(
+        {"a batch file's variable in a bulletin's path",
+         {set(12, "%BBS%\\TEXT\\MAILSTAT.ANS")},
+         "warning: value 3, line 12: the path holds \"%BBS%\", which a shell or a batch file "
+         "would expand; a run takes it as it stands: it would write the ANSI bulletin to a file "
+         "named \"%BBS%\\TEXT\\MAILSTAT.ANS\". Fix: write the whole path: "
+         "/srv/bbs/TEXT/MAILSTAT.ANS.",
+         "",
+         1});
+    cases.push_back(
+        {"a variable the environment does not tell",
+         {set(12, "${SCREENS}\\MAILSTAT.ANS")},
+         "warning: value 3, line 12: the path holds \"${SCREENS}\", which a shell or a batch file "
+         "would expand; a run takes it as it stands: it would write the ANSI bulletin to a file "
+         "named \"${SCREENS}\\MAILSTAT.ANS\". Fix: write the whole path, with the folder it "
+         "stands for in place of \"${SCREENS}\", and \"/\" between folders.",
          "",
          1});
   }

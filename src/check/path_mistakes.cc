@@ -1,0 +1,225 @@
+#include "check/path_mistakes.h"
+
+#include <vector>
+
+#include "check/reading_findings.h"
+#include "check/words.h"
+#include "system/file_system.h"
+#include "system/path_rules.h"
+
+namespace quorveld {
+namespace {
+
+bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_name_character(char c) {
+  return is_letter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the path begins with a drive ("C:", "C:\", "C:/") or a share
+// ("\\server"), as only Windows writes paths.
+bool is_windows_path(std::string_view path) {
+  bool letter = !path.empty() && is_letter(path[0]);
+  bool drive = letter && path.size() >= 2 && path[1] == ':' &&
+               (path.size() == 2 || path[2] == '\\' || path[2] == '/');
+  return drive || path.starts_with("\\\\");
+}
+
+// Where a comment stands after the path: a ";" after a blank, with the path
+// before it; npos when there is none.
+std::size_t comment_after(std::string_view path) {
+  for (std::size_t at = path.find(';'); at != std::string_view::npos; at = path.find(';', at + 1)) {
+    if (at > 0 && is_blank(path[at - 1]) && !without_blanks(path.substr(0, at)).empty()) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+bool is_separator(char c) {
+  return c == '/' || (c == '\\' && backslash_separates_folders());
+}
+
+// What a shell or a batch file would put in place of a part of the path.
+struct Expansion {
+  std::size_t at = 0;
+  std::size_t length = 0;
+  std::optional<std::string> value;  // where the environment tells
+};
+
+// The name of a variable at the start of `text`: a letter or "_", then
+// letters, digits and "_"; empty where there is none.
+std::string_view name_at_start(std::string_view text) {
+  std::size_t length = 0;
+  while (length < text.size() && is_name_character(text[length])) {
+    ++length;
+  }
+  bool digit_first = length > 0 && text[0] >= '0' && text[0] <= '9';
+  return digit_first ? std::string_view() : text.substr(0, length);
+}
+
+// The variable that `text` starts with, as a batch file writes it (%NAME%)
+// or, where a shell reads the paths, a shell ($NAME, ${NAME}): its name and
+// how many characters stand for it, or none.
+struct Variable {
+  std::string_view name;
+  std::size_t length = 0;
+};
+
+std::optional<Variable> variable_at_start(std::string_view text) {
+  auto closed = [&text](std::size_t open, char close) -> std::optional<Variable> {
+    std::string_view name = name_at_start(text.substr(open));
+    std::size_t end = open + name.size();
+    if (name.empty() || (close != '\0' && (end >= text.size() || text[end] != close))) {
+      return std::nullopt;
+    }
+    return Variable{name, end + (close != '\0' ? 1 : 0)};
+  };
+  if (text.starts_with('%')) {
+    return closed(1, '%');
+  }
+  if (backslash_separates_folders() || !text.starts_with('$')) {
+    return std::nullopt;
+  }
+  return text.starts_with("${") ? closed(2, '}') : closed(1, '\0');
+}
+
+// "~" (or "~user") at the start, and every variable.
+std::vector<Expansion> expansions_in(std::string_view path, const Environment& environment) {
+  auto lookup = [&environment](const std::string& name) -> std::optional<std::string> {
+    return environment ? environment(name) : std::nullopt;
+  };
+  std::vector<Expansion> found;
+  std::size_t at = 0;
+  if (path.starts_with('~')) {
+    while (at < path.size() && !is_separator(path[at])) {
+      ++at;
+    }
+    // Only "~" alone is known here: it is the home folder.
+    std::optional<std::string> home = at == 1 ? lookup("HOME") : std::nullopt;
+    found.push_back({0, at, at == 1 && !home ? lookup("USERPROFILE") : home});
+  }
+  for (; at < path.size(); ++at) {
+    if (std::optional<Variable> variable = variable_at_start(path.substr(at))) {
+      found.push_back({at, variable->length, lookup(std::string(variable->name))});
+      at += variable->length - 1;
+    }
+  }
+  return found;
+}
+
+// The path with every expansion made, and with "/" between folders where
+// "\" separates none; nothing where the environment does not tell them all.
+std::optional<std::string> expanded(std::string_view path, const std::vector<Expansion>& parts) {
+  std::string whole;
+  std::size_t from = 0;
+  for (const Expansion& part : parts) {
+    if (!part.value) {
+      return std::nullopt;
+    }
+    whole += std::string(path.substr(from, part.at - from)) + *part.value;
+    from = part.at + part.length;
+  }
+  whole += path.substr(from);
+  if (!backslash_separates_folders()) {
+    for (char& c : whole) {
+      c = c == '\\' ? '/' : c;
+    }
+  }
+  return whole;
+}
+
+std::optional<PathMistake> expansion_mistake(std::string_view path,
+                                             const Environment& environment) {
+  std::vector<Expansion> parts = expansions_in(path, environment);
+  if (parts.empty()) {
+    return std::nullopt;
+  }
+  std::vector<std::string> shown;
+  for (const Expansion& part : parts) {
+    shown.push_back(quoted_escaped(path.substr(part.at, part.length)));
+  }
+  bool one = parts.size() == 1;
+  std::string problem = "the path holds " + joined(shown) +
+                        ", which a shell or a batch file would expand; a run takes " +
+                        (one ? "it as it stands" : "them as they stand");
+  std::optional<std::string> whole = expanded(path, parts);
+  std::string fix =
+      whole ? "write the whole path: " + escaped_bytes(*whole)
+            : "write the whole path, with the folder " +
+                  std::string(one ? "it stands" : "each stands") + " for in place of " +
+                  joined(shown) +
+                  (!backslash_separates_folders() && path.find('\\') != std::string_view::npos
+                       ? ", and \"/\" between folders"
+                       : "");
+  return PathMistake{problem, fix, true};
+}
+
+}  // namespace
+
+std::optional<std::string_view> setting_value(std::string_view text) {
+  text = without_blanks(text);
+  std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string_view name = without_blanks(text.substr(0, equals));
+  std::string_view value = without_blanks(text.substr(equals + 1));
+  bool is_name = !name.empty() && is_letter(name[0]);
+  for (char c : name) {
+    is_name = is_name && (is_name_character(c) || c == '-');
+  }
+  if (!is_name || value.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<PathMistake> path_mistake(std::string_view path, const Environment& environment) {
+  std::string_view bare = without_blanks(path);
+  if (std::size_t comment = comment_after(path); comment != std::string_view::npos) {
+    return PathMistake{
+        "the path ends with a comment (" + quoted_escaped(without_blanks(path.substr(comment))) +
+            "), which a run takes as part of the name",
+        "remove the comment, or put it on a line of its own that starts with \";\"", true};
+  }
+  bool quoted = bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'') &&
+                bare.back() == bare.front();
+  if (quoted) {
+    return PathMistake{"the path is in quotes, which a run takes as part of the name",
+                       "remove the quotes", true};
+  }
+  if (!backslash_separates_folders() && is_windows_path(bare)) {
+    std::string what = bare.starts_with("\\\\")
+                           ? std::string("a network share (\\\\)")
+                           : "a drive (" + escaped_bytes(bare.substr(0, 2)) + ")";
+    return PathMistake{
+        "the path is a Windows path, with " + what + " that this system does not have",
+        "this is a Windows path; give this system's path of that file", true};
+  }
+  if (std::optional<std::string_view> value = setting_value(path)) {
+    return PathMistake{"the line is written as a setting, " + quoted_escaped(bare) +
+                           ", but a value's place alone says what it is: a run takes the whole "
+                           "line as the path",
+                       "write only the value: " + escaped_bytes(*value), true};
+  }
+  if (std::optional<PathMistake> mistake = expansion_mistake(path, environment)) {
+    return mistake;
+  }
+  if (!backslash_separates_folders() && path.find('\\') != std::string_view::npos) {
+    return PathMistake{
+        "the path holds \"\\\", which this system takes as part of a file name, "
+        "not as a separator of folders: a run would take " +
+            quoted_escaped(path) + " as the name of one file",
+        "write the path with \"/\" between its folders", false};
+  }
+  if (std::string blanks = spaces_around_path(path, kFileNamesKeepTrailingSpaces);
+      !blanks.empty()) {
+    return PathMistake{blanks, "remove " + them(path), false};
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorveld
