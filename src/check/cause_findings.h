@@ -26,15 +26,13 @@ struct Cause {
 // at the ends of many lines) each line is taken without them.
 std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, bool tabs_accounted_for);
 
-// One finding for each edit of the alignment.
-void explain_values(FindingList& found, const ConfigFacts& facts, const Alignment& alignment,
-                    const std::vector<AlignedLine>& lines, std::vector<Cause>& causes);
-
 // Judges every value a run reads in its place; a line that the explanation
 // means for another place is judged for that place.
-// `environment` tells what a path's "~" and variables stand for.
+// `environment` tells what a path's "~" and variables stand for. The lines
+// `told` are left to the cause that tells of them.
 void judge_values(FindingList& found, const ConfigFacts& facts, const Alignment& alignment,
-                  const std::vector<AlignedLine>& lines, const Environment& environment);
+                  const std::vector<AlignedLine>& lines, const Environment& environment,
+                  const std::vector<int>& told);
 
 // Drops the findings that the causes explain, hands each error to the cause
 // of its value, and writes each cause's consequence. Without an alignment

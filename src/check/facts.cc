@@ -69,20 +69,26 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
   TextReader reader(text, kConfigBufferSize);
   LineCounter counter;
   int values = 0;
+  std::string comments;
   std::string_view piece;
   while (reader.next(&piece)) {
     counter.count(piece);
+    bool kept = facts.value_lines.size() < ConfigFacts::kValueLinesKept;
+    std::string_view text = piece.ends_with('\n') ? piece.substr(0, piece.size() - 1) : piece;
     if (is_comment_line(piece)) {
+      comments += kept ? std::string(text) + "\n" : "";
       continue;
     }
-    if (facts.value_lines.size() < ConfigFacts::kValueLinesKept) {
-      std::string_view text = piece.ends_with('\n') ? piece.substr(0, piece.size() - 1) : piece;
+    if (kept) {
       facts.value_lines.push_back({counter.line(), counter.piece(), std::string(text)});
+      facts.comments_before.push_back(std::move(comments));
+      comments.clear();
     }
     if (++values > kConfigValueCount && facts.ignored_values++ == 0) {
       facts.first_ignored_line = counter.line();
     }
   }
+  facts.comments_at_end = std::move(comments);
   facts.lines = counter.line();
   if (reader.status().ok()) {
     // A run never reads past where the reader stopped, so a failure there is

@@ -53,6 +53,12 @@ struct ConfigFacts {
   // values, the rest show what a line too many above would have shifted.
   std::vector<ValueSource> value_lines;
   static constexpr std::size_t kValueLinesKept = kConfigValueCount + 8;
+  // For each of them, the comment lines just before it, each without its
+  // line end and followed by "\n": what tells a copied block of lines from
+  // values that happen to repeat, and where a value was commented out.
+  std::vector<std::string> comments_before;
+  // The comment lines after the last of them, where the file ends first.
+  std::string comments_at_end;
   // Value lines after the last value, which a run never reads.
   int ignored_values = 0;
   int first_ignored_line = 0;

@@ -7,6 +7,7 @@
 #include "bulletins/rip_bulletin.h"
 #include "check/alignment.h"
 #include "check/cause_findings.h"
+#include "check/edit_findings.h"
 #include "check/encoding.h"
 #include "check/feed_findings.h"
 #include "check/value_findings.h"
@@ -580,10 +581,10 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   std::vector<int> tabbed = values_ending_with_a_tab(config);
   bool many_tabs = tabbed.size() >= kManyTabs;
   std::vector<AlignedLine> lines = aligned_lines(config, many_tabs);
-  Alignment alignment = align_values(lines);
+  Alignment alignment = align_values(lines, config.comments_at_end);
   judge_file(found, facts, lines, alignment, causes);
-  explain_values(found, config, alignment, lines, causes);
-  judge_values(found, config, alignment, lines, facts.environment);
+  std::vector<int> told = explain_values(found, config, alignment, lines, causes);
+  judge_values(found, config, alignment, lines, facts.environment, told);
   judge_log(found, facts);
   judge_period(found, facts);
   judge_feed(found, facts);

@@ -21,6 +21,8 @@ enum class FindingKind {
   kMissingLine,    // a value line seems to be missing
   kExtraLine,      // a value line too many: empty, repeated, a comment without its ";"
   kSwappedLines,   // two neighbouring value lines in each other's places
+  kRepeatedLines,  // a block of lines written twice
+  kReversedPairs,  // colour pairs each written code first
   kMissingText,    // one of the two text lines, the last values, seems to be missing
   kTabs,           // tabs at the ends of many value lines
   kLongLine,       // a line of TextReader::kPieceLimit characters or more, read in pieces

@@ -119,6 +119,11 @@ std::string joined(const std::vector<std::string>& parts) {
   return text;
 }
 
+std::string values_span(int first, int last) {
+  return first == last ? "value " + std::to_string(first)
+                       : "values " + std::to_string(first) + " to " + std::to_string(last);
+}
+
 std::string ordinal(int number) {
   int last_two = number % 100;
   int last = number % 10;

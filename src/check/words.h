@@ -55,6 +55,9 @@ std::string quoted_escaped(std::string_view text);
 // value inside a sentence.
 std::string short_quoted_visible(std::string_view text);
 
+// "value 3", "values 3 to 5".
+std::string values_span(int first, int last);
+
 // "1st", "2nd", "3rd", "44th": a count in a sentence.
 std::string ordinal(int number);
 

@@ -11,6 +11,7 @@
 #include "check/check.h"
 #include "check/example_lines.h"
 #include "check/report_lines.h"
+#include "input/config_positions.h"
 #include "system/path_rules.h"
 #include "testing/memory_file_system.h"
 
@@ -39,6 +40,29 @@ Edit swap(int first, int second) {
   return [first, second](std::vector<std::string>& lines) {
     std::swap(lines[static_cast<std::size_t>(first - 1)],
               lines[static_cast<std::size_t>(second - 1)]);
+  };
+}
+// Lines `first` to `last` written again after line `after`.
+Edit copy(int first, int last, int after) {
+  return [first, last, after](std::vector<std::string>& lines) {
+    std::vector<std::string> block(lines.begin() + (first - 1), lines.begin() + last);
+    lines.insert(lines.begin() + after, block.begin(), block.end());
+  };
+}
+// Each colour pair's code line before its attribute line.
+Edit colour_pairs_code_first() {
+  return [](std::vector<std::string>& lines) {
+    std::vector<std::size_t> values;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (!lines[k].starts_with(";")) {
+        values.push_back(k);
+      }
+    }
+    for (int pair = 0; pair < kColourPairs; ++pair) {
+      std::size_t attribute = values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)];
+      std::swap(lines[attribute],
+                lines[values[static_cast<std::size_t>(kFirstColourValue + 2 * pair + 1)]]);
+    }
   };
 }
 Edit tab_after_every_value() {
@@ -435,6 +459,69 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "warning: value 7, line 22: \"4O\" holds the letter O, not the digit 0: a run reads 4. "
        "Fix: write 40.",
        "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a block of lines copied twice",
+       {copy(27, 34, 34)},
+       "warning: lines 35 to 42: these lines repeat lines 27 to 34: a run takes their 4 values a "
+       "second time, as values 14 to 17. Fix: remove lines 35 to 42.",
+       "values 14 to 43 are each 4 places off; a run would show \"1\" above every bulletin, show "
+       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
+       1},
+      // Without the comment before it, the block is the lines it repeats.
+      {"a block of lines copied twice from a value line on",
+       {copy(28, 34, 34)},
+       "warning: lines 35 to 41: these lines repeat lines 28 to 34: a run takes their 4 values a "
+       "second time, as values 14 to 17. Fix: remove lines 35 to 41.",
+       "values 14 to 43 are each 4 places off; a run would show \"1\" above every bulletin, show "
+       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
+       1},
+      // The values repeat alike from line 36 and from line 38 on; the comments
+      // tell that lines 37 to 44 are the copy.
+      {"a block of lines copied twice from a value line to a comment",
+       {copy(28, 35, 35)},
+       "warning: lines 37 to 44: these lines repeat lines 29 to 36: a run takes their 4 values a "
+       "second time, as values 15 to 18. Fix: remove lines 37 to 44.",
+       "values 15 to 43 are each 4 places off; a run would show \"1\" above every bulletin, show "
+       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
+       1},
+      {"every colour pair written code first",
+       {colour_pairs_code_first()},
+       "warning: lines 20 to 90: the 18 colour pairs here are each written code first (44, then "
+       "0, on lines 20 and 22): a run takes each code as an attribute and each attribute as a "
+       "code. Fix: swap the two lines of each pair, so that the attribute (0 or 1) comes first: "
+       "lines 20 and 22, 24 and 26, and so on to lines 88 and 90.",
+       "values 6 to 41 trade places two by two; a run would paint the ANSI and RIP bulletins in "
+       "other colours than meant.",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a bulletin's path commented out",
+       {set(16, ";MAILSTAT.RIP")},
+       "warning: line 16: the line is a comment, \";MAILSTAT.RIP\", which a run skips, so value 5, "
+       "the path of the RIP bulletin (or NONE), is missing there. Fix: to switch the RIP bulletin "
+       "off, write NONE on line 16 in place of the comment; to keep it on, remove the \";\".",
+       "values 5 to 42 are each one place off and value 43 stays empty; a run would write the RIP "
+       "bulletin to \"0\" and paint the bulletins in other colours than meant.",
+       1},
+      {"the log's path commented out",
+       {set(10, "; MAIL.LOG")},
+       "error: line 10: the line is a comment, \"; MAIL.LOG\", which a run skips, so value 2, the "
+       "path of the Alexi/Mail log (or NONE), is missing there. Fix: remove the \";\" at the "
+       "start of line 10.",
+       "values 2 to 42 are each one place off and value 43 stays empty; a run would fail: the "
+       "log \"MAILSTAT.ANS\" does not open.",
+       2},
+      {"a colour pair on one line, the next line deleted",
+       {set(28, "1,37"), erase(30)},
+       "warning: line 28: the line holds two values, \"1,37\": a run reads value 10 from it and "
+       "drops the rest, so value 11 is missing after it. Fix: leave 1 on line 28 and put 37 on a "
+       "line of its own after it.",
+       "values 11 to 42 are each one place off and value 43 stays empty; a run would paint the "
+       "bulletins in other colours than meant.",
        1,
        "QUORVELD.CFG",
        {},
