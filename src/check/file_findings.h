@@ -1,0 +1,24 @@
+// The findings about the configuration file as a whole: how it was saved, a
+// Ctrl-Z in it, its long lines, and where it ends too early or runs on.
+#pragma once
+
+#include <vector>
+
+#include "check/alignment.h"
+#include "check/cause_findings.h"
+#include "check/facts.h"
+#include "check/findings.h"
+
+namespace quorveld {
+
+// `alignment` tells whether a value line missing or too many explains a
+// short or long file.
+void judge_file(FindingList& found, const CheckFacts& check, const std::vector<AlignedLine>& lines,
+                const Alignment& alignment, std::vector<Cause>& causes);
+
+// The wrong ways of saving the file: one finding, and nothing about the
+// values, which a run reads as nothing like what was meant. Returns whether
+// the file was saved so.
+bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
+
+}  // namespace quorveld
