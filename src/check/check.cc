@@ -22,6 +22,7 @@ CheckOutcome check_configuration(FileSystem& files, const std::vector<std::strin
                                  const Environment& environment) {
   CheckFacts facts = gather_facts(files, config_path_for(arguments), since);
   facts.start_folder = start_folder;
+  look_beside_the_configuration(files, facts);
   facts.today = today;
   facts.environment = environment;
   std::vector<Finding> findings = find_problems(facts);

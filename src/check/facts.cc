@@ -8,6 +8,7 @@
 #include "input/log_scanner.h"
 #include "input/text_file.h"
 #include "run/bulletin_target.h"
+#include "system/path_rules.h"
 
 namespace quorveld {
 namespace {
@@ -147,7 +148,48 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
   }
 }
 
+// The folder of the configuration, where a run started in `start_folder`
+// would not take it for its own; empty otherwise.
+std::string config_folder(FileSystem& files, const std::string& path,
+                          const std::string& start_folder) {
+  std::size_t cut = path.find_last_of(backslash_separates_folders() ? "/\\" : "/");
+  if (cut == std::string::npos || start_folder.empty()) {
+    return "";
+  }
+  bool drive = cut == 2 && path[1] == ':';
+  std::string folder = path.substr(0, cut == 0 || drive ? cut + 1 : cut);
+  if (!is_absolute_path(folder)) {
+    folder = path_in_folder(start_folder, folder);
+  }
+  const std::string probe = "QUORVELD.CFG";
+  return files.path_key(path_in_folder(folder, probe)) ==
+                 files.path_key(path_in_folder(start_folder, probe))
+             ? ""
+             : folder;
+}
+
 }  // namespace
+
+void look_beside_the_configuration(FileSystem& files, CheckFacts& facts) {
+  facts.config_folder = config_folder(files, facts.config.loaded.path, facts.start_folder);
+  if (facts.config_folder.empty() || !facts.config.status.ok()) {
+    return;
+  }
+  auto beside = [&](const std::string& path) {
+    PathInfo info;
+    return !path.empty() && path != kNone && !is_absolute_path(path) &&
+           files.inspect(path_in_folder(facts.config_folder, path), &info).ok() &&
+           info.kind == PathInfo::Kind::kFile;
+  };
+  facts.log.beside_config = !facts.log.switched_off && !facts.log.opened.ok() &&
+                            beside(facts.config.loaded.config.log_path);
+  for (BulletinFacts& bulletin : facts.bulletins) {
+    bool not_found = bulletin.outcome == BulletinOutcome::kCreated ||
+                     (bulletin.outcome == BulletinOutcome::kFails &&
+                      bulletin.trouble == BulletinTrouble::kNoFolder);
+    bulletin.beside_config = not_found && beside(bulletin.path);
+  }
+}
 
 CheckFacts gather_facts(FileSystem& files, const std::string& config_path,
                         const std::optional<Since>& since) {

@@ -77,6 +77,9 @@ struct LogFacts {
   LogStats stats;
   // Where the log does not open: a file whose name differs only by case.
   std::string name_in_other_case;
+  // Where it does not open, whether a file of its relative path is beside
+  // the configuration, in CheckFacts::config_folder.
+  bool beside_config = false;
   // The last day among them.
   LogDays days;
 };
@@ -89,6 +92,9 @@ struct BulletinFacts {
   std::string reason;  // why it would fail, in words
   // Why it would be overwritten in place; empty when it would be replaced.
   std::string in_place;
+  // Where it would be made anew or its folder is missing, whether a file of
+  // its relative path is beside the configuration.
+  bool beside_config = false;
 };
 
 struct CheckFacts {
@@ -98,6 +104,8 @@ struct CheckFacts {
   // The folder a run would start in, which relative paths are taken from;
   // empty when the system cannot say.
   std::string start_folder;
+  // The folder of the configuration, where it is another one; else empty.
+  std::string config_folder;
   // Today's date, where the system can say, for how old the log's last day
   // is.
   std::optional<CalendarDate> today;
@@ -111,5 +119,11 @@ struct CheckFacts {
 // that is switched on.
 CheckFacts gather_facts(FileSystem& files, const std::string& config_path,
                         const std::optional<Since>& since = std::nullopt);
+
+// Where the configuration is in another folder than `facts.start_folder`,
+// the folder a run starts in: which of the log and the bulletins that a run
+// would not find there are beside the configuration, as a job started in the
+// wrong folder (cron starts in the home folder) meets them.
+void look_beside_the_configuration(FileSystem& files, CheckFacts& facts);
 
 }  // namespace quorveld

@@ -14,6 +14,7 @@
 #include "check/words.h"
 #include "input/log_format.h"
 #include "run/console_texts.h"
+#include "system/path_rules.h"
 
 namespace quorveld {
 namespace {
@@ -24,6 +25,42 @@ std::string other_case_fix(const std::string& found, std::string_view give,
   return escaped_bytes(found) +
          " is here; names differ by case on this system: " + std::string(give) +
          " that name, or rename the file to " + escaped_bytes(wanted);
+}
+
+// A relative path that a run started in another folder than the
+// configuration's would not find: what is beside the configuration.
+std::string beside_the_configuration(const CheckFacts& facts, std::string_view what) {
+  return std::string(what) + " is beside the configuration, in " +
+         escaped_bytes(facts.config_folder) +
+         ", but a run takes relative paths from the folder it starts in, " +
+         escaped_bytes(facts.start_folder);
+}
+
+std::string start_there(const CheckFacts& facts, const std::string& path) {
+  std::string folder = escaped_bytes(facts.config_folder);
+  return "start the run in " + folder + " (cd " + folder + " first), or write the whole path: " +
+         escaped_bytes(path_in_folder(facts.config_folder, path));
+}
+
+// The bulletins that a run would make anew in the folder it starts in,
+// while those of the same paths are beside the configuration.
+std::vector<const BulletinFacts*> made_beside_elsewhere(const CheckFacts& facts) {
+  std::vector<const BulletinFacts*> made;
+  for (const BulletinFacts& bulletin : facts.bulletins) {
+    if (bulletin.beside_config && bulletin.outcome == BulletinOutcome::kCreated) {
+      made.push_back(&bulletin);
+    }
+  }
+  return made;
+}
+
+// "the ANSI bulletin", "the ANSI and RIP bulletins".
+std::string bulletins_named(const std::vector<const BulletinFacts*>& bulletins) {
+  std::vector<std::string> names;
+  for (const BulletinFacts* bulletin : bulletins) {
+    names.push_back(std::string(bulletin->kind->name));
+  }
+  return "the " + joined(names) + (names.size() == 1 ? " bulletin" : " bulletins");
 }
 
 void judge_log(FindingList& found, const CheckFacts& facts) {
@@ -41,7 +78,17 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
     std::string problem =
         "the log " + quoted_escaped(path) + " does not open: " + escaped_bytes(log.opened.reason());
     std::string fix = "give the path of Alexi/Mail's log";
-    if (std::optional<PathMistake> mistake = path_mistake(path, facts.environment)) {
+    std::string consequence;
+    if (log.beside_config) {
+      problem += "; " + beside_the_configuration(facts, "a file of that name");
+      fix = start_there(facts, path);
+      std::vector<const BulletinFacts*> bulletins = made_beside_elsewhere(facts);
+      if (!bulletins.empty()) {
+        consequence = "a run started in " + escaped_bytes(facts.start_folder) +
+                      " would also make " + bulletins_named(bulletins) +
+                      " anew there, not those beside the configuration";
+      }
+    } else if (std::optional<PathMistake> mistake = path_mistake(path, facts.environment)) {
       problem += "; " + mistake->problem;
       fix = mistake->fix;
     } else if (!log.name_in_other_case.empty()) {
@@ -49,6 +96,7 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
     }
     found.fail(kLogPathValue, line, problem, fix, FindingKind::kLog,
                "the log " + short_quoted_visible(path) + " does not open");
+    found.list().back().consequence = consequence;
     return;
   }
   if (!log.read.ok()) {
@@ -154,7 +202,11 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
       std::string problem = "the " + name + " bulletin " + quoted_escaped(bulletin.path) +
                             " would fail to open: " + escaped_bytes(bulletin.reason);
       std::string fix = fix_for(bulletin.trouble);
-      if (std::optional<PathMistake> mistake = path_mistake(bulletin.path, facts.environment)) {
+      if (bulletin.beside_config) {
+        problem += "; " + beside_the_configuration(facts, "a file of that name");
+        fix = start_there(facts, bulletin.path);
+      } else if (std::optional<PathMistake> mistake =
+                     path_mistake(bulletin.path, facts.environment)) {
         problem += "; " + mistake->problem;
         fix = mistake->fix;
       }
@@ -172,6 +224,32 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
                "give the path of at least one bulletin", FindingKind::kNoBulletin,
                "every bulletin is switched off");
   }
+}
+
+// Bulletins a run would make anew where it starts, while those callers see
+// are beside the configuration: one finding for them all, at the first. Where
+// the log is beside the configuration too, its error says this.
+void judge_bulletins_beside(FindingList& found, const CheckFacts& facts) {
+  std::vector<const BulletinFacts*> made = made_beside_elsewhere(facts);
+  if (made.empty() || facts.log.beside_config) {
+    return;
+  }
+  std::vector<std::string> paths;
+  for (const BulletinFacts* bulletin : made) {
+    paths.push_back(escaped_bytes(path_in_folder(facts.config_folder, bulletin->path)));
+  }
+  std::string folder = escaped_bytes(facts.config_folder);
+  int value = made.front()->kind->path_value;
+  bool one = made.size() == 1;
+  found.warn(value, facts.config.sources.values[static_cast<std::size_t>(value)].line,
+             bulletins_named(made) + (one ? " " + quoted_escaped(made.front()->path) : "") +
+                 " would be made anew in " + escaped_bytes(facts.start_folder) +
+                 ", the folder a run starts in, which it takes relative paths from; " +
+                 (one ? "one of that name is" : "those of the same names are") +
+                 " beside the configuration, in " + folder,
+             "start the run in " + folder + " (cd " + folder + " first), or write " +
+                 (one ? "the whole path: " : "whole paths: ") + joined(paths),
+             FindingKind::kBulletin);
 }
 
 // A bottom text is followed in a RIP bulletin by the command that ends the
@@ -359,6 +437,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   judge_period(found, facts);
   judge_feed(found, facts);
   judge_bulletins(found, facts);
+  judge_bulletins_beside(found, facts);
   judge_rip_bottom_text(found, facts);
   settle_causes(found, config, &alignment, causes);
   drop_path_findings_of_failures(found);

@@ -594,6 +594,57 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
   }
 }
 
+// Cron starts a job in the home folder: the check of the configuration in
+// another folder says where the files a run would not find are, and how to
+// reach them.
+TEST(HandEdits, ACheckFromAnotherFolderNamesTheConfigurationsFolder) {
+  const bool windows = backslash_separates_folders();
+  const std::string bbs = windows ? "C:\\BBS" : "/srv/bbs";
+  const std::string home = windows ? "C:\\Users\\sysop" : "/home/sysop";
+  const std::string log = windows ? "C:\\MAIL\\MAIL.LOG" : "/var/log/MAIL.LOG";
+  auto check_from_home = [&](const std::vector<Edit>& edits, bool log_beside) {
+    std::vector<std::string> lines = example_lines();
+    for (const Edit& edit : edits) {
+      edit(lines);
+    }
+    MemoryFileSystem files;
+    files.add_file(path_in_folder(bbs, "QUORVELD.CFG"), file_of(lines));
+    files.add_file(log_beside ? path_in_folder(bbs, "MAIL.LOG") : log, example("MAIL.LOG"));
+    for (const char* bulletin : {"MAILSTAT.ANS", "MAILSTAT.ASC"}) {
+      files.add_file(path_in_folder(bbs, bulletin), "last night's");
+    }
+    CheckOutcome outcome =
+        check_configuration(files, {path_in_folder(bbs, "QUORVELD.CFG")}, false, home);
+    return std::make_pair(findings_lines(outcome.report), outcome.exit_code);
+  };
+  auto [log_findings, log_code] = check_from_home({}, true);
+  ASSERT_GE(log_findings.size(), 3u);
+  EXPECT_EQ(log_findings[1],
+            "error: value 2, line 10: the log \"MAIL.LOG\" does not open: No such file or "
+            "directory; a file of that name is beside the configuration, in " +
+                bbs + ", but a run takes relative paths from the folder it starts in, " + home +
+                ". Fix: start the run in " + bbs + " (cd " + bbs +
+                " first), or write the whole path: " + path_in_folder(bbs, "MAIL.LOG") + ".");
+  EXPECT_EQ(log_findings[2],
+            "  In effect: a run started in " + home +
+                " would also make the ANSI and ASCII bulletins anew there, not those beside the "
+                "configuration.");
+  EXPECT_EQ(log_findings.size(), 3u);
+  EXPECT_EQ(log_code, 2);
+  auto [bulletin_findings, bulletin_code] = check_from_home({set(10, log)}, false);
+  EXPECT_EQ(
+      bulletin_findings,
+      (std::vector<std::string>{
+          "Findings: 1 warning, 0 errors; a run would complete",
+          "warning: value 3, line 12: the ANSI and ASCII bulletins would be made anew in " + home +
+              ", the folder a run starts in, which it takes relative paths from; those of "
+              "the same names are beside the configuration, in " +
+              bbs + ". Fix: start the run in " + bbs + " (cd " + bbs +
+              " first), or write whole paths: " + path_in_folder(bbs, "MAILSTAT.ANS") + " and " +
+              path_in_folder(bbs, "MAILSTAT.ASC") + "."}));
+  EXPECT_EQ(bulletin_code, 1);
+}
+
 // A value at and beside each edge of what its kind takes: the first finding,
 // or none.
 TEST(HandEdits, TheLimitsOfEachKindOfValue) {
