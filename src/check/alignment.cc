@@ -127,6 +127,13 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
     // The one end of the walk: after the lines missing at the end of the
     // file, or once every place is filled.
     if (line == count || position == kConfigValueCount) {
+      // After the last value, only lines written twice are an edit.
+      while (line < count && next < edits.size() && edits[next].line == line &&
+             edits[next].kind == EditKind::kRepeat) {
+        scored.score -= kRepeatCost;
+        line += edits[next].count;
+        ++next;
+      }
       break;
     }
     if (next < edits.size() && edits[next].line == line && edits[next].kind == EditKind::kSwap) {
@@ -248,6 +255,14 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
         }
         int score = state.score;
         if (line == count || position == kConfigValueCount) {
+          // Lines written twice after the last value, which a run never
+          // reads, are one mistake rather than as many lines left over.
+          for (int length : line < count && edits + 1 < kEdits
+                                ? repeat_lengths[static_cast<std::size_t>(line)]
+                                : std::vector<int>()) {
+            relax(line + length, position, edits + 1, score - kRepeatCost, line, position, edits,
+                  EditKind::kRepeat);
+          }
           int left = 0;
           for (int rest = line; rest < count; ++rest) {
             left += lines[static_cast<std::size_t>(rest)].accounted_for ? 0 : 1;
@@ -359,15 +374,16 @@ void find_ranges(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits
 // Where values repeat in a pattern (1, 36, 0, 36, 1, 36, ...), a block
 // copied twice may be taken out at any of a few lines with the same fit.
 // The comments tell which lines were copied: each repeat moves to where more
-// of its lines have the comments of the lines they repeat.
+// of its lines have the comments of the lines they repeat, those between its
+// values counting twice, as a copy holds them whole, and those before its
+// first value once, as a copy may start at a value or at its comment.
 void place_repeats(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits, int score) {
   auto matching_comments = [&lines](int line, int count) {
     int matching = 0;
     for (int k = 0; k < count; ++k) {
-      matching += lines[static_cast<std::size_t>(line + k)].comments ==
-                          lines[static_cast<std::size_t>(line - count + k)].comments
-                      ? 1
-                      : 0;
+      bool same = lines[static_cast<std::size_t>(line + k)].comments ==
+                  lines[static_cast<std::size_t>(line - count + k)].comments;
+      matching += same ? (k == 0 ? 1 : 2) : 0;
     }
     return matching;
   };
@@ -377,10 +393,11 @@ void place_repeats(const std::vector<AlignedLine>& lines, std::vector<Edit>& edi
       continue;
     }
     int low = k == 0 ? 0 : edits[k - 1].line + std::max(1, edits[k - 1].lines_taken());
-    int high = k + 1 < edits.size() ? edits[k + 1].line - edit.count : edit.line + edit.count;
+    int high =
+        (k + 1 < edits.size() ? edits[k + 1].line : static_cast<int>(lines.size())) - edit.count;
     int chosen = edit.line;
     int most = matching_comments(edit.line, edit.count);
-    for (int line = std::max(low, edit.line - edit.count + 1); line <= high; ++line) {
+    for (int line = low; line <= high; ++line) {
       std::vector<Edit> moved = edits;
       moved[k].line = line;
       if (line == edit.line || !repeats(lines, line, edit.count) ||
