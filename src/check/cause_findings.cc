@@ -22,6 +22,7 @@ bool explained(const Finding& finding, const Shift& shift) {
   switch (finding.kind) {
     case FindingKind::kLog:
     case FindingKind::kBulletin:
+    case FindingKind::kPath:
     case FindingKind::kRipBottomText:
     case FindingKind::kPeriodWidth:
       return finding.value >= 0 && shift.off[static_cast<std::size_t>(finding.value)];
@@ -217,12 +218,15 @@ Shift shift_of(const Alignment& alignment, int taken) {
 
 }  // namespace
 
-std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, bool tabs_accounted_for) {
+std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, const BlankEdges& edges) {
   std::vector<AlignedLine> lines;
   for (const ValueSource& source : facts.value_lines) {
     std::string_view text = source.as_read;
-    while (tabs_accounted_for && text.ends_with('\t')) {
+    while (!edges.tabs_after.empty() && text.ends_with('\t')) {
       text.remove_suffix(1);
+    }
+    while (!edges.blanks_before.empty() && !text.empty() && is_blank(text.front())) {
+      text.remove_prefix(1);
     }
     lines.push_back({text, facts.comments_before[lines.size()], source.piece > 1});
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/alignment.h"
+#include "check/blank_findings.h"
 #include "check/facts.h"
 #include "check/findings.h"
 #include "check/path_mistakes.h"
@@ -22,9 +23,9 @@ struct Cause {
 };
 
 // The value lines as the alignment takes them, the pieces other findings
-// account for marked. With `tabs_accounted_for` (one finding names the tabs
-// at the ends of many lines) each line is taken without them.
-std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, bool tabs_accounted_for);
+// account for marked. Where one finding names the blanks at one end of many
+// lines (`edges`), each line is taken without them.
+std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, const BlankEdges& edges);
 
 // Judges every value a run reads in its place; a line that the explanation
 // means for another place is judged for that place.

@@ -257,29 +257,8 @@ class Explainer {
     for (int k = 0; k < *which; ++k) {
       comments.remove_prefix(comments.find('\n') + 1);
     }
-    return commented_finding(line + *which, comments.substr(0, comments.find('\n')), position);
-  }
-
-  static Finding commented_finding(int line, std::string_view comment, int position) {
-    const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
-    std::string where = "line " + std::to_string(line);
-    Finding finding;
-    finding.kind = FindingKind::kMissingLine;
-    finding.line = line;
-    finding.problem = "the line is a comment, " + quoted_escaped(comment) +
-                      ", which a run skips, so value " + std::to_string(position) + ", " +
-                      what_belongs(position) + ", is missing there";
-    std::string uncomment = "remove the \";\" at the start of " + where;
-    if (at.kind == ValueKind::kPath && position != kLogPathValue) {
-      finding.fix = "to switch " + std::string(at.meaning) + " off, write NONE on " + where +
-                    " in place of the comment; to keep it on, remove the \";\"";
-    } else if (at.kind == ValueKind::kText) {
-      finding.fix = "to leave the text out, write NONE on " + where +
-                    " in place of the comment; to keep it, remove the \";\"";
-    } else {
-      finding.fix = uncomment;
-    }
-    return finding;
+    return quorveld::commented_out(line + *which, comments.substr(0, comments.find('\n')),
+                                   position);
   }
 
   // Value line `index`, which a run reads as the value at `position`,
@@ -313,6 +292,31 @@ class Explainer {
 };
 
 }  // namespace
+
+Finding commented_out(int line, std::string_view comment, int position) {
+  const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
+  std::string where = "line " + std::to_string(line);
+  Finding finding;
+  finding.kind = FindingKind::kMissingLine;
+  finding.line = line;
+  finding.problem = "the line is a comment, " + quoted_escaped(comment) +
+                    ", which a run skips, so value " + std::to_string(position) + ", " +
+                    what_belongs(position) + ", is missing there";
+  std::string uncomment = "remove the \";\" at the start of " + where;
+  if (at.kind == ValueKind::kPath && position != kLogPathValue) {
+    finding.fix = "to switch " + std::string(at.meaning) + " off, write NONE on " + where +
+                  " in place of the comment; to keep it on, remove the \";\"";
+  } else if (at.kind == ValueKind::kText) {
+    finding.fix = "to leave the text out, write NONE on " + where +
+                  " in place of the comment; to keep it, remove the \";\"";
+  } else if (at.kind == ValueKind::kTitle) {
+    finding.fix = "for an empty title line, leave " + where +
+                  " empty in place of the comment; to keep the title, remove the \";\"";
+  } else {
+    finding.fix = uncomment;
+  }
+  return finding;
+}
 
 std::vector<int> explain_values(FindingList& found, const ConfigFacts& facts,
                                 const Alignment& alignment, const std::vector<AlignedLine>& lines,

@@ -145,6 +145,9 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
     bulletin.trouble = forecasts[k].trouble;
     bulletin.reason = forecasts[k].reason;
     bulletin.in_place = forecasts[k].in_place;
+    if (bulletin.outcome == BulletinOutcome::kCreated) {
+      bulletin.name_in_other_case = files.name_in_other_case(bulletin.path);
+    }
   }
 }
 

@@ -95,6 +95,8 @@ struct BulletinFacts {
   // Where it would be made anew or its folder is missing, whether a file of
   // its relative path is beside the configuration.
   bool beside_config = false;
+  // Where it would be made anew: a file whose name differs only by case.
+  std::string name_in_other_case;
 };
 
 struct CheckFacts {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bulletins/rip_bulletin.h"
+#include "check/edit_findings.h"
 #include "check/encoding.h"
 #include "check/words.h"
 #include "input/text_file.h"
@@ -122,7 +123,46 @@ std::string lost_text_effect(const CheckFacts& facts, LostText lost) {
   return text;
 }
 
+// The text line commented out, as a sysop switches a text off: the top
+// text's among the comments before the last value, or the bottom text's
+// among those after it.
+std::optional<Finding> commented_text(const CheckFacts& facts) {
+  const ConfigFacts& config = facts.config;
+  struct Place {
+    std::string_view comments;
+    int next_line;  // the line after them
+    int value;
+  };
+  const Place places[] = {
+      {config.comments_before[kTopTextValue], config.value_lines[kTopTextValue].line,
+       kTopTextValue},
+      {config.comments_at_end, config.lines + 1, kBottomTextValue},
+  };
+  for (const Place& at : places) {
+    std::optional<int> which = commented_value(at.comments, at.value);
+    if (!which) {
+      continue;
+    }
+    std::string_view comments = at.comments;
+    int line = at.next_line - static_cast<int>(std::ranges::count(comments, '\n'));
+    for (int k = 0; k < *which; ++k) {
+      comments.remove_prefix(comments.find('\n') + 1);
+    }
+    Finding finding =
+        commented_out(line + *which, comments.substr(0, comments.find('\n')), at.value);
+    finding.value = at.value;
+    finding.consequence =
+        lost_text_effect(facts, at.value == kTopTextValue ? LostText::kTop : LostText::kBottom);
+    return finding;
+  }
+  return std::nullopt;
+}
+
 void judge_lost_text(FindingList& found, const CheckFacts& facts) {
+  if (std::optional<Finding> commented = commented_text(facts)) {
+    found.add(std::move(*commented));
+    return;
+  }
   const ConfigFacts& config = facts.config;
   int last_line = config.value_lines[static_cast<std::size_t>(kTopTextValue)].line;
   std::string remaining = short_quoted_visible(config.loaded.config.top_text);
@@ -203,6 +243,37 @@ void judge_file(FindingList& found, const CheckFacts& check, const std::vector<A
                FindingKind::kIgnoredLines);
   }
   judge_long_lines(found, facts, causes);
+}
+
+bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts,
+                          std::vector<Cause>& causes) {
+  constexpr std::size_t kMany = 3;
+  std::vector<const ValueSource*> pairs;
+  for (int value = 0; value < facts.sources.taken; ++value) {
+    const ValueSource& source = facts.sources.values[static_cast<std::size_t>(value)];
+    if (holds_two_numbers(source.as_read)) {
+      pairs.push_back(&source);
+    }
+  }
+  if (pairs.size() < kMany) {
+    return false;
+  }
+  causes.push_back({found.list().size(), 0});
+  Finding finding;
+  finding.kind = FindingKind::kPairsOnLines;
+  finding.line = pairs.front()->line;
+  finding.last_line = pairs.back()->line;
+  finding.problem = std::to_string(pairs.size()) +
+                    " value lines each hold two numbers, a colour pair on one line (" +
+                    quoted_escaped(pairs.front()->as_read) + " on line " +
+                    std::to_string(finding.line) +
+                    "): a run reads one value from a line, the first number, and drops the second";
+  finding.fix = "put the second number of each of these lines on a line of its own after it";
+  finding.consequence = "a run reads " + std::to_string(facts.sources.taken) +
+                        " values in all, and no colour or text from line " +
+                        std::to_string(finding.line) + " on as meant";
+  found.add(std::move(finding));
+  return true;
 }
 
 bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes) {

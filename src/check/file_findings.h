@@ -21,4 +21,9 @@ void judge_file(FindingList& found, const CheckFacts& check, const std::vector<A
 // the file was saved so.
 bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
 
+// Colour pairs written on one line each, "0,44", as many as make a habit of
+// it: one finding, and nothing about the values, none of which a run reads
+// as meant from there on. Returns whether the file is written so.
+bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
+
 }  // namespace quorveld

@@ -6,6 +6,7 @@
 #include "bulletins/bulletin_list.h"
 #include "bulletins/rip_bulletin.h"
 #include "check/alignment.h"
+#include "check/blank_findings.h"
 #include "check/cause_findings.h"
 #include "check/edit_findings.h"
 #include "check/feed_findings.h"
@@ -205,6 +206,9 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
       if (bulletin.beside_config) {
         problem += "; " + beside_the_configuration(facts, "a file of that name");
         fix = start_there(facts, bulletin.path);
+      } else if (std::optional<PathMistake> mistake = switch_mistake(value, bulletin.path)) {
+        problem += "; " + mistake->problem;
+        fix = mistake->fix;
       } else if (std::optional<PathMistake> mistake =
                      path_mistake(bulletin.path, facts.environment)) {
         problem += "; " + mistake->problem;
@@ -223,6 +227,78 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
                    " are NONE), so a run writes nothing",
                "give the path of at least one bulletin", FindingKind::kNoBulletin,
                "every bulletin is switched off");
+  }
+}
+
+// A bulletin made anew beside one whose name differs only by case, which is
+// likely the one the board shows.
+void judge_other_case(FindingList& found, const CheckFacts& facts) {
+  for (const BulletinFacts& bulletin : facts.bulletins) {
+    if (bulletin.name_in_other_case.empty()) {
+      continue;
+    }
+    int value = bulletin.kind->path_value;
+    found.warn(value, facts.config.sources.values[static_cast<std::size_t>(value)].line,
+               "the " + std::string(bulletin.kind->name) + " bulletin " +
+                   quoted_escaped(bulletin.path) + " would be made anew beside " +
+                   quoted_escaped(bulletin.name_in_other_case) +
+                   ", which the board may show instead",
+               other_case_fix(bulletin.name_in_other_case, "write", bulletin.path),
+               FindingKind::kBulletin);
+  }
+}
+
+// A bulletin's path with another bulletin's usual ending, "MAILSTAT.ASC"
+// for the ANSI one: two paths swapped, or one written for the other.
+void judge_endings(FindingList& found, const CheckFacts& facts) {
+  auto owner_of_ending = [&](const BulletinFacts& bulletin) -> const BulletinFacts* {
+    for (const BulletinFacts& other : facts.bulletins) {
+      if (&other != &bulletin && upper_case(bulletin.path).ends_with(usual_ending(*other.kind))) {
+        return &other;
+      }
+    }
+    return nullptr;
+  };
+  auto line_of = [&facts](const BulletinFacts& bulletin) {
+    return facts.config.sources.values[static_cast<std::size_t>(bulletin.kind->path_value)].line;
+  };
+  for (const BulletinFacts& bulletin : facts.bulletins) {
+    const BulletinFacts* owner = owner_of_ending(bulletin);
+    if (!is_on(bulletin) || owner == nullptr || bulletin.outcome == BulletinOutcome::kFails) {
+      continue;
+    }
+    std::string name(bulletin.kind->name);
+    std::string ending = usual_ending(*owner->kind);
+    if (owner_of_ending(*owner) == &bulletin) {
+      if (owner->kind->path_value < bulletin.kind->path_value) {
+        continue;  // told at the first of the two
+      }
+      found.warn(bulletin.kind->path_value, line_of(bulletin),
+                 "the " + name + " and " + std::string(owner->kind->name) +
+                     " bulletins' paths look swapped: a run would write the " + name +
+                     " bulletin to " + quoted_escaped(bulletin.path) + " and the " +
+                     std::string(owner->kind->name) + " bulletin to " + quoted_escaped(owner->path),
+                 "put " + quoted_escaped(owner->path) + " on line " +
+                     std::to_string(line_of(bulletin)) + " and " + quoted_escaped(bulletin.path) +
+                     " on line " + std::to_string(line_of(*owner)),
+                 FindingKind::kPath);
+      continue;
+    }
+    // The bulletin's own ending, in the case the path's ending is written in.
+    std::string own = usual_ending(*bulletin.kind);
+    if (upper_case(bulletin.path) != bulletin.path) {
+      for (char& c : own) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      }
+    }
+    std::string meant = bulletin.path.substr(0, bulletin.path.size() - ending.size()) + own;
+    found.warn(bulletin.kind->path_value, line_of(bulletin),
+               "a run would write the " + name + " bulletin to " + quoted_escaped(bulletin.path) +
+                   ", a name with the " + std::string(owner->kind->name) + " bulletin's ending, " +
+                   ending,
+               "write " + escaped_bytes(meant) + ", unless the board shows the " + name +
+                   " bulletin under that name",
+               FindingKind::kPath);
   }
 }
 
@@ -270,111 +346,6 @@ void judge_rip_bottom_text(FindingList& found, const CheckFacts& facts) {
              FindingKind::kRipBottomText);
 }
 
-// The values a run reads that end with a tab, by number.
-std::vector<int> values_ending_with_a_tab(const ConfigFacts& facts) {
-  std::vector<int> values;
-  for (int value = 0; value < facts.sources.taken; ++value) {
-    if (facts.sources.values[static_cast<std::size_t>(value)].as_read.ends_with('\t')) {
-      values.push_back(value);
-    }
-  }
-  return values;
-}
-
-// From this many on, the tabs at the ends of value lines are one finding.
-constexpr std::size_t kManyTabs = 3;
-
-// What a run makes of the values that end with a tab: where it writes the
-// bulletins, what it shows above and below them.
-std::vector<std::string> tab_effects(const CheckFacts& facts, const std::vector<int>& values) {
-  const Config& config = facts.config.loaded.config;
-  std::vector<std::string> effects;
-  bool titles = false;
-  for (int value : values) {
-    const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
-    if (position.text == nullptr) {
-      continue;
-    }
-    const std::string& text = config.*position.text;
-    switch (position.kind) {
-      case ValueKind::kTitle:
-        titles = true;
-        break;
-      case ValueKind::kPath:
-        effects.push_back(value == kLogPathValue ? "read the log from " + short_quoted_visible(text)
-                                                 : "write " + std::string(position.meaning) +
-                                                       " to " + short_quoted_visible(text));
-        break;
-      case ValueKind::kText:
-        effects.push_back("show " + short_quoted_visible(text) +
-                          (value == kTopTextValue ? " above" : " below") + " every bulletin");
-        break;
-      default:
-        break;
-    }
-  }
-  if (titles) {
-    effects.push_back("move the titles off the centre");
-  }
-  return effects;
-}
-
-// Tabs at the ends of many value lines, which an editor shows as nothing:
-// one finding for the file, which takes over the findings the tabs cause
-// (a log or bulletin that does not open, NONE that is no NONE), since the
-// values were judged without them. `values` are those of the lines, from
-// values_ending_with_a_tab().
-void judge_tabs(FindingList& found, const CheckFacts& facts, const std::vector<int>& values) {
-  const ConfigSources& sources = facts.config.sources;
-  auto tabbed = [&values](int value) { return std::ranges::find(values, value) != values.end(); };
-  bool bottom_none = without_blanks(facts.config.loaded.config.bottom_text) == kNone;
-  std::string failure;
-  bool clears_rip = false;
-  std::erase_if(found.list(), [&](const Finding& finding) {
-    bool ours = tabbed(finding.value) &&
-                (finding.kind == FindingKind::kLog || finding.kind == FindingKind::kBulletin ||
-                 (finding.kind == FindingKind::kRipBottomText && bottom_none));
-    if (ours && finding.severity == Severity::kError && failure.empty()) {
-      failure = finding.failure;
-    }
-    clears_rip = clears_rip || (ours && finding.kind == FindingKind::kRipBottomText);
-    return ours;
-  });
-  bool keeps = false;
-  bool none = false;
-  for (int value : values) {
-    const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
-    keeps = keeps || position.text != nullptr;
-    none =
-        none || (position.kind != ValueKind::kTitle && position.text != nullptr &&
-                 without_blanks(sources.values[static_cast<std::size_t>(value)].as_read) == kNone);
-  }
-  Finding finding;
-  finding.kind = FindingKind::kTabs;
-  finding.line = sources.values[static_cast<std::size_t>(values.front())].line;
-  int last = sources.values[static_cast<std::size_t>(values.back())].line;
-  finding.last_line = last > finding.line ? last : 0;
-  finding.problem =
-      std::to_string(values.size()) + " value lines end with a tab, which a run " +
-      (keeps ? "keeps as part of each title, path and text" : "ignores after a number") +
-      (none ? ": \"NONE<09>\" is a path or a text, not NONE" : "");
-  finding.fix = "remove the tab at the end of each of these lines";
-  if (!failure.empty()) {
-    finding.severity = Severity::kError;
-    finding.failure = failure;
-    finding.consequence = "a run would fail: " + failure;
-  } else {
-    std::vector<std::string> effects = tab_effects(facts, values);
-    if (clears_rip) {
-      effects.push_back("end the RIP bulletin with " + quoted_escaped(kRipSceneEnd) +
-                        ", which clears the caller's screen");
-    }
-    effects.resize(std::min<std::size_t>(effects.size(), 3));
-    finding.consequence = effects.empty() ? "" : "a run would " + joined(effects);
-  }
-  found.add(std::move(finding));
-}
-
 }  // namespace
 
 void FindingList::warn(int value, int line, std::string problem, std::string fix,
@@ -420,15 +391,14 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
     return found.take();
   }
   std::vector<Cause> causes;
-  if (judge_encoding(found, config, causes)) {
+  if (judge_encoding(found, config, causes) || judge_pairs_on_lines(found, config, causes)) {
     judge_log(found, facts);
     judge_bulletins(found, facts);
     settle_causes(found, config, nullptr, causes);
     return found.take();
   }
-  std::vector<int> tabbed = values_ending_with_a_tab(config);
-  bool many_tabs = tabbed.size() >= kManyTabs;
-  std::vector<AlignedLine> lines = aligned_lines(config, many_tabs);
+  BlankEdges edges = blank_edges(config);
+  std::vector<AlignedLine> lines = aligned_lines(config, edges);
   Alignment alignment = align_values(lines, config.comments_at_end);
   judge_file(found, facts, lines, alignment, causes);
   std::vector<int> told = explain_values(found, config, alignment, lines, causes);
@@ -438,12 +408,12 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   judge_feed(found, facts);
   judge_bulletins(found, facts);
   judge_bulletins_beside(found, facts);
+  judge_other_case(found, facts);
+  judge_endings(found, facts);
   judge_rip_bottom_text(found, facts);
   settle_causes(found, config, &alignment, causes);
   drop_path_findings_of_failures(found);
-  if (many_tabs) {
-    judge_tabs(found, facts, tabbed);
-  }
+  judge_blank_edges(found, facts, edges);
   return found.take();
 }
 

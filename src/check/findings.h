@@ -23,8 +23,9 @@ enum class FindingKind {
   kSwappedLines,   // two neighbouring value lines in each other's places
   kRepeatedLines,  // a block of lines written twice
   kReversedPairs,  // colour pairs each written code first
+  kPairsOnLines,   // colour pairs each written on one line
   kMissingText,    // one of the two text lines, the last values, seems to be missing
-  kTabs,           // tabs at the ends of many value lines
+  kBlanks,         // a tab after, or blanks before, many value lines
   kLongLine,       // a line of TextReader::kPieceLimit characters or more, read in pieces
   kFileEnds,       // fewer than kConfigValueCount values
   kCtrlZ,          // a Ctrl-Z before the end of the configuration

@@ -75,6 +75,15 @@ std::optional<int> commented_value(std::string_view comments, int position) {
   return std::nullopt;
 }
 
+bool holds_two_numbers(std::string_view text) {
+  constexpr std::string_view kBetween = " \t,;";
+  text = without_blanks(text);
+  std::size_t cut = text.find_first_of(kBetween);
+  std::size_t next = text.find_first_not_of(kBetween, cut);
+  return next != std::string_view::npos && is_number(text.substr(0, cut)) &&
+         is_number(text.substr(next));
+}
+
 std::optional<TwoValues> two_values(std::string_view text, int position) {
   auto words = [](int place) {
     ValueKind kind = kConfigPositions[static_cast<std::size_t>(place)].kind;

@@ -37,6 +37,10 @@ LineLook look_of(const std::vector<AlignedLine>& lines, int line);
 // has a dot or a folder in it, or is NONE; a number is of the place's range.
 std::optional<int> commented_value(std::string_view comments, int position);
 
+// Whether the text is two plain numbers with blanks, "," or ";" between
+// them: a colour pair written on one line.
+bool holds_two_numbers(std::string_view text);
+
 // The values of a value line that holds two, for `position` and `position`
 // + 1 ("1,37", "1 37"), neither of them a title or a text.
 struct TwoValues {

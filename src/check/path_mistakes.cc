@@ -27,17 +27,6 @@ bool is_windows_path(std::string_view path) {
   return drive || path.starts_with("\\\\");
 }
 
-// Where a comment stands after the path: a ";" after a blank, with the path
-// before it; npos when there is none.
-std::size_t comment_after(std::string_view path) {
-  for (std::size_t at = path.find(';'); at != std::string_view::npos; at = path.find(';', at + 1)) {
-    if (at > 0 && is_blank(path[at - 1]) && !without_blanks(path.substr(0, at)).empty()) {
-      return at;
-    }
-  }
-  return std::string_view::npos;
-}
-
 bool is_separator(char c) {
   return c == '/' || (c == '\\' && backslash_separates_folders());
 }
@@ -159,6 +148,21 @@ std::optional<PathMistake> expansion_mistake(std::string_view path,
 
 }  // namespace
 
+std::size_t comment_after(std::string_view text) {
+  for (std::size_t at = text.find(';'); at != std::string_view::npos; at = text.find(';', at + 1)) {
+    if (at > 0 && is_blank(text[at - 1]) && !without_blanks(text.substr(0, at)).empty()) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+bool in_quotes(std::string_view text) {
+  std::string_view bare = without_blanks(text);
+  return bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'') &&
+         bare.back() == bare.front();
+}
+
 std::optional<std::string_view> setting_value(std::string_view text) {
   text = without_blanks(text);
   std::size_t equals = text.find('=');
@@ -185,9 +189,7 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
             "), which a run takes as part of the name",
         "remove the comment, or put it on a line of its own that starts with \";\"", true};
   }
-  bool quoted = bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'') &&
-                bare.back() == bare.front();
-  if (quoted) {
+  if (in_quotes(path)) {
     return PathMistake{"the path is in quotes, which a run takes as part of the name",
                        "remove the quotes", true};
   }

@@ -27,6 +27,13 @@ struct PathMistake {
 // a shell would expand gives the path to write.
 std::optional<PathMistake> path_mistake(std::string_view path, const Environment& environment);
 
+// Where a comment stands after a value: a ";" after a blank, with the value
+// before it; npos when there is none.
+std::size_t comment_after(std::string_view text);
+
+// Whether the value, blanks aside, stands between two quotes of one kind.
+bool in_quotes(std::string_view text);
+
 // A value written as a setting of an INI file, "ANSI=MAILSTAT.ANS": the
 // value after the "=", where the text before it is one name.
 std::optional<std::string_view> setting_value(std::string_view text);

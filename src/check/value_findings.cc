@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/visible_text.h"
+#include "bulletins/bulletin_list.h"
 #include "bulletins/rip_bulletin.h"
 #include "check/alignment.h"
 #include "check/reading_findings.h"
@@ -50,15 +51,9 @@ enum class NoneLook {
   kBlanks,     // NONE with blanks at its ends
   kOtherWord,  // a word that switches a setting off elsewhere: "OFF", "FALSE"
   kDevice,     // the name of a DOS device: "NUL", "CON", "PRN"
+  kOnWord,     // a word that switches a setting on elsewhere: "YES", "ON"
+  kMisspelt,   // NONE with a blank inside or a zero for its O: "NO NE", "N0NE"
 };
-
-std::string upper_case(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  return upper;
-}
 
 // DOS takes these names as its devices in every folder, with any extension.
 bool is_dos_device(std::string_view upper) {
@@ -73,6 +68,7 @@ NoneLook none_look(std::string_view text) {
   std::string_view bare = without_blanks(text);
   std::string upper = upper_case(bare);
   constexpr std::string_view kOffWords[] = {"OFF", "NO", "FALSE", "DISABLED", "NULL", "-"};
+  constexpr std::string_view kOnWords[] = {"ON", "YES", "TRUE", "ENABLED", "1"};
   if (text == kNone) {
     return NoneLook::kFar;
   }
@@ -82,8 +78,18 @@ NoneLook none_look(std::string_view text) {
   if (upper == kNone) {
     return NoneLook::kOtherCase;
   }
+  std::string letters;
+  for (char c : upper) {
+    letters += is_blank(c) ? "" : std::string(1, c == '0' ? 'O' : c);
+  }
+  if (letters == kNone) {
+    return NoneLook::kMisspelt;
+  }
   if (is_dos_device(upper)) {
     return NoneLook::kDevice;
+  }
+  if (std::ranges::find(kOnWords, upper) != std::end(kOnWords)) {
+    return NoneLook::kOnWord;
   }
   return std::ranges::find(kOffWords, upper) != std::end(kOffWords) ? NoneLook::kOtherWord
                                                                     : NoneLook::kFar;
@@ -98,6 +104,29 @@ void judge_setting(FindingList& found, int value, int line, std::string_view tex
                "the line is written as a setting, " + quoted_escaped(without_blanks(text)) +
                    ", but a value's place alone says what it is: " + std::string(what),
                "write only the value: " + escaped_bytes(*meant));
+  }
+}
+
+struct Place {
+  int value;
+  int line;
+};
+
+// A title or text written as a path would be: with a comment after it, or in
+// quotes, which the bulletins show as they stand.
+void judge_written_as_a_path(FindingList& found, Place at, std::string_view text,
+                             std::string_view shows) {
+  bool title = kConfigPositions[static_cast<std::size_t>(at.value)].kind == ValueKind::kTitle;
+  std::string what = title ? "the title" : "the text";
+  if (std::size_t comment = comment_after(text); comment != std::string_view::npos) {
+    found.warn(at.value, at.line,
+               what + " ends with a comment (" +
+                   quoted_escaped(without_blanks(text.substr(comment))) + "), which " +
+                   std::string(shows) + " as part of it",
+               "remove the comment, or put it on a line of its own that starts with \";\"");
+  } else if (in_quotes(text)) {
+    found.warn(at.value, at.line, what + " is in quotes, which " + std::string(shows),
+               "remove the quotes");
   }
 }
 
@@ -151,11 +180,6 @@ void judge_terminal_commands(FindingList& found, int value, int line, std::strin
                  " its colours)");
 }
 
-struct Place {
-  int value;
-  int line;
-};
-
 void judge_title(FindingList& found, Place at, std::string_view text) {
   const std::string_view meaning = kConfigPositions[static_cast<std::size_t>(at.value)].meaning;
   if (upper_case(without_blanks(text)) == kNone) {
@@ -167,6 +191,7 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
   }
   judge_setting(found, at.value, at.line, text,
                 "the bulletins show the whole line as " + std::string(meaning));
+  judge_written_as_a_path(found, at, text, "the bulletins show");
   if (std::string blanks = blanks_around(text); !blanks.empty()) {
     found.warn(at.value, at.line,
                "the title has " + blanks + ", which " + (one_tab_around(text) ? "moves" : "move") +
@@ -216,20 +241,49 @@ std::string what_a_run_does(Place at, std::string_view path) {
          " to a file named " + quoted_escaped(path);
 }
 
+}  // namespace
+
+std::string usual_ending(const BulletinKind& bulletin) {
+  return "." + std::string(bulletin.name.substr(0, 3));
+}
+
+std::optional<PathMistake> switch_mistake(int value, std::string_view path) {
+  if (value == kLogPathValue) {
+    return std::nullopt;
+  }
+  const std::string meaning(kConfigPositions[static_cast<std::size_t>(value)].meaning);
+  std::string writes =
+      ": a run does not switch " + meaning + " off but writes it to " + quoted_escaped(path);
+  switch (none_look(path)) {
+    case NoneLook::kDevice:
+      return PathMistake{quoted_escaped(path) + " is a DOS device's name, not NONE" + writes,
+                         "write NONE to switch it off"};
+    case NoneLook::kOtherWord:
+    case NoneLook::kMisspelt:
+      return PathMistake{quoted_escaped(path) + " is not NONE" + writes,
+                         "write NONE to switch it off"};
+    case NoneLook::kOnWord: {
+      auto bulletin = std::ranges::find(kBulletins, value, &BulletinKind::path_value);
+      std::string usual = "MAILSTAT" + usual_ending(*bulletin);
+      return PathMistake{
+          quoted_escaped(path) +
+              " is no path: a bulletin is on where its path is given, so a run "
+              "writes " +
+              meaning + " to a file named " + quoted_escaped(path),
+          "write the path of " + meaning + ", such as " + usual + ", or NONE to switch it off"};
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+namespace {
+
 void judge_path(FindingList& found, Place at, std::string_view path,
                 const Environment& environment) {
   NoneLook look = none_look(path);
-  bool bulletin = at.value != kLogPathValue;
-  std::string writes = ": a run does not switch " +
-                       std::string(kConfigPositions[static_cast<std::size_t>(at.value)].meaning) +
-                       " off but writes it to " + quoted_escaped(path);
-  if (bulletin && look == NoneLook::kDevice) {
-    found.warn(at.value, at.line,
-               quoted_escaped(path) + " is a DOS device's name, not NONE" + writes,
-               "write NONE to switch it off");
-  } else if (bulletin && look == NoneLook::kOtherWord) {
-    found.warn(at.value, at.line, quoted_escaped(path) + " is not NONE" + writes,
-               "write NONE to switch it off");
+  if (std::optional<PathMistake> mistake = switch_mistake(at.value, path)) {
+    found.warn(at.value, at.line, mistake->problem, mistake->fix, FindingKind::kPath);
   } else if (look == NoneLook::kOtherCase) {
     found.warn(at.value, at.line,
                quoted_escaped(path) + " is not NONE: a run takes it as the name of a file",
@@ -267,7 +321,7 @@ void judge_text(FindingList& found, Place at, std::string_view text, const Confi
   if (without_blanks(text).empty()) {
     return judge_empty_text(found, at, text, config);
   }
-  if (look == NoneLook::kOtherCase || look == NoneLook::kOtherWord || look == NoneLook::kDevice) {
+  if (look != NoneLook::kFar && look != NoneLook::kBlanks) {
     found.warn(at.value, at.line,
                quoted_escaped(text) + " is not NONE: every bulletin shows it as a line of text",
                look == NoneLook::kOtherCase ? "write NONE in upper case to switch it off"
@@ -285,6 +339,7 @@ void judge_text(FindingList& found, Place at, std::string_view text, const Confi
   } else {
     judge_setting(found, at.value, at.line, text,
                   "every bulletin shows the whole line as a line of text");
+    judge_written_as_a_path(found, at, text, "every bulletin shows");
   }
   std::size_t control = find_control(text);
   if (control != std::string_view::npos) {
@@ -317,6 +372,29 @@ std::optional<LookAlike> look_alike_number(std::string_view text, ValueKind kind
   return meant;
 }
 
+// The number of a hexadecimal text as C and assembly write it: 0x2C, 2Ch.
+std::optional<long> hexadecimal(std::string_view text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+  } else if (text.size() > 1 && (text.back() == 'h' || text.back() == 'H')) {
+    text.remove_suffix(1);
+  } else {
+    return std::nullopt;
+  }
+  long number = 0;
+  for (char c : text) {
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+    if (digit < 0 || number > 0xFFFF) {
+      return std::nullopt;
+    }
+    number = 16 * number + digit;
+  }
+  return text.empty() ? std::nullopt : std::optional<long>(number);
+}
+
 // How the decimal conversion took the text, if not as the plain number it
 // looks like. Returns false when the finding already says what is wrong
 // with the number a run reads.
@@ -332,6 +410,13 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
                    ", not the digit " + (meant->letter == 'O' || meant->letter == 'o' ? "0" : "1") +
                    ": " + reads,
                "write " + meant->number);
+    return false;
+  }
+  if (std::optional<long> hex = hexadecimal(text); hex && fits(kind, std::to_string(*hex))) {
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " is a hexadecimal number, which a run reads as " +
+                   std::to_string(stored),
+               "write " + std::to_string(*hex) + ", the same number in decimal");
     return false;
   }
   std::optional<std::string_view> setting = setting_value(text);

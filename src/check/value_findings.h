@@ -2,8 +2,11 @@
 // path, a text, or a colour value.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "bulletins/bulletin_list.h"
 #include "check/findings.h"
 #include "check/path_mistakes.h"
 #include "input/config.h"
@@ -16,5 +19,14 @@ namespace quorveld {
 // `environment` tells what a path's "~" and variables stand for.
 void judge_value(FindingList& found, int value, int line, std::string_view text,
                  const Config* config, const Environment& environment);
+
+// The ending boards give a bulletin's file: the first three letters of its
+// name, ".ANS", ".ASC", ".RIP".
+std::string usual_ending(const BulletinKind& bulletin);
+
+// A bulletin's path written as a switch: a word such as OFF or YES, or a DOS
+// device's name, which a run takes as the name of a file; nothing for the
+// log's path or a path.
+std::optional<PathMistake> switch_mistake(int value, std::string_view path);
 
 }  // namespace quorveld

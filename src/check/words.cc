@@ -80,6 +80,14 @@ bool one_tab_around(std::string_view text) {
   return blanks_around(text).starts_with("a tab");
 }
 
+std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return upper;
+}
+
 std::string them(std::string_view text) {
   return one_tab_around(text) ? "it" : "them";
 }

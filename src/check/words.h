@@ -44,6 +44,10 @@ std::string blanks_around(std::string_view text);
 // sentence then calls "it" rather than "them".
 bool one_tab_around(std::string_view text);
 
+// The text with its ASCII letters in upper case, as names are compared where
+// case does not count.
+std::string upper_case(std::string_view text);
+
 // "it" where the blanks that blanks_around() names are a single tab, "them"
 // otherwise: what a fix asks to remove.
 std::string them(std::string_view text);

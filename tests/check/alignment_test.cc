@@ -81,7 +81,7 @@ Checked expect_named(const std::string& what, const std::vector<std::string>& ch
     return line >= 1 && line <= static_cast<int>(changed.size()) &&
            !is_comment(changed[static_cast<std::size_t>(line - 1)]);
   };
-  if (named.kind == FindingKind::kTabs || named.kind == FindingKind::kReversedPairs) {
+  if (named.kind == FindingKind::kBlanks || named.kind == FindingKind::kReversedPairs) {
     // The span of the lines that hold the mistake itself.
     EXPECT_TRUE(value_line(named.line) && value_line(named.last_line)) << what << "\n"
                                                                        << checked.report;
@@ -221,7 +221,7 @@ TEST(Alignment, NamesTabsAfterEveryValueInOneFinding) {
   int last = static_cast<int>(values.back()) + 1;
   Checked checked = expect_named("a tab after every value", lines, first, last);
   ASSERT_EQ(checked.findings.size(), 1u) << checked.report;
-  EXPECT_EQ(checked.findings[0].kind, FindingKind::kTabs);
+  EXPECT_EQ(checked.findings[0].kind, FindingKind::kBlanks);
   EXPECT_EQ(checked.findings[0].line, first);
   EXPECT_EQ(checked.findings[0].last_line, last);
 }

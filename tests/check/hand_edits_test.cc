@@ -65,6 +65,30 @@ Edit colour_pairs_code_first() {
     }
   };
 }
+// Each colour pair's attribute and code on one line, "0,44".
+Edit colour_pairs_on_one_line() {
+  return [](std::vector<std::string>& lines) {
+    std::vector<std::size_t> values;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (!lines[k].starts_with(";")) {
+        values.push_back(k);
+      }
+    }
+    for (int pair = kColourPairs - 1; pair >= 0; --pair) {
+      std::size_t attribute = values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)];
+      std::size_t code = values[static_cast<std::size_t>(kFirstColourValue + 2 * pair + 1)];
+      lines[attribute] += "," + lines[code];
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(code));
+    }
+  };
+}
+Edit indent_every_value() {
+  return [](std::vector<std::string>& lines) {
+    for (std::string& line : lines) {
+      line = line.starts_with(";") ? line : "  " + line;
+    }
+  };
+}
 Edit tab_after_every_value() {
   return [](std::vector<std::string>& lines) {
     for (std::string& line : lines) {
@@ -525,6 +549,112 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        1,
        "QUORVELD.CFG",
        {},
+       1},
+      {"every value indented",
+       {indent_every_value()},
+       "error: lines 6 to 94: 44 value lines start with blanks, which a run keeps as part of "
+       "each title, path and text: \"  NONE\" is a path or a text, not NONE. Fix: remove the "
+       "blanks at the start of each of these lines.",
+       "a run would fail: the log \"  MAIL.LOG\" does not open.",
+       2,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a comment after a title",
+       {set(6, "The Rusty Modem BBS ; main title")},
+       "warning: value 0, line 6: the title ends with a comment (\"; main title\"), which the "
+       "bulletins show as part of it. Fix: remove the comment, or put it on a line of its own "
+       "that starts with \";\".",
+       "",
+       1},
+      {"a text in quotes",
+       {set(92, "\"Welcome!\"")},
+       "warning: value 42, line 92: the text is in quotes, which every bulletin shows. Fix: "
+       "remove the quotes.",
+       "",
+       1},
+      {"the ANSI and ASCII bulletins' paths swapped",
+       {swap(12, 14)},
+       "warning: value 3, line 12: the ANSI and ASCII bulletins' paths look swapped: a run would "
+       "write the ANSI bulletin to \"MAILSTAT.ASC\" and the ASCII bulletin to \"MAILSTAT.ANS\". "
+       "Fix: put \"MAILSTAT.ANS\" on line 12 and \"MAILSTAT.ASC\" on line 14.",
+       "",
+       1},
+      {"a bulletin's path with another's ending",
+       {set(14, "screen.ans")},
+       "warning: value 4, line 14: a run would write the ASCII bulletin to \"screen.ans\", a name "
+       "with the ANSI bulletin's ending, .ANS. Fix: write screen.asc, unless the board shows the "
+       "ASCII bulletin under that name.",
+       "",
+       1},
+      {"a bulletin's name in other letters' case",
+       {set(12, "mailstat.ans")},
+       "warning: value 3, line 12: the ANSI bulletin \"mailstat.ans\" would be made anew beside "
+       "\"MAILSTAT.ANS\", which the board may show instead. Fix: MAILSTAT.ANS is here; names "
+       "differ by case on this system: write that name, or rename the file to mailstat.ans.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {"MAILSTAT.ANS"}},
+      {"a colour in hexadecimal",
+       {set(22, "0x2C")},
+       "warning: value 7, line 22: \"0x2C\" is a hexadecimal number, which a run reads as 0. Fix: "
+       "write 44, the same number in decimal.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"YES for a bulletin's path",
+       {set(16, "Yes")},
+       "warning: value 5, line 16: \"Yes\" is no path: a bulletin is on where its path is given, "
+       "so a run writes the RIP bulletin to a file named \"Yes\". Fix: write the path of the RIP "
+       "bulletin, such as MAILSTAT.RIP, or NONE to switch it off.",
+       "",
+       1},
+      {"NONE with a blank inside",
+       {set(16, "NO NE")},
+       "warning: value 5, line 16: \"NO NE\" is not NONE: a run does not switch the RIP bulletin "
+       "off but writes it to \"NO NE\". Fix: write NONE to switch it off.",
+       "",
+       1},
+      // The same word for two bulletins makes them one file, which fails.
+      {"OFF for every bulletin",
+       {set(12, "OFF"), set(14, "OFF"), set(16, "OFF")},
+       "warning: value 3, line 12: \"OFF\" is not NONE: a run does not switch the ANSI bulletin "
+       "off but writes it to \"OFF\". Fix: write NONE to switch it off.",
+       "",
+       2,
+       "QUORVELD.CFG",
+       {},
+       3},
+      {"every colour pair on one line",
+       {colour_pairs_on_one_line()},
+       "warning: lines 20 to 71: 18 value lines each hold two numbers, a colour pair on one line "
+       "(\"0,44\" on line 20): a run reads one value from a line, the first number, and drops "
+       "the second. Fix: put the second number of each of these lines on a line of its own after "
+       "it.",
+       "a run reads 26 values in all, and no colour or text from line 20 on as meant.",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a title commented out",
+       {set(8, ";Echomail and netmail moved by Alexi/Mail")},
+       "error: line 8: the line is a comment, \";Echomail and netmail moved by Alexi/Mail\", "
+       "which a run skips, so value 1, title line 2 of the box, is missing there. Fix: for an "
+       "empty title line, leave line 8 empty in place of the comment; to keep the title, remove "
+       "the \";\".",
+       "values 1 to 42 are each one place off and value 43 stays empty; a run would fail: the log "
+       "\"MAILSTAT.ANS\" does not open.",
+       2},
+      {"the top text commented out",
+       {set(92, ";Welcome to the board")},
+       "warning: value 42, line 92: the line is a comment, \";Welcome to the board\", which a run "
+       "skips, so value 42, the line above the screen in every bulletin (or NONE), is missing "
+       "there. Fix: to leave the text out, write NONE on line 92 in place of the comment; to "
+       "keep it, remove the \";\".",
+       "value 43 stays empty; a run would " + kRipClears + ".",
        1},
       {"the configuration's name in other letters' case",
        {},
