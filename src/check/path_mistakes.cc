@@ -181,6 +181,16 @@ std::optional<std::string_view> setting_value(std::string_view text) {
   return value;
 }
 
+std::optional<PathMistake> setting_mistake(std::string_view text, std::string_view what) {
+  std::optional<std::string_view> value = setting_value(text);
+  if (!value) {
+    return std::nullopt;
+  }
+  return PathMistake{"the line is written as a setting, " + quoted_escaped(without_blanks(text)) +
+                         ", but a value's place alone says what it is: " + std::string(what),
+                     "write only the value: " + escaped_bytes(*value), true};
+}
+
 std::optional<PathMistake> path_mistake(std::string_view path, const Environment& environment) {
   std::string_view bare = without_blanks(path);
   if (std::size_t comment = comment_after(path); comment != std::string_view::npos) {
@@ -201,11 +211,9 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
         "the path is a Windows path, with " + what + " that this system does not have",
         "this is a Windows path; give this system's path of that file", true};
   }
-  if (std::optional<std::string_view> value = setting_value(path)) {
-    return PathMistake{"the line is written as a setting, " + quoted_escaped(bare) +
-                           ", but a value's place alone says what it is: a run takes the whole "
-                           "line as the path",
-                       "write only the value: " + escaped_bytes(*value), true};
+  if (std::optional<PathMistake> mistake =
+          setting_mistake(path, "a run takes the whole line as the path")) {
+    return mistake;
   }
   if (std::optional<PathMistake> mistake = expansion_mistake(path, environment)) {
     return mistake;

@@ -38,4 +38,8 @@ bool in_quotes(std::string_view text);
 // value after the "=", where the text before it is one name.
 std::optional<std::string_view> setting_value(std::string_view text);
 
+// What to say of a value written as a setting, where `what` says what a run
+// does with the whole line; nothing for a value that is not.
+std::optional<PathMistake> setting_mistake(std::string_view text, std::string_view what);
+
 }  // namespace quorveld
