@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include <vector>
 #include "bulletins/rip_bulletin.h"
 #include "check/line_looks.h"
 #include "check/path_mistakes.h"
@@ -38,6 +39,17 @@ std::optional<LookAlike> look_alike_number(std::string_view text, ValueKind kind
     return std::nullopt;
   }
   return meant;
+}
+
+// The number a text with a blank inside it means, "3 7" for 37, where it
+// fits the place.
+std::optional<std::string> number_with_a_blank(std::string_view text, ValueKind kind) {
+  std::string joined_up(text);
+  std::erase_if(joined_up, is_blank);
+  if (joined_up.size() == text.size() || !fits(kind, joined_up)) {
+    return std::nullopt;
+  }
+  return joined_up;
 }
 
 // The number of a hexadecimal text as C and assembly write it: 0x2C, 2Ch.
@@ -95,8 +107,18 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
     return false;
   }
   if (end == digits) {
+    std::optional<int> number = number_of_word(text, kind);
     found.warn(at.value, at.line, quoted_escaped(as_read) + " is not a number, so a run reads 0",
-               "write a number");
+               number ? "write " + std::to_string(*number) + ", the number of " +
+                            escaped_bytes(without_blanks(text)) + " here"
+                      : std::string("write a number"));
+    return false;
+  }
+  if (std::optional<std::string> joined_up = number_with_a_blank(text, kind)) {
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " has a blank inside the number: " + reads +
+                   " and drops the rest",
+               "write " + *joined_up);
     return false;
   }
   if (std::string blanks = blanks_around(as_read); !blanks.empty()) {
@@ -194,6 +216,35 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
 }
 
 }  // namespace
+
+std::vector<int> colours_written_as_words(const ConfigFacts& facts) {
+  std::vector<int> values;
+  for (int value = kFirstColourValue; value < kTopTextValue && value < facts.sources.taken;
+       ++value) {
+    ValueKind kind = kConfigPositions[static_cast<std::size_t>(value)].kind;
+    if (number_of_word(facts.sources.values[static_cast<std::size_t>(value)].as_read, kind)) {
+      values.push_back(value);
+    }
+  }
+  return values;
+}
+
+void judge_colours_written_as_words(FindingList& found, const ConfigFacts& facts,
+                                    const std::vector<int>& values) {
+  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(values.front())];
+  Finding finding;
+  finding.kind = FindingKind::kColourWords;
+  finding.line = first.line;
+  finding.last_line = facts.sources.values[static_cast<std::size_t>(values.back())].line;
+  finding.problem = std::to_string(values.size()) + " colour values are written as words (" +
+                    quoted_escaped(first.as_read) + " on line " + std::to_string(first.line) +
+                    "), which a run reads as 0";
+  finding.fix =
+      "write each as its number: an attribute 0 (normal) or 1 (bright); a foreground code 30 to "
+      "37 and a background code 40 to 47, for black, red, green, yellow, blue, magenta, cyan and "
+      "white in that order";
+  found.add(std::move(finding));
+}
 
 void judge_colour_value(FindingList& found, int value, int line, std::string_view text,
                         const Config* config) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
+#include "check/facts.h"
 #include "check/findings.h"
 #include "input/config.h"
 
@@ -14,5 +16,12 @@ namespace quorveld {
 // a run takes there.
 void judge_colour_value(FindingList& found, int value, int line, std::string_view text,
                         const Config* config);
+
+// The colour values written as words ("blue", "bright"), by number.
+std::vector<int> colours_written_as_words(const ConfigFacts& facts);
+
+// Many colour values written as words, `values`: one finding for them all.
+void judge_colours_written_as_words(FindingList& found, const ConfigFacts& facts,
+                                    const std::vector<int>& values);
 
 }  // namespace quorveld

@@ -165,6 +165,13 @@ class Explainer {
             "the line reads like a comment that lost its \";\": a run takes it as " + taken_as;
         finding.fix = "put \";\" back at the start of " + line;
         break;
+      case LineLook::kSection:
+        finding.problem =
+            "the line is the heading of a section of an INI file, which this file "
+            "has none of: a run takes it as " +
+            taken_as;
+        finding.fix = "remove " + line;
+        break;
       case LineLook::kRepeat:
         finding.problem =
             "the line repeats the value line before it: a run takes the repeat as " + taken_as;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bulletins/bulletin_list.h"
+#include "check/words.h"
 #include "input/log_scanner.h"
 #include "input/text_file.h"
 #include "run/bulletin_target.h"
@@ -79,6 +80,9 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
     if (is_comment_line(piece)) {
       comments += kept ? std::string(text) + "\n" : "";
       continue;
+    }
+    if (without_blanks(text).empty()) {
+      facts.empty_value_lines.push_back(counter.line());
     }
     if (kept) {
       facts.value_lines.push_back({counter.line(), counter.piece(), std::string(text)});

@@ -59,6 +59,8 @@ struct ConfigFacts {
   std::vector<std::string> comments_before;
   // The comment lines after the last of them, where the file ends first.
   std::string comments_at_end;
+  // Where the value lines that hold nothing but blanks stand, all of them.
+  std::vector<int> empty_value_lines;
   // Value lines after the last value, which a run never reads.
   int ignored_values = 0;
   int first_ignored_line = 0;

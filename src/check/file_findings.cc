@@ -276,6 +276,29 @@ bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts,
   return true;
 }
 
+bool judge_empty_lines(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes) {
+  constexpr std::size_t kMany = 4;
+  const std::vector<int>& empty = facts.empty_value_lines;
+  if (empty.size() < kMany) {
+    return false;
+  }
+  causes.push_back({found.list().size(), 0});
+  Finding finding;
+  finding.kind = FindingKind::kExtraLine;
+  finding.line = empty.front();
+  finding.last_line = empty.back();
+  finding.problem = std::to_string(empty.size()) + " empty lines stand among the values (lines " +
+                    std::to_string(empty[0]) + ", " + std::to_string(empty[1]) + ", " +
+                    std::to_string(empty[2]) + " and on): a run takes each as a value";
+  finding.fix =
+      "remove the empty lines: every line that does not begin with \";\" is a value, an empty "
+      "one too";
+  finding.consequence = "a run reads the values from line " + std::to_string(empty.front()) +
+                        " on out of their places";
+  found.add(std::move(finding));
+  return true;
+}
+
 bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes) {
   Encoding encoding = encoding_of(facts.bytes.head);
   if (!encoding.misread()) {

@@ -8,9 +8,11 @@
 #include "check/alignment.h"
 #include "check/blank_findings.h"
 #include "check/cause_findings.h"
+#include "check/colour_findings.h"
 #include "check/edit_findings.h"
 #include "check/feed_findings.h"
 #include "check/file_findings.h"
+#include "check/name_findings.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/log_format.h"
@@ -19,14 +21,6 @@
 
 namespace quorveld {
 namespace {
-
-// A file is there under the name in other letters' case: how to reach it.
-std::string other_case_fix(const std::string& found, std::string_view give,
-                           const std::string& wanted) {
-  return escaped_bytes(found) +
-         " is here; names differ by case on this system: " + std::string(give) +
-         " that name, or rename the file to " + escaped_bytes(wanted);
-}
 
 // A relative path that a run started in another folder than the
 // configuration's would not find: what is beside the configuration.
@@ -230,78 +224,6 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
   }
 }
 
-// A bulletin made anew beside one whose name differs only by case, which is
-// likely the one the board shows.
-void judge_other_case(FindingList& found, const CheckFacts& facts) {
-  for (const BulletinFacts& bulletin : facts.bulletins) {
-    if (bulletin.name_in_other_case.empty()) {
-      continue;
-    }
-    int value = bulletin.kind->path_value;
-    found.warn(value, facts.config.sources.values[static_cast<std::size_t>(value)].line,
-               "the " + std::string(bulletin.kind->name) + " bulletin " +
-                   quoted_escaped(bulletin.path) + " would be made anew beside " +
-                   quoted_escaped(bulletin.name_in_other_case) +
-                   ", which the board may show instead",
-               other_case_fix(bulletin.name_in_other_case, "write", bulletin.path),
-               FindingKind::kBulletin);
-  }
-}
-
-// A bulletin's path with another bulletin's usual ending, "MAILSTAT.ASC"
-// for the ANSI one: two paths swapped, or one written for the other.
-void judge_endings(FindingList& found, const CheckFacts& facts) {
-  auto owner_of_ending = [&](const BulletinFacts& bulletin) -> const BulletinFacts* {
-    for (const BulletinFacts& other : facts.bulletins) {
-      if (&other != &bulletin && upper_case(bulletin.path).ends_with(usual_ending(*other.kind))) {
-        return &other;
-      }
-    }
-    return nullptr;
-  };
-  auto line_of = [&facts](const BulletinFacts& bulletin) {
-    return facts.config.sources.values[static_cast<std::size_t>(bulletin.kind->path_value)].line;
-  };
-  for (const BulletinFacts& bulletin : facts.bulletins) {
-    const BulletinFacts* owner = owner_of_ending(bulletin);
-    if (!is_on(bulletin) || owner == nullptr || bulletin.outcome == BulletinOutcome::kFails) {
-      continue;
-    }
-    std::string name(bulletin.kind->name);
-    std::string ending = usual_ending(*owner->kind);
-    if (owner_of_ending(*owner) == &bulletin) {
-      if (owner->kind->path_value < bulletin.kind->path_value) {
-        continue;  // told at the first of the two
-      }
-      found.warn(bulletin.kind->path_value, line_of(bulletin),
-                 "the " + name + " and " + std::string(owner->kind->name) +
-                     " bulletins' paths look swapped: a run would write the " + name +
-                     " bulletin to " + quoted_escaped(bulletin.path) + " and the " +
-                     std::string(owner->kind->name) + " bulletin to " + quoted_escaped(owner->path),
-                 "put " + quoted_escaped(owner->path) + " on line " +
-                     std::to_string(line_of(bulletin)) + " and " + quoted_escaped(bulletin.path) +
-                     " on line " + std::to_string(line_of(*owner)),
-                 FindingKind::kPath);
-      continue;
-    }
-    // The bulletin's own ending, in the case the path's ending is written in.
-    std::string own = usual_ending(*bulletin.kind);
-    if (upper_case(bulletin.path) != bulletin.path) {
-      for (char& c : own) {
-        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-      }
-    }
-    std::string meant = bulletin.path.substr(0, bulletin.path.size() - ending.size()) + own;
-    found.warn(bulletin.kind->path_value, line_of(bulletin),
-               "a run would write the " + name + " bulletin to " + quoted_escaped(bulletin.path) +
-                   ", a name with the " + std::string(owner->kind->name) + " bulletin's ending, " +
-                   ending,
-               "write " + escaped_bytes(meant) + ", unless the board shows the " + name +
-                   " bulletin under that name",
-               FindingKind::kPath);
-  }
-}
-
 // Bulletins a run would make anew where it starts, while those callers see
 // are beside the configuration: one finding for them all, at the first. Where
 // the log is beside the configuration too, its error says this.
@@ -391,7 +313,8 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
     return found.take();
   }
   std::vector<Cause> causes;
-  if (judge_encoding(found, config, causes) || judge_pairs_on_lines(found, config, causes)) {
+  if (judge_encoding(found, config, causes) || judge_pairs_on_lines(found, config, causes) ||
+      judge_empty_lines(found, config, causes)) {
     judge_log(found, facts);
     judge_bulletins(found, facts);
     settle_causes(found, config, nullptr, causes);
@@ -402,18 +325,29 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   Alignment alignment = align_values(lines, config.comments_at_end);
   judge_file(found, facts, lines, alignment, causes);
   std::vector<int> told = explain_values(found, config, alignment, lines, causes);
+  // Colours written as words, where many are: one finding for them all.
+  if (std::vector<int> words = colours_written_as_words(config); words.size() >= 3) {
+    judge_colours_written_as_words(found, config, words);
+    for (int value : words) {
+      told.push_back(config.sources.values[static_cast<std::size_t>(value)].line);
+    }
+  }
   judge_values(found, config, alignment, lines, facts.environment, told);
   judge_log(found, facts);
   judge_period(found, facts);
   judge_feed(found, facts);
   judge_bulletins(found, facts);
   judge_bulletins_beside(found, facts);
-  judge_other_case(found, facts);
-  judge_endings(found, facts);
+  judge_bulletin_names(found, facts);
   judge_rip_bottom_text(found, facts);
   settle_causes(found, config, &alignment, causes);
   drop_path_findings_of_failures(found);
   judge_blank_edges(found, facts, edges);
+  // A line that a cause tells of whole has no findings of its own.
+  std::erase_if(found.list(), [&told](const Finding& finding) {
+    return (finding.kind == FindingKind::kValue || finding.kind == FindingKind::kPath) &&
+           std::ranges::find(told, finding.line) != told.end();
+  });
   return found.take();
 }
 

@@ -24,6 +24,7 @@ enum class FindingKind {
   kRepeatedLines,  // a block of lines written twice
   kReversedPairs,  // colour pairs each written code first
   kPairsOnLines,   // colour pairs each written on one line
+  kColourWords,    // many colour values written as words
   kMissingText,    // one of the two text lines, the last values, seems to be missing
   kBlanks,         // a tab after, or blanks before, many value lines
   kLongLine,       // a line of TextReader::kPieceLimit characters or more, read in pieces

@@ -132,6 +132,11 @@ LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
   if (reads_like_a_comment(text)) {
     return LineLook::kComment;
   }
+  // "[QUORVELD]", the heading of a section of an INI file.
+  std::string_view bare = without_blanks(text);
+  if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']') {
+    return LineLook::kSection;
+  }
   // NONE after NONE is how a sysop switches off neighbouring items (the top
   // and the bottom text, two bulletins): no slip of the hand.
   if (line > 0 && lines[static_cast<std::size_t>(line - 1)].text == text &&

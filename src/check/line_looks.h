@@ -22,7 +22,7 @@ struct AlignedLine {
 };
 
 // What a value line looks like on its own, whatever its place.
-enum class LineLook { kEmpty, kComment, kRepeat, kOther };
+enum class LineLook { kEmpty, kComment, kRepeat, kSection, kOther };
 
 // Whether the text fits a value of that kind (a colour code of its range, a
 // path without blanks, NONE where it may stand, ...).

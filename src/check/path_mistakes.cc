@@ -148,6 +148,17 @@ std::optional<PathMistake> expansion_mistake(std::string_view path,
 
 }  // namespace
 
+std::vector<std::string> variables_in(std::string_view text) {
+  std::vector<std::string> shown;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (std::optional<Variable> variable = variable_at_start(text.substr(at))) {
+      shown.push_back(quoted_escaped(text.substr(at, variable->length)));
+      at += variable->length - 1;
+    }
+  }
+  return shown;
+}
+
 std::size_t comment_after(std::string_view text) {
   for (std::size_t at = text.find(';'); at != std::string_view::npos; at = text.find(';', at + 1)) {
     if (at > 0 && is_blank(text[at - 1]) && !without_blanks(text.substr(0, at)).empty()) {
@@ -228,6 +239,13 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
   if (std::string blanks = spaces_around_path(path, kFileNamesKeepTrailingSpaces);
       !blanks.empty()) {
     return PathMistake{blanks, "remove " + them(path), false};
+  }
+  // Windows drops a dot at the end of a name, as it drops spaces there.
+  bool dot_at_end =
+      path.ends_with('.') && !path.ends_with("..") && !path.ends_with("/.") && path != ".";
+  if (kFileNamesKeepTrailingSpaces && dot_at_end) {
+    return PathMistake{"the path ends with a dot, which is part of the name here", "remove the dot",
+                       true};
   }
   return std::nullopt;
 }

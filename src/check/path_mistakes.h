@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorveld {
 
@@ -26,6 +27,10 @@ struct PathMistake {
 // With `environment`, where it can tell, the fix of a path that holds what
 // a shell would expand gives the path to write.
 std::optional<PathMistake> path_mistake(std::string_view path, const Environment& environment);
+
+// The variables a batch file or a shell would fill in (%DATE%, and where a
+// shell reads the paths, $NAME), each quoted.
+std::vector<std::string> variables_in(std::string_view text);
 
 // Where a comment stands after a value: a ";" after a blank, with the value
 // before it; npos when there is none.

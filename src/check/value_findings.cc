@@ -115,6 +115,14 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
                              std::string_view shows) {
   bool title = kConfigPositions[static_cast<std::size_t>(at.value)].kind == ValueKind::kTitle;
   std::string what = title ? "the title" : "the text";
+  if (std::vector<std::string> variables = variables_in(text); !variables.empty()) {
+    bool one = variables.size() == 1;
+    found.warn(at.value, at.line,
+               what + " holds " + joined(variables) +
+                   ", which a batch file or a shell would fill " + "in; " + std::string(shows) +
+                   (one ? " it as it stands" : " them as they stand"),
+               "write the words themselves in " + std::string(one ? "its" : "their") + " place");
+  }
   if (std::size_t comment = comment_after(text); comment != std::string_view::npos) {
     found.warn(at.value, at.line,
                what + " ends with a comment (" +
@@ -251,6 +259,13 @@ std::optional<PathMistake> switch_mistake(int value, std::string_view path) {
   const std::string meaning(kConfigPositions[static_cast<std::size_t>(value)].meaning);
   std::string writes =
       ": a run does not switch " + meaning + " off but writes it to " + quoted_escaped(path);
+  std::string_view bare = without_blanks(path);
+  if (bare.starts_with('#') || bare.starts_with("//")) {
+    return PathMistake{
+        "the line starts with " + quoted_escaped(bare.substr(0, bare[0] == '#' ? 1 : 2)) +
+            ", which starts a comment in other files but not here" + writes,
+        "to switch " + meaning + " off, write NONE; a comment here starts with \";\""};
+  }
   switch (none_look(path)) {
     case NoneLook::kDevice:
       return PathMistake{quoted_escaped(path) + " is a DOS device's name, not NONE" + writes,

@@ -108,6 +108,24 @@ std::string_view attribute_word(std::int16_t attribute) {
   return attribute == 0 ? "normal" : attribute == 1 ? "bright" : "";
 }
 
+std::optional<int> number_of_word(std::string_view word, ValueKind kind) {
+  std::string upper = upper_case(without_blanks(word));
+  if (kind == ValueKind::kAttribute) {
+    return upper == "NORMAL"   ? std::optional<int>(0)
+           : upper == "BRIGHT" ? std::optional<int>(1)
+                               : std::nullopt;
+  }
+  int first = kind == ValueKind::kForegroundCode   ? kFirstForegroundCode
+              : kind == ValueKind::kBackgroundCode ? kFirstBackgroundCode
+                                                   : -1;
+  for (std::size_t k = 0; first >= 0 && k < kColourNames.size(); ++k) {
+    if (upper == upper_case(kColourNames[k])) {
+      return first + static_cast<int>(k);
+    }
+  }
+  return std::nullopt;
+}
+
 std::string colour_words(std::int16_t attribute, std::int16_t code) {
   if (is_background_code(code)) {
     return std::string(kColourNames[static_cast<std::size_t>(code - 40)]) + " background";
@@ -125,6 +143,13 @@ std::string joined(const std::vector<std::string>& parts) {
     text += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k];
   }
   return text;
+}
+
+std::string other_case_fix(const std::string& found, std::string_view give,
+                           const std::string& wanted) {
+  return escaped_bytes(found) +
+         " is here; names differ by case on this system: " + std::string(give) +
+         " that name, or rename the file to " + escaped_bytes(wanted);
 }
 
 std::string values_span(int first, int last) {

@@ -149,8 +149,11 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
       {"number with a space", bare({{kFirstColourValue + 1, "44 "}}),
        "warning: value 7, line 8: the number has spaces after it. Fix: remove them.", 1},
       {"not a number", bare({{kFirstColourValue, "bright"}}),
-       "warning: value 6, line 7: \"bright\" is not a number, so a run reads 0. Fix: write a "
-       "number.",
+       "warning: value 6, line 7: \"bright\" is not a number, so a run reads 0. Fix: write 1, the "
+       "number of bright here.",
+       1},
+      {"a word that is no colour", bare({{kFirstColourValue + 1, "sky"}}),
+       "warning: value 7, line 8: \"sky\" is not a number, so a run reads 0. Fix: write a number.",
        1},
       {"text after a number", bare({{kFirstColourValue, "1b"}}),
        "warning: value 6, line 7: the number has text after it, \"b\", which a run drops: it reads "

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -656,6 +657,115 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "keep it, remove the \";\".",
        "value 43 stays empty; a run would " + kRipClears + ".",
        1},
+      {"a colour code with a blank inside",
+       {set(30, "3 7")},
+       "warning: value 11, line 30: \"3 7\" has a blank inside the number: a run reads 3 and "
+       "drops the rest. Fix: write 37.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a colour written as its name",
+       {set(22, "Blue")},
+       "warning: value 7, line 22: \"Blue\" is not a number, so a run reads 0. Fix: write 44, the "
+       "number of Blue here.",
+       "",
+       1},
+      {"every colour code written as its name",
+       {[](std::vector<std::string>& lines) {
+         const std::map<std::string, std::string> names = {
+             {"31", "red"},  {"32", "green"}, {"33", "yellow"}, {"34", "blue"}, {"35", "magenta"},
+             {"36", "cyan"}, {"37", "white"}, {"40", "black"},  {"44", "blue"}};
+         for (std::string& line : lines) {
+           if (auto name = names.find(line); name != names.end()) {
+             line = name->second;
+           }
+         }
+       }},
+       "warning: lines 22 to 90: 18 colour values are written as words (\"blue\" on line 22), "
+       "which a run reads as 0. Fix: write each as its number: an attribute 0 (normal) or 1 "
+       "(bright); a foreground code 30 to 37 and a background code 40 to 47, for black, red, "
+       "green, yellow, blue, magenta, cyan and white in that order.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a bulletin's path without an ending",
+       {set(12, "MAILSTAT")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTAT\", a name "
+       "with no ending. Fix: write MAILSTAT.ANS, unless the board shows the ANSI bulletin under "
+       "that name.",
+       "",
+       1},
+      {"a bulletin's path that is an ending alone",
+       {set(16, ".RIP")},
+       "warning: value 5, line 16: a run would write the RIP bulletin to \".RIP\", an ending with "
+       "no name before it. Fix: write MAILSTAT.RIP, unless the board shows the RIP bulletin under "
+       "that name.",
+       "",
+       1},
+      {"a bulletin's name with a blank",
+       {set(12, "MAIL STAT.ANS")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAIL STAT.ANS\", a "
+       "name with a blank in it, which no DOS file name holds. Fix: write MAILSTAT.ANS, unless "
+       "the board shows the ANSI bulletin under that name.",
+       "",
+       1},
+      // The ANSI bulletin would be written over the log.
+      {"the log's and a bulletin's paths swapped",
+       {swap(10, 12)},
+       "warning: value 2, line 10: the log's and the ANSI bulletin's paths look swapped: a run "
+       "would read the log from \"MAILSTAT.ANS\" and write the ANSI bulletin over \"MAIL.LOG\". "
+       "Fix: put \"MAIL.LOG\" on line 10 and \"MAILSTAT.ANS\" on line 12.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {"MAILSTAT.ANS"},
+       1},
+      {"a bulletin switched off with #",
+       {set(14, "#MAILSTAT.ASC")},
+       "warning: value 4, line 14: the line starts with \"#\", which starts a comment in other "
+       "files but not here: a run does not switch the ASCII bulletin off but writes it to "
+       "\"#MAILSTAT.ASC\". Fix: to switch the ASCII bulletin off, write NONE; a comment here "
+       "starts with \";\".",
+       "",
+       1},
+      {"a variable in a title",
+       {set(6, "Mail Report for %DATE%")},
+       "warning: value 0, line 6: the title holds \"%DATE%\", which a batch file or a shell "
+       "would fill in; the bulletins show it as it stands. Fix: write the words themselves in its "
+       "place.",
+       "",
+       1},
+      {"an INI section heading at the top",
+       {insert(1, "[QUORVELD]")},
+       "error: line 1: the line is the heading of a section of an INI file, which this file has "
+       "none of: a run takes it as value 0, a title. Fix: remove line 1.",
+       "values 0 to 43 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"an empty line after every value",
+       {[](std::vector<std::string>& lines) {
+         std::vector<std::string> spaced;
+         for (const std::string& line : lines) {
+           spaced.push_back(line);
+           if (!line.starts_with(";")) {
+             spaced.push_back("");
+           }
+         }
+         lines = spaced;
+       }},
+       "error: lines 7 to 138: 44 empty lines stand among the values (lines 7, 10, 13 and on): a "
+       "run takes each as a value. Fix: remove the empty lines: every line that does not begin "
+       "with \";\" is a value, an empty one too.",
+       "a run reads the values from line 7 on out of their places; it would fail on the paths it "
+       "reads from the file.",
+       2,
+       "QUORVELD.CFG",
+       {},
+       1},
       {"the configuration's name in other letters' case",
        {},
        "error: the configuration file does not open: No such file or directory. Fix: "
@@ -718,6 +828,14 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
          "stands for in place of \"${SCREENS}\", and \"/\" between folders.",
          "",
          1});
+    // Windows drops a dot at the end of a name; POSIX keeps it.
+    cases.push_back({"a dot after a bulletin's path",
+                     {set(14, "MAILSTAT.ASC.")},
+                     "warning: value 4, line 14: the path ends with a dot, which is part of the "
+                     "name here: it would write the ASCII bulletin to a file named "
+                     "\"MAILSTAT.ASC.\". Fix: remove the dot.",
+                     "",
+                     1});
   }
   for (const Case& c : cases) {
     expect_first(c);

@@ -1,0 +1,153 @@
+#include "check/name_findings.h"
+
+#include <string>
+#include <string_view>
+
+#include "check/value_findings.h"
+#include "check/words.h"
+#include "system/path_rules.h"
+
+namespace quorveld {
+namespace {
+
+// A log's usual ending, as Alexi/Mail names its log.
+constexpr std::string_view kLogEnding = ".LOG";
+
+int line_of(const CheckFacts& facts, int value) {
+  return facts.config.sources.values[static_cast<std::size_t>(value)].line;
+}
+
+// The last name of a path: what follows its last folder separator.
+std::string_view file_name(std::string_view path) {
+  std::size_t cut = path.find_last_of(backslash_separates_folders() ? "/\\" : "/");
+  return cut == std::string_view::npos ? path : path.substr(cut + 1);
+}
+
+bool ends_with(const std::string& path, std::string_view ending) {
+  return upper_case(path).ends_with(ending);
+}
+
+// `path` with its last `drop` characters replaced by `ending`, written in
+// lower case where the path is.
+std::string with_ending(const std::string& path, std::size_t drop, std::string ending) {
+  if (upper_case(path) != path) {
+    for (char& c : ending) {
+      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+  }
+  return path.substr(0, path.size() - drop) + ending;
+}
+
+// A bulletin made anew beside one whose name differs only by case, which is
+// likely the one the board shows.
+void judge_other_case(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
+  int value = bulletin.kind->path_value;
+  found.warn(value, line_of(facts, value),
+             "the " + std::string(bulletin.kind->name) + " bulletin " +
+                 quoted_escaped(bulletin.path) + " would be made anew beside " +
+                 quoted_escaped(bulletin.name_in_other_case) + ", which the board may show instead",
+             other_case_fix(bulletin.name_in_other_case, "write", bulletin.path),
+             FindingKind::kBulletin);
+}
+
+// The bulletin whose usual ending `path` has, other than `besides`.
+const BulletinFacts* owner_of_ending(const CheckFacts& facts, const std::string& path,
+                                     const BulletinFacts* besides) {
+  for (const BulletinFacts& other : facts.bulletins) {
+    if (&other != besides && ends_with(path, usual_ending(*other.kind))) {
+      return &other;
+    }
+  }
+  return nullptr;
+}
+
+// Two paths in each other's places, as their endings tell: `what` names
+// them, `does` says what a run would do with them.
+void judge_swapped(FindingList& found, const CheckFacts& facts, int value, const std::string& path,
+                   int other_value, const std::string& other_path, std::string_view what,
+                   std::string_view does) {
+  int line = line_of(facts, value);
+  int other_line = line_of(facts, other_value);
+  found.warn(value, line, std::string(what) + " look swapped: a run would " + std::string(does),
+             "put " + quoted_escaped(other_path) + " on line " + std::to_string(line) + " and " +
+                 quoted_escaped(path) + " on line " + std::to_string(other_line),
+             FindingKind::kPath);
+}
+
+// A bulletin's path named as boards do not name it.
+void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
+  const int value = bulletin.kind->path_value;
+  const std::string name(bulletin.kind->name);
+  const std::string own = usual_ending(*bulletin.kind);
+  const std::string& path = bulletin.path;
+  std::string_view file = file_name(path);
+  auto warn = [&](const std::string& problem, const std::string& meant) {
+    found.warn(value, line_of(facts, value), problem,
+               "write " + escaped_bytes(meant) + ", unless the board shows the " + name +
+                   " bulletin under that name",
+               FindingKind::kPath);
+  };
+  const std::string writes =
+      "a run would write the " + name + " bulletin to " + quoted_escaped(path);
+  const std::string& log = facts.config.loaded.config.log_path;
+  if (ends_with(path, kLogEnding) && ends_with(log, own)) {
+    // What the log a run would read holds is told by this finding: it is
+    // no log.
+    std::erase_if(found.list(), [](const Finding& finding) {
+      return finding.severity == Severity::kWarning &&
+             (finding.kind == FindingKind::kLog || finding.kind == FindingKind::kPeriodWidth ||
+              finding.kind == FindingKind::kFeed);
+    });
+    judge_swapped(found, facts, kLogPathValue, log, value, path,
+                  "the log's and the " + name + " bulletin's paths",
+                  "read the log from " + quoted_escaped(log) + " and write the " + name +
+                      " bulletin over " + quoted_escaped(path));
+  } else if (ends_with(path, kLogEnding)) {
+    warn(writes + ", a name with a log's ending, " + std::string(kLogEnding),
+         with_ending(path, kLogEnding.size(), own));
+  } else if (const BulletinFacts* owner = owner_of_ending(facts, path, &bulletin)) {
+    if (owner_of_ending(facts, owner->path, owner) == &bulletin) {
+      const std::string other(owner->kind->name);
+      if (owner->kind->path_value > value) {  // told at the first of the two
+        judge_swapped(found, facts, value, path, owner->kind->path_value, owner->path,
+                      "the " + name + " and " + other + " bulletins' paths",
+                      "write the " + name + " bulletin to " + quoted_escaped(path) + " and the " +
+                          other + " bulletin to " + quoted_escaped(owner->path));
+      }
+      return;
+    }
+    std::string ending = usual_ending(*owner->kind);
+    warn(writes + ", a name with the " + std::string(owner->kind->name) + " bulletin's ending, " +
+             ending,
+         with_ending(path, ending.size(), own));
+  } else if (file.find('.') == std::string_view::npos) {
+    warn(writes + ", a name with no ending", with_ending(path, 0, own));
+  } else if (file.find_first_not_of('.') == file.find('.') + 1 && file.front() == '.') {
+    warn(writes + ", an ending with no name before it",
+         with_ending(path, file.size(), "MAILSTAT" + own));
+  } else if (without_blanks(file).find(' ') != std::string_view::npos) {
+    std::string meant(path);
+    std::erase(meant, ' ');
+    warn(writes + ", a name with a blank in it, which no DOS file name holds", meant);
+  }
+}
+
+}  // namespace
+
+void judge_bulletin_names(FindingList& found, const CheckFacts& facts) {
+  for (const BulletinFacts& bulletin : facts.bulletins) {
+    if (bulletin.outcome == BulletinOutcome::kSwitchedOff ||
+        bulletin.outcome == BulletinOutcome::kFails || bulletin.path.empty()) {
+      continue;
+    }
+    // A word such as OFF, or blanks at the ends, have findings of their own.
+    if (!bulletin.name_in_other_case.empty()) {
+      judge_other_case(found, facts, bulletin);
+    } else if (!switch_mistake(bulletin.kind->path_value, bulletin.path) &&
+               without_blanks(bulletin.path) == bulletin.path) {
+      judge_name(found, facts, bulletin);
+    }
+  }
+}
+
+}  // namespace quorveld
