@@ -69,21 +69,50 @@ int swapped_score(const std::vector<AlignedLine>& lines, int line, int position)
          fit_score(position + 1, lines[static_cast<std::size_t>(line)].text) - kSwapCost;
 }
 
-// Whether the `count` value lines from `line` on repeat as many just before
-// them, as a block of lines copied twice does; two or more, since a single
-// line written twice is a line too many.
-bool repeats(const std::vector<AlignedLine>& lines, int line, int count) {
-  if (count < 2 || line < count || line + count > static_cast<int>(lines.size())) {
-    return false;
+// Where the `count` value lines from `line` on were copied from, as a block
+// of lines copied twice is: the lines just before them, whose values they
+// repeat, unless each has a comment and none the comment of the line it
+// repeats (values repeat by chance, comments do not); or lines further up
+// whose values and comments both they repeat. Two lines or more, since a
+// single line written twice is a line too many.
+std::optional<int> copied_from(const std::vector<AlignedLine>& lines, int line, int count) {
+  if (count < 2 || line + count > static_cast<int>(lines.size())) {
+    return std::nullopt;
   }
-  for (int k = 0; k < count; ++k) {
-    const AlignedLine& copy = lines[static_cast<std::size_t>(line + k)];
-    const AlignedLine& original = lines[static_cast<std::size_t>(line - count + k)];
-    if (copy.accounted_for || original.accounted_for || copy.text != original.text) {
-      return false;
+  auto at = [&lines](int index) -> const AlignedLine& {
+    return lines[static_cast<std::size_t>(index)];
+  };
+  auto same = [&](int original, bool comments_too) {
+    bool all_commented = true;
+    bool a_comment_matches = false;
+    for (int k = 0; k < count; ++k) {
+      const AlignedLine& copy = at(line + k);
+      const AlignedLine& from = at(original + k);
+      if (copy.accounted_for || from.accounted_for || copy.text != from.text) {
+        return false;
+      }
+      bool matches = same_comments(copy, from, k == 0);
+      all_commented = all_commented && !copy.comments.empty();
+      a_comment_matches = a_comment_matches || matches;
+      if (comments_too && (copy.comments.empty() || !matches)) {
+        return false;
+      }
+    }
+    return !all_commented || a_comment_matches;
+  };
+  if (line >= count && same(line - count, false)) {
+    return line - count;
+  }
+  for (int original = line - count - 1; original >= 0; --original) {
+    if (same(original, true)) {
+      return original;
     }
   }
-  return true;
+  return std::nullopt;
+}
+
+bool repeats(const std::vector<AlignedLine>& lines, int line, int count) {
+  return copied_from(lines, line, count).has_value();
 }
 
 // Whether lines `line` and `line` + 1 are a colour pair written code first
@@ -237,7 +266,7 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
   // The lengths of the repeats that start at each line.
   std::vector<std::vector<int>> repeat_lengths(static_cast<std::size_t>(count));
   for (int line = 0; line < count; ++line) {
-    for (int length = 2; length <= line; ++length) {
+    for (int length = 2; length <= line && line + length <= count; ++length) {
       if (repeats(lines, line, length)) {
         repeat_lengths[static_cast<std::size_t>(line)].push_back(length);
       }
@@ -323,6 +352,9 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
       edit.count = edit.kind == EditKind::kRepeat          ? line - state.from_line
                    : edit.kind == EditKind::kReversedPairs ? (line - state.from_line) / 2
                                                            : 1;
+      if (edit.kind == EditKind::kRepeat) {
+        edit.copy_of = *copied_from(lines, edit.line, edit.count);
+      }
       edits.push_back(edit);
     }
     line = state.from_line, position = state.from_position, used = state.from_edits;
@@ -379,10 +411,11 @@ void find_ranges(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits
 // first value once, as a copy may start at a value or at its comment.
 void place_repeats(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits, int score) {
   auto matching_comments = [&lines](int line, int count) {
+    int original = *copied_from(lines, line, count);
     int matching = 0;
     for (int k = 0; k < count; ++k) {
-      bool same = lines[static_cast<std::size_t>(line + k)].comments ==
-                  lines[static_cast<std::size_t>(line - count + k)].comments;
+      bool same = same_comments(lines[static_cast<std::size_t>(line + k)],
+                                lines[static_cast<std::size_t>(original + k)], k == 0);
       matching += same ? (k == 0 ? 1 : 2) : 0;
     }
     return matching;
@@ -412,6 +445,7 @@ void place_repeats(const std::vector<AlignedLine>& lines, std::vector<Edit>& edi
     }
     edit.position += chosen - edit.line;
     edit.line = chosen;
+    edit.copy_of = *copied_from(lines, edit.line, edit.count);
   }
 }
 

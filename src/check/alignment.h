@@ -22,6 +22,8 @@ namespace quorveld {
 // (a block copied twice), or colour pairs each written code first.
 enum class EditKind { kMissing, kExtra, kSwap, kRepeat, kReversedPairs };
 
+inline constexpr int kNoLine = -1;
+
 struct Edit {
   EditKind kind = EditKind::kMissing;
   // The value line the edit stands at: missing just before it (the count of
@@ -40,6 +42,8 @@ struct Edit {
   int first_line = 0;
   int last_line = 0;
   LineLook look = LineLook::kOther;  // of the line too many
+  // For lines that repeat others, the first of those.
+  int copy_of = kNoLine;
 
   // How many value lines it takes up in the file.
   int lines_taken() const {
@@ -57,8 +61,6 @@ struct Edit {
     }
   }
 };
-
-inline constexpr int kNoLine = -1;
 
 struct Alignment {
   std::vector<Edit> edits;  // in the order of the file, at most kMaxEdits

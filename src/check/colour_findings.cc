@@ -246,6 +246,41 @@ void judge_colours_written_as_words(FindingList& found, const ConfigFacts& facts
   found.add(std::move(finding));
 }
 
+std::vector<int> codes_of_the_wrong_kind(const ConfigFacts& facts) {
+  std::vector<int> values;
+  const ColourTable& colours = facts.loaded.config.colours;
+  for (int value = kFirstColourValue; value < kTopTextValue && value < facts.sources.taken;
+       ++value) {
+    ValueKind kind = kConfigPositions[static_cast<std::size_t>(value)].kind;
+    std::int16_t code = colours.values[static_cast<std::size_t>(value - kFirstColourValue)];
+    if ((kind == ValueKind::kForegroundCode && is_background_code(code)) ||
+        (kind == ValueKind::kBackgroundCode && is_foreground_code(code))) {
+      values.push_back(value);
+    }
+  }
+  return values;
+}
+
+void judge_codes_of_the_wrong_kind(FindingList& found, const ConfigFacts& facts,
+                                   const std::vector<int>& values) {
+  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(values.front())];
+  bool foreground =
+      kConfigPositions[static_cast<std::size_t>(values.front())].kind == ValueKind::kForegroundCode;
+  Finding finding;
+  finding.kind = FindingKind::kColourWords;
+  finding.line = first.line;
+  finding.last_line = facts.sources.values[static_cast<std::size_t>(values.back())].line;
+  finding.problem = std::to_string(values.size()) +
+                    " colour codes are of the wrong kind for their places (" + first.as_read +
+                    " on line " + std::to_string(first.line) + ", a " +
+                    (foreground ? "background" : "foreground") + " code where a " +
+                    (foreground ? "foreground" : "background") + " belongs)";
+  finding.fix =
+      "write the code of the other kind for the same colour on each of these lines: less 10 "
+      "where a foreground (30 to 37) belongs, 10 more where a background (40 to 47) does";
+  found.add(std::move(finding));
+}
+
 void judge_colour_value(FindingList& found, int value, int line, std::string_view text,
                         const Config* config) {
   Place at{value, line};

@@ -24,4 +24,12 @@ std::vector<int> colours_written_as_words(const ConfigFacts& facts);
 void judge_colours_written_as_words(FindingList& found, const ConfigFacts& facts,
                                     const std::vector<int>& values);
 
+// The colour codes a run reads in their places that are of the other kind,
+// a background code where a foreground belongs or the other way, by number.
+std::vector<int> codes_of_the_wrong_kind(const ConfigFacts& facts);
+
+// Many codes of the wrong kind, `values`: one finding for them all.
+void judge_codes_of_the_wrong_kind(FindingList& found, const ConfigFacts& facts,
+                                   const std::vector<int>& values);
+
 }  // namespace quorveld

@@ -190,19 +190,20 @@ class Explainer {
   Finding repeated(const Edit& edit) const {
     int start = edit.line;
     int count = edit.count;
+    int from = edit.copy_of;
     // The comments were copied with the values where the first value's
-    // comments are those of the line it repeats.
-    std::string_view comments = lines_[static_cast<std::size_t>(start)].comments;
-    bool with_comments =
-        !comments.empty() && comments == lines_[static_cast<std::size_t>(start - count)].comments;
-    int original = with_comments ? (start > count ? line_of(start - count - 1) + 1 : 1)
-                                 : line_of(start - count);
+    // comments are those of the line it repeats, or the last of them.
+    const AlignedLine& first = lines_[static_cast<std::size_t>(start)];
+    bool with_comments = !first.comments.empty() &&
+                         same_comments(first, lines_[static_cast<std::size_t>(from)], true);
+    int comments = with_comments ? static_cast<int>(std::ranges::count(first.comments, '\n')) : 0;
+    int original = line_of(from) - comments;
     Finding finding;
     finding.kind = FindingKind::kRepeatedLines;
-    finding.line = with_comments ? line_of(start - 1) + 1 : line_of(start);
+    finding.line = line_of(start) - comments;
     finding.last_line = line_of(start + count - 1);
     finding.problem = "these lines repeat lines " + std::to_string(original) + " to " +
-                      std::to_string(line_of(start - 1)) + ": ";
+                      std::to_string(line_of(from + count - 1)) + ": ";
     if (edit.position >= kConfigValueCount) {
       finding.problem +=
           "a run never reads them, as it stops after the " + ordinal(kConfigValueCount) + " value";

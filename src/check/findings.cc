@@ -325,11 +325,20 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   Alignment alignment = align_values(lines, config.comments_at_end);
   judge_file(found, facts, lines, alignment, causes);
   std::vector<int> told = explain_values(found, config, alignment, lines, causes);
-  // Colours written as words, where many are: one finding for them all.
-  if (std::vector<int> words = colours_written_as_words(config); words.size() >= 3) {
-    judge_colours_written_as_words(found, config, words);
-    for (int value : words) {
-      told.push_back(config.sources.values[static_cast<std::size_t>(value)].line);
+  // Colours written as words, or codes of the wrong kind, where many are:
+  // one finding for them all, if the file is not shifted.
+  using Many = void (*)(FindingList&, const ConfigFacts&, const std::vector<int>&);
+  const std::pair<std::vector<int>, Many> habits[] = {
+      {colours_written_as_words(config), judge_colours_written_as_words},
+      {alignment.edits.empty() ? codes_of_the_wrong_kind(config) : std::vector<int>(),
+       judge_codes_of_the_wrong_kind},
+  };
+  for (const auto& [values, judge] : habits) {
+    if (values.size() >= 3) {
+      judge(found, config, values);
+      for (int value : values) {
+        told.push_back(config.sources.values[static_cast<std::size_t>(value)].line);
+      }
     }
   }
   judge_values(found, config, alignment, lines, facts.environment, told);

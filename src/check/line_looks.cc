@@ -50,6 +50,12 @@ bool number_in(std::string_view text, int low, int high) {
 
 }  // namespace
 
+bool same_comments(const AlignedLine& copy, const AlignedLine& original, bool first) {
+  return copy.comments == original.comments ||
+         (first && !copy.comments.empty() && original.comments.ends_with(copy.comments) &&
+          original.comments[original.comments.size() - copy.comments.size() - 1] == '\n');
+}
+
 std::optional<int> commented_value(std::string_view comments, int position) {
   if (position < 0 || position >= kConfigValueCount) {
     return std::nullopt;

@@ -24,6 +24,11 @@ struct AlignedLine {
 // What a value line looks like on its own, whatever its place.
 enum class LineLook { kEmpty, kComment, kRepeat, kSection, kOther };
 
+// Whether a line copied has the comments of the line it was copied from: the
+// same, or for the first line of a block, the last of them, as a copy may
+// start below the first comment.
+bool same_comments(const AlignedLine& copy, const AlignedLine& original, bool first);
+
 // Whether the text fits a value of that kind (a colour code of its range, a
 // path without blanks, NONE where it may stand, ...).
 bool fits(ValueKind kind, std::string_view text);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "check/reading_findings.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "system/path_rules.h"
@@ -36,6 +37,23 @@ std::string with_ending(const std::string& path, std::size_t drop, std::string e
     }
   }
   return path.substr(0, path.size() - drop) + ending;
+}
+
+// Where the first UTF-8 sequence in `text` starts, or npos.
+std::size_t utf8_at(std::string_view text) {
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (utf8_length_at(text, at) > 0) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// An ending that starts as the bulletin's own and goes on: ".ANSI".
+bool usual_ending_made_longer(std::string_view file, const std::string& own) {
+  std::size_t dot = file.rfind('.');
+  std::string ending = dot == std::string_view::npos ? "" : upper_case(file.substr(dot));
+  return ending.size() > own.size() && ending.starts_with(own);
 }
 
 // A bulletin made anew beside one whose name differs only by case, which is
@@ -125,6 +143,14 @@ void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts
   } else if (file.find_first_not_of('.') == file.find('.') + 1 && file.front() == '.') {
     warn(writes + ", an ending with no name before it",
          with_ending(path, file.size(), "MAILSTAT" + own));
+  } else if (std::size_t at = utf8_at(file); at != std::string_view::npos) {
+    warn(writes + ", a name with UTF-8 text in it (" +
+             escaped_bytes(file.substr(at, utf8_length_at(file, at))) +
+             "), which no DOS file name holds",
+         std::string(path.substr(0, path.size() - file.size())) + "MAILSTAT" + own);
+  } else if (usual_ending_made_longer(file, own)) {
+    warn(writes + ", a name whose ending is longer than the three letters of DOS names",
+         with_ending(path, file.size() - file.rfind('.'), own));
   } else if (without_blanks(file).find(' ') != std::string_view::npos) {
     std::string meant(path);
     std::erase(meant, ' ');
@@ -144,6 +170,7 @@ void judge_bulletin_names(FindingList& found, const CheckFacts& facts) {
     if (!bulletin.name_in_other_case.empty()) {
       judge_other_case(found, facts, bulletin);
     } else if (!switch_mistake(bulletin.kind->path_value, bulletin.path) &&
+               !path_mistake(bulletin.path, facts.environment) &&
                without_blanks(bulletin.path) == bulletin.path) {
       judge_name(found, facts, bulletin);
     }

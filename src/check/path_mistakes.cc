@@ -159,9 +159,12 @@ std::vector<std::string> variables_in(std::string_view text) {
   return shown;
 }
 
-std::size_t comment_after(std::string_view text) {
-  for (std::size_t at = text.find(';'); at != std::string_view::npos; at = text.find(';', at + 1)) {
-    if (at > 0 && is_blank(text[at - 1]) && !without_blanks(text.substr(0, at)).empty()) {
+std::size_t comment_after(std::string_view text, bool other_files_comments) {
+  std::string_view starts_of_comments = other_files_comments ? ";#/" : ";";
+  for (std::size_t at = text.find_first_of(starts_of_comments); at != std::string_view::npos;
+       at = text.find_first_of(starts_of_comments, at + 1)) {
+    bool starts = text[at] != '/' || text.substr(at).starts_with("//");
+    if (starts && at > 0 && is_blank(text[at - 1]) && !without_blanks(text.substr(0, at)).empty()) {
       return at;
     }
   }
@@ -204,7 +207,7 @@ std::optional<PathMistake> setting_mistake(std::string_view text, std::string_vi
 
 std::optional<PathMistake> path_mistake(std::string_view path, const Environment& environment) {
   std::string_view bare = without_blanks(path);
-  if (std::size_t comment = comment_after(path); comment != std::string_view::npos) {
+  if (std::size_t comment = comment_after(path, true); comment != std::string_view::npos) {
     return PathMistake{
         "the path ends with a comment (" + quoted_escaped(without_blanks(path.substr(comment))) +
             "), which a run takes as part of the name",
@@ -239,6 +242,12 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
   if (std::string blanks = spaces_around_path(path, kFileNamesKeepTrailingSpaces);
       !blanks.empty()) {
     return PathMistake{blanks, "remove " + them(path), false};
+  }
+  if (bare.size() > 1 && is_separator(bare.back())) {
+    return PathMistake{"the path ends with " + quoted_escaped(bare.substr(bare.size() - 1)) +
+                           ", as a folder's does, not a file's",
+                       "remove the " + quoted_escaped(bare.substr(bare.size() - 1)) + " at the end",
+                       false};
   }
   // Windows drops a dot at the end of a name, as it drops spaces there.
   bool dot_at_end =

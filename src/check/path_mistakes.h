@@ -33,8 +33,10 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
 std::vector<std::string> variables_in(std::string_view text);
 
 // Where a comment stands after a value: a ";" after a blank, with the value
-// before it; npos when there is none.
-std::size_t comment_after(std::string_view text);
+// before it, and with `other_files_comments` a "#" or "//" too, as other
+// files' comments start (a title may well hold "#1"); npos when there is
+// none.
+std::size_t comment_after(std::string_view text, bool other_files_comments = false);
 
 // Whether the value, blanks aside, stands between two quotes of one kind.
 bool in_quotes(std::string_view text);

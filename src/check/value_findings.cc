@@ -152,6 +152,41 @@ std::size_t command_length(std::string_view text, std::size_t at) {
 
 constexpr char kEscape = '\x1B';
 
+// The colour codes of other board programs in a title: "|12" (pipe codes)
+// and "@X1F" (PCBoard's), which these bulletins show as they stand.
+void judge_other_boards_codes(FindingList& found, int value, int line, std::string_view text) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto hex = [&digit](char c) {
+    return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  };
+  std::vector<std::string> codes;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::string_view rest = text.substr(at);
+    std::size_t length = rest.size() >= 3 && rest[0] == '|' && digit(rest[1]) && digit(rest[2]) ? 3
+                         : rest.size() >= 4 && (rest.starts_with("@X") || rest.starts_with("@x")) &&
+                                 hex(rest[2]) && hex(rest[3])
+                             ? 4
+                             : 0;
+    if (length > 0) {
+      codes.push_back(quoted_escaped(rest.substr(0, length)));
+      at += length - 1;
+    }
+  }
+  if (codes.empty()) {
+    return;
+  }
+  bool one = codes.size() == 1;
+  int pair = kFirstColourValue + 2 * (value == kTitle1Value ? kTitle1Text : kTitle2Text);
+  found.warn(value, line,
+             "the title holds " + joined(codes) + ", " + (one ? "a colour code" : "colour codes") +
+                 " of other board programs, which the bulletins show as " +
+                 (one ? "it stands" : "they stand"),
+             std::string(one ? "remove it" : "remove them") + " (values " + std::to_string(pair) +
+                 " and " + std::to_string(pair + 1) + " give " +
+                 std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) +
+                 " its colours)");
+}
+
 // Terminal commands in a title: every bulletin sends them as they stand,
 // and the centring counts them as characters that show.
 void judge_terminal_commands(FindingList& found, int value, int line, std::string_view text) {
@@ -217,6 +252,7 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
         "shorten it to " + std::to_string(Config::kTitleLimit) + " characters");
   }
   judge_terminal_commands(found, at.value, at.line, text);
+  judge_other_boards_codes(found, at.value, at.line, text);
   std::size_t control = find_control(text, kEscape);
   if (control != std::string_view::npos) {
     found.warn(at.value, at.line,

@@ -111,9 +111,11 @@ std::string_view attribute_word(std::int16_t attribute) {
 std::optional<int> number_of_word(std::string_view word, ValueKind kind) {
   std::string upper = upper_case(without_blanks(word));
   if (kind == ValueKind::kAttribute) {
-    return upper == "NORMAL"   ? std::optional<int>(0)
-           : upper == "BRIGHT" ? std::optional<int>(1)
-                               : std::nullopt;
+    constexpr std::string_view kNormal[] = {"NORMAL", "DIM", "LOW", "DARK"};
+    constexpr std::string_view kBright[] = {"BRIGHT", "BOLD", "HIGH", "HI", "LIGHT"};
+    return std::ranges::find(kNormal, upper) != std::end(kNormal)   ? std::optional<int>(0)
+           : std::ranges::find(kBright, upper) != std::end(kBright) ? std::optional<int>(1)
+                                                                    : std::nullopt;
   }
   int first = kind == ValueKind::kForegroundCode   ? kFirstForegroundCode
               : kind == ValueKind::kBackgroundCode ? kFirstBackgroundCode

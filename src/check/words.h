@@ -82,8 +82,8 @@ inline constexpr std::string_view kValueList = "man 5 quorveld.cfg";
 // "normal" for 0, "bright" for 1, else empty.
 std::string_view attribute_word(std::int16_t attribute);
 
-// The number a word stands for at a place of `kind`: "bright" 1 and
-// "normal" 0 for an attribute, "blue" 34 for a foreground and 44 for a
+// The number a word stands for at a place of `kind`: "bright" (or "bold")
+// 1 and "normal" 0 for an attribute, "blue" 34 for a foreground and 44 for a
 // background; nothing for another word.
 std::optional<int> number_of_word(std::string_view word, ValueKind kind);
 

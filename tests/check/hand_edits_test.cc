@@ -766,6 +766,85 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "QUORVELD.CFG",
        {},
        1},
+      {"the log's path with a slash after it",
+       {set(10, "MAIL.LOG/")},
+       "error: value 2, line 10: the log \"MAIL.LOG/\" does not open: No such file or directory; "
+       "the path ends with \"/\", as a folder's does, not a file's. Fix: remove the \"/\" at the "
+       "end.",
+       "",
+       2},
+      {"a comment after the log's path as other files write one",
+       {set(10, "MAIL.LOG # the log")},
+       "error: value 2, line 10: the log \"MAIL.LOG # the log\" does not open: No such file or "
+       "directory; the path ends with a comment (\"# the log\"), which a run takes as part of "
+       "the name. Fix: remove the comment, or put it on a line of its own that starts with "
+       "\";\".",
+       "",
+       2},
+      {"other boards' colour codes in a title",
+       {set(8, "|12Echomail|07 and @X1Fnetmail")},
+       "warning: value 1, line 8: the title holds \"|12\", \"|07\" and \"@X1F\", colour codes of "
+       "other board programs, which the bulletins show as they stand. Fix: remove them (values "
+       "24 and 25 give title line 2 of the box its colours).",
+       "",
+       1},
+      {"every attribute written as bold or normal",
+       {[](std::vector<std::string>& lines) {
+         std::vector<std::size_t> values;
+         for (std::size_t k = 0; k < lines.size(); ++k) {
+           if (!lines[k].starts_with(";")) {
+             values.push_back(k);
+           }
+         }
+         for (int pair = 0; pair < kColourPairs; ++pair) {
+           std::string& attribute =
+               lines[values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)]];
+           attribute = attribute == "1" ? "bold" : "normal";
+         }
+       }},
+       "warning: lines 20 to 88: 18 colour values are written as words (\"normal\" on line 20), "
+       "which a run reads as 0. Fix: write each as its number: an attribute 0 (normal) or 1 "
+       "(bright); a foreground code 30 to 37 and a background code 40 to 47, for black, red, "
+       "green, yellow, blue, magenta, cyan and white in that order.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"background codes in the frame's foreground places",
+       {set(30, "47"), set(34, "47"), set(38, "46")},
+       "warning: lines 30 to 38: 3 colour codes are of the wrong kind for their places (47 on "
+       "line 30, a background code where a foreground belongs). Fix: write the code of the other "
+       "kind for the same colour on each of these lines: less 10 where a foreground (30 to 37) "
+       "belongs, 10 more where a background (40 to 47) does.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a bulletin's name in UTF-8",
+       {set(14, "MAILST\xC3\x84T.ASC")},
+       "warning: value 4, line 14: a run would write the ASCII bulletin to "
+       "\"MAILST<C3><84>T.ASC\", a name with UTF-8 text in it (<C3><84>), which no DOS file name "
+       "holds. Fix: write MAILSTAT.ASC, unless the board shows the ASCII bulletin under that "
+       "name.",
+       "",
+       1},
+      {"a bulletin's ending made longer",
+       {set(12, "MAILSTAT.ANSI")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTAT.ANSI\", a "
+       "name whose ending is longer than the three letters of DOS names. Fix: write "
+       "MAILSTAT.ANS, unless the board shows the ANSI bulletin under that name.",
+       "",
+       1},
+      // Copied with its comments to another place than after itself.
+      {"a colour pair copied after the last colours",
+       {copy(19, 22, 90)},
+       "warning: lines 91 to 94: these lines repeat lines 19 to 22: a run takes their 2 values a "
+       "second time, as values 42 to 43. Fix: remove lines 91 to 94.",
+       "values 42 to 43 are each out of place; a run would show \"0\" above every bulletin and "
+       "show \"44\" below every bulletin.",
+       1},
       {"the configuration's name in other letters' case",
        {},
        "error: the configuration file does not open: No such file or directory. Fix: "
