@@ -69,52 +69,6 @@ int swapped_score(const std::vector<AlignedLine>& lines, int line, int position)
          fit_score(position + 1, lines[static_cast<std::size_t>(line)].text) - kSwapCost;
 }
 
-// Where the `count` value lines from `line` on were copied from, as a block
-// of lines copied twice is: the lines just before them, whose values they
-// repeat, unless each has a comment and none the comment of the line it
-// repeats (values repeat by chance, comments do not); or lines further up
-// whose values and comments both they repeat. Two lines or more, since a
-// single line written twice is a line too many.
-std::optional<int> copied_from(const std::vector<AlignedLine>& lines, int line, int count) {
-  if (count < 2 || line + count > static_cast<int>(lines.size())) {
-    return std::nullopt;
-  }
-  auto at = [&lines](int index) -> const AlignedLine& {
-    return lines[static_cast<std::size_t>(index)];
-  };
-  auto same = [&](int original, bool comments_too) {
-    bool all_commented = true;
-    bool a_comment_matches = false;
-    for (int k = 0; k < count; ++k) {
-      const AlignedLine& copy = at(line + k);
-      const AlignedLine& from = at(original + k);
-      if (copy.accounted_for || from.accounted_for || copy.text != from.text) {
-        return false;
-      }
-      bool matches = same_comments(copy, from, k == 0);
-      all_commented = all_commented && !copy.comments.empty();
-      a_comment_matches = a_comment_matches || matches;
-      if (comments_too && (copy.comments.empty() || !matches)) {
-        return false;
-      }
-    }
-    return !all_commented || a_comment_matches;
-  };
-  if (line >= count && same(line - count, false)) {
-    return line - count;
-  }
-  for (int original = line - count - 1; original >= 0; --original) {
-    if (same(original, true)) {
-      return original;
-    }
-  }
-  return std::nullopt;
-}
-
-bool repeats(const std::vector<AlignedLine>& lines, int line, int count) {
-  return copied_from(lines, line, count).has_value();
-}
-
 // Whether lines `line` and `line` + 1 are a colour pair written code first
 // for the pair at `position`: they fit its places swapped, not as they stand.
 bool reversed_pair(const std::vector<AlignedLine>& lines, int line, int position) {

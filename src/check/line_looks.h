@@ -29,6 +29,17 @@ enum class LineLook { kEmpty, kComment, kRepeat, kSection, kOther };
 // start below the first comment.
 bool same_comments(const AlignedLine& copy, const AlignedLine& original, bool first);
 
+// Where the `count` value lines from `line` on were copied from, as a block
+// of lines copied twice is: the lines just before them, whose values they
+// repeat, unless each has a comment and none the comment of the line it
+// repeats (values repeat by chance, comments do not); or lines further up
+// whose values and comments both they repeat. Two lines or more, since a
+// single line written twice is a line too many.
+std::optional<int> copied_from(const std::vector<AlignedLine>& lines, int line, int count);
+
+// Whether the `count` value lines from `line` on were copied from others.
+bool repeats(const std::vector<AlignedLine>& lines, int line, int count);
+
 // Whether the text fits a value of that kind (a colour code of its range, a
 // path without blanks, NONE where it may stand, ...).
 bool fits(ValueKind kind, std::string_view text);
