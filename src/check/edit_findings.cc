@@ -161,6 +161,14 @@ class Explainer {
         finding.fix = "remove " + line;
         break;
       case LineLook::kComment:
+        if (without_blanks(text).starts_with(';')) {
+          finding.problem =
+              "the line has blanks before its \";\", which makes it no comment: a "
+              "run takes it as " +
+              taken_as;
+          finding.fix = "remove the blanks before the \";\" on " + line;
+          break;
+        }
         finding.problem =
             "the line reads like a comment that lost its \";\": a run takes it as " + taken_as;
         finding.fix = "put \";\" back at the start of " + line;

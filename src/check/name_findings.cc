@@ -167,7 +167,12 @@ void judge_bulletin_names(FindingList& found, const CheckFacts& facts) {
       continue;
     }
     // A word such as OFF, or blanks at the ends, have findings of their own.
-    if (!bulletin.name_in_other_case.empty()) {
+    // The file in other letters' case may be one a run reads, which no
+    // bulletin may be.
+    const LoadedConfig& loaded = facts.config.loaded;
+    bool read_file = bulletin.name_in_other_case == loaded.config.log_path ||
+                     bulletin.name_in_other_case == loaded.path;
+    if (!bulletin.name_in_other_case.empty() && !read_file) {
       judge_other_case(found, facts, bulletin);
     } else if (!switch_mistake(bulletin.kind->path_value, bulletin.path) &&
                !path_mistake(bulletin.path, facts.environment) &&

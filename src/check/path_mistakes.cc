@@ -213,6 +213,19 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
             "), which a run takes as part of the name",
         "remove the comment, or put it on a line of its own that starts with \";\"", true};
   }
+  if (bare.find("://") != std::string_view::npos) {
+    return PathMistake{"the path is a web address, which a run does not fetch",
+                       "give the path of the file on this machine", true};
+  }
+  if (std::size_t comma = bare.find(','); comma != std::string_view::npos &&
+                                          !without_blanks(bare.substr(0, comma)).empty() &&
+                                          !without_blanks(bare.substr(comma + 1)).empty()) {
+    std::string_view first = without_blanks(bare.substr(0, comma));
+    return PathMistake{"the line holds two paths, " + quoted_escaped(first) + " and " +
+                           quoted_escaped(without_blanks(bare.substr(comma + 1))) +
+                           ", where a run takes one",
+                       "write one path: " + escaped_bytes(first), true};
+  }
   if (in_quotes(path)) {
     return PathMistake{"the path is in quotes, which a run takes as part of the name",
                        "remove the quotes", true};

@@ -132,6 +132,13 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
   } else if (in_quotes(text)) {
     found.warn(at.value, at.line, what + " is in quotes, which " + std::string(shows),
                "remove the quotes");
+  } else if (std::string_view bare = without_blanks(text);
+             bare.size() > 1 && std::ranges::count(bare, '"') == 1 &&
+             (bare.front() == '"' || bare.back() == '"')) {
+    found.warn(at.value, at.line,
+               what + (bare.front() == '"' ? " starts" : " ends") +
+                   " with a quote that no other quote pairs, which " + std::string(shows),
+               "remove the quote");
   }
 }
 
@@ -187,6 +194,30 @@ void judge_other_boards_codes(FindingList& found, int value, int line, std::stri
                  " its colours)");
 }
 
+// Terminal commands written as an editor shows them, "^[[1;31m" with "^["
+// for the escape byte: the bulletins show the characters.
+void judge_caret_commands(FindingList& found, int value, int line, std::string_view text) {
+  std::vector<std::string> commands;
+  for (std::size_t at = text.find("^["); at != std::string_view::npos;
+       at = text.find("^[", at + 1)) {
+    commands.push_back(quoted_escaped(text.substr(at, 1 + command_length(text, at + 1))));
+  }
+  if (commands.empty()) {
+    return;
+  }
+  bool one = commands.size() == 1;
+  int pair = kFirstColourValue + 2 * (value == kTitle1Value ? kTitle1Text : kTitle2Text);
+  found.warn(value, line,
+             "the title holds " + joined(commands) + ", " +
+                 (one ? "a terminal command" : "terminal commands") +
+                 " written as an editor shows them, with \"^[\" for the escape byte: the "
+                 "bulletins show the characters",
+             std::string(one ? "remove it" : "remove them") + " (values " + std::to_string(pair) +
+                 " and " + std::to_string(pair + 1) + " give " +
+                 std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) +
+                 " its colours)");
+}
+
 // Terminal commands in a title: every bulletin sends them as they stand,
 // and the centring counts them as characters that show.
 void judge_terminal_commands(FindingList& found, int value, int line, std::string_view text) {
@@ -200,6 +231,7 @@ void judge_terminal_commands(FindingList& found, int value, int line, std::strin
     at += length;
   }
   if (commands.empty()) {
+    judge_caret_commands(found, value, line, text);
     return;
   }
   bool one = commands.size() == 1;
@@ -330,6 +362,13 @@ namespace {
 void judge_path(FindingList& found, Place at, std::string_view path,
                 const Environment& environment) {
   NoneLook look = none_look(path);
+  if (!path.empty() && without_blanks(path).empty()) {
+    found.warn(at.value, at.line,
+               "the path is " + blanks_around(path).substr(0, blanks_around(path).find(" before")) +
+                   " alone: " + what_a_run_does(at, path),
+               "give a path, or NONE to switch it off", FindingKind::kPath);
+    return;
+  }
   if (std::optional<PathMistake> mistake = switch_mistake(at.value, path)) {
     found.warn(at.value, at.line, mistake->problem, mistake->fix, FindingKind::kPath);
   } else if (look == NoneLook::kOtherCase) {

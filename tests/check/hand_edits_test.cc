@@ -845,6 +845,54 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "values 42 to 43 are each out of place; a run would show \"0\" above every bulletin and "
        "show \"44\" below every bulletin.",
        1},
+      // The file in other letters' case is the log, which no bulletin may be.
+      {"a bulletin named as the log in other letters' case",
+       {set(14, "mail.log")},
+       "warning: value 4, line 14: a run would write the ASCII bulletin to \"mail.log\", a name "
+       "with a log's ending, .LOG. Fix: write mail.asc, unless the board shows the ASCII bulletin "
+       "under that name.",
+       "",
+       1},
+      {"two logs on the log's line",
+       {set(10, "MAIL.LOG, OLD.LOG")},
+       "error: value 2, line 10: the log \"MAIL.LOG, OLD.LOG\" does not open: No such file or "
+       "directory; the line holds two paths, \"MAIL.LOG\" and \"OLD.LOG\", where a run takes one. "
+       "Fix: write one path: MAIL.LOG.",
+       "",
+       2},
+      {"a web address for the log",
+       {set(10, "http://bbs.example/MAIL.LOG")},
+       "error: value 2, line 10: the log \"http://bbs.example/MAIL.LOG\" does not open: No such "
+       "file or directory; the path is a web address, which a run does not fetch. Fix: give the "
+       "path of the file on this machine.",
+       "",
+       2},
+      {"a terminal command in a title as an editor shows it",
+       {set(6, "^[[1;31mThe Rusty Modem BBS")},
+       "warning: value 0, line 6: the title holds \"^[[1;31m\", a terminal command written as an "
+       "editor shows them, with \"^[\" for the escape byte: the bulletins show the characters. "
+       "Fix: remove it (values 22 and 23 give title line 1 of the box its colours).",
+       "",
+       1},
+      {"a bulletin's path of blanks alone",
+       {set(16, "   ")},
+       "warning: value 5, line 16: the path is spaces alone: it would write the RIP bulletin to a "
+       "file named \"   \". Fix: give a path, or NONE to switch it off.",
+       "",
+       1},
+      {"a blank before a comment's ;",
+       {set(17, " ; Colours follow")},
+       "warning: line 17: the line has blanks before its \";\", which makes it no comment: a run "
+       "takes it as value 6, an attribute. Fix: remove the blanks before the \";\" on line 17.",
+       "values 6 to 43 are each one place off; a run would show \"34\" above every bulletin and "
+       "paint the bulletins in other colours than meant.",
+       1},
+      {"a title with a quote that nothing closes",
+       {set(6, "\"The Rusty Modem BBS")},
+       "warning: value 0, line 6: the title starts with a quote that no other quote pairs, which "
+       "the bulletins show. Fix: remove the quote.",
+       "",
+       1},
       {"the configuration's name in other letters' case",
        {},
        "error: the configuration file does not open: No such file or directory. Fix: "
