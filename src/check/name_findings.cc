@@ -39,6 +39,25 @@ std::string with_ending(const std::string& path, std::size_t drop, std::string e
   return path.substr(0, path.size() - drop) + ending;
 }
 
+// What DOS file names cannot hold, besides the folder separators: blanks,
+// control bytes, and the characters the system keeps for itself.
+constexpr std::string_view kNotInDosNames =
+    " \t\x01\x02\x03\x04\x05\x06\x07\x08\x0A\x0B\x0C\x0D\x0E\x0F\x10\x11\x12\x13\x14\x15"
+    "\x16\x17\x18\x19\x1A\x1B\x1C\x1D\x1E\x1F:*?\"<>|";
+
+// The ending a copy kept aside gets after the bulletin's own, "MAILSTAT.ANS.OLD"
+// (".OLD"), or empty.
+std::string_view backup_ending(std::string_view file, const std::string& own) {
+  for (std::string_view backup : {".OLD", ".BAK", ".ORIG", "~"}) {
+    std::string upper = upper_case(file);
+    if (upper.ends_with(backup) &&
+        std::string_view(upper).substr(0, upper.size() - backup.size()).ends_with(own)) {
+      return file.substr(file.size() - backup.size());
+    }
+  }
+  return {};
+}
+
 // Where the first UTF-8 sequence in `text` starts, or npos.
 std::size_t utf8_at(std::string_view text) {
   for (std::size_t at = 0; at < text.size(); ++at) {
@@ -151,10 +170,19 @@ void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts
   } else if (usual_ending_made_longer(file, own)) {
     warn(writes + ", a name whose ending is longer than the three letters of DOS names",
          with_ending(path, file.size() - file.rfind('.'), own));
-  } else if (without_blanks(file).find(' ') != std::string_view::npos) {
+  } else if (std::size_t odd = file.find_first_of(kNotInDosNames); odd != std::string_view::npos) {
     std::string meant(path);
-    std::erase(meant, ' ');
-    warn(writes + ", a name with a blank in it, which no DOS file name holds", meant);
+    std::erase_if(meant, [](char c) { return kNotInDosNames.find(c) != std::string_view::npos; });
+    char c = file[odd];
+    warn(writes + ", a name with " +
+             (c == ' '    ? std::string("a blank")
+              : c == '\t' ? "a tab"
+                          : quoted_escaped(file.substr(odd, 1))) +
+             " in it, which no DOS file name holds",
+         meant);
+  } else if (std::string_view old = backup_ending(file, own); !old.empty()) {
+    warn(writes + ", a name with a backup's ending, " + escaped_bytes(old),
+         path.substr(0, path.size() - old.size()));
   }
 }
 

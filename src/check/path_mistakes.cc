@@ -1,5 +1,6 @@
 #include "check/path_mistakes.h"
 
+#include <utility>
 #include <vector>
 
 #include "check/reading_findings.h"
@@ -21,9 +22,9 @@ bool is_name_character(char c) {
 // Whether the path begins with a drive ("C:", "C:\", "C:/") or a share
 // ("\\server"), as only Windows writes paths.
 bool is_windows_path(std::string_view path) {
-  bool letter = !path.empty() && is_letter(path[0]);
-  bool drive = letter && path.size() >= 2 && path[1] == ':' &&
-               (path.size() == 2 || path[2] == '\\' || path[2] == '/');
+  // "C:" alone names the folder Windows is in on that drive, "C:NAME" a
+  // file in it.
+  bool drive = path.size() >= 2 && is_letter(path[0]) && path[1] == ':';
   return drive || path.starts_with("\\\\");
 }
 
@@ -146,6 +147,33 @@ std::optional<PathMistake> expansion_mistake(std::string_view path,
   return PathMistake{problem, fix, true};
 }
 
+// Two paths on one line: with a "," between them, or blanks between two
+// names that each have an ending, "MAILSTAT.ANS MAILSTAT.ASC".
+std::optional<std::pair<std::string_view, std::string_view>> two_paths(std::string_view text) {
+  std::size_t cut = text.find(',');
+  std::size_t next = cut == std::string_view::npos ? cut : cut + 1;
+  if (cut == std::string_view::npos) {
+    cut = text.find_first_of(" \t");
+    next = cut == std::string_view::npos ? cut : text.find_first_not_of(" \t", cut);
+    auto has_ending = [](std::string_view name) {
+      std::size_t dot = name.rfind('.');
+      return dot != std::string_view::npos && dot > 0 && dot + 1 < name.size();
+    };
+    if (next == std::string_view::npos || !has_ending(text.substr(0, cut)) ||
+        !has_ending(text.substr(next)) ||
+        text.substr(next).find_first_of(" \t") != std::string_view::npos) {
+      return std::nullopt;
+    }
+  }
+  std::string_view first = without_blanks(text.substr(0, cut));
+  std::string_view second =
+      next == std::string_view::npos ? std::string_view() : without_blanks(text.substr(next));
+  if (first.empty() || second.empty()) {
+    return std::nullopt;
+  }
+  return std::make_pair(first, second);
+}
+
 }  // namespace
 
 std::vector<std::string> variables_in(std::string_view text) {
@@ -217,14 +245,10 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
     return PathMistake{"the path is a web address, which a run does not fetch",
                        "give the path of the file on this machine", true};
   }
-  if (std::size_t comma = bare.find(','); comma != std::string_view::npos &&
-                                          !without_blanks(bare.substr(0, comma)).empty() &&
-                                          !without_blanks(bare.substr(comma + 1)).empty()) {
-    std::string_view first = without_blanks(bare.substr(0, comma));
-    return PathMistake{"the line holds two paths, " + quoted_escaped(first) + " and " +
-                           quoted_escaped(without_blanks(bare.substr(comma + 1))) +
-                           ", where a run takes one",
-                       "write one path: " + escaped_bytes(first), true};
+  if (std::optional<std::pair<std::string_view, std::string_view>> two = two_paths(bare)) {
+    return PathMistake{"the line holds two paths, " + quoted_escaped(two->first) + " and " +
+                           quoted_escaped(two->second) + ", where a run takes one",
+                       "write one path: " + escaped_bytes(two->first), true};
   }
   if (in_quotes(path)) {
     return PathMistake{"the path is in quotes, which a run takes as part of the name",

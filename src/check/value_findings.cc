@@ -78,9 +78,14 @@ NoneLook none_look(std::string_view text) {
   if (upper == kNone) {
     return NoneLook::kOtherCase;
   }
+  // Blanks inside, a zero for the O, a full stop after it.
   std::string letters;
   for (char c : upper) {
     letters += is_blank(c) ? "" : std::string(1, c == '0' ? 'O' : c);
+  }
+  while (!letters.empty() &&
+         std::string_view(".,:;!").find(letters.back()) != std::string_view::npos) {
+    letters.pop_back();
   }
   if (letters == kNone) {
     return NoneLook::kMisspelt;
@@ -132,6 +137,11 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
   } else if (in_quotes(text)) {
     found.warn(at.value, at.line, what + " is in quotes, which " + std::string(shows),
                "remove the quotes");
+  } else if (without_blanks(text).ends_with('\\') && without_blanks(text).size() > 1) {
+    found.warn(at.value, at.line,
+               what + " ends with \"\\\", which carries nothing over to the next line here; " +
+                   std::string(shows) + " it",
+               "remove the \"\\\" at the end");
   } else if (std::string_view bare = without_blanks(text);
              bare.size() > 1 && std::ranges::count(bare, '"') == 1 &&
              (bare.front() == '"' || bare.back() == '"')) {

@@ -893,6 +893,43 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "the bulletins show. Fix: remove the quote.",
        "",
        1},
+      {"a backslash at the end of a title",
+       {set(6, "The Rusty Modem BBS \\")},
+       "warning: value 0, line 6: the title ends with \"\\\", which carries nothing over to the "
+       "next line here; the bulletins show it. Fix: remove the \"\\\" at the end.",
+       "",
+       1},
+      {"a tab inside a bulletin's name",
+       {set(12, "MAIL\tSTAT.ANS")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAIL<09>STAT.ANS\", a "
+       "name with a tab in it, which no DOS file name holds. Fix: write MAILSTAT.ANS, unless the "
+       "board shows the ANSI bulletin under that name.",
+       "",
+       1},
+      {"two bulletins' paths on one line",
+       {set(12, "MAILSTAT.ANS MAILSTAT.ASC")},
+       "warning: value 3, line 12: the line holds two paths, \"MAILSTAT.ANS\" and "
+       "\"MAILSTAT.ASC\", "
+       "where a run takes one: it would write the ANSI bulletin to a file named \"MAILSTAT.ANS "
+       "MAILSTAT.ASC\". Fix: write one path: MAILSTAT.ANS.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"NONE with a full stop",
+       {set(92, "NONE.")},
+       "warning: value 42, line 92: \"NONE.\" is not NONE: every bulletin shows it as a line of "
+       "text. Fix: write NONE to switch it off.",
+       "",
+       1},
+      {"a bulletin named as its backup",
+       {set(12, "MAILSTAT.ANS.OLD")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTAT.ANS.OLD\", a "
+       "name with a backup's ending, .OLD. Fix: write MAILSTAT.ANS, unless the board shows the "
+       "ANSI bulletin under that name.",
+       "",
+       1},
       {"the configuration's name in other letters' case",
        {},
        "error: the configuration file does not open: No such file or directory. Fix: "
@@ -955,6 +992,14 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
          "stands for in place of \"${SCREENS}\", and \"/\" between folders.",
          "",
          1});
+    cases.push_back({"a drive without a folder on a system without drives",
+                     {set(12, "D:MAILSTAT.ANS")},
+                     "warning: value 3, line 12: the path is a Windows path, with a drive (D:) "
+                     "that this system does not have: it would write the ANSI bulletin to a file "
+                     "named \"D:MAILSTAT.ANS\". Fix: this is a Windows path; give this system's "
+                     "path of that file.",
+                     "",
+                     1});
     // Windows drops a dot at the end of a name; POSIX keeps it.
     cases.push_back({"a dot after a bulletin's path",
                      {set(14, "MAILSTAT.ASC.")},
