@@ -246,6 +246,35 @@ void judge_colours_written_as_words(FindingList& found, const ConfigFacts& facts
   found.add(std::move(finding));
 }
 
+std::vector<int> colours_with_text_after(const ConfigFacts& facts) {
+  std::vector<int> values;
+  for (int value = kFirstColourValue; value < kTopTextValue && value < facts.sources.taken;
+       ++value) {
+    std::string_view text =
+        without_blanks(facts.sources.values[static_cast<std::size_t>(value)].as_read);
+    std::size_t end = text.find_first_not_of("0123456789");
+    if (end != 0 && end != std::string_view::npos) {
+      values.push_back(value);
+    }
+  }
+  return values;
+}
+
+void judge_colours_with_text_after(FindingList& found, const ConfigFacts& facts,
+                                   const std::vector<int>& values) {
+  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(values.front())];
+  std::string_view text = without_blanks(first.as_read);
+  Finding finding;
+  finding.kind = FindingKind::kColourWords;
+  finding.line = first.line;
+  finding.last_line = facts.sources.values[static_cast<std::size_t>(values.back())].line;
+  finding.problem = std::to_string(values.size()) + " colour values have text after the number (" +
+                    quoted_escaped(text.substr(text.find_first_not_of("0123456789"))) +
+                    " on line " + std::to_string(first.line) + "), which a run drops";
+  finding.fix = "write only the number on each of these lines";
+  found.add(std::move(finding));
+}
+
 std::vector<int> codes_of_the_wrong_kind(const ConfigFacts& facts) {
   std::vector<int> values;
   const ColourTable& colours = facts.loaded.config.colours;

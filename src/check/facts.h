@@ -52,7 +52,7 @@ struct ConfigFacts {
   // far as the check needs them: the first kConfigValueCount are the run's
   // values, the rest show what a line too many above would have shifted.
   std::vector<ValueSource> value_lines;
-  static constexpr std::size_t kValueLinesKept = kConfigValueCount + 8;
+  static constexpr std::size_t kValueLinesKept = 2 * kConfigValueCount + 8;
   // For each of them, the comment lines just before it, each without its
   // line end and followed by "\n": what tells a copied block of lines from
   // values that happen to repeat, and where a value was commented out.

@@ -332,6 +332,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
       {colours_written_as_words(config), judge_colours_written_as_words},
       {alignment.edits.empty() ? codes_of_the_wrong_kind(config) : std::vector<int>(),
        judge_codes_of_the_wrong_kind},
+      {colours_with_text_after(config), judge_colours_with_text_after},
   };
   for (const auto& [values, judge] : habits) {
     if (values.size() >= 3) {

@@ -158,7 +158,17 @@ void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts
              ending,
          with_ending(path, ending.size(), own));
   } else if (file.find('.') == std::string_view::npos) {
-    warn(writes + ", a name with no ending", with_ending(path, 0, own));
+    // "MAILSTATANS": the ending's letters are there, its dot is not.
+    bool dot_left_out = file.size() > own.size() && upper_case(file).ends_with(own.substr(1));
+    warn(writes + ", a name with no ending",
+         with_ending(path, dot_left_out ? own.size() - 1 : 0, own));
+  } else if (file.find("..") != std::string_view::npos) {
+    std::string meant(path);
+    while (meant.find("..") != std::string::npos &&
+           file_name(meant).find("..") != std::string_view::npos) {
+      meant.erase(meant.rfind(".."), 1);
+    }
+    warn(writes + ", a name with two dots in a row, which no DOS file name holds", meant);
   } else if (file.find_first_not_of('.') == file.find('.') + 1 && file.front() == '.') {
     warn(writes + ", an ending with no name before it",
          with_ending(path, file.size(), "MAILSTAT" + own));

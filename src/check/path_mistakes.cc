@@ -280,6 +280,10 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
       !blanks.empty()) {
     return PathMistake{blanks, "remove " + them(path), false};
   }
+  if (bare.size() > 1 && bare.back() == ':' && !backslash_separates_folders()) {
+    return PathMistake{"the path ends with \":\", which is part of the name here",
+                       "remove the \":\" at the end", true};
+  }
   if (bare.size() > 1 && is_separator(bare.back())) {
     return PathMistake{"the path ends with " + quoted_escaped(bare.substr(bare.size() - 1)) +
                            ", as a folder's does, not a file's",

@@ -114,6 +114,24 @@ struct Place {
   int line;
 };
 
+// The first HTML tag in a text, "<b>" or "</font>", or nothing.
+std::optional<std::string_view> html_tag(std::string_view text) {
+  for (std::size_t open = text.find('<'); open != std::string_view::npos;
+       open = text.find('<', open + 1)) {
+    std::size_t close = text.find('>', open);
+    std::string_view inside =
+        close == std::string_view::npos ? "" : text.substr(open + 1, close - open - 1);
+    inside = inside.starts_with('/') ? inside.substr(1) : inside;
+    bool name = !inside.empty() && inside.size() <= 10 && std::ranges::all_of(inside, [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    if (name) {
+      return text.substr(open, close - open + 1);
+    }
+  }
+  return std::nullopt;
+}
+
 // A title or text written as a path would be: with a comment after it, or in
 // quotes, which the bulletins show as they stand.
 void judge_written_as_a_path(FindingList& found, Place at, std::string_view text,
@@ -137,6 +155,16 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
   } else if (in_quotes(text)) {
     found.warn(at.value, at.line, what + " is in quotes, which " + std::string(shows),
                "remove the quotes");
+  } else if (std::size_t newline = text.find("\\n"); newline != std::string_view::npos) {
+    found.warn(at.value, at.line,
+               what + " holds \"\\n\", which starts no new line here: " + std::string(shows) +
+                   " the two characters",
+               "remove the \"\\n\": " + what + " is one line");
+  } else if (std::optional<std::string_view> tag = html_tag(text)) {
+    found.warn(at.value, at.line,
+               what + " holds the HTML tag " + quoted_escaped(*tag) + ", which " +
+                   std::string(shows) + " as it stands",
+               "remove the tags; the colour values give " + what + " its colours");
   } else if (without_blanks(text).ends_with('\\') && without_blanks(text).size() > 1) {
     found.warn(at.value, at.line,
                what + " ends with \"\\\", which carries nothing over to the next line here; " +

@@ -930,6 +930,57 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "ANSI bulletin under that name.",
        "",
        1},
+      {"HTML tags in a title",
+       {set(6, "<b>The Rusty Modem BBS</b>")},
+       "warning: value 0, line 6: the title holds the HTML tag \"<b>\", which the bulletins show "
+       "as it stands. Fix: remove the tags; the colour values give the title its colours.",
+       "",
+       1},
+      {"a \\n in the top text",
+       {set(92, "Welcome!\\nPress a key")},
+       "warning: value 42, line 92: the text holds \"\\n\", which starts no new line here: every "
+       "bulletin shows the two characters. Fix: remove the \"\\n\": the text is one line.",
+       "",
+       1},
+      {"a word after every colour value",
+       {[](std::vector<std::string>& lines) {
+         int values = 0;
+         for (std::string& line : lines) {
+           values += line.starts_with(";") ? 0 : 1;
+           bool colour =
+               !line.starts_with(";") && values > kFirstColourValue && values <= kTopTextValue;
+           line += colour ? " colour" : "";
+         }
+       }},
+       "warning: lines 20 to 90: 36 colour values have text after the number (\" colour\" on line "
+       "20), which a run drops. Fix: write only the number on each of these lines.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      // The copy is longer than the values a run reads after the first.
+      {"the whole colour block written twice",
+       {copy(17, 90, 90)},
+       "warning: lines 91 to 164: these lines repeat lines 17 to 90: a run takes their 36 values a "
+       "second time, as values 42 to 43. Fix: remove lines 91 to 164.",
+       "values 42 to 43 are each out of place; a run would show \"0\" above every bulletin and "
+       "show \"44\" below every bulletin.",
+       1},
+      {"two dots in a bulletin's name",
+       {set(12, "MAILSTAT..ANS")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTAT..ANS\", a "
+       "name with two dots in a row, which no DOS file name holds. Fix: write MAILSTAT.ANS, unless "
+       "the board shows the ANSI bulletin under that name.",
+       "",
+       1},
+      {"an ending's dot left out",
+       {set(12, "MAILSTATANS")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTATANS\", a name "
+       "with no ending. Fix: write MAILSTAT.ANS, unless the board shows the ANSI bulletin under "
+       "that name.",
+       "",
+       1},
       {"the configuration's name in other letters' case",
        {},
        "error: the configuration file does not open: No such file or directory. Fix: "
@@ -1000,6 +1051,14 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
                      "path of that file.",
                      "",
                      1});
+    cases.push_back(
+        {"a colon after the log's path",
+         {set(10, "MAIL.LOG:")},
+         "error: value 2, line 10: the log \"MAIL.LOG:\" does not open: No such file or "
+         "directory; the path ends with \":\", which is part of the name here. Fix: "
+         "remove the \":\" at the end.",
+         "",
+         2});
     // Windows drops a dot at the end of a name; POSIX keeps it.
     cases.push_back({"a dot after a bulletin's path",
                      {set(14, "MAILSTAT.ASC.")},
