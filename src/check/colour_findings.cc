@@ -41,11 +41,11 @@ std::optional<LookAlike> look_alike_number(std::string_view text, ValueKind kind
   return meant;
 }
 
-// The number a text with a blank inside it means, "3 7" for 37, where it
-// fits the place.
+// The number a text with a blank, a dot or a comma inside it means, "3 7"
+// or "3.7" for 37, where it fits the place.
 std::optional<std::string> number_with_a_blank(std::string_view text, ValueKind kind) {
   std::string joined_up(text);
-  std::erase_if(joined_up, is_blank);
+  std::erase_if(joined_up, [](char c) { return is_blank(c) || c == '.' || c == ','; });
   if (joined_up.size() == text.size() || !fits(kind, joined_up)) {
     return std::nullopt;
   }
@@ -116,8 +116,11 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
   }
   if (std::optional<std::string> joined_up = number_with_a_blank(text, kind)) {
     found.warn(at.value, at.line,
-               quoted_escaped(as_read) + " has a blank inside the number: " + reads +
-                   " and drops the rest",
+               quoted_escaped(as_read) + " has " +
+                   (text.find_first_of(" \t") != std::string_view::npos
+                        ? std::string("a blank")
+                        : quoted_escaped(text.substr(text.find_first_of(".,"), 1))) +
+                   " inside the number: " + reads + " and drops the rest",
                "write " + *joined_up);
     return false;
   }

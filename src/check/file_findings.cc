@@ -276,6 +276,41 @@ bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts,
   return true;
 }
 
+bool judge_other_comments(FindingList& found, const ConfigFacts& facts,
+                          std::vector<Cause>& causes) {
+  constexpr std::size_t kMany = 3;
+  std::vector<int> lines;
+  std::string_view mark;
+  for (const ValueSource& source : facts.value_lines) {
+    std::string_view text = without_blanks(source.as_read);
+    for (std::string_view start : {"#", "//", "::", "REM ", "rem ", "'"}) {
+      if (text.starts_with(start)) {
+        mark = lines.empty() ? start : mark;
+        lines.push_back(source.line);
+        break;
+      }
+    }
+  }
+  if (lines.size() < kMany) {
+    return false;
+  }
+  causes.push_back({found.list().size(), 0});
+  Finding finding;
+  finding.kind = FindingKind::kExtraLine;
+  finding.line = lines.front();
+  finding.last_line = lines.back();
+  finding.problem = std::to_string(lines.size()) + " lines start with " +
+                    quoted_escaped(without_blanks(mark)) + " (line " +
+                    std::to_string(lines.front()) +
+                    " the first), as comments of other files do: here only \";\" starts a comment, "
+                    "so a run takes each as a value";
+  finding.fix = "start each of these lines with \";\"";
+  finding.consequence = "a run reads the values from line " + std::to_string(lines.front()) +
+                        " on out of their places";
+  found.add(std::move(finding));
+  return true;
+}
+
 bool judge_empty_lines(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes) {
   constexpr std::size_t kMany = 4;
   const std::vector<int>& empty = facts.empty_value_lines;

@@ -26,6 +26,11 @@ bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Ca
 // as meant from there on. Returns whether the file is written so.
 bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
 
+// Comments written as other files write them ("#", "//", "::", "REM"), as
+// many as make a habit of it: one finding, and nothing about the values,
+// which they shift. Returns whether the file is written so.
+bool judge_other_comments(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
+
 // Empty lines between many values, as one leaves them to space a file out:
 // one finding, and nothing about the values, which they shift from the first
 // on. Returns whether the file is written so.

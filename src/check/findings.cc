@@ -314,7 +314,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   }
   std::vector<Cause> causes;
   if (judge_encoding(found, config, causes) || judge_pairs_on_lines(found, config, causes) ||
-      judge_empty_lines(found, config, causes)) {
+      judge_empty_lines(found, config, causes) || judge_other_comments(found, config, causes)) {
     judge_log(found, facts);
     judge_bulletins(found, facts);
     settle_causes(found, config, nullptr, causes);

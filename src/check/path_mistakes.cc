@@ -201,7 +201,7 @@ std::size_t comment_after(std::string_view text, bool other_files_comments) {
 
 bool in_quotes(std::string_view text) {
   std::string_view bare = without_blanks(text);
-  return bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'') &&
+  return bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'' || bare.front() == '`') &&
          bare.back() == bare.front();
 }
 

@@ -981,6 +981,36 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "that name.",
        "",
        1},
+      {"a dot inside a colour code",
+       {set(30, "3.7")},
+       "warning: value 11, line 30: \"3.7\" has \".\" inside the number: a run reads 3 and drops "
+       "the rest. Fix: write 37.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"the log's path in backticks",
+       {set(10, "`MAIL.LOG`")},
+       "error: value 2, line 10: the log \"`MAIL.LOG`\" does not open: No such file or directory; "
+       "the path is in quotes, which a run takes as part of the name. Fix: remove the quotes.",
+       "",
+       2},
+      {"every comment written with #",
+       {[](std::vector<std::string>& lines) {
+         for (std::string& line : lines) {
+           line = line.starts_with(";") ? "#" + line.substr(1) : line;
+         }
+       }},
+       "error: lines 1 to 93: 50 lines start with \"#\" (line 1 the first), as comments of other "
+       "files do: here only \";\" starts a comment, so a run takes each as a value. Fix: start "
+       "each of these lines with \";\".",
+       "a run reads the values from line 1 on out of their places; it would fail on the paths it "
+       "reads from the file.",
+       2,
+       "QUORVELD.CFG",
+       {},
+       1},
       {"the configuration's name in other letters' case",
        {},
        "error: the configuration file does not open: No such file or directory. Fix: "
