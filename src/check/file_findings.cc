@@ -207,6 +207,20 @@ void judge_lost_text(FindingList& found, const CheckFacts& facts) {
   found.add(std::move(finding));
 }
 
+// A habit of many lines, from line `first` to line `last`: one finding for
+// the file, a cause, whose consequence says from where the values are off,
+// unless `consequence` says more.
+void add_habit(FindingList& found, std::vector<Cause>& causes, FindingKind kind, int first,
+               int last, std::string problem, std::string fix, std::string consequence = "") {
+  causes.push_back({found.list().size(), 0});
+  found.warn(-1, first, std::move(problem), std::move(fix), kind);
+  Finding& finding = found.list().back();
+  finding.last_line = last;
+  finding.consequence = consequence.empty() ? "a run reads the values from line " +
+                                                  std::to_string(first) + " on out of their places"
+                                            : std::move(consequence);
+}
+
 }  // namespace
 
 void judge_file(FindingList& found, const CheckFacts& check, const std::vector<AlignedLine>& lines,
@@ -258,21 +272,16 @@ bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts,
   if (pairs.size() < kMany) {
     return false;
   }
-  causes.push_back({found.list().size(), 0});
-  Finding finding;
-  finding.kind = FindingKind::kPairsOnLines;
-  finding.line = pairs.front()->line;
-  finding.last_line = pairs.back()->line;
-  finding.problem = std::to_string(pairs.size()) +
-                    " value lines each hold two numbers, a colour pair on one line (" +
-                    quoted_escaped(pairs.front()->as_read) + " on line " +
-                    std::to_string(finding.line) +
-                    "): a run reads one value from a line, the first number, and drops the second";
-  finding.fix = "put the second number of each of these lines on a line of its own after it";
-  finding.consequence = "a run reads " + std::to_string(facts.sources.taken) +
-                        " values in all, and no colour or text from line " +
-                        std::to_string(finding.line) + " on as meant";
-  found.add(std::move(finding));
+  add_habit(found, causes, FindingKind::kPairsOnLines, pairs.front()->line, pairs.back()->line,
+            std::to_string(pairs.size()) +
+                " value lines each hold two numbers, a colour pair on one line (" +
+                quoted_escaped(pairs.front()->as_read) + " on line " +
+                std::to_string(pairs.front()->line) +
+                "): a run reads one value from a line, the first number, and drops the second",
+            "put the second number of each of these lines on a line of its own after it",
+            "a run reads " + std::to_string(facts.sources.taken) +
+                " values in all, and no colour or text from line " +
+                std::to_string(pairs.front()->line) + " on as meant");
   return true;
 }
 
@@ -294,20 +303,12 @@ bool judge_other_comments(FindingList& found, const ConfigFacts& facts,
   if (lines.size() < kMany) {
     return false;
   }
-  causes.push_back({found.list().size(), 0});
-  Finding finding;
-  finding.kind = FindingKind::kExtraLine;
-  finding.line = lines.front();
-  finding.last_line = lines.back();
-  finding.problem = std::to_string(lines.size()) + " lines start with " +
-                    quoted_escaped(without_blanks(mark)) + " (line " +
-                    std::to_string(lines.front()) +
-                    " the first), as comments of other files do: here only \";\" starts a comment, "
-                    "so a run takes each as a value";
-  finding.fix = "start each of these lines with \";\"";
-  finding.consequence = "a run reads the values from line " + std::to_string(lines.front()) +
-                        " on out of their places";
-  found.add(std::move(finding));
+  add_habit(found, causes, FindingKind::kExtraLine, lines.front(), lines.back(),
+            std::to_string(lines.size()) + " lines start with " +
+                quoted_escaped(without_blanks(mark)) + " (line " + std::to_string(lines.front()) +
+                " the first), as comments of other files do: here only \";\" starts a comment, "
+                "so a run takes each as a value",
+            "start each of these lines with \";\"");
   return true;
 }
 
@@ -317,20 +318,12 @@ bool judge_empty_lines(FindingList& found, const ConfigFacts& facts, std::vector
   if (empty.size() < kMany) {
     return false;
   }
-  causes.push_back({found.list().size(), 0});
-  Finding finding;
-  finding.kind = FindingKind::kExtraLine;
-  finding.line = empty.front();
-  finding.last_line = empty.back();
-  finding.problem = std::to_string(empty.size()) + " empty lines stand among the values (lines " +
-                    std::to_string(empty[0]) + ", " + std::to_string(empty[1]) + ", " +
-                    std::to_string(empty[2]) + " and on): a run takes each as a value";
-  finding.fix =
-      "remove the empty lines: every line that does not begin with \";\" is a value, an empty "
-      "one too";
-  finding.consequence = "a run reads the values from line " + std::to_string(empty.front()) +
-                        " on out of their places";
-  found.add(std::move(finding));
+  add_habit(found, causes, FindingKind::kExtraLine, empty.front(), empty.back(),
+            std::to_string(empty.size()) + " empty lines stand among the values (lines " +
+                std::to_string(empty[0]) + ", " + std::to_string(empty[1]) + ", " +
+                std::to_string(empty[2]) + " and on): a run takes each as a value",
+            "remove the empty lines: every line that does not begin with \";\" is a value, an "
+            "empty one too");
   return true;
 }
 

@@ -197,6 +197,15 @@ std::size_t command_length(std::string_view text, std::size_t at) {
 
 constexpr char kEscape = '\x1B';
 
+// The fix of what a title holds to colour itself: remove it (`one`) or
+// them, since the title's own colour pair colours it.
+std::string remove_from_title(int value, bool one) {
+  int pair = kFirstColourValue + 2 * (value == kTitle1Value ? kTitle1Text : kTitle2Text);
+  return std::string(one ? "remove it" : "remove them") + " (values " + std::to_string(pair) +
+         " and " + std::to_string(pair + 1) + " give " +
+         std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) + " its colours)";
+}
+
 // The colour codes of other board programs in a title: "|12" (pipe codes)
 // and "@X1F" (PCBoard's), which these bulletins show as they stand.
 void judge_other_boards_codes(FindingList& found, int value, int line, std::string_view text) {
@@ -221,15 +230,11 @@ void judge_other_boards_codes(FindingList& found, int value, int line, std::stri
     return;
   }
   bool one = codes.size() == 1;
-  int pair = kFirstColourValue + 2 * (value == kTitle1Value ? kTitle1Text : kTitle2Text);
   found.warn(value, line,
              "the title holds " + joined(codes) + ", " + (one ? "a colour code" : "colour codes") +
                  " of other board programs, which the bulletins show as " +
                  (one ? "it stands" : "they stand"),
-             std::string(one ? "remove it" : "remove them") + " (values " + std::to_string(pair) +
-                 " and " + std::to_string(pair + 1) + " give " +
-                 std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) +
-                 " its colours)");
+             remove_from_title(value, one));
 }
 
 // Terminal commands written as an editor shows them, "^[[1;31m" with "^["
@@ -244,16 +249,12 @@ void judge_caret_commands(FindingList& found, int value, int line, std::string_v
     return;
   }
   bool one = commands.size() == 1;
-  int pair = kFirstColourValue + 2 * (value == kTitle1Value ? kTitle1Text : kTitle2Text);
   found.warn(value, line,
              "the title holds " + joined(commands) + ", " +
                  (one ? "a terminal command" : "terminal commands") +
                  " written as an editor shows them, with \"^[\" for the escape byte: the "
                  "bulletins show the characters",
-             std::string(one ? "remove it" : "remove them") + " (values " + std::to_string(pair) +
-                 " and " + std::to_string(pair + 1) + " give " +
-                 std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) +
-                 " its colours)");
+             remove_from_title(value, one));
 }
 
 // Terminal commands in a title: every bulletin sends them as they stand,
@@ -273,7 +274,6 @@ void judge_terminal_commands(FindingList& found, int value, int line, std::strin
     return;
   }
   bool one = commands.size() == 1;
-  int pair = kFirstColourValue + 2 * (value == kTitle1Value ? kTitle1Text : kTitle2Text);
   std::string columns = std::to_string(bytes) + (bytes == 1 ? " column" : " columns");
   found.warn(value, line,
              "the title holds " +
@@ -284,10 +284,7 @@ void judge_terminal_commands(FindingList& found, int value, int line, std::strin
                  (one ? "its " : "their ") + std::to_string(bytes) +
                  " characters, which show none, so the box's right edge on that row moves " +
                  columns + " to the left",
-             std::string(one ? "remove it" : "remove them") + " (values " + std::to_string(pair) +
-                 " and " + std::to_string(pair + 1) + " give " +
-                 std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) +
-                 " its colours)");
+             remove_from_title(value, one));
 }
 
 void judge_title(FindingList& found, Place at, std::string_view text) {

@@ -153,17 +153,6 @@ TEST(Alignment, FindsEveryCommentThatLostItsSemicolon) {
   }
 }
 
-// The index in the example's lines of each value line, in order.
-std::vector<std::size_t> value_line_indexes(const std::vector<std::string>& lines) {
-  std::vector<std::size_t> indexes;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (!is_comment(lines[k])) {
-      indexes.push_back(k);
-    }
-  }
-  return indexes;
-}
-
 TEST(Alignment, FindsEverySwapOfNeighbouringValueLines) {
   std::vector<std::string> lines = example_lines();
   std::vector<std::size_t> values = value_line_indexes(lines);

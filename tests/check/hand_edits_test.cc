@@ -53,12 +53,7 @@ Edit copy(int first, int last, int after) {
 // Each colour pair's code line before its attribute line.
 Edit colour_pairs_code_first() {
   return [](std::vector<std::string>& lines) {
-    std::vector<std::size_t> values;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      if (!lines[k].starts_with(";")) {
-        values.push_back(k);
-      }
-    }
+    std::vector<std::size_t> values = value_line_indexes(lines);
     for (int pair = 0; pair < kColourPairs; ++pair) {
       std::size_t attribute = values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)];
       std::swap(lines[attribute],
@@ -69,12 +64,7 @@ Edit colour_pairs_code_first() {
 // Each colour pair's attribute and code on one line, "0,44".
 Edit colour_pairs_on_one_line() {
   return [](std::vector<std::string>& lines) {
-    std::vector<std::size_t> values;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      if (!lines[k].starts_with(";")) {
-        values.push_back(k);
-      }
-    }
+    std::vector<std::size_t> values = value_line_indexes(lines);
     for (int pair = kColourPairs - 1; pair >= 0; --pair) {
       std::size_t attribute = values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)];
       std::size_t code = values[static_cast<std::size_t>(kFirstColourValue + 2 * pair + 1)];
@@ -161,6 +151,12 @@ void expect_first(const Case& c) {
   }
   EXPECT_LE(findings, c.most_findings) << c.name << "\n" << report.text;
 }
+
+// The fix of many colour values written as words.
+const std::string kColourWordsFix =
+    "write each as its number: an attribute 0 (normal) or 1 (bright); a foreground code 30 to 37 "
+    "and a background code 40 to 47, for black, red, green, yellow, blue, magenta, cyan and white "
+    "in that order.";
 
 const std::string kRipClears =
     "end the RIP bulletin with \"!|1K|*|#|#|#\", which clears the caller's screen as soon as it "
@@ -684,9 +680,8 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
          }
        }},
        "warning: lines 22 to 90: 18 colour values are written as words (\"blue\" on line 22), "
-       "which a run reads as 0. Fix: write each as its number: an attribute 0 (normal) or 1 "
-       "(bright); a foreground code 30 to 37 and a background code 40 to 47, for black, red, "
-       "green, yellow, blue, magenta, cyan and white in that order.",
+       "which a run reads as 0. Fix: " +
+           kColourWordsFix,
        "",
        1,
        "QUORVELD.CFG",
@@ -790,12 +785,7 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        1},
       {"every attribute written as bold or normal",
        {[](std::vector<std::string>& lines) {
-         std::vector<std::size_t> values;
-         for (std::size_t k = 0; k < lines.size(); ++k) {
-           if (!lines[k].starts_with(";")) {
-             values.push_back(k);
-           }
-         }
+         std::vector<std::size_t> values = value_line_indexes(lines);
          for (int pair = 0; pair < kColourPairs; ++pair) {
            std::string& attribute =
                lines[values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)]];
@@ -803,9 +793,8 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
          }
        }},
        "warning: lines 20 to 88: 18 colour values are written as words (\"normal\" on line 20), "
-       "which a run reads as 0. Fix: write each as its number: an attribute 0 (normal) or 1 "
-       "(bright); a foreground code 30 to 37 and a background code 40 to 47, for black, red, "
-       "green, yellow, blue, magenta, cyan and white in that order.",
+       "which a run reads as 0. Fix: " +
+           kColourWordsFix,
        "",
        1,
        "QUORVELD.CFG",
