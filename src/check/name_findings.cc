@@ -181,8 +181,10 @@ void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts
     warn(writes + ", a name whose ending is longer than the three letters of DOS names",
          with_ending(path, file.size() - file.rfind('.'), own));
   } else if (std::size_t odd = file.find_first_of(kNotInDosNames); odd != std::string_view::npos) {
-    std::string meant(path);
+    // The folders may hold what the name may not.
+    std::string meant(file);
     std::erase_if(meant, [](char c) { return kNotInDosNames.find(c) != std::string_view::npos; });
+    meant = path.substr(0, path.size() - file.size()) + meant;
     char c = file[odd];
     warn(writes + ", a name with " +
              (c == ' '    ? std::string("a blank")
