@@ -7,7 +7,6 @@
 
 #include "check/words.h"
 #include "input/config.h"
-#include "input/decimal.h"
 
 namespace quorveld {
 namespace {
@@ -24,48 +23,15 @@ constexpr int kExtraCost = 16;
 // Two neighbouring lines in each other's places: worth assuming only where
 // neither fits as it stands and both fit swapped.
 constexpr int kSwapCost = 12;
+// A block of value lines that repeats the ones just before it: one slip of
+// the hand (a copy pasted twice), however long.
+constexpr int kRepeatCost = kSlipCost;
+// Colour pairs each written code first: one habit, however many pairs.
+constexpr int kReversedPairsCost = kSwapCost;
 // A place left empty at the end of the file, or a line after the last value:
 // no edit, but not free, so that a line too many above is found when the
 // file runs one line long.
 constexpr int kLeftOverCost = 14;
-
-// A plain decimal number, blanks around it allowed.
-bool is_number(std::string_view text) {
-  text = without_blanks(text);
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    text.remove_prefix(1);
-  }
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-bool has_blank(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), is_blank);
-}
-
-// One word with a dot or a folder separator in it, as file names have.
-bool looks_like_a_path(std::string_view text) {
-  return !text.empty() && !has_blank(text) && !is_number(text) &&
-         text.find_first_of("./\\:") != std::string_view::npos;
-}
-
-bool is_words(std::string_view text) {
-  return !without_blanks(text).empty() && !is_number(text);
-}
-
-// What a comment with its ";" taken away looks like: a blank and then words,
-// as the comments of the bundled example begin.
-bool reads_like_a_comment(std::string_view text) {
-  return text.size() > 1 && is_blank(text.front()) && !is_blank(text[1]) &&
-         has_blank(without_blanks(text));
-}
-
-bool number_in(std::string_view text, int low, int high) {
-  if (!is_number(text)) {
-    return false;
-  }
-  std::int64_t number = parse_decimal_64(text);
-  return number >= low && number <= high;
-}
 
 int fit_score(int position, std::string_view text) {
   return fits(kConfigPositions[static_cast<std::size_t>(position)].kind, text) ? kFit : 0;
@@ -75,6 +41,13 @@ int extra_cost(LineLook look) {
   return look == LineLook::kOther ? kExtraCost : kSlipCost;
 }
 
+// Whether line `line` fits place `position`, or stands beyond either end.
+bool fits_or_beyond(const std::vector<AlignedLine>& lines, int line, int position) {
+  return line < 0 || position < 0 || line >= static_cast<int>(lines.size()) ||
+         position >= kConfigValueCount ||
+         fit_score(position, lines[static_cast<std::size_t>(line)].text) > 0;
+}
+
 // Whether lines `line` and `line` + 1 may be taken as swapped into places
 // `position` and `position` + 1: only where the lines on either side stand
 // in their places. Where they do not, the lines are shifted, and in a run
@@ -82,14 +55,11 @@ int extra_cost(LineLook look) {
 // them would look swapped.
 bool may_swap(const std::vector<AlignedLine>& lines, int line, int position) {
   int count = static_cast<int>(lines.size());
-  auto in_place = [&](int at, int place) {
-    return at < 0 || place < 0 || at >= count || place >= kConfigValueCount ||
-           fit_score(place, lines[static_cast<std::size_t>(at)].text) > 0;
-  };
   return line + 1 < count && position + 1 < kConfigValueCount &&
          !lines[static_cast<std::size_t>(line)].accounted_for &&
          !lines[static_cast<std::size_t>(line + 1)].accounted_for &&
-         in_place(line - 1, position - 1) && in_place(line + 2, position + 2);
+         fits_or_beyond(lines, line - 1, position - 1) &&
+         fits_or_beyond(lines, line + 2, position + 2);
 }
 
 // The score of lines `line` and `line` + 1 swapped into places `position`
@@ -97,6 +67,22 @@ bool may_swap(const std::vector<AlignedLine>& lines, int line, int position) {
 int swapped_score(const std::vector<AlignedLine>& lines, int line, int position) {
   return fit_score(position, lines[static_cast<std::size_t>(line + 1)].text) +
          fit_score(position + 1, lines[static_cast<std::size_t>(line)].text) - kSwapCost;
+}
+
+// Whether lines `line` and `line` + 1 are a colour pair written code first
+// for the pair at `position`: they fit its places swapped, not as they stand.
+bool reversed_pair(const std::vector<AlignedLine>& lines, int line, int position) {
+  if (position + 1 >= kConfigValueCount || line + 1 >= static_cast<int>(lines.size()) ||
+      kConfigPositions[static_cast<std::size_t>(position)].kind != ValueKind::kAttribute ||
+      lines[static_cast<std::size_t>(line)].accounted_for ||
+      lines[static_cast<std::size_t>(line + 1)].accounted_for) {
+    return false;
+  }
+  auto fit = [&](int place, int at) {
+    return fit_score(place, lines[static_cast<std::size_t>(at)].text) > 0;
+  };
+  return fit(position, line + 1) && fit(position + 1, line) &&
+         !(fit(position, line) && fit(position + 1, line + 1));
 }
 
 struct Scored {
@@ -124,6 +110,13 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
     // The one end of the walk: after the lines missing at the end of the
     // file, or once every place is filled.
     if (line == count || position == kConfigValueCount) {
+      // After the last value, only lines written twice are an edit.
+      while (line < count && next < edits.size() && edits[next].line == line &&
+             edits[next].kind == EditKind::kRepeat) {
+        scored.score -= kRepeatCost;
+        line += edits[next].count;
+        ++next;
+      }
       break;
     }
     if (next < edits.size() && edits[next].line == line && edits[next].kind == EditKind::kSwap) {
@@ -132,6 +125,26 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
       scored.meant[static_cast<std::size_t>(position + 1)] = line;
       position += 2;
       ++line;
+      ++next;
+      continue;
+    }
+    if (next < edits.size() && edits[next].line == line &&
+        edits[next].kind == EditKind::kReversedPairs) {
+      scored.score -= kReversedPairsCost;
+      for (int pair = 0; pair < edits[next].count && position + 1 < kConfigValueCount; ++pair) {
+        scored.score += swapped_score(lines, line, position) + kSwapCost;
+        scored.meant[static_cast<std::size_t>(position)] = line + 1;
+        scored.meant[static_cast<std::size_t>(position + 1)] = line;
+        position += 2;
+        line += 2;
+      }
+      --line;
+      ++next;
+      continue;
+    }
+    if (next < edits.size() && edits[next].line == line && edits[next].kind == EditKind::kRepeat) {
+      scored.score -= kRepeatCost;
+      line += edits[next].count - 1;
       ++next;
       continue;
     }
@@ -154,7 +167,7 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
     used = std::max(used, scored.meant[static_cast<std::size_t>(k)] + 1);
   }
   for (const Edit& edit : edits) {
-    used = std::max(used, edit.line + (edit.kind == EditKind::kExtra ? 1 : 0));
+    used = std::max(used, edit.line + edit.lines_taken());
   }
   scored.lines_used = used;
   for (int line = used; line < count; ++line) {
@@ -204,6 +217,15 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
       state = {score, from_line, from_position, from_edits, edit};
     }
   };
+  // The lengths of the repeats that start at each line.
+  std::vector<std::vector<int>> repeat_lengths(static_cast<std::size_t>(count));
+  for (int line = 0; line < count; ++line) {
+    for (int length = 2; length <= line && line + length <= count; ++length) {
+      if (repeats(lines, line, length)) {
+        repeat_lengths[static_cast<std::size_t>(line)].push_back(length);
+      }
+    }
+  }
   at(0, 0, 0).score = 0;
   int best = kNone;
   int best_line = 0, best_position = 0, best_edits_used = 0;
@@ -216,6 +238,14 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
         }
         int score = state.score;
         if (line == count || position == kConfigValueCount) {
+          // Lines written twice after the last value, which a run never
+          // reads, are one mistake rather than as many lines left over.
+          for (int length : line < count && edits + 1 < kEdits
+                                ? repeat_lengths[static_cast<std::size_t>(line)]
+                                : std::vector<int>()) {
+            relax(line + length, position, edits + 1, score - kRepeatCost, line, position, edits,
+                  EditKind::kRepeat);
+          }
           int left = 0;
           for (int rest = line; rest < count; ++rest) {
             left += lines[static_cast<std::size_t>(rest)].accounted_for ? 0 : 1;
@@ -243,6 +273,23 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
             relax(line + 2, position + 2, edits + 1, score + swapped_score(lines, line, position),
                   line, position, edits, EditKind::kSwap);
           }
+          for (int length : repeat_lengths[static_cast<std::size_t>(line)]) {
+            relax(line + length, position, edits + 1, score - kRepeatCost, line, position, edits,
+                  EditKind::kRepeat);
+          }
+          // As for a swap, the lines on either side stand in their places:
+          // lines shifted by one look like pairs written code first.
+          int pairs_score = -kReversedPairsCost;
+          bool after_its_place = fits_or_beyond(lines, line - 1, position - 1);
+          for (int pairs = 1; after_its_place && reversed_pair(lines, line + 2 * (pairs - 1),
+                                                               position + 2 * (pairs - 1));
+               ++pairs) {
+            pairs_score += 2 * kFit;
+            if (pairs >= 2 && fits_or_beyond(lines, line + 2 * pairs, position + 2 * pairs)) {
+              relax(line + 2 * pairs, position + 2 * pairs, edits + 1, score + pairs_score, line,
+                    position, edits, EditKind::kReversedPairs);
+            }
+          }
         }
       }
     }
@@ -256,6 +303,12 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
       edit.kind = *state.edit;
       edit.line = state.from_line;
       edit.position = state.from_position;
+      edit.count = edit.kind == EditKind::kRepeat          ? line - state.from_line
+                   : edit.kind == EditKind::kReversedPairs ? (line - state.from_line) / 2
+                                                           : 1;
+      if (edit.kind == EditKind::kRepeat) {
+        edit.copy_of = *copied_from(lines, edit.line, edit.count);
+      }
       edits.push_back(edit);
     }
     line = state.from_line, position = state.from_position, used = state.from_edits;
@@ -273,10 +326,10 @@ void find_ranges(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits
     Edit& edit = edits[k];
     edit.first_line = edit.line;
     edit.last_line = edit.line;
-    if (edit.kind == EditKind::kSwap) {
+    if (edit.kind != EditKind::kMissing && edit.kind != EditKind::kExtra) {
       continue;
     }
-    int low = k == 0 ? 0 : edits[k - 1].line + (edits[k - 1].kind == EditKind::kSwap ? 2 : 1);
+    int low = k == 0 ? 0 : edits[k - 1].line + std::max(1, edits[k - 1].lines_taken());
     int high = k + 1 < edits.size() ? edits[k + 1].line - 1
                                     : count - (edit.kind == EditKind::kExtra ? 1 : 0);
     auto same_score_at = [&](int line) {
@@ -304,42 +357,78 @@ void find_ranges(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits
   }
 }
 
+// Where values repeat in a pattern (1, 36, 0, 36, 1, 36, ...), a block
+// copied twice may be taken out at any of a few lines with the same fit.
+// The comments tell which lines were copied: each repeat moves to where more
+// of its lines have the comments of the lines they repeat, those between its
+// values counting twice, as a copy holds them whole, and those before its
+// first value once, as a copy may start at a value or at its comment.
+void place_repeats(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits, int score) {
+  auto matching_comments = [&lines](int line, int count) {
+    int original = *copied_from(lines, line, count);
+    int matching = 0;
+    for (int k = 0; k < count; ++k) {
+      bool same = same_comments(lines[static_cast<std::size_t>(line + k)],
+                                lines[static_cast<std::size_t>(original + k)], k == 0);
+      matching += same ? (k == 0 ? 1 : 2) : 0;
+    }
+    return matching;
+  };
+  for (std::size_t k = 0; k < edits.size(); ++k) {
+    Edit& edit = edits[k];
+    if (edit.kind != EditKind::kRepeat) {
+      continue;
+    }
+    int low = k == 0 ? 0 : edits[k - 1].line + std::max(1, edits[k - 1].lines_taken());
+    int high =
+        (k + 1 < edits.size() ? edits[k + 1].line : static_cast<int>(lines.size())) - edit.count;
+    int chosen = edit.line;
+    int most = matching_comments(edit.line, edit.count);
+    for (int line = low; line <= high; ++line) {
+      std::vector<Edit> moved = edits;
+      moved[k].line = line;
+      if (line == edit.line || !repeats(lines, line, edit.count) ||
+          score_of(lines, moved).score != score) {
+        continue;
+      }
+      int matching = matching_comments(line, edit.count);
+      if (matching > most) {
+        chosen = line;
+        most = matching;
+      }
+    }
+    edit.position += chosen - edit.line;
+    edit.line = chosen;
+    edit.copy_of = *copied_from(lines, edit.line, edit.count);
+  }
+}
+
+// Puts each value line missing in a span where the lines tell that it is
+// missing: a comment holds it, or the line before holds it too.
+void pin_missing_lines(const std::vector<AlignedLine>& lines, std::string_view comments_at_end,
+                       std::vector<Edit>& edits) {
+  int count = static_cast<int>(lines.size());
+  for (Edit& edit : edits) {
+    if (edit.kind != EditKind::kMissing || edit.count != 1) {
+      continue;
+    }
+    for (int line = edit.first_line; line <= edit.last_line; ++line) {
+      int position = edit.position - (edit.line - line);
+      std::string_view comments =
+          line < count ? lines[static_cast<std::size_t>(line)].comments : comments_at_end;
+      const AlignedLine* before = line > 0 ? &lines[static_cast<std::size_t>(line - 1)] : nullptr;
+      if (commented_value(comments, position) ||
+          (before != nullptr && !before->accounted_for &&
+           two_values(without_blanks(before->text), position - 1))) {
+        edit.line = edit.first_line = edit.last_line = line;
+        edit.position = position;
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
-
-bool fits(ValueKind kind, std::string_view text) {
-  switch (kind) {
-    case ValueKind::kTitle:
-      return is_words(text) && !looks_like_a_path(text) && text != kNone;
-    case ValueKind::kPath:
-      return text == kNone || (!text.empty() && !has_blank(text) && !is_number(text));
-    case ValueKind::kText:
-      return is_words(text) && !looks_like_a_path(text);
-    case ValueKind::kAttribute:
-      return number_in(text, 0, 1);
-    case ValueKind::kForegroundCode:
-      return number_in(text, 30, 37);
-    case ValueKind::kBackgroundCode:
-      return number_in(text, 40, 47);
-  }
-  return false;
-}
-
-LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
-  std::string_view text = lines[static_cast<std::size_t>(line)].text;
-  if (without_blanks(text).empty()) {
-    return LineLook::kEmpty;
-  }
-  if (reads_like_a_comment(text)) {
-    return LineLook::kComment;
-  }
-  // NONE after NONE is how a sysop switches off neighbouring items (the top
-  // and the bottom text, two bulletins): no slip of the hand.
-  if (line > 0 && lines[static_cast<std::size_t>(line - 1)].text == text &&
-      without_blanks(text) != kNone) {
-    return LineLook::kRepeat;
-  }
-  return LineLook::kOther;
-}
 
 int first_line_that_fits_later(const std::vector<AlignedLine>& lines, int taken) {
   int first = std::min(taken, static_cast<int>(lines.size()));
@@ -352,11 +441,14 @@ int first_line_that_fits_later(const std::vector<AlignedLine>& lines, int taken)
   return first;
 }
 
-Alignment align_values(const std::vector<AlignedLine>& lines) {
+Alignment align_values(const std::vector<AlignedLine>& lines, std::string_view comments_at_end) {
   Alignment alignment;
   alignment.edits = best_edits(lines);
   Scored scored = score_of(lines, alignment.edits);
+  place_repeats(lines, alignment.edits, scored.score);
   find_ranges(lines, alignment.edits, scored.score);
+  pin_missing_lines(lines, comments_at_end, alignment.edits);
+  scored = score_of(lines, alignment.edits);
   for (Edit& edit : alignment.edits) {
     if (edit.kind == EditKind::kExtra) {
       edit.look = look_of(lines, edit.line);

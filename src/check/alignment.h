@@ -1,7 +1,9 @@
 // The explanation of a configuration file that makes the most value lines fit
 // the kinds of their places: as it stands, or with up to three mistakes of
 // hand editing undone, each a value line missing, a value line too many (an
-// empty line, a line written twice) or a comment that lost its ";". A run
+// empty line, a line written twice) or a comment that lost its ";", two
+// lines swapped, a block of lines written twice, or colour pairs written
+// code first. A run
 // never looks for such a thing; the check does, so that it can name the one
 // line that shifted every value after it instead of every shifted value.
 #pragma once
@@ -10,45 +12,55 @@
 #include <string_view>
 #include <vector>
 
+#include "check/line_looks.h"
 #include "input/config_positions.h"
 
 namespace quorveld {
 
-struct AlignedLine {
-  std::string_view text;  // as a run reads it, without its line end
-  // A piece that another finding already accounts for (the rest of a line of
-  // 256 characters or more, a comment that a byte-order mark turned into a
-  // value): it is taken as not meant at all, at no cost.
-  bool accounted_for = false;
-};
+// A value line missing, a value line too many, two neighbouring value lines
+// in each other's places, value lines that repeat as many just before them
+// (a block copied twice), or colour pairs each written code first.
+enum class EditKind { kMissing, kExtra, kSwap, kRepeat, kReversedPairs };
 
-// A value line missing, a value line too many, or two neighbouring value
-// lines in each other's places.
-enum class EditKind { kMissing, kExtra, kSwap };
-
-// What a value line looks like on its own, whatever its place.
-enum class LineLook { kEmpty, kComment, kRepeat, kOther };
+inline constexpr int kNoLine = -1;
 
 struct Edit {
   EditKind kind = EditKind::kMissing;
   // The value line the edit stands at: missing just before it (the count of
-  // lines when the file ends there), the line too many, or the first of the
-  // two swapped lines.
+  // lines when the file ends there), the line too many, the first of the
+  // swapped lines or of the repeat.
   int line = 0;
-  // The place meant there: the (first) value missing, for a line too many
-  // the place of the value line after it, for a swap the place of the first
-  // line, which the second line is meant for.
+  // The place meant there: the (first) value missing, for lines too many
+  // the place of the value line after them, for a swap the place of the
+  // first line, which the second line is meant for.
   int position = 0;
-  // How many value lines are missing there, one after the other.
+  // How many value lines are missing there, one after the other; how many
+  // lines repeat; how many pairs are written code first.
   int count = 1;
-  // The value lines it may stand at with the same fit, first to last; a swap
-  // stands at its line alone.
+  // The value lines it may stand at with the same fit, first to last; a
+  // swap, a repeat and pairs written code first stand at their lines alone.
   int first_line = 0;
   int last_line = 0;
   LineLook look = LineLook::kOther;  // of the line too many
-};
+  // For lines that repeat others, the first of those.
+  int copy_of = kNoLine;
 
-inline constexpr int kNoLine = -1;
+  // How many value lines it takes up in the file.
+  int lines_taken() const {
+    switch (kind) {
+      case EditKind::kMissing:
+        return 0;
+      case EditKind::kSwap:
+        return 2;
+      case EditKind::kRepeat:
+        return count;
+      case EditKind::kReversedPairs:
+        return 2 * count;
+      default:
+        return 1;
+    }
+  }
+};
 
 struct Alignment {
   std::vector<Edit> edits;  // in the order of the file, at most kMaxEdits
@@ -88,18 +100,16 @@ struct Alignment {
   }
 };
 
-// Whether the text fits a value of that kind (a colour code of its range, a
-// path without blanks, NONE where it may stand, ...).
-bool fits(ValueKind kind, std::string_view text);
-
-LineLook look_of(const std::vector<AlignedLine>& lines, int line);
-
 // Where a file that ends early may have lost a line: the first of the last
 // value lines (before the `taken`th) that would all fit one place later as
 // well, so the missing line may stand before any of them.
 int first_line_that_fits_later(const std::vector<AlignedLine>& lines, int taken);
 
-// The best explanation of the value lines, in the order of the file.
-Alignment align_values(const std::vector<AlignedLine>& lines);
+// The best explanation of the value lines, in the order of the file;
+// `comments_at_end` are the comment lines after the last of them. A value
+// line missing in a span of lines is put where a comment holds it, or after
+// a line that holds it with the value before it.
+Alignment align_values(const std::vector<AlignedLine>& lines,
+                       std::string_view comments_at_end = {});
 
 }  // namespace quorveld

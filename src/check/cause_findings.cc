@@ -11,165 +11,6 @@
 namespace quorveld {
 namespace {
 
-// "a foreground colour code", "an attribute", "a path".
-std::string kind_with_article(int position) {
-  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
-  return (kind == ValueKind::kAttribute ? "an " : "a ") + std::string(kind_name(kind));
-}
-
-// "the foreground colour code of the outer frame, top and left edges (30 to
-// 37)", "the path of the ANSI bulletin (or NONE)".
-std::string what_belongs(int position) {
-  const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
-  switch (at.kind) {
-    case ValueKind::kTitle:
-      return std::string(at.meaning);
-    case ValueKind::kPath:
-      return "the path of " + std::string(at.meaning) + " (or NONE)";
-    case ValueKind::kText:
-      return "the " + std::string(at.meaning) + " (or NONE)";
-    case ValueKind::kAttribute:
-      return "the attribute of the " + std::string(at.meaning) + " (0 or 1)";
-    case ValueKind::kForegroundCode:
-      return "the foreground colour code of the " + std::string(at.meaning) + " (30 to 37)";
-    case ValueKind::kBackgroundCode:
-      return "the background colour code of the " + std::string(at.meaning) + " (40 to 47)";
-  }
-  return "";
-}
-
-// A value as a sentence shows it: a number as it stands, else quoted.
-std::string shown_text(std::string_view text) {
-  bool number = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-  return number ? std::string(text) : short_quoted_visible(text);
-}
-
-std::string values_span(int first, int last) {
-  return first == last ? "value " + std::to_string(first)
-                       : "values " + std::to_string(first) + " to " + std::to_string(last);
-}
-
-class Explainer {
- public:
-  Explainer(const ConfigFacts& facts, const std::vector<AlignedLine>& lines,
-            const Alignment& alignment)
-      : facts_(facts), lines_(lines), alignment_(alignment) {}
-
-  int line_of(int index) const {
-    return index < static_cast<int>(facts_.value_lines.size())
-               ? facts_.value_lines[static_cast<std::size_t>(index)].line
-               : facts_.lines + 1;
-  }
-
-  Finding missing(const Edit& edit) const {
-    Finding finding;
-    finding.kind = FindingKind::kMissingLine;
-    std::string lines =
-        edit.count == 1 ? "a value line seems" : std::to_string(edit.count) + " value lines seem";
-    int first = edit.position - (edit.line - edit.first_line);
-    int last = edit.position + (edit.last_line - edit.line) + edit.count - 1;
-    if (edit.first_line == edit.last_line) {
-      finding.line = line_of(edit.line);
-      std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
-      int place = alignment_.place_of(edit.line);
-      std::string holds = shown_text(text);
-      if (place != kNoLine && fits(kConfigPositions[static_cast<std::size_t>(place)].kind, text)) {
-        holds += ", " + kind_with_article(place) + ",";
-      }
-      int belongs = edit.position + edit.count - 1;
-      finding.problem = lines + " to be missing just before this line: it holds " + holds +
-                        " where " +
-                        (edit.count == 1 ? "value " + std::to_string(edit.position) + ", " +
-                                               kind_with_article(edit.position) + ", belongs"
-                                         : values_span(edit.position, belongs) + " belong");
-      finding.fix = "put back " +
-                    (edit.count == 1 ? "value " + std::to_string(edit.position) + ", " +
-                                           what_belongs(edit.position)
-                                     : values_span(edit.position, belongs) + " (" +
-                                           std::string(kValueList) + " lists them)") +
-                    ", just before line " + std::to_string(finding.line);
-      return finding;
-    }
-    finding.line = edit.first_line > 0 ? line_of(edit.first_line - 1) + 1 : 1;
-    finding.last_line = line_of(edit.last_line);
-    finding.problem = lines + " to be missing here: the lines fit as well with " +
-                      (edit.count == 1 ? "any one" : "any " + std::to_string(edit.count)) + " of " +
-                      values_span(first, last) + " left out";
-    finding.fix = "put back the missing " + (edit.count == 1 ? "one" : std::string("ones")) +
-                  " of " + values_span(first, last) + " (" + std::string(kValueList) +
-                  " lists them in order)";
-    return finding;
-  }
-
-  Finding swapped(const Edit& edit) const {
-    Finding finding;
-    finding.kind = FindingKind::kSwappedLines;
-    finding.value = std::min(edit.line, kConfigValueCount - 1);
-    finding.line = line_of(edit.line);
-    int second = line_of(edit.line + 1);
-    std::string first_text = shown_text(lines_[static_cast<std::size_t>(edit.line)].text);
-    std::string second_text = shown_text(lines_[static_cast<std::size_t>(edit.line + 1)].text);
-    std::string lines = "lines " + std::to_string(finding.line) + " and " + std::to_string(second);
-    finding.problem = lines + " look swapped: " + first_text + " stands where value " +
-                      std::to_string(edit.position) + ", " + kind_with_article(edit.position) +
-                      ", belongs, and " + second_text + " where value " +
-                      std::to_string(edit.position + 1) + ", " +
-                      kind_with_article(edit.position + 1) + ", belongs";
-    finding.fix = "put " + second_text + " back on line " + std::to_string(finding.line) + " and " +
-                  first_text + " on line " + std::to_string(second);
-    return finding;
-  }
-
-  Finding extra(const Edit& edit) const {
-    Finding finding;
-    finding.kind = FindingKind::kExtraLine;
-    finding.line = line_of(edit.first_line);
-    if (edit.first_line != edit.last_line) {
-      finding.last_line = line_of(edit.last_line);
-      std::string span =
-          "lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
-      finding.problem = "one of " + span +
-                        " seems to be a value line too many: they fit as well with any one of "
-                        "them left out";
-      finding.fix = "remove the line too many among " + span;
-      return finding;
-    }
-    std::string line = "line " + std::to_string(finding.line);
-    std::string taken_as =
-        edit.line < kConfigValueCount
-            ? "value " + std::to_string(edit.line) + ", " + kind_with_article(edit.line)
-            : "a value line after the " + ordinal(kConfigValueCount) + ", which it never reads";
-    std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
-    switch (edit.look) {
-      case LineLook::kEmpty:
-        finding.problem = "an empty line too many: a run takes it as " + taken_as;
-        finding.fix = "remove " + line;
-        break;
-      case LineLook::kComment:
-        finding.problem =
-            "the line reads like a comment that lost its \";\": a run takes it as " + taken_as;
-        finding.fix = "put \";\" back at the start of " + line;
-        break;
-      case LineLook::kRepeat:
-        finding.problem =
-            "the line repeats the value line before it: a run takes the repeat as " + taken_as;
-        finding.fix = "remove " + line;
-        break;
-      case LineLook::kOther:
-        finding.problem = "a value line too many: a run takes " + shown_text(text) + " as " +
-                          taken_as + ", though the lines after it fit one place earlier";
-        finding.fix = "remove " + line + ", or put \";\" at its start if it is a comment";
-        break;
-    }
-    return finding;
-  }
-
- private:
-  const ConfigFacts& facts_;
-  const std::vector<AlignedLine>& lines_;
-  const Alignment& alignment_;
-};
-
 // The values that a run reads from another line than the one meant for
 // them.
 struct Shift {
@@ -181,6 +22,7 @@ bool explained(const Finding& finding, const Shift& shift) {
   switch (finding.kind) {
     case FindingKind::kLog:
     case FindingKind::kBulletin:
+    case FindingKind::kPath:
     case FindingKind::kRipBottomText:
     case FindingKind::kPeriodWidth:
       return finding.value >= 0 && shift.off[static_cast<std::size_t>(finding.value)];
@@ -194,15 +36,16 @@ bool explained(const Finding& finding, const Shift& shift) {
 }
 
 // The bulletins that come out otherwise than meant when values `first` and
-// `first` + 1 trade places, as their bytes show: "the ANSI bulletin", "the
-// ANSI and RIP bulletins", or empty. The colours alone tell them apart, so
-// the log's totals play no part.
-std::string bulletins_changed_by_swap(const ConfigFacts& facts, int first) {
+// `first` + 1 trade places, and so on for `pairs` pairs, as their bytes
+// show: "the ANSI bulletin", "the ANSI and RIP bulletins", or empty. The
+// colours alone tell them apart, so the log's totals play no part.
+std::string bulletins_changed_by_swaps(const ConfigFacts& facts, int first, int pairs) {
   const Config& config = facts.loaded.config;
   Config meant = config;
-  for (int k = 0; k < 2; ++k) {
+  for (int k = 0; k < 2 * pairs; ++k) {
+    int swapped = first + (k % 2 == 0 ? k + 1 : k - 1);
     store_config_value(meant, kConfigPositions[static_cast<std::size_t>(first + k)],
-                       facts.sources.values[static_cast<std::size_t>(first + 1 - k)].as_read);
+                       facts.sources.values[static_cast<std::size_t>(swapped)].as_read);
   }
   const LogStats stats;
   std::vector<std::string> changed;
@@ -275,17 +118,19 @@ std::string places(int offset) {
   return offset < 4 ? std::string(kWords[offset]) : std::to_string(offset) + " places";
 }
 
-// The line under two swapped lines: what a run does with the two values.
-std::string swap_consequence(const ConfigFacts& facts, const Shift& shift, const Finding& cause,
+// The line under swapped lines, two or `pairs` pairs of them from value
+// `first` on: what a run does with their values.
+std::string swap_consequence(const ConfigFacts& facts, const Shift& shift, int first, int pairs,
                              const std::string& failure) {
-  int first = cause.value;
-  std::string text =
-      "values " + std::to_string(first) + " and " + std::to_string(first + 1) + " trade places";
+  int last = first + 2 * pairs - 1;
+  std::string text = pairs == 1 ? "values " + std::to_string(first) + " and " +
+                                      std::to_string(last) + " trade places"
+                                : values_span(first, last) + " trade places two by two";
   if (!failure.empty()) {
     return text + "; a run would fail: " + failure;
   }
   std::vector<std::string> done =
-      effects(facts, shift, first, first + 1, bulletins_changed_by_swap(facts, first));
+      effects(facts, shift, first, last, bulletins_changed_by_swaps(facts, first, pairs));
   return done.empty() ? text : text + "; a run would " + joined(done);
 }
 
@@ -295,7 +140,15 @@ std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment,
   // Two lines both of which a run reads trade their values; after a line
   // missing above, the second may be past the last value a run reads.
   if (cause.kind == FindingKind::kSwappedLines && cause.value + 1 < facts.sources.taken) {
-    return swap_consequence(facts, shift, cause, failure);
+    return swap_consequence(facts, shift, cause.value, 1, failure);
+  }
+  if (cause.kind == FindingKind::kReversedPairs) {
+    auto pairs = std::ranges::find_if(alignment.edits, [first](const Edit& edit) {
+      return edit.kind == EditKind::kReversedPairs && edit.line == first;
+    });
+    if (pairs != alignment.edits.end() && first + 2 * pairs->count <= facts.sources.taken) {
+      return swap_consequence(facts, shift, first, pairs->count, failure);
+    }
   }
   int from = -1;
   int to = -1;
@@ -365,39 +218,19 @@ Shift shift_of(const Alignment& alignment, int taken) {
 
 }  // namespace
 
-bool mark_hides_a_comment(const ConfigFacts& facts) {
-  const ConfigSources& sources = facts.sources;
-  return facts.bytes.starts_with_byte_order_mark && sources.taken > 0 &&
-         sources.values[0].line == 1 &&
-         sources.values[0].as_read.substr(kByteOrderMark.size()).starts_with(";");
-}
-
-std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, bool tabs_accounted_for) {
+std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, const BlankEdges& edges) {
   std::vector<AlignedLine> lines;
-  bool hidden_comment = mark_hides_a_comment(facts);
-  for (std::size_t k = 0; k < facts.value_lines.size(); ++k) {
-    const ValueSource& source = facts.value_lines[k];
+  for (const ValueSource& source : facts.value_lines) {
     std::string_view text = source.as_read;
-    if (k == 0 && facts.bytes.starts_with_byte_order_mark && text.starts_with(kByteOrderMark)) {
-      text.remove_prefix(kByteOrderMark.size());
-    }
-    while (tabs_accounted_for && text.ends_with('\t')) {
+    while (!edges.tabs_after.empty() && text.ends_with('\t')) {
       text.remove_suffix(1);
     }
-    lines.push_back({text, source.piece > 1 || (k == 0 && hidden_comment)});
+    while (!edges.blanks_before.empty() && !text.empty() && is_blank(text.front())) {
+      text.remove_prefix(1);
+    }
+    lines.push_back({text, facts.comments_before[lines.size()], source.piece > 1});
   }
   return lines;
-}
-
-void explain_values(FindingList& found, const ConfigFacts& facts, const Alignment& alignment,
-                    const std::vector<AlignedLine>& lines, std::vector<Cause>& causes) {
-  Explainer explainer(facts, lines, alignment);
-  for (const Edit& edit : alignment.edits) {
-    causes.push_back({found.list().size(), std::min(edit.first_line, kConfigValueCount - 1)});
-    found.add(edit.kind == EditKind::kMissing ? explainer.missing(edit)
-              : edit.kind == EditKind::kExtra ? explainer.extra(edit)
-                                              : explainer.swapped(edit));
-  }
 }
 
 void settle_causes(FindingList& found, const ConfigFacts& facts, const Alignment* alignment,
@@ -458,7 +291,8 @@ void settle_causes(FindingList& found, const ConfigFacts& facts, const Alignment
 }
 
 void judge_values(FindingList& found, const ConfigFacts& facts, const Alignment& alignment,
-                  const std::vector<AlignedLine>& lines) {
+                  const std::vector<AlignedLine>& lines, const Environment& environment,
+                  const std::vector<int>& told) {
   for (int position = 0; position < kConfigValueCount; ++position) {
     int meant = alignment.meant[static_cast<std::size_t>(position)];
     if (meant == kNoLine) {
@@ -466,10 +300,13 @@ void judge_values(FindingList& found, const ConfigFacts& facts, const Alignment&
     }
     std::string_view text = lines[static_cast<std::size_t>(meant)].text;
     int line = facts.value_lines[static_cast<std::size_t>(meant)].line;
+    if (std::ranges::find(told, line) != told.end()) {
+      continue;
+    }
     if (position < facts.sources.taken && meant == position) {
-      judge_value(found, position, line, text, &facts.loaded.config);
+      judge_value(found, position, line, text, &facts.loaded.config, environment);
     } else if (!fits(kConfigPositions[static_cast<std::size_t>(position)].kind, text)) {
-      judge_value(found, position, line, text, nullptr);
+      judge_value(found, position, line, text, nullptr, environment);
     }
   }
 }

@@ -1,16 +1,17 @@
 // The findings that explain others: a value line missing or too many, a line
-// read in pieces, a byte-order mark that hid a comment, a file saved the
-// wrong way. Each shifts or spoils the values after it; the findings those
-// values would give are dropped, and the cause says in one line what follows
-// from it, an error when a run would fail because of it.
+// read in pieces, a file saved the wrong way. Each shifts or spoils the values after it; the
+// findings those values would give are dropped, and the cause says in one line what follows from
+// it, an error when a run would fail because of it.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
 #include "check/alignment.h"
+#include "check/blank_findings.h"
 #include "check/facts.h"
 #include "check/findings.h"
+#include "check/path_mistakes.h"
 
 namespace quorveld {
 
@@ -21,22 +22,18 @@ struct Cause {
   int position;
 };
 
-// Whether the byte-order mark turned the comment on line 1 into value 0.
-bool mark_hides_a_comment(const ConfigFacts& facts);
-
 // The value lines as the alignment takes them, the pieces other findings
-// account for marked. With `tabs_accounted_for` (one finding names the tabs
-// at the ends of many lines) each line is taken without them.
-std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, bool tabs_accounted_for);
-
-// One finding for each edit of the alignment.
-void explain_values(FindingList& found, const ConfigFacts& facts, const Alignment& alignment,
-                    const std::vector<AlignedLine>& lines, std::vector<Cause>& causes);
+// account for marked. Where one finding names the blanks at one end of many
+// lines (`edges`), each line is taken without them.
+std::vector<AlignedLine> aligned_lines(const ConfigFacts& facts, const BlankEdges& edges);
 
 // Judges every value a run reads in its place; a line that the explanation
 // means for another place is judged for that place.
+// `environment` tells what a path's "~" and variables stand for. The lines
+// `told` are left to the cause that tells of them.
 void judge_values(FindingList& found, const ConfigFacts& facts, const Alignment& alignment,
-                  const std::vector<AlignedLine>& lines);
+                  const std::vector<AlignedLine>& lines, const Environment& environment,
+                  const std::vector<int>& told);
 
 // Drops the findings that the causes explain, hands each error to the cause
 // of its value, and writes each cause's consequence. Without an alignment

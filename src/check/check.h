@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "check/path_mistakes.h"
 #include "input/log_dates.h"
 #include "system/file_system.h"
 
@@ -22,11 +23,13 @@ struct CheckOutcome {
 // `start_folder` is the folder the run would start in, which relative paths
 // are taken from. With `dates`, the log is counted as a run with --since or
 // --until counts it. `today`, where known, is the date the log's last one is
-// held to.
+// held to. `environment`, where given, tells what a path's "~" and variables
+// stand for.
 CheckOutcome check_configuration(FileSystem& files, const std::vector<std::string>& arguments,
                                  bool colour, const std::string& start_folder,
                                  const DateRange& dates = {},
-                                 const std::optional<CalendarDate>& today = std::nullopt);
+                                 const std::optional<CalendarDate>& today = std::nullopt,
+                                 const Environment& environment = nullptr);
 
 // The command on this machine's files, on `today` (by its clock): prints the
 // report on standard output, in colour on a terminal, and returns the exit

@@ -5,16 +5,18 @@
 #include <vector>
 
 #include "bulletins/bulletin_list.h"
+#include "check/words.h"
 #include "input/log_scanner.h"
 #include "input/text_file.h"
 #include "run/bulletin_target.h"
+#include "system/path_rules.h"
 
 namespace quorveld {
 namespace {
 
 // Passes a file's bytes on to the text reader and notes what they hold on the
-// way, which the reader itself hides: its size, a byte-order mark, and where
-// a Ctrl-Z ends the data.
+// way, which the reader itself hides: its size, its first bytes, and where a
+// Ctrl-Z ends the data.
 class ObservedFile final : public InputFile {
  public:
   explicit ObservedFile(std::unique_ptr<InputFile> file) : file_(std::move(file)) {}
@@ -46,10 +48,6 @@ class ObservedFile final : public InputFile {
 
  private:
   void note(std::string_view bytes) {
-    if (start_.size() < kByteOrderMark.size()) {
-      start_.append(bytes.substr(0, kByteOrderMark.size() - start_.size()));
-      bytes_.starts_with_byte_order_mark = start_ == kByteOrderMark;
-    }
     if (bytes_.head.size() < StoredBytes::kHeadSize) {
       bytes_.head.append(bytes.substr(0, StoredBytes::kHeadSize - bytes_.head.size()));
     }
@@ -61,7 +59,6 @@ class ObservedFile final : public InputFile {
   }
 
   std::unique_ptr<InputFile> file_;
-  std::string start_;
   StoredBytes bytes_;
 };
 
@@ -73,23 +70,33 @@ void survey_config(FileSystem& files, ConfigFacts& facts) {
     return;
   }
   ObservedFile observed(std::move(file));
-  TextReader reader(observed, kConfigBufferSize);
+  WithoutByteOrderMark text(observed);
+  TextReader reader(text, kConfigBufferSize);
   LineCounter counter;
   int values = 0;
+  std::string comments;
   std::string_view piece;
   while (reader.next(&piece)) {
     counter.count(piece);
+    bool kept = facts.value_lines.size() < ConfigFacts::kValueLinesKept;
+    std::string_view text = piece.ends_with('\n') ? piece.substr(0, piece.size() - 1) : piece;
     if (is_comment_line(piece)) {
+      comments += kept ? std::string(text) + "\n" : "";
       continue;
     }
-    if (facts.value_lines.size() < ConfigFacts::kValueLinesKept) {
-      std::string_view text = piece.ends_with('\n') ? piece.substr(0, piece.size() - 1) : piece;
+    if (without_blanks(text).empty()) {
+      facts.empty_value_lines.push_back(counter.line());
+    }
+    if (kept) {
       facts.value_lines.push_back({counter.line(), counter.piece(), std::string(text)});
+      facts.comments_before.push_back(std::move(comments));
+      comments.clear();
     }
     if (++values > kConfigValueCount && facts.ignored_values++ == 0) {
       facts.first_ignored_line = counter.line();
     }
   }
+  facts.comments_at_end = std::move(comments);
   facts.lines = counter.line();
   if (reader.status().ok() && observed.regular()) {
     // A run never reads past where the reader stopped, so a failure there is
@@ -162,10 +169,54 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
     bulletin.bytes = forecasts[k].bytes;
     bulletin.room = forecasts[k].room;
     bulletin.blocks_held = forecasts[k].blocks_held;
+    if (bulletin.outcome == BulletinOutcome::kCreated) {
+      bulletin.name_in_other_case = files.name_in_other_case(bulletin.path);
+    }
   }
 }
 
+// The folder of the configuration, where a run started in `start_folder`
+// would not take it for its own; empty otherwise.
+std::string config_folder(FileSystem& files, const std::string& path,
+                          const std::string& start_folder) {
+  std::size_t cut = path.find_last_of(backslash_separates_folders() ? "/\\" : "/");
+  if (cut == std::string::npos || start_folder.empty()) {
+    return "";
+  }
+  bool drive = cut == 2 && path[1] == ':';
+  std::string folder = path.substr(0, cut == 0 || drive ? cut + 1 : cut);
+  if (!is_absolute_path(folder)) {
+    folder = path_in_folder(start_folder, folder);
+  }
+  const std::string probe = "QUORVELD.CFG";
+  return files.path_key(path_in_folder(folder, probe)) ==
+                 files.path_key(path_in_folder(start_folder, probe))
+             ? ""
+             : folder;
+}
+
 }  // namespace
+
+void look_beside_the_configuration(FileSystem& files, CheckFacts& facts) {
+  facts.config_folder = config_folder(files, facts.config.loaded.path, facts.start_folder);
+  if (facts.config_folder.empty() || !facts.config.status.ok()) {
+    return;
+  }
+  auto beside = [&](const std::string& path) {
+    PathInfo info;
+    return !path.empty() && path != kNone && !is_absolute_path(path) &&
+           files.inspect(path_in_folder(facts.config_folder, path), &info).ok() &&
+           info.kind == PathInfo::Kind::kFile;
+  };
+  facts.log.beside_config = !facts.log.switched_off && !facts.log.opened.ok() &&
+                            beside(facts.config.loaded.config.log_path);
+  for (BulletinFacts& bulletin : facts.bulletins) {
+    bool not_found = bulletin.outcome == BulletinOutcome::kCreated ||
+                     (bulletin.outcome == BulletinOutcome::kFails &&
+                      bulletin.trouble == BulletinTrouble::kNoFolder);
+    bulletin.beside_config = not_found && beside(bulletin.path);
+  }
+}
 
 CheckFacts gather_facts(FileSystem& files, const std::string& config_path, const DateRange& dates) {
   CheckFacts facts;

@@ -13,6 +13,7 @@
 
 #include "base/status.h"
 #include "bulletins/bulletin_list.h"
+#include "check/path_mistakes.h"
 #include "input/config_reader.h"
 #include "input/log_dates.h"
 #include "input/log_days.h"
@@ -23,16 +24,12 @@
 
 namespace quorveld {
 
-// What a UTF-8 editor may put at the start of a file.
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
 // The bytes of a file as they are stored, before the text reader sees them.
 struct StoredBytes {
   static constexpr std::uint64_t kNoCtrlZ = UINT64_MAX;
 
   std::uint64_t size = 0;
   std::uint64_t ctrl_z_at = kNoCtrlZ;  // where the first Ctrl-Z stands: the data ends there
-  bool starts_with_byte_order_mark = false;
   // The first bytes of the file, for telling how it was saved.
   std::string head;
   static constexpr std::size_t kHeadSize = 4096;
@@ -55,7 +52,15 @@ struct ConfigFacts {
   // far as the check needs them: the first kConfigValueCount are the run's
   // values, the rest show what a line too many above would have shifted.
   std::vector<ValueSource> value_lines;
-  static constexpr std::size_t kValueLinesKept = kConfigValueCount + 8;
+  static constexpr std::size_t kValueLinesKept = 2 * kConfigValueCount + 8;
+  // For each of them, the comment lines just before it, each without its
+  // line end and followed by "\n": what tells a copied block of lines from
+  // values that happen to repeat, and where a value was commented out.
+  std::vector<std::string> comments_before;
+  // The comment lines after the last of them, where the file ends first.
+  std::string comments_at_end;
+  // Where the value lines that hold nothing but blanks stand, all of them.
+  std::vector<int> empty_value_lines;
   // Value lines after the last value, which a run never reads.
   int ignored_values = 0;
   int first_ignored_line = 0;
@@ -81,6 +86,9 @@ struct LogFacts {
   LogStats stats;
   // Where the log does not open: a file whose name differs only by case.
   std::string name_in_other_case;
+  // Where it does not open, whether a file of its relative path is beside
+  // the configuration, in CheckFacts::config_folder.
+  bool beside_config = false;
   // The last day among them.
   LogDays days;
 };
@@ -99,6 +107,11 @@ struct BulletinFacts {
   std::uint64_t bytes = 0;
   BulletinOutlook::Room room;
   std::uint64_t blocks_held = 0;
+  // Where it would be made anew or its folder is missing, whether a file of
+  // its relative path is beside the configuration.
+  bool beside_config = false;
+  // Where it would be made anew: a file whose name differs only by case.
+  std::string name_in_other_case;
 };
 
 struct CheckFacts {
@@ -108,9 +121,14 @@ struct CheckFacts {
   // The folder a run would start in, which relative paths are taken from;
   // empty when the system cannot say.
   std::string start_folder;
+  // The folder of the configuration, where it is another one; else empty.
+  std::string config_folder;
   // Today's date, where the system can say, for how old the log's last day
   // is.
   std::optional<CalendarDate> today;
+  // The environment the check runs in, for what a path's "~" and variables
+  // stand for; none known without it.
+  Environment environment;
 };
 
 // Reads the configuration at `config_path` and the log it names as a run
@@ -118,5 +136,11 @@ struct CheckFacts {
 // bulletin path that is switched on.
 CheckFacts gather_facts(FileSystem& files, const std::string& config_path,
                         const DateRange& dates = {});
+
+// Where the configuration is in another folder than `facts.start_folder`,
+// the folder a run starts in: which of the log and the bulletins that a run
+// would not find there are beside the configuration, as a job started in the
+// wrong folder (cron starts in the home folder) meets them.
+void look_beside_the_configuration(FileSystem& files, CheckFacts& facts);
 
 }  // namespace quorveld

@@ -6,268 +6,57 @@
 #include "bulletins/bulletin_list.h"
 #include "bulletins/rip_bulletin.h"
 #include "check/alignment.h"
+#include "check/blank_findings.h"
 #include "check/cause_findings.h"
-#include "check/encoding.h"
+#include "check/colour_findings.h"
+#include "check/edit_findings.h"
 #include "check/feed_findings.h"
+#include "check/file_findings.h"
 #include "check/machine_findings.h"
+#include "check/name_findings.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/log_format.h"
-#include "input/text_file.h"
 #include "run/console_texts.h"
+#include "system/path_rules.h"
 
 namespace quorveld {
 namespace {
 
-// A file is there under the name in other letters' case: how to reach it.
-std::string other_case_fix(const std::string& found, std::string_view give,
-                           const std::string& wanted) {
-  return escaped_bytes(found) +
-         " is here; names differ by case on this system: " + std::string(give) +
-         " that name, or rename the file to " + escaped_bytes(wanted);
+// A relative path that a run started in another folder than the
+// configuration's would not find: what is beside the configuration.
+std::string beside_the_configuration(const CheckFacts& facts, std::string_view what) {
+  return std::string(what) + " is beside the configuration, in " +
+         escaped_bytes(facts.config_folder) +
+         ", but a run takes relative paths from the folder it starts in, " +
+         escaped_bytes(facts.start_folder);
 }
 
-constexpr std::string_view kHowToSave =
-    "plain text, code page 437 or ASCII, with DOS or Unix line ends";
-
-void judge_long_lines(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes) {
-  const auto& values = facts.sources.values;
-  for (int first = 0; first < facts.sources.taken;) {
-    int last = first;
-    while (last + 1 < facts.sources.taken && values[static_cast<std::size_t>(last + 1)].line ==
-                                                 values[static_cast<std::size_t>(first)].line) {
-      ++last;
-    }
-    const ValueSource& start = values[static_cast<std::size_t>(first)];
-    std::string span =
-        "value" + (first == last ? " " + std::to_string(first)
-                                 : "s " + std::to_string(first) + " to " + std::to_string(last));
-    const std::string piece = std::to_string(TextReader::kPieceLimit);
-    if (start.piece > 1) {
-      causes.push_back({found.list().size(), first});
-      found.warn(first, start.line,
-                 "line " + std::to_string(start.line) + " is a comment of " + piece +
-                     " characters or more; a run reads it in pieces of " + piece +
-                     " and takes the pieces after the first as " + span +
-                     ", which shifts every value after them",
-                 "break the comment into lines of fewer than " + piece + " characters",
-                 FindingKind::kLongLine);
-    } else if (last > first) {
-      causes.push_back({found.list().size(), first});
-      found.warn(first, start.line,
-                 "line " + std::to_string(start.line) + " has " + piece +
-                     " characters or more; a run reads it in pieces of " + piece + " that fill " +
-                     span + ", which shifts every value after them",
-                 "shorten the line to fewer than " + piece + " characters", FindingKind::kLongLine);
-    }
-    first = last + 1;
-  }
+std::string start_there(const CheckFacts& facts, const std::string& path) {
+  std::string folder = escaped_bytes(facts.config_folder);
+  return "start the run in " + folder + " (cd " + folder + " first), or write the whole path: " +
+         escaped_bytes(path_in_folder(facts.config_folder, path));
 }
 
-// The file ends before the last value: from where on a value line may be
-// missing, as far as the lines fit one place later too.
-void judge_short_file(FindingList& found, const ConfigFacts& facts,
-                      const std::vector<AlignedLine>& lines) {
-  const ConfigSources& sources = facts.sources;
-  int from = first_line_that_fits_later(lines, sources.taken);
-  int first = from > 0 ? facts.value_lines[static_cast<std::size_t>(from - 1)].line + 1 : 1;
-  const std::string last = std::to_string(kConfigValueCount - 1);
-  Finding finding;
-  finding.kind = FindingKind::kFileEnds;
-  finding.value = sources.taken;
-  finding.line = std::min(first, facts.lines);
-  finding.last_line = facts.lines > finding.line ? facts.lines : 0;
-  finding.problem = "the file ends after " + std::to_string(sources.taken) + " values; " +
-                    (sources.taken + 1 == kConfigValueCount
-                         ? "value " + last + " stays"
-                         : "values " + std::to_string(sources.taken) + " to " + last + " stay") +
-                    " empty or 0";
-  finding.fix = "add the missing value lines (" + std::string(kValueList) + " lists all " +
-                std::to_string(kConfigValueCount) + ")";
-  found.add(std::move(finding));
-}
-
-// Which of the two text lines a file that ends one value short has lost,
-// as its comments tell: a comment before each value, as in the bundled
-// example, leaves two comments together where a line went missing, or a
-// comment at the end with no value after it.
-enum class LostText { kTop, kBottom, kEither };
-
-LostText lost_text(const ConfigFacts& facts) {
-  auto line = [&](int index) { return facts.value_lines[static_cast<std::size_t>(index)].line; };
-  int last = facts.sources.taken - 1;
-  int before = line(last) - line(last - 1) - 1;
-  int usual = line(last - 1) - line(last - 2) - 1;
-  int after = facts.lines - line(last);
-  if (before > usual) {
-    return LostText::kTop;
-  }
-  return after > 0 ? LostText::kBottom : LostText::kEither;
-}
-
-// Whether the file ends one value short with a text in its last place, the
-// top text's, which would fit the bottom text's as well: one of the two text
-// lines is missing, and which one the values cannot tell.
-bool lacks_a_text_line(const ConfigFacts& facts, const std::vector<AlignedLine>& lines) {
-  int taken = facts.sources.taken;
-  return taken == kConfigValueCount - 1 && taken >= 3 &&
-         kConfigPositions[kTopTextValue].kind == ValueKind::kText &&
-         kConfigPositions[kBottomTextValue].kind == ValueKind::kText &&
-         first_line_that_fits_later(lines, taken) == taken - 1;
-}
-
-// What a run makes of a file without one of its text lines: the bottom text
-// stays empty, so the RIP bulletin ends with the command that clears the
-// caller's screen; and where the top text is the lost one, the bottom text
-// stands on top.
-std::string lost_text_effect(const CheckFacts& facts, LostText lost) {
-  const Config& config = facts.config.loaded.config;
-  std::vector<std::string> effects;
-  if (lost != LostText::kBottom && config.top_text != kNone) {
-    effects.push_back("show " + short_quoted_visible(config.top_text) + " above every bulletin");
-  }
-  if (facts.config.loaded.config.rip_path != kNone) {
-    effects.push_back("end the RIP bulletin with " + quoted_escaped(kRipSceneEnd) +
-                      ", which clears the caller's screen as soon as it is drawn");
-  }
-  std::string text = "value " + std::to_string(kBottomTextValue) + " stays empty";
-  for (std::size_t k = 0; k < effects.size(); ++k) {
-    text += (k == 0 ? "; a run would " : ", and ") + effects[k];
-  }
-  return text;
-}
-
-void judge_lost_text(FindingList& found, const CheckFacts& facts) {
-  const ConfigFacts& config = facts.config;
-  int last_line = config.value_lines[static_cast<std::size_t>(kTopTextValue)].line;
-  std::string remaining = short_quoted_visible(config.loaded.config.top_text);
-  std::string ends = "the file ends after " + std::to_string(config.sources.taken) + " values";
-  std::string bottom_empty =
-      "value " + std::to_string(kBottomTextValue) + ", the bottom text, stays empty";
-  const std::string top_meaning(kConfigPositions[kTopTextValue].meaning);
-  const std::string bottom_meaning(kConfigPositions[kBottomTextValue].meaning);
-  LostText lost = lost_text(config);
-  Finding finding;
-  finding.kind = FindingKind::kMissingText;
-  finding.value = kTopTextValue;
-  finding.line = last_line;
-  switch (lost) {
-    case LostText::kTop:
-      finding.problem = "the top text's line seems to be missing just before this line: " + ends +
-                        ", so a run takes " + remaining + " here as the top text, and " +
-                        bottom_empty;
-      finding.fix = "put back value " + std::to_string(kTopTextValue) + ", the " + top_meaning +
-                    " (or NONE), just before line " + std::to_string(last_line);
-      break;
-    case LostText::kBottom:
-      finding.value = kBottomTextValue;
-      finding.line = config.lines;
-      finding.problem =
-          "the bottom text's line seems to be missing at the end of the file: " + ends + ", so " +
-          bottom_empty;
-      finding.fix = "add value " + std::to_string(kBottomTextValue) + ", the " + bottom_meaning +
-                    " (or NONE), as the last line of the file";
-      break;
-    case LostText::kEither:
-      finding.line = config.value_lines[static_cast<std::size_t>(kTopTextValue - 1)].line + 1;
-      finding.last_line = config.lines > finding.line ? config.lines : 0;
-      finding.problem = "one of the two text lines seems to be missing: " + ends +
-                        ", so a run takes " + remaining + " on line " + std::to_string(last_line) +
-                        " as the top text, and " + bottom_empty;
-      finding.fix = "put back the missing one: the top text just before line " +
-                    std::to_string(last_line) + ", or the bottom text as the last line of the file";
-      break;
-  }
-  finding.consequence = lost_text_effect(facts, lost);
-  found.add(std::move(finding));
-}
-
-// `alignment` tells whether a value line missing or too many explains a
-// short or long file.
-void judge_file(FindingList& found, const CheckFacts& check, const std::vector<AlignedLine>& lines,
-                const Alignment& alignment, std::vector<Cause>& causes) {
-  const ConfigFacts& facts = check.config;
-  const ConfigSources& sources = facts.sources;
-  bool explained = !alignment.edits.empty() ||
-                   std::any_of(lines.begin(), lines.end(),
-                               [](const AlignedLine& line) { return line.accounted_for; });
-  bool all_used = alignment.lines_used >= sources.taken + facts.ignored_values;
-  if (facts.bytes.starts_with_byte_order_mark) {
-    bool comment = mark_hides_a_comment(facts);
-    if (comment) {
-      causes.push_back({found.list().size(), 0});
-    }
-    found.warn(0, 1,
-               std::string("the file starts with a UTF-8 byte-order mark, which a run takes as "
-                           "part of the first line") +
-                   (comment ? ", so the comment on line 1 became value 0 and shifts every value "
-                              "after it"
-                            : ""),
-               "save the file without a byte-order mark: " + std::string(kHowToSave),
-               FindingKind::kByteOrderMark);
-  }
-  if (facts.bytes.bytes_after_ctrl_z() > 0 && sources.taken < kConfigValueCount) {
-    found.warn(sources.taken, 0,
-               "a Ctrl-Z at byte " + std::to_string(facts.bytes.ctrl_z_at) +
-                   " ends the file for a run; " + std::to_string(facts.bytes.bytes_after_ctrl_z()) +
-                   " bytes after it are never read",
-               "remove the Ctrl-Z", FindingKind::kCtrlZ);
-  }
-  if (sources.taken < kConfigValueCount && !(explained && alignment.complete())) {
-    if (alignment.edits.empty() && lacks_a_text_line(facts, lines)) {
-      judge_lost_text(found, check);
-    } else {
-      judge_short_file(found, facts, lines);
+// The bulletins that a run would make anew in the folder it starts in,
+// while those of the same paths are beside the configuration.
+std::vector<const BulletinFacts*> made_beside_elsewhere(const CheckFacts& facts) {
+  std::vector<const BulletinFacts*> made;
+  for (const BulletinFacts& bulletin : facts.bulletins) {
+    if (bulletin.beside_config && bulletin.outcome == BulletinOutcome::kCreated) {
+      made.push_back(&bulletin);
     }
   }
-  if (facts.ignored_values > 0 && !(explained && all_used)) {
-    found.warn(kConfigValueCount - 1, facts.first_ignored_line,
-               std::to_string(facts.ignored_values) + " more value line" +
-                   (facts.ignored_values == 1 ? "" : "s") + " from line " +
-                   std::to_string(facts.first_ignored_line) + " on " +
-                   (facts.ignored_values == 1 ? "is" : "are") +
-                   " never read: a run stops after the " + ordinal(kConfigValueCount) + " value",
-               std::string(facts.ignored_values == 1 ? "remove it" : "remove them") +
-                   ", or find the value line too many above (a comment without its \";\")",
-               FindingKind::kIgnoredLines);
-  }
-  judge_long_lines(found, facts, causes);
+  return made;
 }
 
-// The wrong ways of saving the file: one finding, and nothing about the
-// values, which a run reads as nothing like what was meant.
-bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes) {
-  Encoding encoding = encoding_of(facts.bytes.head);
-  if (!encoding.misread()) {
-    return false;
+// "the ANSI bulletin", "the ANSI and RIP bulletins".
+std::string bulletins_named(const std::vector<const BulletinFacts*>& bulletins) {
+  std::vector<std::string> names;
+  for (const BulletinFacts* bulletin : bulletins) {
+    names.push_back(std::string(bulletin->kind->name));
   }
-  std::string problem;
-  std::string consequence;
-  if (encoding.utf16 != Utf16::kNone) {
-    problem = std::string("the file is saved as UTF-16") +
-              (encoding.utf16 == Utf16::kLittleEndian ? " (little-endian" : " (big-endian") +
-              (encoding.by_byte_order_mark ? ", told by its byte-order mark)"
-                                           : ", told by a NUL byte beside every letter)") +
-              ", two bytes for each character; a run reads one byte as one character";
-    consequence = "a run takes " + std::to_string(facts.sources.taken) +
-                  " lines of NUL bytes and letters as the values, none of them as meant";
-  } else {
-    problem =
-        "the lines of the file end with a carriage return alone (CR, as old Mac editors "
-        "write them), which a run drops: it reads the whole file as one line";
-    consequence = "a run takes its pieces of " + std::to_string(TextReader::kPieceLimit) +
-                  " characters as " + std::to_string(facts.sources.taken) +
-                  " values, none of them as meant";
-  }
-  causes.push_back({found.list().size(), 0});
-  Finding finding;
-  finding.kind = FindingKind::kEncoding;
-  finding.line = 1;
-  finding.problem = std::move(problem);
-  finding.consequence = std::move(consequence);
-  finding.fix = "save it as " + std::string(kHowToSave);
-  found.add(std::move(finding));
-  return true;
+  return "the " + joined(names) + (names.size() == 1 ? " bulletin" : " bulletins");
 }
 
 void judge_log(FindingList& found, const CheckFacts& facts) {
@@ -288,7 +77,17 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
     std::string problem =
         "the log " + quoted_escaped(path) + " does not open: " + escaped_bytes(log.opened.reason());
     std::string fix = "give the path of Alexi/Mail's log";
-    if (std::optional<PathMistake> mistake = path_mistake(path)) {
+    std::string consequence;
+    if (log.beside_config) {
+      problem += "; " + beside_the_configuration(facts, "a file of that name");
+      fix = start_there(facts, path);
+      std::vector<const BulletinFacts*> bulletins = made_beside_elsewhere(facts);
+      if (!bulletins.empty()) {
+        consequence = "a run started in " + escaped_bytes(facts.start_folder) +
+                      " would also make " + bulletins_named(bulletins) +
+                      " anew there, not those beside the configuration";
+      }
+    } else if (std::optional<PathMistake> mistake = path_mistake(path, facts.environment)) {
       problem += "; " + mistake->problem;
       fix = mistake->fix;
     } else if (!log.name_in_other_case.empty()) {
@@ -296,6 +95,7 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
     }
     found.fail(kLogPathValue, line, problem, fix, FindingKind::kLog,
                "the log " + short_quoted_visible(path) + " does not open");
+    found.list().back().consequence = consequence;
     return;
   }
   if (!log.read.ok()) {
@@ -398,7 +198,14 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
       std::string problem = "the " + name + " bulletin " + quoted_escaped(bulletin.path) +
                             " would fail to open: " + escaped_bytes(bulletin.reason);
       std::string fix = fix_for(bulletin.trouble);
-      if (std::optional<PathMistake> mistake = path_mistake(bulletin.path)) {
+      if (bulletin.beside_config) {
+        problem += "; " + beside_the_configuration(facts, "a file of that name");
+        fix = start_there(facts, bulletin.path);
+      } else if (std::optional<PathMistake> mistake = switch_mistake(value, bulletin.path)) {
+        problem += "; " + mistake->problem;
+        fix = mistake->fix;
+      } else if (std::optional<PathMistake> mistake =
+                     path_mistake(bulletin.path, facts.environment)) {
         problem += "; " + mistake->problem;
         fix = mistake->fix;
       }
@@ -418,11 +225,39 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
   }
 }
 
+// Bulletins a run would make anew where it starts, while those callers see
+// are beside the configuration: one finding for them all, at the first. Where
+// the log is beside the configuration too, its error says this.
+void judge_bulletins_beside(FindingList& found, const CheckFacts& facts) {
+  std::vector<const BulletinFacts*> made = made_beside_elsewhere(facts);
+  if (made.empty() || facts.log.beside_config) {
+    return;
+  }
+  std::vector<std::string> paths;
+  for (const BulletinFacts* bulletin : made) {
+    paths.push_back(escaped_bytes(path_in_folder(facts.config_folder, bulletin->path)));
+  }
+  std::string folder = escaped_bytes(facts.config_folder);
+  int value = made.front()->kind->path_value;
+  bool one = made.size() == 1;
+  found.warn(value, facts.config.sources.values[static_cast<std::size_t>(value)].line,
+             bulletins_named(made) + (one ? " " + quoted_escaped(made.front()->path) : "") +
+                 " would be made anew in " + escaped_bytes(facts.start_folder) +
+                 ", the folder a run starts in, which it takes relative paths from; " +
+                 (one ? "one of that name is" : "those of the same names are") +
+                 " beside the configuration, in " + folder,
+             "start the run in " + folder + " (cd " + folder + " first), or write " +
+                 (one ? "the whole path: " : "whole paths: ") + joined(paths),
+             FindingKind::kBulletin);
+}
+
 // A bottom text is followed in a RIP bulletin by the command that ends the
 // scene, which clears the caller's screen.
 void judge_rip_bottom_text(FindingList& found, const CheckFacts& facts) {
   const Config& config = facts.config.loaded.config;
+  // An empty bottom text has a finding of its own, which says this too.
   if (!any_on_for(facts, Terminal::kRip) || config.bottom_text == kNone ||
+      without_blanks(config.bottom_text).empty() ||
       facts.config.sources.taken <= kBottomTextValue) {
     return;
   }
@@ -432,111 +267,6 @@ void judge_rip_bottom_text(FindingList& found, const CheckFacts& facts) {
                  "soon as it is drawn, unless the bottom text makes the board pause",
              "write NONE, or make the bottom text a command that pauses the board",
              FindingKind::kRipBottomText);
-}
-
-// The values a run reads that end with a tab, by number.
-std::vector<int> values_ending_with_a_tab(const ConfigFacts& facts) {
-  std::vector<int> values;
-  for (int value = 0; value < facts.sources.taken; ++value) {
-    if (facts.sources.values[static_cast<std::size_t>(value)].as_read.ends_with('\t')) {
-      values.push_back(value);
-    }
-  }
-  return values;
-}
-
-// From this many on, the tabs at the ends of value lines are one finding.
-constexpr std::size_t kManyTabs = 3;
-
-// What a run makes of the values that end with a tab: where it writes the
-// bulletins, what it shows above and below them.
-std::vector<std::string> tab_effects(const CheckFacts& facts, const std::vector<int>& values) {
-  const Config& config = facts.config.loaded.config;
-  std::vector<std::string> effects;
-  bool titles = false;
-  for (int value : values) {
-    const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
-    if (position.text == nullptr) {
-      continue;
-    }
-    const std::string& text = config.*position.text;
-    switch (position.kind) {
-      case ValueKind::kTitle:
-        titles = true;
-        break;
-      case ValueKind::kPath:
-        effects.push_back(value == kLogPathValue ? "read the log from " + short_quoted_visible(text)
-                                                 : "write " + std::string(position.meaning) +
-                                                       " to " + short_quoted_visible(text));
-        break;
-      case ValueKind::kText:
-        effects.push_back("show " + short_quoted_visible(text) +
-                          (value == kTopTextValue ? " above" : " below") + " every bulletin");
-        break;
-      default:
-        break;
-    }
-  }
-  if (titles) {
-    effects.push_back("move the titles off the centre");
-  }
-  return effects;
-}
-
-// Tabs at the ends of many value lines, which an editor shows as nothing:
-// one finding for the file, which takes over the findings the tabs cause
-// (a log or bulletin that does not open, NONE that is no NONE), since the
-// values were judged without them. `values` are those of the lines, from
-// values_ending_with_a_tab().
-void judge_tabs(FindingList& found, const CheckFacts& facts, const std::vector<int>& values) {
-  const ConfigSources& sources = facts.config.sources;
-  auto tabbed = [&values](int value) { return std::ranges::find(values, value) != values.end(); };
-  bool bottom_none = without_blanks(facts.config.loaded.config.bottom_text) == kNone;
-  std::string failure;
-  bool clears_rip = false;
-  std::erase_if(found.list(), [&](const Finding& finding) {
-    bool ours = tabbed(finding.value) &&
-                (finding.kind == FindingKind::kLog || finding.kind == FindingKind::kBulletin ||
-                 (finding.kind == FindingKind::kRipBottomText && bottom_none));
-    if (ours && finding.severity == Severity::kError && failure.empty()) {
-      failure = finding.failure;
-    }
-    clears_rip = clears_rip || (ours && finding.kind == FindingKind::kRipBottomText);
-    return ours;
-  });
-  bool keeps = false;
-  bool none = false;
-  for (int value : values) {
-    const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
-    keeps = keeps || position.text != nullptr;
-    none =
-        none || (position.kind != ValueKind::kTitle && position.text != nullptr &&
-                 without_blanks(sources.values[static_cast<std::size_t>(value)].as_read) == kNone);
-  }
-  Finding finding;
-  finding.kind = FindingKind::kTabs;
-  finding.line = sources.values[static_cast<std::size_t>(values.front())].line;
-  int last = sources.values[static_cast<std::size_t>(values.back())].line;
-  finding.last_line = last > finding.line ? last : 0;
-  finding.problem =
-      std::to_string(values.size()) + " value lines end with a tab, which a run " +
-      (keeps ? "keeps as part of each title, path and text" : "ignores after a number") +
-      (none ? ": \"NONE<09>\" is a path or a text, not NONE" : "");
-  finding.fix = "remove the tab at the end of each of these lines";
-  if (!failure.empty()) {
-    finding.severity = Severity::kError;
-    finding.failure = failure;
-    finding.consequence = "a run would fail: " + failure;
-  } else {
-    std::vector<std::string> effects = tab_effects(facts, values);
-    if (clears_rip) {
-      effects.push_back("end the RIP bulletin with " + quoted_escaped(kRipSceneEnd) +
-                        ", which clears the caller's screen");
-    }
-    effects.resize(std::min<std::size_t>(effects.size(), 3));
-    finding.consequence = effects.empty() ? "" : "a run would " + joined(effects);
-  }
-  found.add(std::move(finding));
 }
 
 }  // namespace
@@ -584,7 +314,8 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
     return found.take();
   }
   std::vector<Cause> causes;
-  if (judge_encoding(found, config, causes)) {
+  if (judge_encoding(found, config, causes) || judge_pairs_on_lines(found, config, causes) ||
+      judge_empty_lines(found, config, causes) || judge_other_comments(found, config, causes)) {
     judge_log_kind(found, facts);
     judge_log(found, facts);
     judge_bulletins(found, facts);
@@ -592,25 +323,46 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
     settle_causes(found, config, nullptr, causes);
     return found.take();
   }
-  std::vector<int> tabbed = values_ending_with_a_tab(config);
-  bool many_tabs = tabbed.size() >= kManyTabs;
-  std::vector<AlignedLine> lines = aligned_lines(config, many_tabs);
-  Alignment alignment = align_values(lines);
+  BlankEdges edges = blank_edges(config);
+  std::vector<AlignedLine> lines = aligned_lines(config, edges);
+  Alignment alignment = align_values(lines, config.comments_at_end);
   judge_file(found, facts, lines, alignment, causes);
-  explain_values(found, config, alignment, lines, causes);
-  judge_values(found, config, alignment, lines);
+  std::vector<int> told = explain_values(found, config, alignment, lines, causes);
+  // Colours written as words, or codes of the wrong kind, where many are:
+  // one finding for them all, if the file is not shifted.
+  using Many = void (*)(FindingList&, const ConfigFacts&, const std::vector<int>&);
+  const std::pair<std::vector<int>, Many> habits[] = {
+      {colours_written_as_words(config), judge_colours_written_as_words},
+      {alignment.edits.empty() ? codes_of_the_wrong_kind(config) : std::vector<int>(),
+       judge_codes_of_the_wrong_kind},
+      {colours_with_text_after(config), judge_colours_with_text_after},
+  };
+  for (const auto& [values, judge] : habits) {
+    if (values.size() >= 3) {
+      judge(found, config, values);
+      for (int value : values) {
+        told.push_back(config.sources.values[static_cast<std::size_t>(value)].line);
+      }
+    }
+  }
+  judge_values(found, config, alignment, lines, facts.environment, told);
   judge_log_kind(found, facts);
   judge_log(found, facts);
   judge_period(found, facts);
   judge_feed(found, facts);
   judge_bulletins(found, facts);
   judge_machine_bulletins(found, facts);
+  judge_bulletins_beside(found, facts);
+  judge_bulletin_names(found, facts);
   judge_rip_bottom_text(found, facts);
   settle_causes(found, config, &alignment, causes);
   drop_path_findings_of_failures(found);
-  if (many_tabs) {
-    judge_tabs(found, facts, tabbed);
-  }
+  judge_blank_edges(found, facts, edges);
+  // A line that a cause tells of whole has no findings of its own.
+  std::erase_if(found.list(), [&told](const Finding& finding) {
+    return (finding.kind == FindingKind::kValue || finding.kind == FindingKind::kPath) &&
+           std::ranges::find(told, finding.line) != told.end();
+  });
   return found.take();
 }
 

@@ -18,12 +18,15 @@ enum class Severity { kWarning, kError };
 enum class FindingKind {
   kConfigFile,     // the configuration does not open or cannot be read
   kEncoding,       // saved as UTF-16, or with CR alone at the line ends
-  kByteOrderMark,  // a UTF-8 byte-order mark
   kMissingLine,    // a value line seems to be missing
   kExtraLine,      // a value line too many: empty, repeated, a comment without its ";"
   kSwappedLines,   // two neighbouring value lines in each other's places
+  kRepeatedLines,  // a block of lines written twice
+  kReversedPairs,  // colour pairs each written code first
+  kPairsOnLines,   // colour pairs each written on one line
+  kColourWords,    // many colour values written as words
   kMissingText,    // one of the two text lines, the last values, seems to be missing
-  kTabs,           // tabs at the ends of many value lines
+  kBlanks,         // a tab after, or blanks before, many value lines
   kLongLine,       // a line of TextReader::kPieceLimit characters or more, read in pieces
   kFileEnds,       // fewer than kConfigValueCount values
   kCtrlZ,          // a Ctrl-Z before the end of the configuration

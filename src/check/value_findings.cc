@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "base/visible_text.h"
+#include "bulletins/bulletin_list.h"
 #include "bulletins/rip_bulletin.h"
+#include "check/alignment.h"
+#include "check/colour_findings.h"
 #include "check/reading_findings.h"
 #include "check/words.h"
 #include "input/config_positions.h"
-#include "input/decimal.h"
 #include "system/file_system.h"
 #include "system/path_rules.h"
 
@@ -17,20 +20,17 @@ namespace quorveld {
 namespace {
 
 // The first control byte inside the blanks at the ends, or npos: a tab at
-// either end is named as a blank.
-std::size_t find_control(std::string_view text) {
+// either end is named as a blank. With `besides`, a byte another finding
+// names is passed over.
+std::size_t find_control(std::string_view text, char besides = '\0') {
   BlankEnds ends = blank_ends(text);
   for (std::size_t at = ends.before.size(); at < text.size() - ends.after.size(); ++at) {
-    if (is_control_byte(static_cast<unsigned char>(text[at]))) {
+    if (is_control_byte(static_cast<unsigned char>(text[at])) &&
+        (text[at] != besides || besides == '\0')) {
       return at;
     }
   }
   return std::string_view::npos;
-}
-
-// "it" for a single tab, "them" for the rest.
-std::string them(std::string_view text) {
-  return one_tab_around(text) ? "it" : "them";
 }
 
 // Whether the cut after Config::kTitleLimit falls inside a UTF-8 sequence.
@@ -49,20 +49,64 @@ enum class NoneLook {
   kFar,        // nothing like it, or NONE itself
   kOtherCase,  // "none", "None"
   kBlanks,     // NONE with blanks at its ends
+  kOtherWord,  // a word that switches a setting off elsewhere: "OFF", "FALSE"
+  kDevice,     // the name of a DOS device: "NUL", "CON", "PRN"
+  kOnWord,     // a word that switches a setting on elsewhere: "YES", "ON"
+  kMisspelt,   // NONE with a blank inside or a zero for its O: "NO NE", "N0NE"
 };
+
+// DOS takes these names as its devices in every folder, with any extension.
+bool is_dos_device(std::string_view upper) {
+  std::string_view name = upper.substr(0, upper.find_first_of(".:"));
+  constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  bool numbered = name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
+                  name[3] >= '1' && name[3] <= '9';
+  return numbered || std::ranges::find(kDevices, name) != std::end(kDevices);
+}
 
 NoneLook none_look(std::string_view text) {
   std::string_view bare = without_blanks(text);
-  if (bare.size() != 4 || text == kNone) {
+  std::string upper = upper_case(bare);
+  constexpr std::string_view kOffWords[] = {"OFF", "NO", "FALSE", "DISABLED", "NULL", "-"};
+  constexpr std::string_view kOnWords[] = {"ON", "YES", "TRUE", "ENABLED", "1"};
+  if (text == kNone) {
     return NoneLook::kFar;
   }
   if (bare == kNone) {
     return NoneLook::kBlanks;
   }
-  bool other_case = std::equal(bare.begin(), bare.end(), "NONE", [](char a, char b) {
-    return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-  });
-  return other_case ? NoneLook::kOtherCase : NoneLook::kFar;
+  if (upper == kNone) {
+    return NoneLook::kOtherCase;
+  }
+  // Blanks inside, a zero for the O, a full stop after it.
+  std::string letters;
+  for (char c : upper) {
+    letters += is_blank(c) ? "" : std::string(1, c == '0' ? 'O' : c);
+  }
+  while (!letters.empty() &&
+         std::string_view(".,:;!").find(letters.back()) != std::string_view::npos) {
+    letters.pop_back();
+  }
+  if (letters == kNone) {
+    return NoneLook::kMisspelt;
+  }
+  if (is_dos_device(upper)) {
+    return NoneLook::kDevice;
+  }
+  if (std::ranges::find(kOnWords, upper) != std::end(kOnWords)) {
+    return NoneLook::kOnWord;
+  }
+  return std::ranges::find(kOffWords, upper) != std::end(kOffWords) ? NoneLook::kOtherWord
+                                                                    : NoneLook::kFar;
+}
+
+// The line is written as an INI file's setting, "TITLE=...", and a run
+// takes all of it; `what` says what a run does with it.
+void judge_setting(FindingList& found, int value, int line, std::string_view text,
+                   std::string_view what) {
+  if (std::optional<PathMistake> mistake = setting_mistake(text, what)) {
+    found.warn(value, line, mistake->problem, mistake->fix);
+  }
 }
 
 struct Place {
@@ -70,7 +114,191 @@ struct Place {
   int line;
 };
 
+// The first HTML tag in a text, "<b>" or "</font>", or nothing.
+std::optional<std::string_view> html_tag(std::string_view text) {
+  for (std::size_t open = text.find('<'); open != std::string_view::npos;
+       open = text.find('<', open + 1)) {
+    std::size_t close = text.find('>', open);
+    std::string_view inside =
+        close == std::string_view::npos ? "" : text.substr(open + 1, close - open - 1);
+    inside = inside.starts_with('/') ? inside.substr(1) : inside;
+    bool name = !inside.empty() && inside.size() <= 10 && std::ranges::all_of(inside, [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    });
+    if (name) {
+      return text.substr(open, close - open + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// A title or text written as a path would be: with a comment after it, or in
+// quotes, which the bulletins show as they stand.
+void judge_written_as_a_path(FindingList& found, Place at, std::string_view text,
+                             std::string_view shows) {
+  bool title = kConfigPositions[static_cast<std::size_t>(at.value)].kind == ValueKind::kTitle;
+  std::string what = title ? "the title" : "the text";
+  if (std::vector<std::string> variables = variables_in(text); !variables.empty()) {
+    bool one = variables.size() == 1;
+    found.warn(at.value, at.line,
+               what + " holds " + joined(variables) +
+                   ", which a batch file or a shell would fill " + "in; " + std::string(shows) +
+                   (one ? " it as it stands" : " them as they stand"),
+               "write the words themselves in " + std::string(one ? "its" : "their") + " place");
+  }
+  if (std::size_t comment = comment_after(text); comment != std::string_view::npos) {
+    found.warn(at.value, at.line,
+               what + " ends with a comment (" +
+                   quoted_escaped(without_blanks(text.substr(comment))) + "), which " +
+                   std::string(shows) + " as part of it",
+               "remove the comment, or put it on a line of its own that starts with \";\"");
+  } else if (in_quotes(text)) {
+    found.warn(at.value, at.line, what + " is in quotes, which " + std::string(shows),
+               "remove the quotes");
+  } else if (std::size_t newline = text.find("\\n"); newline != std::string_view::npos) {
+    found.warn(at.value, at.line,
+               what + " holds \"\\n\", which starts no new line here: " + std::string(shows) +
+                   " the two characters",
+               "remove the \"\\n\": " + what + " is one line");
+  } else if (std::optional<std::string_view> tag = html_tag(text)) {
+    found.warn(at.value, at.line,
+               what + " holds the HTML tag " + quoted_escaped(*tag) + ", which " +
+                   std::string(shows) + " as it stands",
+               "remove the tags; the colour values give " + what + " its colours");
+  } else if (without_blanks(text).ends_with('\\') && without_blanks(text).size() > 1) {
+    found.warn(at.value, at.line,
+               what + " ends with \"\\\", which carries nothing over to the next line here; " +
+                   std::string(shows) + " it",
+               "remove the \"\\\" at the end");
+  } else if (std::string_view bare = without_blanks(text);
+             bare.size() > 1 && std::ranges::count(bare, '"') == 1 &&
+             (bare.front() == '"' || bare.back() == '"')) {
+    found.warn(at.value, at.line,
+               what + (bare.front() == '"' ? " starts" : " ends") +
+                   " with a quote that no other quote pairs, which " + std::string(shows),
+               "remove the quote");
+  }
+}
+
+// The length of the terminal command that starts with the ESC at `at`: a
+// control sequence (ESC, "[", parameters, then a final byte from "@" to
+// "~"), or ESC and the byte after it.
+std::size_t command_length(std::string_view text, std::size_t at) {
+  std::size_t end = at + 1;
+  if (end < text.size() && text[end] == '[') {
+    ++end;
+    while (end < text.size() && text[end] >= 0x20 && text[end] <= 0x3F) {
+      ++end;
+    }
+    return (end < text.size() && text[end] >= 0x40 && text[end] <= 0x7E ? end + 1 : end) - at;
+  }
+  return std::min(text.size(), end + 1) - at;
+}
+
+constexpr char kEscape = '\x1B';
+
+// The fix of what a title holds to colour itself: remove it (`one`) or
+// them, since the title's own colour pair colours it.
+std::string remove_from_title(int value, bool one) {
+  int pair = kFirstColourValue + 2 * (value == kTitle1Value ? kTitle1Text : kTitle2Text);
+  return std::string(one ? "remove it" : "remove them") + " (values " + std::to_string(pair) +
+         " and " + std::to_string(pair + 1) + " give " +
+         std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) + " its colours)";
+}
+
+// The colour codes of other board programs in a title: "|12" (pipe codes)
+// and "@X1F" (PCBoard's), which these bulletins show as they stand.
+void judge_other_boards_codes(FindingList& found, int value, int line, std::string_view text) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  auto hex = [&digit](char c) {
+    return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  };
+  std::vector<std::string> codes;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    std::string_view rest = text.substr(at);
+    std::size_t length = rest.size() >= 3 && rest[0] == '|' && digit(rest[1]) && digit(rest[2]) ? 3
+                         : rest.size() >= 4 && (rest.starts_with("@X") || rest.starts_with("@x")) &&
+                                 hex(rest[2]) && hex(rest[3])
+                             ? 4
+                             : 0;
+    if (length > 0) {
+      codes.push_back(quoted_escaped(rest.substr(0, length)));
+      at += length - 1;
+    }
+  }
+  if (codes.empty()) {
+    return;
+  }
+  bool one = codes.size() == 1;
+  found.warn(value, line,
+             "the title holds " + joined(codes) + ", " + (one ? "a colour code" : "colour codes") +
+                 " of other board programs, which the bulletins show as " +
+                 (one ? "it stands" : "they stand"),
+             remove_from_title(value, one));
+}
+
+// Terminal commands written as an editor shows them, "^[[1;31m" with "^["
+// for the escape byte: the bulletins show the characters.
+void judge_caret_commands(FindingList& found, int value, int line, std::string_view text) {
+  std::vector<std::string> commands;
+  for (std::size_t at = text.find("^["); at != std::string_view::npos;
+       at = text.find("^[", at + 1)) {
+    commands.push_back(quoted_escaped(text.substr(at, 1 + command_length(text, at + 1))));
+  }
+  if (commands.empty()) {
+    return;
+  }
+  bool one = commands.size() == 1;
+  found.warn(value, line,
+             "the title holds " + joined(commands) + ", " +
+                 (one ? "a terminal command" : "terminal commands") +
+                 " written as an editor shows them, with \"^[\" for the escape byte: the "
+                 "bulletins show the characters",
+             remove_from_title(value, one));
+}
+
+// Terminal commands in a title: every bulletin sends them as they stand,
+// and the centring counts them as characters that show.
+void judge_terminal_commands(FindingList& found, int value, int line, std::string_view text) {
+  std::vector<std::string> commands;
+  std::size_t bytes = 0;
+  for (std::size_t at = text.find(kEscape); at < text.size(); at = text.find(kEscape, at)) {
+    std::size_t length = command_length(text, at);
+    commands.push_back(quoted_escaped(text.substr(at, length)) + " at column " +
+                       std::to_string(at + 1));
+    bytes += length;
+    at += length;
+  }
+  if (commands.empty()) {
+    judge_caret_commands(found, value, line, text);
+    return;
+  }
+  bool one = commands.size() == 1;
+  std::string columns = std::to_string(bytes) + (bytes == 1 ? " column" : " columns");
+  found.warn(value, line,
+             "the title holds " +
+                 (one ? std::string("the terminal command ")
+                      : std::to_string(commands.size()) + " terminal commands, ") +
+                 joined(commands) + ", which every bulletin sends to callers as " +
+                 (one ? "it stands" : "they stand") + ": the centring counts " +
+                 (one ? "its " : "their ") + std::to_string(bytes) +
+                 " characters, which show none, so the box's right edge on that row moves " +
+                 columns + " to the left",
+             remove_from_title(value, one));
+}
+
 void judge_title(FindingList& found, Place at, std::string_view text) {
+  const std::string_view meaning = kConfigPositions[static_cast<std::size_t>(at.value)].meaning;
+  if (upper_case(without_blanks(text)) == kNone) {
+    found.warn(at.value, at.line,
+               quoted_escaped(text) + " switches no title off: the bulletins show it as " +
+                   std::string(meaning),
+               "for an empty title line, leave line " + std::to_string(at.line) + " empty");
+    return;
+  }
+  judge_setting(found, at.value, at.line, text,
+                "the bulletins show the whole line as " + std::string(meaning));
+  judge_written_as_a_path(found, at, text, "the bulletins show");
   if (std::string blanks = blanks_around(text); !blanks.empty()) {
     found.warn(at.value, at.line,
                "the title has " + blanks + ", which " + (one_tab_around(text) ? "moves" : "move") +
@@ -90,7 +318,9 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
             (cuts_a_character(text) ? " (inside a UTF-8 character)" : "") + ", dropping " + shown,
         "shorten it to " + std::to_string(Config::kTitleLimit) + " characters");
   }
-  std::size_t control = find_control(text);
+  judge_terminal_commands(found, at.value, at.line, text);
+  judge_other_boards_codes(found, at.value, at.line, text);
+  std::size_t control = find_control(text, kEscape);
   if (control != std::string_view::npos) {
     found.warn(at.value, at.line,
                "the title holds the control byte " + escaped_bytes(text.substr(control, 1)) +
@@ -119,9 +349,64 @@ std::string what_a_run_does(Place at, std::string_view path) {
          " to a file named " + quoted_escaped(path);
 }
 
-void judge_path(FindingList& found, Place at, std::string_view path) {
+}  // namespace
+
+std::string usual_ending(const BulletinKind& bulletin) {
+  return "." + std::string(bulletin.name.substr(0, 3));
+}
+
+std::optional<PathMistake> switch_mistake(int value, std::string_view path) {
+  if (value == kLogPathValue) {
+    return std::nullopt;
+  }
+  const std::string meaning(kConfigPositions[static_cast<std::size_t>(value)].meaning);
+  std::string writes =
+      ": a run does not switch " + meaning + " off but writes it to " + quoted_escaped(path);
+  std::string_view bare = without_blanks(path);
+  if (bare.starts_with('#') || bare.starts_with("//")) {
+    return PathMistake{
+        "the line starts with " + quoted_escaped(bare.substr(0, bare[0] == '#' ? 1 : 2)) +
+            ", which starts a comment in other files but not here" + writes,
+        "to switch " + meaning + " off, write NONE; a comment here starts with \";\""};
+  }
+  switch (none_look(path)) {
+    case NoneLook::kDevice:
+      return PathMistake{quoted_escaped(path) + " is a DOS device's name, not NONE" + writes,
+                         "write NONE to switch it off"};
+    case NoneLook::kOtherWord:
+    case NoneLook::kMisspelt:
+      return PathMistake{quoted_escaped(path) + " is not NONE" + writes,
+                         "write NONE to switch it off"};
+    case NoneLook::kOnWord: {
+      auto bulletin = std::ranges::find(kBulletins, value, &BulletinKind::path_value);
+      std::string usual = "MAILSTAT" + usual_ending(*bulletin);
+      return PathMistake{
+          quoted_escaped(path) +
+              " is no path: a bulletin is on where its path is given, so a run "
+              "writes " +
+              meaning + " to a file named " + quoted_escaped(path),
+          "write the path of " + meaning + ", such as " + usual + ", or NONE to switch it off"};
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+namespace {
+
+void judge_path(FindingList& found, Place at, std::string_view path,
+                const Environment& environment) {
   NoneLook look = none_look(path);
-  if (look == NoneLook::kOtherCase) {
+  if (!path.empty() && without_blanks(path).empty()) {
+    found.warn(at.value, at.line,
+               "the path is " + blanks_around(path).substr(0, blanks_around(path).find(" before")) +
+                   " alone: " + what_a_run_does(at, path),
+               "give a path, or NONE to switch it off", FindingKind::kPath);
+    return;
+  }
+  if (std::optional<PathMistake> mistake = switch_mistake(at.value, path)) {
+    found.warn(at.value, at.line, mistake->problem, mistake->fix, FindingKind::kPath);
+  } else if (look == NoneLook::kOtherCase) {
     found.warn(at.value, at.line,
                quoted_escaped(path) + " is not NONE: a run takes it as the name of a file",
                "write NONE in upper case to switch it off");
@@ -130,7 +415,7 @@ void judge_path(FindingList& found, Place at, std::string_view path) {
                quoted_escaped(path) + " has " + blanks_around(path) +
                    ", so it is a path, not NONE: a run takes it as the name of a file",
                "remove " + them(path));
-  } else if (std::optional<PathMistake> mistake = path_mistake(path)) {
+  } else if (std::optional<PathMistake> mistake = path_mistake(path, environment)) {
     found.warn(
         at.value, at.line,
         mistake->problem + (mistake->names_another_file ? ": " + what_a_run_does(at, path) : ""),
@@ -138,12 +423,31 @@ void judge_path(FindingList& found, Place at, std::string_view path) {
   }
 }
 
-void judge_text(FindingList& found, Place at, std::string_view text) {
+// An empty text is a line of its own in every bulletin; the RIP bulletin
+// ends with the command that clears the caller's screen after a bottom text.
+void judge_empty_text(FindingList& found, Place at, std::string_view text, const Config* config) {
+  bool top = at.value == kTopTextValue;
+  bool clears = !top && config != nullptr && config->rip_path != kNone;
+  found.warn(at.value, at.line,
+             std::string(top ? "the top text" : "the bottom text") +
+                 (text.empty() ? " is empty" : " holds blanks alone") + ", so every bulletin " +
+                 (top ? "starts" : "ends") + " with an empty line" +
+                 (clears ? ", and the RIP bulletin after it with " + quoted_escaped(kRipSceneEnd) +
+                               ", which clears the caller's screen"
+                         : ""),
+             "write NONE for no line " + std::string(top ? "above" : "below") + " the screen");
+}
+
+void judge_text(FindingList& found, Place at, std::string_view text, const Config* config) {
   NoneLook look = none_look(text);
-  if (look == NoneLook::kOtherCase) {
+  if (without_blanks(text).empty()) {
+    return judge_empty_text(found, at, text, config);
+  }
+  if (look != NoneLook::kFar && look != NoneLook::kBlanks) {
     found.warn(at.value, at.line,
                quoted_escaped(text) + " is not NONE: every bulletin shows it as a line of text",
-               "write NONE in upper case to switch it off");
+               look == NoneLook::kOtherCase ? "write NONE in upper case to switch it off"
+                                            : "write NONE to switch it off");
   } else if (look == NoneLook::kBlanks) {
     found.warn(at.value, at.line,
                quoted_escaped(text) + " has " + blanks_around(text) +
@@ -154,6 +458,10 @@ void judge_text(FindingList& found, Place at, std::string_view text) {
     found.warn(at.value, at.line,
                "the text has " + blanks + ", which every bulletin sends to callers as it stands",
                "remove " + them(text) + ", unless you mean to send " + them(text));
+  } else {
+    judge_setting(found, at.value, at.line, text,
+                  "every bulletin shows the whole line as a line of text");
+    judge_written_as_a_path(found, at, text, "every bulletin shows");
   }
   std::size_t control = find_control(text);
   if (control != std::string_view::npos) {
@@ -165,170 +473,10 @@ void judge_text(FindingList& found, Place at, std::string_view text) {
   }
 }
 
-// How the decimal conversion took the text, if not as the plain number it
-// looks like. Returns false when the text holds no number at all.
-bool judge_number(FindingList& found, Place at, std::string_view as_read, std::int16_t stored) {
-  std::string_view text = without_blanks(as_read);
-  std::size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-  std::size_t end = std::min(text.find_first_not_of("0123456789", digits), text.size());
-  if (end == digits) {
-    found.warn(at.value, at.line, quoted_escaped(as_read) + " is not a number, so a run reads 0",
-               "write a number");
-    return false;
-  }
-  if (std::string blanks = blanks_around(as_read); !blanks.empty()) {
-    found.warn(at.value, at.line, "the number has " + blanks, "remove " + them(as_read));
-  }
-  if (end < text.size()) {
-    found.warn(
-        at.value, at.line,
-        "the number has text after it, which a run ignores: it reads " + std::to_string(stored),
-        "write only the number");
-  } else if (parse_decimal_64(text) != stored) {
-    found.warn(at.value, at.line,
-               "the number does not fit 16 bits, so a run keeps its low 16 bits, " +
-                   std::to_string(stored),
-               "write a number from 0 to 255");
-  }
-  return true;
-}
-
-// What an attribute other than 0 or 1 at colour value `index` does to the
-// RIP bulletin, as its colours show: the walk that translates the pairs
-// takes it for no attribute, which leaves the code after it untranslated
-// and, where that code is a 0 or a 1, puts the pairs after it out of step.
-// Nothing where the RIP bulletin comes out as with a 0 or a 1 there.
-std::string rip_effect_of_attribute(const ColourTable& colours, std::size_t index) {
-  ColourTable normal = colours;
-  ColourTable bright = colours;
-  normal.values[index] = 0;
-  bright.values[index] = 1;
-  const auto as_read = rip_palette(colours);
-  const auto as_normal = rip_palette(normal);
-  const auto as_bright = rip_palette(bright);
-  int own_pair = static_cast<int>(index / 2);
-  bool own = false;
-  bool others = false;
-  for (int pair = 0; pair < ColourTable::kValues / 2; ++pair) {
-    std::size_t code = static_cast<std::size_t>(2 * pair + 1);
-    bool differs = as_read[code] != as_normal[code] && as_read[code] != as_bright[code];
-    if (rip_draws_pair(pair) && differs) {
-      (pair == own_pair ? own : others) = true;
-    }
-  }
-  if (others) {
-    return "; the RIP bulletin then takes the colour values after it out of step";
-  }
-  if (own) {
-    return "; the RIP bulletin then leaves the colour code after it, " +
-           std::to_string(colours.values[index + 1]) + ", untranslated, outside its 16 colours";
-  }
-  return "";
-}
-
-void judge_attribute(FindingList& found, Place at, std::int16_t attribute, const Config* config) {
-  if (attribute == 0 || attribute == 1) {
-    return;
-  }
-  std::string rip;
-  if (config != nullptr && config->rip_path != kNone) {
-    rip = rip_effect_of_attribute(config->colours,
-                                  static_cast<std::size_t>(at.value - kFirstColourValue));
-  }
-  found.warn(
-      at.value, at.line,
-      "the attribute " + std::to_string(attribute) + " is neither 0 (normal) nor 1 (bright)" + rip,
-      "write 0 or 1");
-}
-
-void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
-                const Config* config) {
-  bool foreground = kind == ValueKind::kForegroundCode;
-  std::string wanted = foreground ? "30 to 37" : "40 to 47";
-  std::string shown = std::to_string(code);
-  int pair = (at.value - kFirstColourValue) / 2;
-  bool in_rip = config != nullptr && config->rip_path != kNone && rip_draws_pair(pair);
-  std::string rip_digits = in_rip ? "; the RIP bulletin writes it as " + rip_hex(code) +
-                                        ", more than its two hex digits hold"
-                                  : "";
-  constexpr std::int16_t kLargestTwoDigits = 0xFF;
-  if (code < 0 || code > kLargestTwoDigits) {
-    found.warn(at.value, at.line,
-               "the colour value " + shown + (code < 0 ? " is below 0" : " is over 255") +
-                   ", no colour code" + rip_digits,
-               "use " + wanted + " here");
-  } else if (foreground ? is_background_code(code) : is_foreground_code(code)) {
-    int same_colour = foreground ? code - 10 : code + 10;
-    found.warn(at.value, at.line,
-               shown + " is a " + (foreground ? "background" : "foreground") + " code where a " +
-                   (foreground ? "foreground" : "background") + " is expected",
-               "use " + wanted + " here (" + std::to_string(same_colour) + " for the same colour)");
-  } else if (!(foreground ? is_foreground_code(code) : is_background_code(code))) {
-    found.warn(at.value, at.line, shown + " is no colour code", "use " + wanted + " here");
-  }
-}
-
-// Whether the path begins with a drive ("C:", "C:\", "C:/") or a share
-// ("\\server"), as only Windows writes paths.
-bool is_windows_path(std::string_view path) {
-  bool letter =
-      !path.empty() && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  bool drive = letter && path.size() >= 2 && path[1] == ':' &&
-               (path.size() == 2 || path[2] == '\\' || path[2] == '/');
-  return drive || path.starts_with("\\\\");
-}
-
-// Where a comment stands after the path: a ";" after a blank, with the path
-// before it; npos when there is none.
-std::size_t comment_after(std::string_view path) {
-  for (std::size_t at = path.find(';'); at != std::string_view::npos; at = path.find(';', at + 1)) {
-    if (at > 0 && is_blank(path[at - 1]) && !without_blanks(path.substr(0, at)).empty()) {
-      return at;
-    }
-  }
-  return std::string_view::npos;
-}
-
 }  // namespace
 
-std::optional<PathMistake> path_mistake(std::string_view path) {
-  std::string_view bare = without_blanks(path);
-  if (std::size_t comment = comment_after(path); comment != std::string_view::npos) {
-    return PathMistake{
-        "the path ends with a comment (" + quoted_escaped(without_blanks(path.substr(comment))) +
-            "), which a run takes as part of the name",
-        "remove the comment, or put it on a line of its own that starts with \";\"", true};
-  }
-  bool quoted = bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'') &&
-                bare.back() == bare.front();
-  if (quoted) {
-    return PathMistake{"the path is in quotes, which a run takes as part of the name",
-                       "remove the quotes", true};
-  }
-  if (!backslash_separates_folders() && is_windows_path(bare)) {
-    std::string what = bare.starts_with("\\\\")
-                           ? std::string("a network share (\\\\)")
-                           : "a drive (" + escaped_bytes(bare.substr(0, 2)) + ")";
-    return PathMistake{
-        "the path is a Windows path, with " + what + " that this system does not have",
-        "this is a Windows path; give this system's path of that file", true};
-  }
-  if (!backslash_separates_folders() && path.find('\\') != std::string_view::npos) {
-    return PathMistake{
-        "the path holds \"\\\", which this system takes as part of a file name, "
-        "not as a separator of folders: a run would take " +
-            quoted_escaped(path) + " as the name of one file",
-        "write the path with \"/\" between its folders", false};
-  }
-  if (std::string blanks = spaces_around_path(path, kFileNamesKeepTrailingSpaces);
-      !blanks.empty()) {
-    return PathMistake{blanks, "remove " + them(path), false};
-  }
-  return std::nullopt;
-}
-
 void judge_value(FindingList& found, int value, int line, std::string_view text,
-                 const Config* config) {
+                 const Config* config, const Environment& environment) {
   const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
   Place at{value, line};
   if (position.text != nullptr) {
@@ -337,20 +485,12 @@ void judge_value(FindingList& found, int value, int line, std::string_view text,
       case ValueKind::kTitle:
         return judge_title(found, at, text);
       case ValueKind::kPath:
-        return judge_path(found, at, text);
+        return judge_path(found, at, text, environment);
       default:
-        return judge_text(found, at, text);
+        return judge_text(found, at, text, config);
     }
   }
-  std::int16_t stored = parse_decimal_16(text);
-  if (!judge_number(found, at, text, stored)) {
-    return;
-  }
-  if (position.kind == ValueKind::kAttribute) {
-    judge_attribute(found, at, stored, config);
-  } else {
-    judge_code(found, at, position.kind, stored, config);
-  }
+  judge_colour_value(found, value, line, text, config);
 }
 
 }  // namespace quorveld

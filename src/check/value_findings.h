@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "bulletins/bulletin_list.h"
 #include "check/findings.h"
+#include "check/path_mistakes.h"
 #include "input/config.h"
 
 namespace quorveld {
@@ -14,20 +16,17 @@ namespace quorveld {
 // Judges `text`, which line `line` of the file holds, as value `value`. With
 // `config`, the configuration a run reads, where the text is the very value
 // a run takes there, a finding can say what the bulletins make of it.
+// `environment` tells what a path's "~" and variables stand for.
 void judge_value(FindingList& found, int value, int line, std::string_view text,
-                 const Config* config);
+                 const Config* config, const Environment& environment);
 
-// A path written so that it names another file than meant: a comment after
-// it, quotes around it, a Windows path where "\" separates no folders,
-// blanks at its ends.
-struct PathMistake {
-  std::string problem;  // "the path ends with a comment (...), which ..."
-  std::string fix;
-  // Whether a run takes the whole value as one file's name, which is then
-  // worth showing.
-  bool names_another_file = false;
-};
+// The ending boards give a bulletin's file: the first three letters of its
+// name, ".ANS", ".ASC", ".RIP".
+std::string usual_ending(const BulletinKind& bulletin);
 
-std::optional<PathMistake> path_mistake(std::string_view path);
+// A bulletin's path written as a switch: a word such as OFF or YES, or a DOS
+// device's name, which a run takes as the name of a file; nothing for the
+// log's path or a path.
+std::optional<PathMistake> switch_mistake(int value, std::string_view path);
 
 }  // namespace quorveld

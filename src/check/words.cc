@@ -80,6 +80,10 @@ bool one_tab_around(std::string_view text) {
   return blanks_around(text).starts_with("a tab");
 }
 
+std::string them(std::string_view text) {
+  return one_tab_around(text) ? "it" : "them";
+}
+
 std::string quoted_escaped(std::string_view text) {
   return "\"" + escaped_bytes(text) + "\"";
 }
@@ -94,6 +98,26 @@ std::string short_quoted_visible(std::string_view text) {
 
 std::string_view attribute_word(std::int16_t attribute) {
   return attribute == 0 ? "normal" : attribute == 1 ? "bright" : "";
+}
+
+std::optional<int> number_of_word(std::string_view word, ValueKind kind) {
+  std::string upper = upper_case(without_blanks(word));
+  if (kind == ValueKind::kAttribute) {
+    constexpr std::string_view kNormal[] = {"NORMAL", "DIM", "LOW", "DARK"};
+    constexpr std::string_view kBright[] = {"BRIGHT", "BOLD", "HIGH", "HI", "LIGHT"};
+    return std::ranges::find(kNormal, upper) != std::end(kNormal)   ? std::optional<int>(0)
+           : std::ranges::find(kBright, upper) != std::end(kBright) ? std::optional<int>(1)
+                                                                    : std::nullopt;
+  }
+  int first = kind == ValueKind::kForegroundCode   ? kFirstForegroundCode
+              : kind == ValueKind::kBackgroundCode ? kFirstBackgroundCode
+                                                   : -1;
+  for (std::size_t k = 0; first >= 0 && k < kColourNames.size(); ++k) {
+    if (upper == upper_case(kColourNames[k])) {
+      return first + static_cast<int>(k);
+    }
+  }
+  return std::nullopt;
 }
 
 std::string colour_words(std::int16_t attribute, std::int16_t code) {
@@ -113,6 +137,18 @@ std::string joined(const std::vector<std::string>& parts) {
     text += (k == 0 ? "" : k + 1 == parts.size() ? " and " : ", ") + parts[k];
   }
   return text;
+}
+
+std::string other_case_fix(const std::string& found, std::string_view give,
+                           const std::string& wanted) {
+  return escaped_bytes(found) +
+         " is here; names differ by case on this system: " + std::string(give) +
+         " that name, or rename the file to " + escaped_bytes(wanted);
+}
+
+std::string values_span(int first, int last) {
+  return first == last ? "value " + std::to_string(first)
+                       : "values " + std::to_string(first) + " to " + std::to_string(last);
 }
 
 std::string ordinal(int number) {

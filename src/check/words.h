@@ -2,11 +2,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "input/config.h"
+#include "input/config_positions.h"
 
 namespace quorveld {
 
@@ -44,12 +47,19 @@ std::string blanks_around(std::string_view text);
 // sentence then calls "it" rather than "them".
 bool one_tab_around(std::string_view text);
 
+// "it" where the blanks that blanks_around() names are a single tab, "them"
+// otherwise: what a fix asks to remove.
+std::string them(std::string_view text);
+
 // escaped_bytes(text) between double quotes.
 std::string quoted_escaped(std::string_view text);
 
 // quoted_escaped() of the first 40 bytes, and "..." when there are more: a
 // value inside a sentence.
 std::string short_quoted_visible(std::string_view text);
+
+// "value 3", "values 3 to 5".
+std::string values_span(int first, int last);
 
 // "1st", "2nd", "3rd", "44th": a count in a sentence.
 std::string ordinal(int number);
@@ -60,12 +70,22 @@ std::string counted(std::uint64_t count, std::string_view one, std::string_view 
 // "a", "a and b", "a, b and c": parts of a sentence in a list.
 std::string joined(const std::vector<std::string>& parts);
 
+// A file is there under the name in other letters' case: how to reach it,
+// `give` saying how the name is given ("write", "give").
+std::string other_case_fix(const std::string& found, std::string_view give,
+                           const std::string& wanted);
+
 // Where a sysop finds every value of the configuration in order, for a fix
 // that asks for lines put back.
 inline constexpr std::string_view kValueList = "man 5 quorveld.cfg";
 
 // "normal" for 0, "bright" for 1, else empty.
 std::string_view attribute_word(std::int16_t attribute);
+
+// The number a word stands for at a place of `kind`: "bright" (or "bold")
+// 1 and "normal" 0 for an attribute, "blue" 34 for a foreground and 44 for a
+// background; nothing for another word.
+std::optional<int> number_of_word(std::string_view word, ValueKind kind);
 
 // "bright, cyan foreground", "cyan foreground" (attribute 0 or another value),
 // "blue background"; empty for a number that is no colour code.

@@ -1,5 +1,6 @@
 #include "input/config_reader.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "input/decimal.h"
@@ -15,6 +16,31 @@ void store_config_value(Config& config, const ConfigPosition& position, std::str
     value = value.substr(0, Config::kTitleLimit);
   }
   (config.*position.text).assign(value);
+}
+
+Status WithoutByteOrderMark::read(char* buffer, std::size_t capacity, std::size_t* count) {
+  *count = 0;
+  if (!started_) {
+    started_ = true;
+    char head[kByteOrderMark.size()];
+    for (std::size_t got = 1; got > 0 && start_.size() < kByteOrderMark.size();) {
+      Status status = file_.read(head, kByteOrderMark.size() - start_.size(), &got);
+      if (!status.ok()) {
+        return status;
+      }
+      start_.append(head, got);
+    }
+    if (start_ == kByteOrderMark) {
+      start_.clear();
+    }
+  }
+  if (start_.empty()) {
+    return file_.read(buffer, capacity, count);
+  }
+  *count = std::min(capacity, start_.size());
+  start_.copy(buffer, *count);
+  start_.erase(0, *count);
+  return Status::success();
 }
 
 Status read_config(TextReader& file, Config* config, ConfigSources* sources) {

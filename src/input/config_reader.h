@@ -60,6 +60,26 @@ inline bool is_comment_line(std::string_view line) {
 
 Status read_config(TextReader& file, Config* config, ConfigSources* sources = nullptr);
 
+// What a UTF-8 editor (Notepad among them) may put at the start of a file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The configuration's bytes as a run reads them: without a UTF-8 byte-order
+// mark at the start, which is no character of the text, so that the first
+// line is read as written.
+class WithoutByteOrderMark final : public InputFile {
+ public:
+  explicit WithoutByteOrderMark(InputFile& file) : file_(file) {}
+  Status read(char* buffer, std::size_t capacity, std::size_t* count) override;
+  FileId id() const override { return file_.id(); }
+  std::uint64_t size() const override { return file_.size(); }
+
+ private:
+  InputFile& file_;
+  bool started_ = false;
+  // The first bytes, held back until they are known to be no mark.
+  std::string start_;
+};
+
 // Stores one value, without its line end, in its place as the reader does: a
 // title cut to Config::kTitleLimit, a colour value converted.
 void store_config_value(Config& config, const ConfigPosition& position, std::string_view value);

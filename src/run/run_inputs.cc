@@ -26,7 +26,8 @@ Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loa
     return opened;
   }
   loaded->id = file->id();
-  TextReader reader(*file, kConfigBufferSize);
+  WithoutByteOrderMark text(*file);
+  TextReader reader(text, kConfigBufferSize);
   return read_config(reader, &loaded->config, sources);
 }
 

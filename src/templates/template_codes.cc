@@ -57,16 +57,6 @@ std::size_t width_of(std::string_view n, bool* over_limit) {
 
 }  // namespace
 
-std::string upper_case(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') {
-      c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
-  return upper;
-}
-
 const std::vector<CodeName>& plain_code_names() {
   static const std::vector<CodeName> names = [] {
     std::vector<CodeName> list;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/ascii_case.h"
 #include "input/ctrl_z.h"
 #include "templates/template_values.h"
 
@@ -87,9 +88,6 @@ std::size_t day_digits_end(std::string_view name);
 // The day that the digits after "DAY" name, 1 to kTemplateDays without a
 // leading zero; nothing for any other digits.
 std::optional<int> day_number(std::string_view digits);
-
-// `text` with its letters a to z in upper case.
-std::string upper_case(std::string_view text);
 
 // The code that `inner`, the text between two @, spells; nothing when it
 // spells none.

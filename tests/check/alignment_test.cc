@@ -2,9 +2,12 @@
 // wrong in every place a hand edit can: each value line deleted, an empty
 // line put at each place, each comment with its ";" taken away, each pair of
 // neighbouring value lines swapped, a tab after each value and after all of
-// them. The first finding must name the line of the mistake (or a span of
-// lines that holds it and starts and ends where its effects do), and a
-// handful of findings must say it all.
+// them, each block of lines written twice, each run of colour pairs written
+// code first, each value replaced by NONE, a DOS device or a name=value
+// setting. The first finding must name the line of the mistake (or a span of
+// lines that holds it and starts and ends where its effects do), a handful
+// of findings must say it all, and where its fix can be followed word for
+// word, following it must mend the file.
 #include "check/alignment.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,9 @@
 #include "check/facts.h"
 #include "check/findings.h"
 #include "check/report.h"
+#include "console/screen_model.h"
+#include "run/run.h"
+#include "run/run_inputs.h"
 #include "testing/memory_file_system.h"
 
 namespace quorveld {
@@ -75,10 +81,16 @@ Checked expect_named(const std::string& what, const std::vector<std::string>& ch
     return line >= 1 && line <= static_cast<int>(changed.size()) &&
            !is_comment(changed[static_cast<std::size_t>(line - 1)]);
   };
-  if (named.kind == FindingKind::kTabs) {
-    // The span of the lines that hold the tabs.
+  if (named.kind == FindingKind::kBlanks || named.kind == FindingKind::kReversedPairs) {
+    // The span of the lines that hold the mistake itself.
     EXPECT_TRUE(value_line(named.line) && value_line(named.last_line)) << what << "\n"
                                                                        << checked.report;
+  } else if (named.kind == FindingKind::kRepeatedLines) {
+    // The lines written twice, from a value line or the comment after one.
+    EXPECT_TRUE((value_line(named.line) || value_line(named.line - 1)) &&
+                value_line(named.last_line))
+        << what << "\n"
+        << checked.report;
   } else if (named.last_line > 0) {
     EXPECT_TRUE(named.line == 1 || value_line(named.line - 1))
         << what << ": the span starts after line " << named.line - 1 << ", which holds no value\n"
@@ -141,17 +153,6 @@ TEST(Alignment, FindsEveryCommentThatLostItsSemicolon) {
   }
 }
 
-// The index in the example's lines of each value line, in order.
-std::vector<std::size_t> value_line_indexes(const std::vector<std::string>& lines) {
-  std::vector<std::size_t> indexes;
-  for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (!is_comment(lines[k])) {
-      indexes.push_back(k);
-    }
-  }
-  return indexes;
-}
-
 TEST(Alignment, FindsEverySwapOfNeighbouringValueLines) {
   std::vector<std::string> lines = example_lines();
   std::vector<std::size_t> values = value_line_indexes(lines);
@@ -209,7 +210,7 @@ TEST(Alignment, NamesTabsAfterEveryValueInOneFinding) {
   int last = static_cast<int>(values.back()) + 1;
   Checked checked = expect_named("a tab after every value", lines, first, last);
   ASSERT_EQ(checked.findings.size(), 1u) << checked.report;
-  EXPECT_EQ(checked.findings[0].kind, FindingKind::kTabs);
+  EXPECT_EQ(checked.findings[0].kind, FindingKind::kBlanks);
   EXPECT_EQ(checked.findings[0].line, first);
   EXPECT_EQ(checked.findings[0].last_line, last);
 }
@@ -352,6 +353,195 @@ TEST(Alignment, EveryReportLineFitsEightyColumns) {
     std::istringstream report(check_file(config).report);
     for (std::string line; std::getline(report, line);) {
       EXPECT_LE(line.size(), 80u) << line;
+    }
+  }
+}
+
+// The file with the first finding's fix followed word for word, where it
+// says what to write on which line, or nothing.
+std::optional<std::vector<std::string>> follow_fix(const Finding& finding,
+                                                   std::vector<std::string> lines) {
+  auto line_after = [&finding](std::string_view words) {
+    std::size_t at = finding.fix.find(words);
+    return at == std::string::npos ? 0 : std::atoi(finding.fix.c_str() + at + words.size());
+  };
+  auto at = [&lines](int line) -> std::string& {
+    return lines[static_cast<std::size_t>(line - 1)];
+  };
+  const std::string& fix = finding.fix;
+  if (finding.kind == FindingKind::kRepeatedLines) {
+    lines.erase(lines.begin() + (finding.line - 1), lines.begin() + finding.last_line);
+  } else if (finding.kind == FindingKind::kReversedPairs) {
+    std::vector<std::size_t> values;
+    for (int line = finding.line; line <= finding.last_line; ++line) {
+      if (!is_comment(at(line))) {
+        values.push_back(static_cast<std::size_t>(line - 1));
+      }
+    }
+    for (std::size_t k = 0; k + 1 < values.size(); k += 2) {
+      std::swap(lines[values[k]], lines[values[k + 1]]);
+    }
+  } else if (fix.starts_with("remove line ")) {
+    lines.erase(lines.begin() + (line_after("remove line ") - 1));
+  } else if (fix.starts_with("write only the value: ")) {
+    at(finding.line) = fix.substr(std::string("write only the value: ").size());
+  } else if (fix.starts_with("write NONE")) {
+    at(finding.line) = "NONE";
+  } else if (fix.starts_with("for an empty title line, leave line ")) {
+    at(line_after("leave line ")) = "";
+  } else {
+    return std::nullopt;
+  }
+  return lines;
+}
+
+// The values a run reads from the file.
+Config config_read(const std::vector<std::string>& lines) {
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG", file_of(lines));
+  LoadedConfig loaded;
+  EXPECT_TRUE(load_config(files, "QUORVELD.CFG", &loaded).ok());
+  return loaded.config;
+}
+
+bool same_values(const Config& a, const Config& b) {
+  return a.title1 == b.title1 && a.title2 == b.title2 && a.log_path == b.log_path &&
+         a.ansi_path == b.ansi_path && a.ascii_path == b.ascii_path && a.rip_path == b.rip_path &&
+         a.colours.values == b.colours.values && a.top_text == b.top_text &&
+         a.bottom_text == b.bottom_text;
+}
+
+// The mistake is named in lines `first` to `last`, and its fix, where it can
+// be followed word for word, gives the file back as a run reads the
+// example.
+void expect_mended(const std::string& what, const std::vector<std::string>& changed, int first,
+                   int last) {
+  Checked checked = expect_named(what, changed, first, last);
+  if (checked.findings.empty()) {
+    return;
+  }
+  std::optional<std::vector<std::string>> followed = follow_fix(checked.findings.front(), changed);
+  ASSERT_TRUE(followed) << what << ": a fix to follow\n" << checked.report;
+  EXPECT_TRUE(same_values(config_read(*followed), config_read(example_lines())))
+      << what << ": the fix followed does not give the example back\n"
+      << checked.report;
+}
+
+TEST(Alignment, FindsEveryBlockOfLinesWrittenTwice) {
+  std::vector<std::string> lines = example_lines();
+  int count = static_cast<int>(lines.size());
+  for (int length = 2; length <= 8; ++length) {
+    for (int first = 1; first + length - 1 <= count; ++first) {
+      std::vector<std::string> changed = lines;
+      changed.insert(changed.begin() + (first - 1 + length), lines.begin() + (first - 1),
+                     lines.begin() + (first - 1 + length));
+      int values = static_cast<int>(
+          std::count_if(lines.begin() + (first - 1), lines.begin() + (first - 1 + length),
+                        [](const std::string& line) { return !is_comment(line); }));
+      std::string what = "lines " + std::to_string(first) + " to " +
+                         std::to_string(first + length - 1) + " written twice";
+      if (values == 0) {
+        EXPECT_TRUE(check_file(file_of(changed)).findings.empty()) << what;
+        continue;
+      }
+      if (same_values(config_read(changed), config_read(lines))) {
+        // NONE written twice where NONE follows: a run reads what was meant,
+        // and only the line left over is worth a finding.
+        EXPECT_LE(check_file(file_of(changed)).findings.size(), 1u) << what;
+        continue;
+      }
+      // The copy, or as many lines before it that the values repeat alike.
+      expect_mended(what, changed, first, first + 2 * length - 1);
+    }
+  }
+}
+
+// The attribute and code lines of each of colour pairs `first` to `last`
+// swapped.
+std::vector<std::string> pairs_code_first(int first, int last) {
+  std::vector<std::string> lines = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  for (int pair = first; pair <= last; ++pair) {
+    std::size_t attribute = static_cast<std::size_t>(kFirstColourValue + 2 * pair);
+    std::swap(lines[values[attribute]], lines[values[attribute + 1]]);
+  }
+  return lines;
+}
+
+TEST(Alignment, FindsEveryRunOfColourPairsWrittenCodeFirst) {
+  std::vector<std::size_t> values = value_line_indexes(example_lines());
+  auto line_of = [&values](int pair, int k) {
+    return static_cast<int>(values[static_cast<std::size_t>(kFirstColourValue + 2 * pair + k)]) + 1;
+  };
+  for (int first = 0; first < kColourPairs; ++first) {
+    for (int last = first + 1; last < kColourPairs; ++last) {
+      std::string what =
+          "pairs " + std::to_string(first) + " to " + std::to_string(last) + " code first";
+      std::vector<std::string> changed = pairs_code_first(first, last);
+      expect_mended(what, changed, line_of(first, 0), line_of(last, 1));
+      Checked checked = check_file(file_of(changed));
+      ASSERT_FALSE(checked.findings.empty()) << what;
+      EXPECT_EQ(checked.findings.front().kind, FindingKind::kReversedPairs) << what << "\n"
+                                                                            << checked.report;
+      EXPECT_EQ(checked.findings.size(), 1u) << what << "\n" << checked.report;
+    }
+  }
+}
+
+// Each value replaced by what a sysop may write to switch it off or to name
+// it: the first finding, if any, is at its line, the check fails exactly
+// where a run would, and a fix that can be followed mends the file.
+TEST(Alignment, NamesEveryValueReplacedByNoneADeviceOrASetting) {
+  const std::vector<std::string> lines = example_lines();
+  const char* devices[] = {"NUL", "CON", "PRN", "AUX", "COM1", "LPT1"};
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  for (std::size_t value = 0; value < values.size(); ++value) {
+    const std::string& original = lines[values[value]];
+    ValueKind kind = kConfigPositions[value].kind;
+    bool off_switch =
+        value != kLogPathValue && (kind == ValueKind::kPath || kind == ValueKind::kText);
+    struct Replacement {
+      std::string text;
+      bool as_meant;  // a run does what the sysop means by it: no finding
+    };
+    const Replacement replacements[] = {
+        // NONE switches a bulletin or a text off.
+        {"NONE", off_switch},
+        // A device's name is a title like any other.
+        {devices[value % std::size(devices)], kind == ValueKind::kTitle},
+        {"VALUE" + std::to_string(value) + " = " + original, false},
+    };
+    for (const auto& [replacement, as_meant] : replacements) {
+      if (replacement == original) {
+        continue;
+      }
+      std::vector<std::string> changed = lines;
+      changed[values[value]] = replacement;
+      int line = static_cast<int>(values[value]) + 1;
+      std::string what = "line " + std::to_string(line) + " = " + replacement;
+      MemoryFileSystem files;
+      files.add_file("QUORVELD.CFG", file_of(changed));
+      files.add_file("MAIL.LOG", example("MAIL.LOG"));
+      ScreenModel screen;
+      int run_code = run(screen, files, {}, [](std::string_view) {});
+      Checked checked = check_file(file_of(changed));
+      EXPECT_EQ(check_exit_code(checked.findings) == 2, run_code != 0)
+          << what << ": the run ends with " << run_code << "\n"
+          << checked.report;
+      if (as_meant) {
+        EXPECT_TRUE(checked.findings.empty()) << what << "\n" << checked.report;
+        continue;
+      }
+      ASSERT_FALSE(checked.findings.empty()) << what << "\n" << checked.report;
+      EXPECT_EQ(checked.findings.front().line, line) << what << "\n" << checked.report;
+      EXPECT_LE(checked.findings.size(), 4u) << what << "\n" << checked.report;
+      std::optional<std::vector<std::string>> followed =
+          follow_fix(checked.findings.front(), changed);
+      if (followed) {
+        EXPECT_TRUE(check_file(file_of(*followed)).findings.empty())
+            << what << ": the fix followed leaves findings\n"
+            << checked.report;
+      }
     }
   }
 }

@@ -29,15 +29,19 @@ namespace {
 
 using testing_support::lines_of;
 
-// A value of the file as a plain reading finds it: drop every carriage
-// return, stop at a Ctrl-Z, cut each line into pieces of 256 characters
-// and the rest (with its line end), skip the pieces that begin with ";".
+// A value of the file as a plain reading finds it: drop a UTF-8 byte-order
+// mark at the start and every carriage return, stop at a Ctrl-Z, cut each
+// line into pieces of 256 characters and the rest (with its line end), skip
+// the pieces that begin with ";".
 struct ReferenceValue {
   int line;
   std::string text;
 };
 
 std::vector<ReferenceValue> reference_values(std::string bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    bytes.erase(0, 3);
+  }
   bytes = bytes.substr(0, bytes.find('\x1A'));
   std::erase(bytes, '\r');
   std::vector<ReferenceValue> values;
@@ -78,16 +82,20 @@ class Generator {
 
   std::string value(int position) {
     static const std::vector<std::string> titles = {
-        "Mail Report", "", " Spaced ", std::string(60, 'T'), "Caf\xC3\xA9 BBS", "A|B!\\", "none"};
-    static const std::vector<std::string> logs = {"MAIL.LOG", "MAIL.LOG", "MAIL.LOG", "NONE",
-                                                  "GONE.LOG", "DIR",      "none"};
+        "Mail Report", "",     " Spaced ", std::string(60, 'T'), "Caf\xC3\xA9 BBS",
+        "A|B!\\",      "none", "NONE",     "\x1B[1;31mRed"};
+    static const std::vector<std::string> logs = {"MAIL.LOG", "MAIL.LOG",     "MAIL.LOG",
+                                                  "NONE",     "GONE.LOG",     "DIR",
+                                                  "none",     "LOG=MAIL.LOG", "~/MAIL.LOG"};
     static const std::vector<std::string> screens = {
-        "NONE",          "none",    "",        "DIR",          "gone/X.ANS",
-        "DIR/B.ANS",     "OUT.ANS", "OLD.ASC", "QUORVELD.CFG", "READONLY.ASC",
-        "READONLY/X.RIP"};
+        "NONE",           "none",    "",        "DIR",          "gone/X.ANS",
+        "DIR/B.ANS",      "OUT.ANS", "OLD.ASC", "QUORVELD.CFG", "READONLY.ASC",
+        "READONLY/X.RIP", "NUL",     "OFF",     "ANSI=OUT.ANS", "~/X.ANS",
+        "%BBS%\\X.ANS"};
     static const std::vector<std::string> colours = {
         "0", "1", "44", "37", "31", "46", "70000", "bright", " 5", "-3", "99999999999", "1x", ""};
-    static const std::vector<std::string> texts = {"NONE", "NONE", "none", "\x1B[2J", "Top", ""};
+    static const std::vector<std::string> texts = {"NONE", "NONE", "none", "\x1B[2J",
+                                                   "Top",  "",     "OFF",  "TOP=Hello"};
     const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
     switch (at.kind) {
       case ValueKind::kTitle:

@@ -46,6 +46,8 @@ TEST(Check, ACleanConfigurationHasNoFindings) {
       {"the example's values", config_file()},
       // The file ends for a run where it would stop reading anyway.
       {"a Ctrl-Z right after the 44th value", bare() + "\x1A" + "not read\r\n"},
+      // A run skips it, as the check does.
+      {"a UTF-8 byte-order mark before a comment", "\xEF\xBB\xBF;c\r\n" + bare()},
   };
   for (const auto& [name, config] : cases) {
     MemoryFileSystem files;
@@ -103,17 +105,6 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "256 that fill values 0 to 2, which shifts every value after them. Fix: shorten the line "
        "to fewer than 256 characters.",
        2},
-      {"byte-order mark", "\xEF\xBB\xBF" + bare(),
-       "warning: value 0, line 1: the file starts with a UTF-8 byte-order mark, which a run "
-       "takes as part of the first line. Fix: save the file without a byte-order mark: plain "
-       "text, code page 437 or ASCII, with DOS or Unix line ends.",
-       1},
-      {"byte-order mark before a comment", "\xEF\xBB\xBF;c\r\n" + bare(),
-       "error: value 0, line 1: the file starts with a UTF-8 byte-order mark, which a run "
-       "takes as part of the first line, so the comment on line 1 became value 0 and shifts "
-       "every value after it. Fix: save the file without a byte-order mark: plain text, code "
-       "page 437 or ASCII, with DOS or Unix line ends.",
-       2},
       {"lower-case none path", bare({{kRipPathValue, "none"}}),
        "warning: value 5, line 6: \"none\" is not NONE: a run takes it as the name of a file. "
        "Fix: write NONE in upper case to switch it off.",
@@ -158,12 +149,15 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
       {"number with a space", bare({{kFirstColourValue + 1, "44 "}}),
        "warning: value 7, line 8: the number has spaces after it. Fix: remove them.", 1},
       {"not a number", bare({{kFirstColourValue, "bright"}}),
-       "warning: value 6, line 7: \"bright\" is not a number, so a run reads 0. Fix: write a "
-       "number.",
+       "warning: value 6, line 7: \"bright\" is not a number, so a run reads 0. Fix: write 1, the "
+       "number of bright here.",
+       1},
+      {"a word that is no colour", bare({{kFirstColourValue + 1, "sky"}}),
+       "warning: value 7, line 8: \"sky\" is not a number, so a run reads 0. Fix: write a number.",
        1},
       {"text after a number", bare({{kFirstColourValue, "1b"}}),
-       "warning: value 6, line 7: the number has text after it, which a run ignores: it reads 1. "
-       "Fix: write only the number.",
+       "warning: value 6, line 7: the number has text after it, \"b\", which a run drops: it reads "
+       "1. Fix: write only the number, 1.",
        1},
       {"beyond 16 bits", bare({{kFirstColourValue + 5, "99999999999"}}),
        "warning: value 11, line 12: the number does not fit 16 bits, so a run keeps its low 16 "
@@ -195,6 +189,11 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        1},
       {"control byte in a title", bare({{kTitle1Value, "Mail\tReport"}}),
        "warning: value 0, line 1: the title holds the control byte <09> at column 5. Fix: remove "
+       "it.",
+       1},
+      // DEL is a control byte too, and shown by its number like the others.
+      {"DEL in a title", bare({{kTitle1Value, "Mail\x7FReport"}}),
+       "warning: value 0, line 1: the title holds the control byte <7F> at column 5. Fix: remove "
        "it.",
        1},
       {"UTF-8 in a title", bare({{kTitle2Value, "Caf\xC3\xA9 BBS"}}),
@@ -280,6 +279,11 @@ TEST(Check, FailsWhereARunWouldFail) {
        "error: value 5, line 6: the RIP bulletin \"QUORVELD.CFG\" would fail to open: it is the "
        "configuration file QUORVELD.CFG. Fix: give each bulletin a file of its own.",
        2},
+      // A link is one file under two names: its id tells, not its name.
+      {"bulletin a link to the log", bare(),
+       "error: value 3, line 4: the ANSI bulletin \"OUT.ANS\" would fail to open: it is the log "
+       "MAIL.LOG. Fix: give each bulletin a file of its own.",
+       2, [](MemoryFileSystem& files) { files.add_link("OUT.ANS", "MAIL.LOG"); }},
       {"one path twice", bare({{kRipPathValue, "OUT.ANS"}}),
        "error: value 5, line 6: the RIP bulletin \"OUT.ANS\" would fail to open: it is the same "
        "file as the bulletin OUT.ANS. Fix: give each bulletin a file of its own.",

@@ -35,6 +35,17 @@ inline std::string file_of(const std::vector<std::string>& lines) {
   return text;
 }
 
+// The index of each value line among `lines`, in order.
+inline std::vector<std::size_t> value_line_indexes(const std::vector<std::string>& lines) {
+  std::vector<std::size_t> indexes;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (!lines[k].starts_with(";")) {
+      indexes.push_back(k);
+    }
+  }
+  return indexes;
+}
+
 inline std::vector<std::string> example_lines() {
   return dos_lines_of(example("QUORVELD.CFG"));
 }

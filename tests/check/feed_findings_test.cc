@@ -21,8 +21,9 @@ namespace {
 
 using namespace testing_support;  // NOLINT: test helpers only
 
-std::string night(const std::string& date, int inbound, bool exits = true) {
-  return "+ 03:15:02  Begin Alexi/Mail 2.10, " + date + " (nightly)\r\n" +
+std::string night(const std::string& date, int inbound, bool exits = true,
+                  const std::string& begun = "03:15:02") {
+  return "+ " + begun + "  Begin Alexi/Mail 2.10, " + date + " (nightly)\r\n" +
          "  03:15:11  Total inbound messages processed: " + std::to_string(inbound) + "\r\n" +
          (exits ? "+ 03:15:17  Exiting with errorlevel 0\r\n" : "");
 }
@@ -74,6 +75,14 @@ TEST(FeedFindings, SayWhereTheMailMayHaveStoppedAndWhatToLookAt) {
       {"a day that moved nothing", two + night("22Dec26", 0), "2026-12-23", {kMovedNothing}},
       {"only the last day counts", night("21Dec26", 0) + night("22Dec26", 9), "2026-12-23", {}},
       {"a run that did not end", two + night("22Dec26", 97, false), "2026-12-23", {kNoExit}},
+      // The run named is the one without an exit line, not the day's first.
+      {"the day's second run did not end",
+       two + night("22Dec26", 97) + night("22Dec26", 5, false, "15:40:00"),
+       "2026-12-23",
+       {"warning: value 2, line 7: the log's last run, begun \"22Dec26\" at \"15:40:00\", has no "
+        "exit line (\" Exiting with errorlevel \"): the mail processor stopped in the middle of "
+        "it, or is running now. Fix: look at the end of the log for what it did last, and at "
+        "whether the board's event kills it; once it has ended, check again."}},
       {"all three",
        two + night("22Dec26", 0, false),
        "2026-12-25",

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "check/check.h"
 #include "check/example_lines.h"
 #include "check/report_lines.h"
+#include "input/config_positions.h"
 #include "system/path_rules.h"
 #include "testing/memory_file_system.h"
 
@@ -41,6 +43,43 @@ Edit swap(int first, int second) {
               lines[static_cast<std::size_t>(second - 1)]);
   };
 }
+// Lines `first` to `last` written again after line `after`.
+Edit copy(int first, int last, int after) {
+  return [first, last, after](std::vector<std::string>& lines) {
+    std::vector<std::string> block(lines.begin() + (first - 1), lines.begin() + last);
+    lines.insert(lines.begin() + after, block.begin(), block.end());
+  };
+}
+// Each colour pair's code line before its attribute line.
+Edit colour_pairs_code_first() {
+  return [](std::vector<std::string>& lines) {
+    std::vector<std::size_t> values = value_line_indexes(lines);
+    for (int pair = 0; pair < kColourPairs; ++pair) {
+      std::size_t attribute = values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)];
+      std::swap(lines[attribute],
+                lines[values[static_cast<std::size_t>(kFirstColourValue + 2 * pair + 1)]]);
+    }
+  };
+}
+// Each colour pair's attribute and code on one line, "0,44".
+Edit colour_pairs_on_one_line() {
+  return [](std::vector<std::string>& lines) {
+    std::vector<std::size_t> values = value_line_indexes(lines);
+    for (int pair = kColourPairs - 1; pair >= 0; --pair) {
+      std::size_t attribute = values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)];
+      std::size_t code = values[static_cast<std::size_t>(kFirstColourValue + 2 * pair + 1)];
+      lines[attribute] += "," + lines[code];
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(code));
+    }
+  };
+}
+Edit indent_every_value() {
+  return [](std::vector<std::string>& lines) {
+    for (std::string& line : lines) {
+      line = line.starts_with(";") ? line : "  " + line;
+    }
+  };
+}
 Edit tab_after_every_value() {
   return [](std::vector<std::string>& lines) {
     for (std::string& line : lines) {
@@ -68,7 +107,17 @@ Report check_example(const std::vector<Edit>& edits, const std::string& config_n
   for (const std::string& name : other_files) {
     files.add_file(name, name);
   }
-  CheckOutcome outcome = check_configuration(files, arguments, false, "/bbs");
+  // The sysop's environment, as a shell would expand a path.
+  auto environment = [](const std::string& name) -> std::optional<std::string> {
+    if (name == "HOME") {
+      return "/home/sysop";
+    }
+    return name == "BBS"
+               ? std::optional<std::string>(backslash_separates_folders() ? "C:\\BBS" : "/srv/bbs")
+               : std::nullopt;
+  };
+  CheckOutcome outcome =
+      check_configuration(files, arguments, false, "/bbs", {}, std::nullopt, environment);
   Report report;
   report.exit_code = outcome.exit_code;
   report.text = outcome.report;
@@ -84,6 +133,7 @@ struct Case {
   int exit_code;
   std::string config_name = "QUORVELD.CFG";
   std::vector<std::string> other_files = {};  // beside it, each holding its own name
+  std::size_t most_findings = 4;              // for the whole report
 };
 
 void expect_first(const Case& c) {
@@ -99,8 +149,14 @@ void expect_first(const Case& c) {
   for (const std::string& line : report.findings) {
     findings += line.starts_with("warning: ") || line.starts_with("error: ") ? 1 : 0;
   }
-  EXPECT_LE(findings, 4u) << c.name << "\n" << report.text;
+  EXPECT_LE(findings, c.most_findings) << c.name << "\n" << report.text;
 }
+
+// The fix of many colour values written as words.
+const std::string kColourWordsFix =
+    "write each as its number: an attribute 0 (normal) or 1 (bright); a foreground code 30 to 37 "
+    "and a background code 40 to 47, for black, red, green, yellow, blue, magenta, cyan and white "
+    "in that order.";
 
 const std::string kRipClears =
     "end the RIP bulletin with \"!|1K|*|#|#|#\", which clears the caller's screen as soon as it "
@@ -138,6 +194,17 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "quotes.",
        "",
        1},
+      // The quotes are told once, in the error they explain.
+      {"a bulletin's path in quotes, its folder missing",
+       {set(14, "'SCREENS/MAILSTAT.ASC'")},
+       "error: value 4, line 14: the ASCII bulletin \"'SCREENS/MAILSTAT.ASC'\" would fail to "
+       "open: its folder does not exist; the path is in quotes, which a run takes as part of the "
+       "name. Fix: remove the quotes.",
+       "",
+       2,
+       "QUORVELD.CFG",
+       {},
+       1},
       {"two colour lines swapped",
        {swap(28, 30)},
        "warning: value 10, line 28: lines 28 and 30 look swapped: 37 stands where value 10, an "
@@ -157,6 +224,18 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "values 1 and 2 trade places; a run would fail: the log \"Echomail and netmail moved by "
        "Alexi/Mail\" does not open.",
        2},
+      // The title's text names a file, which the log then is.
+      {"a title swapped with the log's path, the title's text that of a file",
+       {swap(8, 10)},
+       "warning: value 1, line 8: lines 8 and 10 look swapped: \"MAIL.LOG\" stands where value "
+       "1, a title, belongs, and \"Echomail and netmail moved by Alexi/Mail\" where value 2, a "
+       "path, belongs. Fix: put \"Echomail and netmail moved by Alexi/Mail\" back on line 8 and "
+       "\"MAIL.LOG\" on line 10.",
+       "values 1 and 2 trade places; a run would read the log from \"Echomail and netmail moved "
+       "by Alexi/Mail\" and show \"MAIL.LOG\" as title line 2.",
+       1,
+       "QUORVELD.CFG",
+       {"Echomail and netmail moved by Alexi/Mail"}},
       {"the top text's line deleted",
        {erase(92)},
        "warning: value 42, line 93: the top text's line seems to be missing just before this "
@@ -269,6 +348,17 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "a run would write the RIP bulletin to \"0\" and paint the bulletins in other colours "
        "than meant.",
        1},
+      // Four things a run would do otherwise, of which the first three are
+      // named.
+      {"a bulletin's path deleted and a line put after the texts",
+       {set(92, "Welcome!"), set(94, "Press a key"), erase(16), insert(94, "Bye")},
+       "warning: lines 9 to 19: a value line seems to be missing here: the lines fit as well "
+       "with any one of values 2 to 5 left out. Fix: put back the missing one of values 2 to 5 "
+       "(man 5 quorveld.cfg lists them in order).",
+       "values 2 to 43 are each one place off from the missing line on; a run would show \"Press "
+       "a key\" above every bulletin, show \"Bye\" below every bulletin and write the RIP "
+       "bulletin to \"0\".",
+       1},
       {"a title's line deleted, the log's name that of a file",
        {erase(8)},
        "warning: lines 1 to 9: a value line seems to be missing here: the lines fit as well with "
@@ -293,6 +383,622 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        // too, as in any shifted run of colour values.
        "warning: value 39, line 87: 1 is no colour code. Fix: use 30 to 37 here.",
        "",
+       1},
+      {"NONE as a title",
+       {set(6, "NONE")},
+       "warning: value 0, line 6: \"NONE\" switches no title off: the bulletins show it as title "
+       "line 1 of the box. Fix: for an empty title line, leave line 6 empty.",
+       "",
+       1},
+      {"a DOS device as a bulletin's path",
+       {set(12, "NUL")},
+       "warning: value 3, line 12: \"NUL\" is a DOS device's name, not NONE: a run does not "
+       "switch the ANSI bulletin off but writes it to \"NUL\". Fix: write NONE to switch it off.",
+       "",
+       1},
+      {"OFF as a bulletin's path",
+       {set(16, "off")},
+       "warning: value 5, line 16: \"off\" is not NONE: a run does not switch the RIP bulletin off "
+       "but writes it to \"off\". Fix: write NONE to switch it off.",
+       "",
+       1},
+      {"OFF as a text",
+       {set(92, "OFF")},
+       "warning: value 42, line 92: \"OFF\" is not NONE: every bulletin shows it as a line of "
+       "text. Fix: write NONE to switch it off.",
+       "",
+       1},
+      {"a bulletin's path written as a setting",
+       {set(12, "ANSI=MAILSTAT.ANS")},
+       "warning: value 3, line 12: the line is written as a setting, \"ANSI=MAILSTAT.ANS\", but a "
+       "value's place alone says what it is: a run takes the whole line as the path: it would "
+       "write the ANSI bulletin to a file named \"ANSI=MAILSTAT.ANS\". Fix: write only the value: "
+       "MAILSTAT.ANS.",
+       "",
+       1},
+      {"the log's path written as a setting",
+       {set(10, "Log = MAIL.LOG")},
+       "error: value 2, line 10: the log \"Log = MAIL.LOG\" does not open: No such file or "
+       "directory; the line is written as a setting, \"Log = MAIL.LOG\", but a value's place "
+       "alone says what it is: a run takes the whole line as the path. Fix: write only the value: "
+       "MAIL.LOG.",
+       "",
+       2},
+      {"a title written as a setting",
+       {set(8, "TITLE2=Echomail and netmail")},
+       "warning: value 1, line 8: the line is written as a setting, \"TITLE2=Echomail and "
+       "netmail\", but a value's place alone says what it is: the bulletins show the whole line "
+       "as title line 2 of the box. Fix: write only the value: Echomail and netmail.",
+       "",
+       1},
+      {"a colour written as a setting",
+       {set(22, "Band = 44")},
+       "warning: value 7, line 22: the line is written as a setting, \"Band = 44\", but a value's "
+       "place alone says what it is: a run finds no number at its start and reads 0. Fix: write "
+       "only the value: 44.",
+       "",
+       1},
+      {"~ in a bulletin's path",
+       {set(12, "~/bbs/MAILSTAT.ANS")},
+       "error: value 3, line 12: the ANSI bulletin \"~/bbs/MAILSTAT.ANS\" would fail to open: its "
+       "folder does not exist; the path holds \"~\", which a shell or a batch file would expand; "
+       "a run takes it as it stands. Fix: write the whole path: /home/sysop/bbs/MAILSTAT.ANS.",
+       "",
+       2},
+      {"an escape sequence in a title",
+       {set(6, "\x1B[1;31mThe Rusty Modem BBS")},
+       "warning: value 0, line 6: the title holds the terminal command \"<1B>[1;31m\" at column 1, "
+       "which every bulletin sends to callers as it stands: the centring counts its 7 "
+       "characters, which show none, so the box's right edge on that row moves 7 columns to the "
+       "left. Fix: remove it (values 22 and 23 give title line 1 of the box its colours).",
+       "",
+       1},
+      {"the top text left empty",
+       {set(92, "")},
+       "warning: value 42, line 92: the top text is empty, so every bulletin starts with an empty "
+       "line. Fix: write NONE for no line above the screen.",
+       "",
+       1},
+      {"the bottom text left empty",
+       {set(94, "")},
+       "warning: value 43, line 94: the bottom text is empty, so every bulletin ends with an "
+       "empty line, and the RIP bulletin after it with \"!|1K|*|#|#|#\", which clears the "
+       "caller's screen. Fix: write NONE for no line below the screen.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a colour pair written on the attribute's line",
+       {set(28, "1;37")},
+       "warning: value 10, line 28: the number has text after it, \";37\", which a run drops: it "
+       "reads 1. Fix: write only the number, 1.",
+       "",
+       1},
+      {"the letter O for a zero",
+       {set(22, "4O")},
+       "warning: value 7, line 22: \"4O\" holds the letter O, not the digit 0: a run reads 4. "
+       "Fix: write 40.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a block of lines copied twice",
+       {copy(27, 34, 34)},
+       "warning: lines 35 to 42: these lines repeat lines 27 to 34: a run takes their 4 values a "
+       "second time, as values 14 to 17. Fix: remove lines 35 to 42.",
+       "values 14 to 43 are each 4 places off; a run would show \"1\" above every bulletin, show "
+       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
+       1},
+      // Without the comment before it, the block is the lines it repeats.
+      {"a block of lines copied twice from a value line on",
+       {copy(28, 34, 34)},
+       "warning: lines 35 to 41: these lines repeat lines 28 to 34: a run takes their 4 values a "
+       "second time, as values 14 to 17. Fix: remove lines 35 to 41.",
+       "values 14 to 43 are each 4 places off; a run would show \"1\" above every bulletin, show "
+       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
+       1},
+      // The values repeat alike from line 36 and from line 38 on; the comments
+      // tell that lines 37 to 44 are the copy.
+      {"a block of lines copied twice from a value line to a comment",
+       {copy(28, 35, 35)},
+       "warning: lines 37 to 44: these lines repeat lines 29 to 36: a run takes their 4 values a "
+       "second time, as values 15 to 18. Fix: remove lines 37 to 44.",
+       "values 15 to 43 are each 4 places off; a run would show \"1\" above every bulletin, show "
+       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
+       1},
+      {"every colour pair written code first",
+       {colour_pairs_code_first()},
+       "warning: lines 20 to 90: the 18 colour pairs here are each written code first (44, then "
+       "0, on lines 20 and 22): a run takes each code as an attribute and each attribute as a "
+       "code. Fix: swap the two lines of each pair, so that the attribute (0 or 1) comes first: "
+       "lines 20 and 22, 24 and 26, and so on to lines 88 and 90.",
+       "values 6 to 41 trade places two by two; a run would paint the ANSI and RIP bulletins in "
+       "other colours than meant.",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a bulletin's path commented out",
+       {set(16, ";MAILSTAT.RIP")},
+       "warning: line 16: the line is a comment, \";MAILSTAT.RIP\", which a run skips, so value 5, "
+       "the path of the RIP bulletin (or NONE), is missing there. Fix: to switch the RIP bulletin "
+       "off, write NONE on line 16 in place of the comment; to keep it on, remove the \";\".",
+       "values 5 to 42 are each one place off and value 43 stays empty; a run would write the RIP "
+       "bulletin to \"0\" and paint the bulletins in other colours than meant.",
+       1},
+      {"the log's path commented out",
+       {set(10, "; MAIL.LOG")},
+       "error: line 10: the line is a comment, \"; MAIL.LOG\", which a run skips, so value 2, the "
+       "path of the Alexi/Mail log (or NONE), is missing there. Fix: remove the \";\" at the "
+       "start of line 10.",
+       "values 2 to 42 are each one place off and value 43 stays empty; a run would fail: the "
+       "log \"MAILSTAT.ANS\" does not open.",
+       2},
+      {"a colour pair on one line, the next line deleted",
+       {set(28, "1,37"), erase(30)},
+       "warning: line 28: the line holds two values, \"1,37\": a run reads value 10 from it and "
+       "drops the rest, so value 11 is missing after it. Fix: leave 1 on line 28 and put 37 on a "
+       "line of its own after it.",
+       "values 11 to 42 are each one place off and value 43 stays empty; a run would paint the "
+       "bulletins in other colours than meant.",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"every value indented",
+       {indent_every_value()},
+       "error: lines 6 to 94: 44 value lines start with blanks, which a run keeps as part of "
+       "each title, path and text: \"  NONE\" is a path or a text, not NONE. Fix: remove the "
+       "blanks at the start of each of these lines.",
+       "a run would fail: the log \"  MAIL.LOG\" does not open.",
+       2,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a comment after a title",
+       {set(6, "The Rusty Modem BBS ; main title")},
+       "warning: value 0, line 6: the title ends with a comment (\"; main title\"), which the "
+       "bulletins show as part of it. Fix: remove the comment, or put it on a line of its own "
+       "that starts with \";\".",
+       "",
+       1},
+      {"a text in quotes",
+       {set(92, "\"Welcome!\"")},
+       "warning: value 42, line 92: the text is in quotes, which every bulletin shows. Fix: "
+       "remove the quotes.",
+       "",
+       1},
+      {"the ANSI and ASCII bulletins' paths swapped",
+       {swap(12, 14)},
+       "warning: value 3, line 12: the ANSI and ASCII bulletins' paths look swapped: a run would "
+       "write the ANSI bulletin to \"MAILSTAT.ASC\" and the ASCII bulletin to \"MAILSTAT.ANS\". "
+       "Fix: put \"MAILSTAT.ANS\" on line 12 and \"MAILSTAT.ASC\" on line 14.",
+       "",
+       1},
+      {"a bulletin's path with another's ending",
+       {set(14, "screen.ans")},
+       "warning: value 4, line 14: a run would write the ASCII bulletin to \"screen.ans\", a name "
+       "with the ANSI bulletin's ending, .ANS. Fix: write screen.asc, unless the board shows the "
+       "ASCII bulletin under that name.",
+       "",
+       1},
+      {"a bulletin's name in other letters' case",
+       {set(12, "mailstat.ans")},
+       "warning: value 3, line 12: the ANSI bulletin \"mailstat.ans\" would be made anew beside "
+       "\"MAILSTAT.ANS\", which the board may show instead. Fix: MAILSTAT.ANS is here; names "
+       "differ by case on this system: write that name, or rename the file to mailstat.ans.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {"MAILSTAT.ANS"}},
+      {"a colour in hexadecimal",
+       {set(22, "0x2C")},
+       "warning: value 7, line 22: \"0x2C\" is a hexadecimal number, which a run reads as 0. Fix: "
+       "write 44, the same number in decimal.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"YES for a bulletin's path",
+       {set(16, "Yes")},
+       "warning: value 5, line 16: \"Yes\" is no path: a bulletin is on where its path is given, "
+       "so a run writes the RIP bulletin to a file named \"Yes\". Fix: write the path of the RIP "
+       "bulletin, such as MAILSTAT.RIP, or NONE to switch it off.",
+       "",
+       1},
+      {"NONE with a blank inside",
+       {set(16, "NO NE")},
+       "warning: value 5, line 16: \"NO NE\" is not NONE: a run does not switch the RIP bulletin "
+       "off but writes it to \"NO NE\". Fix: write NONE to switch it off.",
+       "",
+       1},
+      // The same word for two bulletins makes them one file, which fails.
+      {"OFF for every bulletin",
+       {set(12, "OFF"), set(14, "OFF"), set(16, "OFF")},
+       "warning: value 3, line 12: \"OFF\" is not NONE: a run does not switch the ANSI bulletin "
+       "off but writes it to \"OFF\". Fix: write NONE to switch it off.",
+       "",
+       2,
+       "QUORVELD.CFG",
+       {},
+       3},
+      {"every colour pair on one line",
+       {colour_pairs_on_one_line()},
+       "warning: lines 20 to 71: 18 value lines each hold two numbers, a colour pair on one line "
+       "(\"0,44\" on line 20): a run reads one value from a line, the first number, and drops "
+       "the second. Fix: put the second number of each of these lines on a line of its own after "
+       "it.",
+       "a run reads 26 values in all, and no colour or text from line 20 on as meant.",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a title commented out",
+       {set(8, ";Echomail and netmail moved by Alexi/Mail")},
+       "error: line 8: the line is a comment, \";Echomail and netmail moved by Alexi/Mail\", "
+       "which a run skips, so value 1, title line 2 of the box, is missing there. Fix: for an "
+       "empty title line, leave line 8 empty in place of the comment; to keep the title, remove "
+       "the \";\".",
+       "values 1 to 42 are each one place off and value 43 stays empty; a run would fail: the log "
+       "\"MAILSTAT.ANS\" does not open.",
+       2},
+      {"the top text commented out",
+       {set(92, ";Welcome to the board")},
+       "warning: value 42, line 92: the line is a comment, \";Welcome to the board\", which a run "
+       "skips, so value 42, the line above the screen in every bulletin (or NONE), is missing "
+       "there. Fix: to leave the text out, write NONE on line 92 in place of the comment; to "
+       "keep it, remove the \";\".",
+       "value 43 stays empty; a run would " + kRipClears + ".",
+       1},
+      {"a colour code with a blank inside",
+       {set(30, "3 7")},
+       "warning: value 11, line 30: \"3 7\" has a blank inside the number: a run reads 3 and "
+       "drops the rest. Fix: write 37.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a colour written as its name",
+       {set(22, "Blue")},
+       "warning: value 7, line 22: \"Blue\" is not a number, so a run reads 0. Fix: write 44, the "
+       "number of Blue here.",
+       "",
+       1},
+      {"every colour code written as its name",
+       {[](std::vector<std::string>& lines) {
+         const std::map<std::string, std::string> names = {
+             {"31", "red"},  {"32", "green"}, {"33", "yellow"}, {"34", "blue"}, {"35", "magenta"},
+             {"36", "cyan"}, {"37", "white"}, {"40", "black"},  {"44", "blue"}};
+         for (std::string& line : lines) {
+           if (auto name = names.find(line); name != names.end()) {
+             line = name->second;
+           }
+         }
+       }},
+       "warning: lines 22 to 90: 18 colour values are written as words (\"blue\" on line 22), "
+       "which a run reads as 0. Fix: " +
+           kColourWordsFix,
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a bulletin's path without an ending",
+       {set(12, "MAILSTAT")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTAT\", a name "
+       "with no ending. Fix: write MAILSTAT.ANS, unless the board shows the ANSI bulletin under "
+       "that name.",
+       "",
+       1},
+      {"a bulletin's path that is an ending alone",
+       {set(16, ".RIP")},
+       "warning: value 5, line 16: a run would write the RIP bulletin to \".RIP\", an ending with "
+       "no name before it. Fix: write MAILSTAT.RIP, unless the board shows the RIP bulletin under "
+       "that name.",
+       "",
+       1},
+      {"a bulletin's name with a blank",
+       {set(12, "MAIL STAT.ANS")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAIL STAT.ANS\", a "
+       "name with a blank in it, which no DOS file name holds. Fix: write MAILSTAT.ANS, unless "
+       "the board shows the ANSI bulletin under that name.",
+       "",
+       1},
+      // The ANSI bulletin would be written over the log.
+      {"the log's and a bulletin's paths swapped",
+       {swap(10, 12)},
+       "warning: value 2, line 10: the log's and the ANSI bulletin's paths look swapped: a run "
+       "would read the log from \"MAILSTAT.ANS\" and write the ANSI bulletin over \"MAIL.LOG\". "
+       "Fix: put \"MAIL.LOG\" on line 10 and \"MAILSTAT.ANS\" on line 12.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {"MAILSTAT.ANS"},
+       1},
+      {"a bulletin switched off with #",
+       {set(14, "#MAILSTAT.ASC")},
+       "warning: value 4, line 14: the line starts with \"#\", which starts a comment in other "
+       "files but not here: a run does not switch the ASCII bulletin off but writes it to "
+       "\"#MAILSTAT.ASC\". Fix: to switch the ASCII bulletin off, write NONE; a comment here "
+       "starts with \";\".",
+       "",
+       1},
+      {"a variable in a title",
+       {set(6, "Mail Report for %DATE%")},
+       "warning: value 0, line 6: the title holds \"%DATE%\", which a batch file or a shell "
+       "would fill in; the bulletins show it as it stands. Fix: write the words themselves in its "
+       "place.",
+       "",
+       1},
+      {"an INI section heading at the top",
+       {insert(1, "[QUORVELD]")},
+       "error: line 1: the line is the heading of a section of an INI file, which this file has "
+       "none of: a run takes it as value 0, a title. Fix: remove line 1.",
+       "values 0 to 43 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"an empty line after every value",
+       {[](std::vector<std::string>& lines) {
+         std::vector<std::string> spaced;
+         for (const std::string& line : lines) {
+           spaced.push_back(line);
+           if (!line.starts_with(";")) {
+             spaced.push_back("");
+           }
+         }
+         lines = spaced;
+       }},
+       "error: lines 7 to 138: 44 empty lines stand among the values (lines 7, 10, 13 and on): a "
+       "run takes each as a value. Fix: remove the empty lines: every line that does not begin "
+       "with \";\" is a value, an empty one too.",
+       "a run reads the values from line 7 on out of their places; it would fail on the paths it "
+       "reads from the file.",
+       2,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"the log's path with a slash after it",
+       {set(10, "MAIL.LOG/")},
+       "error: value 2, line 10: the log \"MAIL.LOG/\" does not open: No such file or directory; "
+       "the path ends with \"/\", as a folder's does, not a file's. Fix: remove the \"/\" at the "
+       "end.",
+       "",
+       2},
+      {"a comment after the log's path as other files write one",
+       {set(10, "MAIL.LOG # the log")},
+       "error: value 2, line 10: the log \"MAIL.LOG # the log\" does not open: No such file or "
+       "directory; the path ends with a comment (\"# the log\"), which a run takes as part of "
+       "the name. Fix: remove the comment, or put it on a line of its own that starts with "
+       "\";\".",
+       "",
+       2},
+      {"other boards' colour codes in a title",
+       {set(8, "|12Echomail|07 and @X1Fnetmail")},
+       "warning: value 1, line 8: the title holds \"|12\", \"|07\" and \"@X1F\", colour codes of "
+       "other board programs, which the bulletins show as they stand. Fix: remove them (values "
+       "24 and 25 give title line 2 of the box its colours).",
+       "",
+       1},
+      {"every attribute written as bold or normal",
+       {[](std::vector<std::string>& lines) {
+         std::vector<std::size_t> values = value_line_indexes(lines);
+         for (int pair = 0; pair < kColourPairs; ++pair) {
+           std::string& attribute =
+               lines[values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)]];
+           attribute = attribute == "1" ? "bold" : "normal";
+         }
+       }},
+       "warning: lines 20 to 88: 18 colour values are written as words (\"normal\" on line 20), "
+       "which a run reads as 0. Fix: " +
+           kColourWordsFix,
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"background codes in the frame's foreground places",
+       {set(30, "47"), set(34, "47"), set(38, "46")},
+       "warning: lines 30 to 38: 3 colour codes are of the wrong kind for their places (47 on "
+       "line 30, a background code where a foreground belongs). Fix: write the code of the other "
+       "kind for the same colour on each of these lines: less 10 where a foreground (30 to 37) "
+       "belongs, 10 more where a background (40 to 47) does.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"a bulletin's name in UTF-8",
+       {set(14, "MAILST\xC3\x84T.ASC")},
+       "warning: value 4, line 14: a run would write the ASCII bulletin to "
+       "\"MAILST<C3><84>T.ASC\", a name with UTF-8 text in it (<C3><84>), which no DOS file name "
+       "holds. Fix: write MAILSTAT.ASC, unless the board shows the ASCII bulletin under that "
+       "name.",
+       "",
+       1},
+      {"a bulletin's ending made longer",
+       {set(12, "MAILSTAT.ANSI")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTAT.ANSI\", a "
+       "name whose ending is longer than the three letters of DOS names. Fix: write "
+       "MAILSTAT.ANS, unless the board shows the ANSI bulletin under that name.",
+       "",
+       1},
+      // Copied with its comments to another place than after itself.
+      {"a colour pair copied after the last colours",
+       {copy(19, 22, 90)},
+       "warning: lines 91 to 94: these lines repeat lines 19 to 22: a run takes their 2 values a "
+       "second time, as values 42 to 43. Fix: remove lines 91 to 94.",
+       "values 42 to 43 are each out of place; a run would show \"0\" above every bulletin and "
+       "show \"44\" below every bulletin.",
+       1},
+      // The file in other letters' case is the log, which no bulletin may be.
+      {"a bulletin named as the log in other letters' case",
+       {set(14, "mail.log")},
+       "warning: value 4, line 14: a run would write the ASCII bulletin to \"mail.log\", a name "
+       "with a log's ending, .LOG. Fix: write mail.asc, unless the board shows the ASCII bulletin "
+       "under that name.",
+       "",
+       1},
+      {"two logs on the log's line",
+       {set(10, "MAIL.LOG, OLD.LOG")},
+       "error: value 2, line 10: the log \"MAIL.LOG, OLD.LOG\" does not open: No such file or "
+       "directory; the line holds two paths, \"MAIL.LOG\" and \"OLD.LOG\", where a run takes one. "
+       "Fix: write one path: MAIL.LOG.",
+       "",
+       2},
+      {"a web address for the log",
+       {set(10, "http://bbs.example/MAIL.LOG")},
+       "error: value 2, line 10: the log \"http://bbs.example/MAIL.LOG\" does not open: No such "
+       "file or directory; the path is a web address, which a run does not fetch. Fix: give the "
+       "path of the file on this machine.",
+       "",
+       2},
+      {"a terminal command in a title as an editor shows it",
+       {set(6, "^[[1;31mThe Rusty Modem BBS")},
+       "warning: value 0, line 6: the title holds \"^[[1;31m\", a terminal command written as an "
+       "editor shows them, with \"^[\" for the escape byte: the bulletins show the characters. "
+       "Fix: remove it (values 22 and 23 give title line 1 of the box its colours).",
+       "",
+       1},
+      {"a bulletin's path of blanks alone",
+       {set(16, "   ")},
+       "warning: value 5, line 16: the path is spaces alone: it would write the RIP bulletin to a "
+       "file named \"   \". Fix: give a path, or NONE to switch it off.",
+       "",
+       1},
+      {"a blank before a comment's ;",
+       {set(17, " ; Colours follow")},
+       "warning: line 17: the line has blanks before its \";\", which makes it no comment: a run "
+       "takes it as value 6, an attribute. Fix: remove the blanks before the \";\" on line 17.",
+       "values 6 to 43 are each one place off; a run would show \"34\" above every bulletin and "
+       "paint the bulletins in other colours than meant.",
+       1},
+      {"a title with a quote that nothing closes",
+       {set(6, "\"The Rusty Modem BBS")},
+       "warning: value 0, line 6: the title starts with a quote that no other quote pairs, which "
+       "the bulletins show. Fix: remove the quote.",
+       "",
+       1},
+      {"a backslash at the end of a title",
+       {set(6, "The Rusty Modem BBS \\")},
+       "warning: value 0, line 6: the title ends with \"\\\", which carries nothing over to the "
+       "next line here; the bulletins show it. Fix: remove the \"\\\" at the end.",
+       "",
+       1},
+      {"a tab inside a bulletin's name",
+       {set(12, "MAIL\tSTAT.ANS")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAIL<09>STAT.ANS\", a "
+       "name with a tab in it, which no DOS file name holds. Fix: write MAILSTAT.ANS, unless the "
+       "board shows the ANSI bulletin under that name.",
+       "",
+       1},
+      {"two bulletins' paths on one line",
+       {set(12, "MAILSTAT.ANS MAILSTAT.ASC")},
+       "warning: value 3, line 12: the line holds two paths, \"MAILSTAT.ANS\" and "
+       "\"MAILSTAT.ASC\", "
+       "where a run takes one: it would write the ANSI bulletin to a file named \"MAILSTAT.ANS "
+       "MAILSTAT.ASC\". Fix: write one path: MAILSTAT.ANS.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"NONE with a full stop",
+       {set(92, "NONE.")},
+       "warning: value 42, line 92: \"NONE.\" is not NONE: every bulletin shows it as a line of "
+       "text. Fix: write NONE to switch it off.",
+       "",
+       1},
+      {"a bulletin named as its backup",
+       {set(12, "MAILSTAT.ANS.OLD")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTAT.ANS.OLD\", a "
+       "name with a backup's ending, .OLD. Fix: write MAILSTAT.ANS, unless the board shows the "
+       "ANSI bulletin under that name.",
+       "",
+       1},
+      {"HTML tags in a title",
+       {set(6, "<b>The Rusty Modem BBS</b>")},
+       "warning: value 0, line 6: the title holds the HTML tag \"<b>\", which the bulletins show "
+       "as it stands. Fix: remove the tags; the colour values give the title its colours.",
+       "",
+       1},
+      {"a \\n in the top text",
+       {set(92, "Welcome!\\nPress a key")},
+       "warning: value 42, line 92: the text holds \"\\n\", which starts no new line here: every "
+       "bulletin shows the two characters. Fix: remove the \"\\n\": the text is one line.",
+       "",
+       1},
+      {"a word after every colour value",
+       {[](std::vector<std::string>& lines) {
+         int values = 0;
+         for (std::string& line : lines) {
+           values += line.starts_with(";") ? 0 : 1;
+           bool colour =
+               !line.starts_with(";") && values > kFirstColourValue && values <= kTopTextValue;
+           line += colour ? " colour" : "";
+         }
+       }},
+       "warning: lines 20 to 90: 36 colour values have text after the number (\" colour\" on line "
+       "20), which a run drops. Fix: write only the number on each of these lines.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      // The copy is longer than the values a run reads after the first.
+      {"the whole colour block written twice",
+       {copy(17, 90, 90)},
+       "warning: lines 91 to 164: these lines repeat lines 17 to 90: a run takes their 36 values a "
+       "second time, as values 42 to 43. Fix: remove lines 91 to 164.",
+       "values 42 to 43 are each out of place; a run would show \"0\" above every bulletin and "
+       "show \"44\" below every bulletin.",
+       1},
+      {"two dots in a bulletin's name",
+       {set(12, "MAILSTAT..ANS")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTAT..ANS\", a "
+       "name with two dots in a row, which no DOS file name holds. Fix: write MAILSTAT.ANS, unless "
+       "the board shows the ANSI bulletin under that name.",
+       "",
+       1},
+      {"an ending's dot left out",
+       {set(12, "MAILSTATANS")},
+       "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTATANS\", a name "
+       "with no ending. Fix: write MAILSTAT.ANS, unless the board shows the ANSI bulletin under "
+       "that name.",
+       "",
+       1},
+      {"a dot inside a colour code",
+       {set(30, "3.7")},
+       "warning: value 11, line 30: \"3.7\" has \".\" inside the number: a run reads 3 and drops "
+       "the rest. Fix: write 37.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"the log's path in backticks",
+       {set(10, "`MAIL.LOG`")},
+       "error: value 2, line 10: the log \"`MAIL.LOG`\" does not open: No such file or directory; "
+       "the path is in quotes, which a run takes as part of the name. Fix: remove the quotes.",
+       "",
+       2},
+      {"every comment written with #",
+       {[](std::vector<std::string>& lines) {
+         for (std::string& line : lines) {
+           line = line.starts_with(";") ? "#" + line.substr(1) : line;
+         }
+       }},
+       "error: lines 1 to 93: 50 lines start with \"#\" (line 1 the first), as comments of other "
+       "files do: here only \";\" starts a comment, so a run takes each as a value. Fix: start "
+       "each of these lines with \";\".",
+       "a run reads the values from line 1 on out of their places; it would fail on the paths it "
+       "reads from the file.",
+       2,
+       "QUORVELD.CFG",
+       {},
        1},
       {"the configuration's name in other letters' case",
        {},
@@ -338,10 +1044,103 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
          "path of that file.",
          "",
          1});
+    cases.push_back(
+        {"a batch file's variable in a bulletin's path",
+         {set(12, "%BBS%\\TEXT\\MAILSTAT.ANS")},
+         "warning: value 3, line 12: the path holds \"%BBS%\", which a shell or a batch file "
+         "would expand; a run takes it as it stands: it would write the ANSI bulletin to a file "
+         "named \"%BBS%\\TEXT\\MAILSTAT.ANS\". Fix: write the whole path: "
+         "/srv/bbs/TEXT/MAILSTAT.ANS.",
+         "",
+         1});
+    cases.push_back(
+        {"a variable the environment does not tell",
+         {set(12, "${SCREENS}\\MAILSTAT.ANS")},
+         "warning: value 3, line 12: the path holds \"${SCREENS}\", which a shell or a batch file "
+         "would expand; a run takes it as it stands: it would write the ANSI bulletin to a file "
+         "named \"${SCREENS}\\MAILSTAT.ANS\". Fix: write the whole path, with the folder it "
+         "stands for in place of \"${SCREENS}\", and \"/\" between folders.",
+         "",
+         1});
+    cases.push_back({"a drive without a folder on a system without drives",
+                     {set(12, "D:MAILSTAT.ANS")},
+                     "warning: value 3, line 12: the path is a Windows path, with a drive (D:) "
+                     "that this system does not have: it would write the ANSI bulletin to a file "
+                     "named \"D:MAILSTAT.ANS\". Fix: this is a Windows path; give this system's "
+                     "path of that file.",
+                     "",
+                     1});
+    cases.push_back(
+        {"a colon after the log's path",
+         {set(10, "MAIL.LOG:")},
+         "error: value 2, line 10: the log \"MAIL.LOG:\" does not open: No such file or "
+         "directory; the path ends with \":\", which is part of the name here. Fix: "
+         "remove the \":\" at the end.",
+         "",
+         2});
+    // Windows drops a dot at the end of a name; POSIX keeps it.
+    cases.push_back({"a dot after a bulletin's path",
+                     {set(14, "MAILSTAT.ASC.")},
+                     "warning: value 4, line 14: the path ends with a dot, which is part of the "
+                     "name here: it would write the ASCII bulletin to a file named "
+                     "\"MAILSTAT.ASC.\". Fix: remove the dot.",
+                     "",
+                     1});
   }
   for (const Case& c : cases) {
     expect_first(c);
   }
+}
+
+// Cron starts a job in the home folder: the check of the configuration in
+// another folder says where the files a run would not find are, and how to
+// reach them.
+TEST(HandEdits, ACheckFromAnotherFolderNamesTheConfigurationsFolder) {
+  const bool windows = backslash_separates_folders();
+  const std::string bbs = windows ? "C:\\BBS" : "/srv/bbs";
+  const std::string home = windows ? "C:\\Users\\sysop" : "/home/sysop";
+  const std::string log = windows ? "C:\\MAIL\\MAIL.LOG" : "/var/log/MAIL.LOG";
+  auto check_from_home = [&](const std::vector<Edit>& edits, bool log_beside) {
+    std::vector<std::string> lines = example_lines();
+    for (const Edit& edit : edits) {
+      edit(lines);
+    }
+    MemoryFileSystem files;
+    files.add_file(path_in_folder(bbs, "QUORVELD.CFG"), file_of(lines));
+    files.add_file(log_beside ? path_in_folder(bbs, "MAIL.LOG") : log, example("MAIL.LOG"));
+    for (const char* bulletin : {"MAILSTAT.ANS", "MAILSTAT.ASC"}) {
+      files.add_file(path_in_folder(bbs, bulletin), "last night's");
+    }
+    CheckOutcome outcome =
+        check_configuration(files, {path_in_folder(bbs, "QUORVELD.CFG")}, false, home);
+    return std::make_pair(findings_lines(outcome.report), outcome.exit_code);
+  };
+  auto [log_findings, log_code] = check_from_home({}, true);
+  ASSERT_GE(log_findings.size(), 3u);
+  EXPECT_EQ(log_findings[1],
+            "error: value 2, line 10: the log \"MAIL.LOG\" does not open: No such file or "
+            "directory; a file of that name is beside the configuration, in " +
+                bbs + ", but a run takes relative paths from the folder it starts in, " + home +
+                ". Fix: start the run in " + bbs + " (cd " + bbs +
+                " first), or write the whole path: " + path_in_folder(bbs, "MAIL.LOG") + ".");
+  EXPECT_EQ(log_findings[2],
+            "  In effect: a run started in " + home +
+                " would also make the ANSI and ASCII bulletins anew there, not those beside the "
+                "configuration.");
+  EXPECT_EQ(log_findings.size(), 3u);
+  EXPECT_EQ(log_code, 2);
+  auto [bulletin_findings, bulletin_code] = check_from_home({set(10, log)}, false);
+  EXPECT_EQ(
+      bulletin_findings,
+      (std::vector<std::string>{
+          "Findings: 1 warning, 0 errors; a run would complete",
+          "warning: value 3, line 12: the ANSI and ASCII bulletins would be made anew in " + home +
+              ", the folder a run starts in, which it takes relative paths from; those of "
+              "the same names are beside the configuration, in " +
+              bbs + ". Fix: start the run in " + bbs + " (cd " + bbs +
+              " first), or write whole paths: " + path_in_folder(bbs, "MAILSTAT.ANS") + " and " +
+              path_in_folder(bbs, "MAILSTAT.ASC") + "."}));
+  EXPECT_EQ(bulletin_code, 1);
 }
 
 // A value at and beside each edge of what its kind takes: the first finding,

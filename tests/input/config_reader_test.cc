@@ -200,6 +200,57 @@ TEST(ReadConfig, AShortFileTellsHowManyValuesItHeld) {
   EXPECT_EQ(read_back.sources.values[1].as_read, "B");
 }
 
+// A UTF-8 byte-order mark at the start is no part of the first line, even
+// where the file comes a byte at a time; anywhere else, or cut short, it is
+// bytes of a value like any other.
+TEST(ReadConfig, SkipsAByteOrderMarkAtTheStart) {
+  const std::string mark(kByteOrderMark);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string title1;
+    std::string title2;
+  };
+  const Case cases[] = {
+      {"before a comment", mark + ";c\r\n" + bare(), "Mail Report", "Alexi/Mail"},
+      {"before the first value", mark + bare(), "Mail Report", "Alexi/Mail"},
+      // The line's pieces are counted without it: 256 characters, then the
+      // line feed alone.
+      {"before a line of 256 characters", mark + std::string(256, 't') + "\r\n" + bare(),
+       std::string(57, 't'), ""},
+      {"on the second line", "A\r\n" + mark + "B\r\n", "A", mark + "B"},
+      {"cut short", "\xEF\xBBX\r\n", "\xEF\xBBX", ""},
+      {"two of them", mark + mark + "A\r\n", mark + "A", ""},
+  };
+  for (std::size_t limit : {std::size_t{0}, std::size_t{1}}) {
+    for (const Case& c : cases) {
+      MemoryFileSystem files;
+      files.add_file("QUORVELD.CFG", c.bytes);
+      if (limit > 0) {
+        files.limit_reads_to(limit);
+      }
+      std::unique_ptr<InputFile> file;
+      ASSERT_TRUE(files.open_config("QUORVELD.CFG", &file).ok());
+      WithoutByteOrderMark text(*file);
+      TextReader reader(text);
+      Config config;
+      ASSERT_TRUE(read_config(reader, &config).ok()) << c.name;
+      EXPECT_EQ(config.title1, c.title1) << c.name << ", reads of " << limit;
+      EXPECT_EQ(config.title2, c.title2) << c.name << ", reads of " << limit;
+    }
+  }
+  // A read that fails while the first bytes are looked at fails the reading.
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG", mark + bare());
+  files.fail_reads_at("QUORVELD.CFG", 2);
+  std::unique_ptr<InputFile> file;
+  ASSERT_TRUE(files.open_config("QUORVELD.CFG", &file).ok());
+  WithoutByteOrderMark text(*file);
+  TextReader reader(text);
+  Config config;
+  EXPECT_FALSE(read_config(reader, &config).ok());
+}
+
 TEST(ReadConfig, ReportsAReadError) {
   EXPECT_FALSE(read(bare(), 100).status.ok());
 }

@@ -1,0 +1,331 @@
+#include "check/colour_findings.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <vector>
+#include "bulletins/rip_bulletin.h"
+#include "check/line_looks.h"
+#include "check/path_mistakes.h"
+#include "check/words.h"
+#include "input/config_positions.h"
+#include "input/decimal.h"
+
+namespace quorveld {
+namespace {
+
+struct Place {
+  int value;
+  int line;
+};
+
+// The number a text means where it holds letters that look like digits, the
+// letter O for a 0, l or I for a 1, as the value's place takes it; and the
+// first such letter.
+struct LookAlike {
+  std::string number;
+  char letter = '\0';
+};
+
+std::optional<LookAlike> look_alike_number(std::string_view text, ValueKind kind) {
+  LookAlike meant{std::string(text)};
+  for (char& c : meant.number) {
+    char digit = c == 'O' || c == 'o' ? '0' : c == 'l' || c == 'I' ? '1' : c;
+    meant.letter = meant.letter == '\0' && digit != c ? c : meant.letter;
+    c = digit;
+  }
+  if (meant.letter == '\0' || !fits(kind, meant.number)) {
+    return std::nullopt;
+  }
+  return meant;
+}
+
+// The number a text with a blank, a dot or a comma inside it means, "3 7"
+// or "3.7" for 37, where it fits the place.
+std::optional<std::string> number_with_a_blank(std::string_view text, ValueKind kind) {
+  std::string joined_up(text);
+  std::erase_if(joined_up, [](char c) { return is_blank(c) || c == '.' || c == ','; });
+  if (joined_up.size() == text.size() || !fits(kind, joined_up)) {
+    return std::nullopt;
+  }
+  return joined_up;
+}
+
+// The number of a hexadecimal text as C and assembly write it: 0x2C, 2Ch.
+std::optional<long> hexadecimal(std::string_view text) {
+  if (text.starts_with("0x") || text.starts_with("0X")) {
+    text.remove_prefix(2);
+  } else if (text.size() > 1 && (text.back() == 'h' || text.back() == 'H')) {
+    text.remove_suffix(1);
+  } else {
+    return std::nullopt;
+  }
+  long number = 0;
+  for (char c : text) {
+    int digit = c >= '0' && c <= '9'   ? c - '0'
+                : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                       : -1;
+    if (digit < 0 || number > 0xFFFF) {
+      return std::nullopt;
+    }
+    number = 16 * number + digit;
+  }
+  return text.empty() ? std::nullopt : std::optional<long>(number);
+}
+
+// How the decimal conversion took the text, if not as the plain number it
+// looks like. Returns false when the finding already says what is wrong
+// with the number a run reads.
+bool judge_number(FindingList& found, Place at, std::string_view as_read, std::int16_t stored) {
+  std::string_view text = without_blanks(as_read);
+  std::size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+  std::size_t end = std::min(text.find_first_not_of("0123456789", digits), text.size());
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(at.value)].kind;
+  std::string reads = "a run reads " + std::to_string(stored);
+  if (std::optional<LookAlike> meant = look_alike_number(text, kind)) {
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " holds the letter " + std::string(1, meant->letter) +
+                   ", not the digit " + (meant->letter == 'O' || meant->letter == 'o' ? "0" : "1") +
+                   ": " + reads,
+               "write " + meant->number);
+    return false;
+  }
+  if (std::optional<long> hex = hexadecimal(text); hex && fits(kind, std::to_string(*hex))) {
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " is a hexadecimal number, which a run reads as " +
+                   std::to_string(stored),
+               "write " + std::to_string(*hex) + ", the same number in decimal");
+    return false;
+  }
+  std::optional<std::string_view> setting = setting_value(text);
+  if (end == digits && setting && fits(kind, *setting)) {
+    std::optional<PathMistake> mistake =
+        setting_mistake(text, "a run finds no number at its start and reads 0");
+    found.warn(at.value, at.line, mistake->problem, mistake->fix);
+    return false;
+  }
+  if (end == digits) {
+    std::optional<int> number = number_of_word(text, kind);
+    found.warn(at.value, at.line, quoted_escaped(as_read) + " is not a number, so a run reads 0",
+               number ? "write " + std::to_string(*number) + ", the number of " +
+                            escaped_bytes(without_blanks(text)) + " here"
+                      : std::string("write a number"));
+    return false;
+  }
+  if (std::optional<std::string> joined_up = number_with_a_blank(text, kind)) {
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " has " +
+                   (text.find_first_of(" \t") != std::string_view::npos
+                        ? std::string("a blank")
+                        : quoted_escaped(text.substr(text.find_first_of(".,"), 1))) +
+                   " inside the number: " + reads + " and drops the rest",
+               "write " + *joined_up);
+    return false;
+  }
+  if (std::string blanks = blanks_around(as_read); !blanks.empty()) {
+    found.warn(at.value, at.line, "the number has " + blanks, "remove " + them(as_read));
+  }
+  if (end < text.size()) {
+    std::string number = std::to_string(stored);
+    found.warn(at.value, at.line,
+               "the number has text after it, " + quoted_escaped(text.substr(end)) +
+                   ", which a run drops: it reads " + number,
+               fits(kind, number) ? "write only the number, " + number
+                                  : std::string("write only the number"));
+  } else if (parse_decimal_64(text) != stored) {
+    found.warn(at.value, at.line,
+               "the number does not fit 16 bits, so a run keeps its low 16 bits, " +
+                   std::to_string(stored),
+               "write a number from 0 to 255");
+  }
+  return true;
+}
+
+// What an attribute other than 0 or 1 at colour value `index` does to the
+// RIP bulletin, as its colours show: the walk that translates the pairs
+// takes it for no attribute, which leaves the code after it untranslated
+// and, where that code is a 0 or a 1, puts the pairs after it out of step.
+// Nothing where the RIP bulletin comes out as with a 0 or a 1 there.
+std::string rip_effect_of_attribute(const ColourTable& colours, std::size_t index) {
+  ColourTable normal = colours;
+  ColourTable bright = colours;
+  normal.values[index] = 0;
+  bright.values[index] = 1;
+  const auto as_read = rip_palette(colours);
+  const auto as_normal = rip_palette(normal);
+  const auto as_bright = rip_palette(bright);
+  int own_pair = static_cast<int>(index / 2);
+  bool own = false;
+  bool others = false;
+  for (int pair = 0; pair < ColourTable::kValues / 2; ++pair) {
+    std::size_t code = static_cast<std::size_t>(2 * pair + 1);
+    bool differs = as_read[code] != as_normal[code] && as_read[code] != as_bright[code];
+    if (rip_draws_pair(pair) && differs) {
+      (pair == own_pair ? own : others) = true;
+    }
+  }
+  if (others) {
+    return "; the RIP bulletin then takes the colour values after it out of step";
+  }
+  if (own) {
+    return "; the RIP bulletin then leaves the colour code after it, " +
+           std::to_string(colours.values[index + 1]) + ", untranslated, outside its 16 colours";
+  }
+  return "";
+}
+
+void judge_attribute(FindingList& found, Place at, std::int16_t attribute, const Config* config) {
+  if (attribute == 0 || attribute == 1) {
+    return;
+  }
+  std::string rip;
+  if (config != nullptr && config->rip_path != kNone) {
+    rip = rip_effect_of_attribute(config->colours,
+                                  static_cast<std::size_t>(at.value - kFirstColourValue));
+  }
+  found.warn(
+      at.value, at.line,
+      "the attribute " + std::to_string(attribute) + " is neither 0 (normal) nor 1 (bright)" + rip,
+      "write 0 or 1");
+}
+
+void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
+                const Config* config) {
+  bool foreground = kind == ValueKind::kForegroundCode;
+  std::string wanted = foreground ? "30 to 37" : "40 to 47";
+  std::string shown = std::to_string(code);
+  int pair = (at.value - kFirstColourValue) / 2;
+  bool in_rip = config != nullptr && config->rip_path != kNone && rip_draws_pair(pair);
+  std::string rip_digits = in_rip ? "; the RIP bulletin writes it as " + rip_hex(code) +
+                                        ", more than its two hex digits hold"
+                                  : "";
+  constexpr std::int16_t kLargestTwoDigits = 0xFF;
+  if (code < 0 || code > kLargestTwoDigits) {
+    found.warn(at.value, at.line,
+               "the colour value " + shown + (code < 0 ? " is below 0" : " is over 255") +
+                   ", no colour code" + rip_digits,
+               "use " + wanted + " here");
+  } else if (foreground ? is_background_code(code) : is_foreground_code(code)) {
+    int same_colour = foreground ? code - 10 : code + 10;
+    found.warn(at.value, at.line,
+               shown + " is a " + (foreground ? "background" : "foreground") + " code where a " +
+                   (foreground ? "foreground" : "background") + " is expected",
+               "use " + wanted + " here (" + std::to_string(same_colour) + " for the same colour)");
+  } else if (!(foreground ? is_foreground_code(code) : is_background_code(code))) {
+    found.warn(at.value, at.line, shown + " is no colour code", "use " + wanted + " here");
+  }
+}
+
+}  // namespace
+
+std::vector<int> colours_written_as_words(const ConfigFacts& facts) {
+  std::vector<int> values;
+  for (int value = kFirstColourValue; value < kTopTextValue && value < facts.sources.taken;
+       ++value) {
+    ValueKind kind = kConfigPositions[static_cast<std::size_t>(value)].kind;
+    if (number_of_word(facts.sources.values[static_cast<std::size_t>(value)].as_read, kind)) {
+      values.push_back(value);
+    }
+  }
+  return values;
+}
+
+void judge_colours_written_as_words(FindingList& found, const ConfigFacts& facts,
+                                    const std::vector<int>& values) {
+  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(values.front())];
+  Finding finding;
+  finding.kind = FindingKind::kColourWords;
+  finding.line = first.line;
+  finding.last_line = facts.sources.values[static_cast<std::size_t>(values.back())].line;
+  finding.problem = std::to_string(values.size()) + " colour values are written as words (" +
+                    quoted_escaped(first.as_read) + " on line " + std::to_string(first.line) +
+                    "), which a run reads as 0";
+  finding.fix =
+      "write each as its number: an attribute 0 (normal) or 1 (bright); a foreground code 30 to "
+      "37 and a background code 40 to 47, for black, red, green, yellow, blue, magenta, cyan and "
+      "white in that order";
+  found.add(std::move(finding));
+}
+
+std::vector<int> colours_with_text_after(const ConfigFacts& facts) {
+  std::vector<int> values;
+  for (int value = kFirstColourValue; value < kTopTextValue && value < facts.sources.taken;
+       ++value) {
+    std::string_view text =
+        without_blanks(facts.sources.values[static_cast<std::size_t>(value)].as_read);
+    std::size_t end = text.find_first_not_of("0123456789");
+    if (end != 0 && end != std::string_view::npos) {
+      values.push_back(value);
+    }
+  }
+  return values;
+}
+
+void judge_colours_with_text_after(FindingList& found, const ConfigFacts& facts,
+                                   const std::vector<int>& values) {
+  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(values.front())];
+  std::string_view text = without_blanks(first.as_read);
+  Finding finding;
+  finding.kind = FindingKind::kColourWords;
+  finding.line = first.line;
+  finding.last_line = facts.sources.values[static_cast<std::size_t>(values.back())].line;
+  finding.problem = std::to_string(values.size()) + " colour values have text after the number (" +
+                    quoted_escaped(text.substr(text.find_first_not_of("0123456789"))) +
+                    " on line " + std::to_string(first.line) + "), which a run drops";
+  finding.fix = "write only the number on each of these lines";
+  found.add(std::move(finding));
+}
+
+std::vector<int> codes_of_the_wrong_kind(const ConfigFacts& facts) {
+  std::vector<int> values;
+  const ColourTable& colours = facts.loaded.config.colours;
+  for (int value = kFirstColourValue; value < kTopTextValue && value < facts.sources.taken;
+       ++value) {
+    ValueKind kind = kConfigPositions[static_cast<std::size_t>(value)].kind;
+    std::int16_t code = colours.values[static_cast<std::size_t>(value - kFirstColourValue)];
+    if ((kind == ValueKind::kForegroundCode && is_background_code(code)) ||
+        (kind == ValueKind::kBackgroundCode && is_foreground_code(code))) {
+      values.push_back(value);
+    }
+  }
+  return values;
+}
+
+void judge_codes_of_the_wrong_kind(FindingList& found, const ConfigFacts& facts,
+                                   const std::vector<int>& values) {
+  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(values.front())];
+  bool foreground =
+      kConfigPositions[static_cast<std::size_t>(values.front())].kind == ValueKind::kForegroundCode;
+  Finding finding;
+  finding.kind = FindingKind::kColourWords;
+  finding.line = first.line;
+  finding.last_line = facts.sources.values[static_cast<std::size_t>(values.back())].line;
+  finding.problem = std::to_string(values.size()) +
+                    " colour codes are of the wrong kind for their places (" + first.as_read +
+                    " on line " + std::to_string(first.line) + ", a " +
+                    (foreground ? "background" : "foreground") + " code where a " +
+                    (foreground ? "foreground" : "background") + " belongs)";
+  finding.fix =
+      "write the code of the other kind for the same colour on each of these lines: less 10 "
+      "where a foreground (30 to 37) belongs, 10 more where a background (40 to 47) does";
+  found.add(std::move(finding));
+}
+
+void judge_colour_value(FindingList& found, int value, int line, std::string_view text,
+                        const Config* config) {
+  Place at{value, line};
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(value)].kind;
+  std::int16_t stored = parse_decimal_16(text);
+  if (!judge_number(found, at, text, stored)) {
+    return;
+  }
+  if (kind == ValueKind::kAttribute) {
+    judge_attribute(found, at, stored, config);
+  } else {
+    judge_code(found, at, kind, stored, config);
+  }
+}
+
+}  // namespace quorveld

@@ -1,0 +1,353 @@
+#include "check/edit_findings.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "check/words.h"
+#include "input/config_positions.h"
+
+namespace quorveld {
+namespace {
+
+// "a foreground colour code", "an attribute", "a path".
+std::string kind_with_article(int position) {
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
+  return (kind == ValueKind::kAttribute ? "an " : "a ") + std::string(kind_name(kind));
+}
+
+// "the foreground colour code of the outer frame, top and left edges (30 to
+// 37)", "the path of the ANSI bulletin (or NONE)".
+std::string what_belongs(int position) {
+  const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
+  switch (at.kind) {
+    case ValueKind::kTitle:
+      return std::string(at.meaning);
+    case ValueKind::kPath:
+      return "the path of " + std::string(at.meaning) + " (or NONE)";
+    case ValueKind::kText:
+      return "the " + std::string(at.meaning) + " (or NONE)";
+    case ValueKind::kAttribute:
+      return "the attribute of the " + std::string(at.meaning) + " (0 or 1)";
+    case ValueKind::kForegroundCode:
+      return "the foreground colour code of the " + std::string(at.meaning) + " (30 to 37)";
+    case ValueKind::kBackgroundCode:
+      return "the background colour code of the " + std::string(at.meaning) + " (40 to 47)";
+  }
+  return "";
+}
+
+// A value as a sentence shows it: a number as it stands, else quoted.
+std::string shown_text(std::string_view text) {
+  bool number = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+  return number ? std::string(text) : short_quoted_visible(text);
+}
+
+class Explainer {
+ public:
+  Explainer(const ConfigFacts& facts, const std::vector<AlignedLine>& lines,
+            const Alignment& alignment)
+      : facts_(facts), lines_(lines), alignment_(alignment) {}
+
+  int line_of(int index) const {
+    return index < static_cast<int>(facts_.value_lines.size())
+               ? facts_.value_lines[static_cast<std::size_t>(index)].line
+               : facts_.lines + 1;
+  }
+
+  // A value line missing where a comment holds that value, or after a line
+  // that holds two values: that line, with the values it tells of in
+  // `told`.
+  std::optional<Finding> missing_on_a_line(const Edit& edit, std::vector<int>& told) const {
+    if (edit.count != 1) {
+      return std::nullopt;
+    }
+    if (std::optional<Finding> finding = commented_out(edit.line, edit.position)) {
+      return finding;
+    }
+    if (std::optional<Finding> finding = two_values_on(edit.line - 1, edit.position - 1)) {
+      told.push_back(finding->line);
+      return finding;
+    }
+    return std::nullopt;
+  }
+
+  Finding missing(const Edit& edit, std::vector<int>& told) const {
+    if (std::optional<Finding> finding = missing_on_a_line(edit, told)) {
+      return *finding;
+    }
+    Finding finding;
+    finding.kind = FindingKind::kMissingLine;
+    std::string lines =
+        edit.count == 1 ? "a value line seems" : std::to_string(edit.count) + " value lines seem";
+    int first = edit.position - (edit.line - edit.first_line);
+    int last = edit.position + (edit.last_line - edit.line) + edit.count - 1;
+    if (edit.first_line == edit.last_line) {
+      finding.line = line_of(edit.line);
+      std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
+      int place = alignment_.place_of(edit.line);
+      std::string holds = shown_text(text);
+      if (place != kNoLine && fits(kConfigPositions[static_cast<std::size_t>(place)].kind, text)) {
+        holds += ", " + kind_with_article(place) + ",";
+      }
+      int belongs = edit.position + edit.count - 1;
+      finding.problem = lines + " to be missing just before this line: it holds " + holds +
+                        " where " +
+                        (edit.count == 1 ? "value " + std::to_string(edit.position) + ", " +
+                                               kind_with_article(edit.position) + ", belongs"
+                                         : values_span(edit.position, belongs) + " belong");
+      finding.fix = "put back " +
+                    (edit.count == 1 ? "value " + std::to_string(edit.position) + ", " +
+                                           what_belongs(edit.position)
+                                     : values_span(edit.position, belongs) + " (" +
+                                           std::string(kValueList) + " lists them)") +
+                    ", just before line " + std::to_string(finding.line);
+      return finding;
+    }
+    finding.line = edit.first_line > 0 ? line_of(edit.first_line - 1) + 1 : 1;
+    finding.last_line = line_of(edit.last_line);
+    finding.problem = lines + " to be missing here: the lines fit as well with " +
+                      (edit.count == 1 ? "any one" : "any " + std::to_string(edit.count)) + " of " +
+                      values_span(first, last) + " left out";
+    finding.fix = "put back the missing " + (edit.count == 1 ? "one" : std::string("ones")) +
+                  " of " + values_span(first, last) + " (" + std::string(kValueList) +
+                  " lists them in order)";
+    return finding;
+  }
+
+  Finding swapped(const Edit& edit) const {
+    Finding finding;
+    finding.kind = FindingKind::kSwappedLines;
+    finding.value = std::min(edit.line, kConfigValueCount - 1);
+    finding.line = line_of(edit.line);
+    int second = line_of(edit.line + 1);
+    std::string first_text = shown_text(lines_[static_cast<std::size_t>(edit.line)].text);
+    std::string second_text = shown_text(lines_[static_cast<std::size_t>(edit.line + 1)].text);
+    std::string lines = "lines " + std::to_string(finding.line) + " and " + std::to_string(second);
+    finding.problem = lines + " look swapped: " + first_text + " stands where value " +
+                      std::to_string(edit.position) + ", " + kind_with_article(edit.position) +
+                      ", belongs, and " + second_text + " where value " +
+                      std::to_string(edit.position + 1) + ", " +
+                      kind_with_article(edit.position + 1) + ", belongs";
+    finding.fix = "put " + second_text + " back on line " + std::to_string(finding.line) + " and " +
+                  first_text + " on line " + std::to_string(second);
+    return finding;
+  }
+
+  Finding extra(const Edit& edit) const {
+    Finding finding;
+    finding.kind = FindingKind::kExtraLine;
+    finding.line = line_of(edit.first_line);
+    if (edit.first_line != edit.last_line) {
+      finding.last_line = line_of(edit.last_line);
+      std::string span =
+          "lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
+      finding.problem = "one of " + span +
+                        " seems to be a value line too many: they fit as well with any one of "
+                        "them left out";
+      finding.fix = "remove the line too many among " + span;
+      return finding;
+    }
+    std::string line = "line " + std::to_string(finding.line);
+    std::string taken_as =
+        edit.line < kConfigValueCount
+            ? "value " + std::to_string(edit.line) + ", " + kind_with_article(edit.line)
+            : "a value line after the " + ordinal(kConfigValueCount) + ", which it never reads";
+    std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
+    switch (edit.look) {
+      case LineLook::kEmpty:
+        finding.problem = "an empty line too many: a run takes it as " + taken_as;
+        finding.fix = "remove " + line;
+        break;
+      case LineLook::kComment:
+        if (without_blanks(text).starts_with(';')) {
+          finding.problem =
+              "the line has blanks before its \";\", which makes it no comment: a "
+              "run takes it as " +
+              taken_as;
+          finding.fix = "remove the blanks before the \";\" on " + line;
+          break;
+        }
+        finding.problem =
+            "the line reads like a comment that lost its \";\": a run takes it as " + taken_as;
+        finding.fix = "put \";\" back at the start of " + line;
+        break;
+      case LineLook::kSection:
+        finding.problem =
+            "the line is the heading of a section of an INI file, which this file "
+            "has none of: a run takes it as " +
+            taken_as;
+        finding.fix = "remove " + line;
+        break;
+      case LineLook::kRepeat:
+        finding.problem =
+            "the line repeats the value line before it: a run takes the repeat as " + taken_as;
+        finding.fix = "remove " + line;
+        break;
+      case LineLook::kOther:
+        finding.problem = "a value line too many: a run takes " + shown_text(text) + " as " +
+                          taken_as + ", though the lines after it fit one place earlier";
+        finding.fix = "remove " + line + ", or put \";\" at its start if it is a comment";
+        break;
+    }
+    return finding;
+  }
+
+  // Lines that repeat as many just before them: a block copied twice.
+  Finding repeated(const Edit& edit) const {
+    int start = edit.line;
+    int count = edit.count;
+    int from = edit.copy_of;
+    // The comments were copied with the values where the first value's
+    // comments are those of the line it repeats, or the last of them.
+    const AlignedLine& first = lines_[static_cast<std::size_t>(start)];
+    bool with_comments = !first.comments.empty() &&
+                         same_comments(first, lines_[static_cast<std::size_t>(from)], true);
+    int comments = with_comments ? static_cast<int>(std::ranges::count(first.comments, '\n')) : 0;
+    int original = line_of(from) - comments;
+    Finding finding;
+    finding.kind = FindingKind::kRepeatedLines;
+    finding.line = line_of(start) - comments;
+    finding.last_line = line_of(start + count - 1);
+    finding.problem = "these lines repeat lines " + std::to_string(original) + " to " +
+                      std::to_string(line_of(from + count - 1)) + ": ";
+    if (edit.position >= kConfigValueCount) {
+      finding.problem +=
+          "a run never reads them, as it stops after the " + ordinal(kConfigValueCount) + " value";
+    } else {
+      int last = std::min(edit.position + count - 1, kConfigValueCount - 1);
+      finding.problem += "a run takes their " + std::to_string(count) +
+                         " values a second time, as " + values_span(edit.position, last);
+    }
+    finding.fix =
+        "remove lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
+    return finding;
+  }
+
+  // Colour pairs each written code first.
+  Finding reversed(const Edit& edit) const {
+    auto pair_lines = [this, &edit](int pair) {
+      int first = edit.line + 2 * pair;
+      return std::to_string(line_of(first)) + " and " + std::to_string(line_of(first + 1));
+    };
+    Finding finding;
+    finding.kind = FindingKind::kReversedPairs;
+    finding.line = line_of(edit.line);
+    finding.last_line = line_of(edit.line + 2 * edit.count - 1);
+    std::string_view code = lines_[static_cast<std::size_t>(edit.line)].text;
+    std::string_view attribute = lines_[static_cast<std::size_t>(edit.line + 1)].text;
+    finding.problem = "the " + std::to_string(edit.count) +
+                      " colour pairs here are each written code first (" + shown_text(code) +
+                      ", then " + shown_text(attribute) + ", on lines " + pair_lines(0) +
+                      "): a run takes each code as an attribute and each attribute as a code";
+    std::string swaps = "lines " + pair_lines(0) + ", ";
+    if (edit.count == 2) {
+      swaps += "and lines " + pair_lines(1);
+    } else if (edit.count == 3) {
+      swaps += pair_lines(1) + ", and " + pair_lines(2);
+    } else {
+      swaps += pair_lines(1) + ", and so on to lines " + pair_lines(edit.count - 1);
+    }
+    finding.fix =
+        "swap the two lines of each pair, so that the attribute (0 or 1) comes first: " + swaps;
+    return finding;
+  }
+
+ private:
+  std::string_view comments_before(int index) const {
+    return index < static_cast<int>(lines_.size())
+               ? lines_[static_cast<std::size_t>(index)].comments
+               : std::string_view(facts_.comments_at_end);
+  }
+
+  // A comment just before value line `index` that holds the value missing at
+  // `position`: the value was commented out, to switch it off.
+  std::optional<Finding> commented_out(int index, int position) const {
+    std::string_view comments = comments_before(index);
+    std::optional<int> which = commented_value(comments, position);
+    if (!which) {
+      return std::nullopt;
+    }
+    int line = line_of(index) - static_cast<int>(std::ranges::count(comments, '\n'));
+    for (int k = 0; k < *which; ++k) {
+      comments.remove_prefix(comments.find('\n') + 1);
+    }
+    return quorveld::commented_out(line + *which, comments.substr(0, comments.find('\n')),
+                                   position);
+  }
+
+  // Value line `index`, which a run reads as the value at `position`,
+  // holding that value and the next one, "1,37" or "1 37": the line after
+  // it is then missing.
+  std::optional<Finding> two_values_on(int index, int position) const {
+    if (index < 0) {
+      return std::nullopt;
+    }
+    std::string_view text = without_blanks(lines_[static_cast<std::size_t>(index)].text);
+    std::optional<TwoValues> values = two_values(text, position);
+    if (!values) {
+      return std::nullopt;
+    }
+    Finding finding;
+    finding.kind = FindingKind::kMissingLine;
+    finding.line = line_of(index);
+    std::string where = "line " + std::to_string(finding.line);
+    finding.problem = "the line holds two values, " + quoted_escaped(text) +
+                      ": a run reads value " + std::to_string(position) +
+                      " from it and drops the rest, so value " + std::to_string(position + 1) +
+                      " is missing after it";
+    finding.fix = "leave " + shown_text(values->first) + " on " + where + " and put " +
+                  shown_text(values->second) + " on a line of its own after it";
+    return finding;
+  }
+
+  const ConfigFacts& facts_;
+  const std::vector<AlignedLine>& lines_;
+  const Alignment& alignment_;
+};
+
+}  // namespace
+
+Finding commented_out(int line, std::string_view comment, int position) {
+  const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
+  std::string where = "line " + std::to_string(line);
+  Finding finding;
+  finding.kind = FindingKind::kMissingLine;
+  finding.line = line;
+  finding.problem = "the line is a comment, " + quoted_escaped(comment) +
+                    ", which a run skips, so value " + std::to_string(position) + ", " +
+                    what_belongs(position) + ", is missing there";
+  std::string uncomment = "remove the \";\" at the start of " + where;
+  if (at.kind == ValueKind::kPath && position != kLogPathValue) {
+    finding.fix = "to switch " + std::string(at.meaning) + " off, write NONE on " + where +
+                  " in place of the comment; to keep it on, remove the \";\"";
+  } else if (at.kind == ValueKind::kText) {
+    finding.fix = "to leave the text out, write NONE on " + where +
+                  " in place of the comment; to keep it, remove the \";\"";
+  } else if (at.kind == ValueKind::kTitle) {
+    finding.fix = "for an empty title line, leave " + where +
+                  " empty in place of the comment; to keep the title, remove the \";\"";
+  } else {
+    finding.fix = uncomment;
+  }
+  return finding;
+}
+
+std::vector<int> explain_values(FindingList& found, const ConfigFacts& facts,
+                                const Alignment& alignment, const std::vector<AlignedLine>& lines,
+                                std::vector<Cause>& causes) {
+  Explainer explainer(facts, lines, alignment);
+  std::vector<int> told;
+  for (const Edit& edit : alignment.edits) {
+    causes.push_back({found.list().size(), std::min(edit.first_line, kConfigValueCount - 1)});
+    found.add(edit.kind == EditKind::kMissing  ? explainer.missing(edit, told)
+              : edit.kind == EditKind::kExtra  ? explainer.extra(edit)
+              : edit.kind == EditKind::kSwap   ? explainer.swapped(edit)
+              : edit.kind == EditKind::kRepeat ? explainer.repeated(edit)
+                                               : explainer.reversed(edit));
+  }
+  return told;
+}
+
+}  // namespace quorveld

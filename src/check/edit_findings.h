@@ -1,0 +1,27 @@
+// One finding for each mistake the alignment undid: a value line missing or
+// too many, two lines swapped, a block of lines written twice, colour pairs
+// written code first. Each is a cause, which the values it shifted are left
+// to.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "check/alignment.h"
+#include "check/cause_findings.h"
+#include "check/facts.h"
+#include "check/findings.h"
+
+namespace quorveld {
+
+// Line `line`, `comment`, holds the value missing at `position`, which was
+// commented out: how to switch it off, or to keep it.
+Finding commented_out(int line, std::string_view comment, int position);
+
+// Returns the lines whose values the findings tell of whole, which are not
+// judged one by one.
+std::vector<int> explain_values(FindingList& found, const ConfigFacts& facts,
+                                const Alignment& alignment, const std::vector<AlignedLine>& lines,
+                                std::vector<Cause>& causes);
+
+}  // namespace quorveld

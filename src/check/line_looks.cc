@@ -1,0 +1,201 @@
+#include "check/line_looks.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "check/words.h"
+#include "input/config.h"
+#include "input/decimal.h"
+
+namespace quorveld {
+namespace {
+
+// A plain decimal number, blanks around it allowed.
+bool is_number(std::string_view text) {
+  text = without_blanks(text);
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    text.remove_prefix(1);
+  }
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+bool has_blank(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), is_blank);
+}
+
+// One word with a dot or a folder separator in it, as file names have.
+bool looks_like_a_path(std::string_view text) {
+  return !text.empty() && !has_blank(text) && !is_number(text) &&
+         text.find_first_of("./\\:") != std::string_view::npos;
+}
+
+bool is_words(std::string_view text) {
+  return !without_blanks(text).empty() && !is_number(text);
+}
+
+// What a comment with its ";" taken away looks like: a blank and then words,
+// as the comments of the bundled example begin.
+bool reads_like_a_comment(std::string_view text) {
+  return text.size() > 1 && is_blank(text.front()) && !is_blank(text[1]) &&
+         has_blank(without_blanks(text));
+}
+
+bool number_in(std::string_view text, int low, int high) {
+  if (!is_number(text)) {
+    return false;
+  }
+  std::int64_t number = parse_decimal_64(text);
+  return number >= low && number <= high;
+}
+
+}  // namespace
+
+bool same_comments(const AlignedLine& copy, const AlignedLine& original, bool first) {
+  return copy.comments == original.comments ||
+         (first && !copy.comments.empty() && original.comments.ends_with(copy.comments) &&
+          original.comments[original.comments.size() - copy.comments.size() - 1] == '\n');
+}
+
+// Where the `count` value lines from `line` on were copied from, as a block
+// of lines copied twice is: the lines just before them, whose values they
+// repeat, unless each has a comment and none the comment of the line it
+// repeats (values repeat by chance, comments do not); or lines further up
+// whose values and comments both they repeat. Two lines or more, since a
+// single line written twice is a line too many.
+std::optional<int> copied_from(const std::vector<AlignedLine>& lines, int line, int count) {
+  if (count < 2 || line + count > static_cast<int>(lines.size())) {
+    return std::nullopt;
+  }
+  auto at = [&lines](int index) -> const AlignedLine& {
+    return lines[static_cast<std::size_t>(index)];
+  };
+  auto same = [&](int original, bool comments_too) {
+    bool all_commented = true;
+    bool a_comment_matches = false;
+    for (int k = 0; k < count; ++k) {
+      const AlignedLine& copy = at(line + k);
+      const AlignedLine& from = at(original + k);
+      if (copy.accounted_for || from.accounted_for || copy.text != from.text) {
+        return false;
+      }
+      bool matches = same_comments(copy, from, k == 0);
+      all_commented = all_commented && !copy.comments.empty();
+      a_comment_matches = a_comment_matches || matches;
+      if (comments_too && (copy.comments.empty() || !matches)) {
+        return false;
+      }
+    }
+    return !all_commented || a_comment_matches;
+  };
+  if (line >= count && same(line - count, false)) {
+    return line - count;
+  }
+  for (int original = line - count - 1; original >= 0; --original) {
+    if (same(original, true)) {
+      return original;
+    }
+  }
+  return std::nullopt;
+}
+
+bool repeats(const std::vector<AlignedLine>& lines, int line, int count) {
+  return copied_from(lines, line, count).has_value();
+}
+
+std::optional<int> commented_value(std::string_view comments, int position) {
+  if (position < 0 || position >= kConfigValueCount) {
+    return std::nullopt;
+  }
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
+  int which = 0;
+  for (std::size_t end = comments.find('\n'); end != std::string_view::npos;
+       comments.remove_prefix(end + 1), end = comments.find('\n'), ++which) {
+    std::string_view rest = comments.substr(1, end - 1);
+    std::string_view bare = without_blanks(rest);
+    bool holds = false;
+    if (kind == ValueKind::kTitle || kind == ValueKind::kText) {
+      holds = !rest.empty() && !is_blank(rest[0]) && fits(kind, rest);
+    } else if (kind == ValueKind::kPath) {
+      holds = bare == kNone || (fits(kind, bare) && looks_like_a_path(bare));
+    } else {
+      holds = fits(kind, bare);
+    }
+    if (holds) {
+      return which;
+    }
+  }
+  return std::nullopt;
+}
+
+bool holds_two_numbers(std::string_view text) {
+  constexpr std::string_view kBetween = " \t,;";
+  text = without_blanks(text);
+  std::size_t cut = text.find_first_of(kBetween);
+  std::size_t next = text.find_first_not_of(kBetween, cut);
+  return next != std::string_view::npos && is_number(text.substr(0, cut)) &&
+         is_number(text.substr(next));
+}
+
+std::optional<TwoValues> two_values(std::string_view text, int position) {
+  auto words = [](int place) {
+    ValueKind kind = kConfigPositions[static_cast<std::size_t>(place)].kind;
+    return kind == ValueKind::kTitle || kind == ValueKind::kText;
+  };
+  if (position < 0 || position + 1 >= kConfigValueCount || words(position) || words(position + 1)) {
+    return std::nullopt;
+  }
+  constexpr std::string_view kBetween = " \t,;";
+  std::size_t cut = text.find_first_of(kBetween);
+  std::size_t next = text.find_first_not_of(kBetween, cut);
+  if (cut == std::string_view::npos || next == std::string_view::npos) {
+    return std::nullopt;
+  }
+  TwoValues values{text.substr(0, cut), text.substr(next)};
+  if (!fits(kConfigPositions[static_cast<std::size_t>(position)].kind, values.first) ||
+      !fits(kConfigPositions[static_cast<std::size_t>(position + 1)].kind, values.second)) {
+    return std::nullopt;
+  }
+  return values;
+}
+
+bool fits(ValueKind kind, std::string_view text) {
+  switch (kind) {
+    case ValueKind::kTitle:
+      return is_words(text) && !looks_like_a_path(text) && text != kNone;
+    case ValueKind::kPath:
+      return text == kNone || (!text.empty() && !has_blank(text) && !is_number(text));
+    case ValueKind::kText:
+      return is_words(text) && !looks_like_a_path(text);
+    case ValueKind::kAttribute:
+      return number_in(text, 0, 1);
+    case ValueKind::kForegroundCode:
+      return number_in(text, 30, 37);
+    case ValueKind::kBackgroundCode:
+      return number_in(text, 40, 47);
+  }
+  return false;
+}
+
+LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
+  std::string_view text = lines[static_cast<std::size_t>(line)].text;
+  if (without_blanks(text).empty()) {
+    return LineLook::kEmpty;
+  }
+  if (reads_like_a_comment(text)) {
+    return LineLook::kComment;
+  }
+  // "[QUORVELD]", the heading of a section of an INI file.
+  std::string_view bare = without_blanks(text);
+  if (bare.size() > 2 && bare.front() == '[' && bare.back() == ']') {
+    return LineLook::kSection;
+  }
+  // NONE after NONE is how a sysop switches off neighbouring items (the top
+  // and the bottom text, two bulletins): no slip of the hand.
+  if (line > 0 && lines[static_cast<std::size_t>(line - 1)].text == text &&
+      without_blanks(text) != kNone) {
+    return LineLook::kRepeat;
+  }
+  return LineLook::kOther;
+}
+
+}  // namespace quorveld

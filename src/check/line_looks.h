@@ -1,0 +1,68 @@
+// What a value line of the configuration looks like on its own, whatever
+// its place: whether it fits a kind of value, whether it looks like a slip
+// of the hand, and what a comment or a line of two values hides. The
+// alignment weighs explanations of a file by it.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "input/config_positions.h"
+
+namespace quorveld {
+
+struct AlignedLine {
+  std::string_view text;  // as a run reads it, without its line end
+  // The comment lines just before it, each followed by "\n".
+  std::string_view comments = {};
+  // A piece that another finding already accounts for (the rest of a line of
+  // 256 characters or more): it is taken as not meant at all, at no cost.
+  bool accounted_for = false;
+};
+
+// What a value line looks like on its own, whatever its place.
+enum class LineLook { kEmpty, kComment, kRepeat, kSection, kOther };
+
+// Whether a line copied has the comments of the line it was copied from: the
+// same, or for the first line of a block, the last of them, as a copy may
+// start below the first comment.
+bool same_comments(const AlignedLine& copy, const AlignedLine& original, bool first);
+
+// Where the `count` value lines from `line` on were copied from, as a block
+// of lines copied twice is: the lines just before them, whose values they
+// repeat, unless each has a comment and none the comment of the line it
+// repeats (values repeat by chance, comments do not); or lines further up
+// whose values and comments both they repeat. Two lines or more, since a
+// single line written twice is a line too many.
+std::optional<int> copied_from(const std::vector<AlignedLine>& lines, int line, int count);
+
+// Whether the `count` value lines from `line` on were copied from others.
+bool repeats(const std::vector<AlignedLine>& lines, int line, int count);
+
+// Whether the text fits a value of that kind (a colour code of its range, a
+// path without blanks, NONE where it may stand, ...).
+bool fits(ValueKind kind, std::string_view text);
+
+LineLook look_of(const std::vector<AlignedLine>& lines, int line);
+
+// Which of the comment lines `comments` (each followed by "\n") holds a
+// value for `position` once its ";" is taken away, counted from 0: a value
+// commented out to switch it off. A title or a text stands right after the
+// ";", as the file's own comments, which leave a blank there, do not; a path
+// has a dot or a folder in it, or is NONE; a number is of the place's range.
+std::optional<int> commented_value(std::string_view comments, int position);
+
+// Whether the text is two plain numbers with blanks, "," or ";" between
+// them: a colour pair written on one line.
+bool holds_two_numbers(std::string_view text);
+
+// The values of a value line that holds two, for `position` and `position`
+// + 1 ("1,37", "1 37"), neither of them a title or a text.
+struct TwoValues {
+  std::string_view first;
+  std::string_view second;
+};
+std::optional<TwoValues> two_values(std::string_view text, int position);
+
+}  // namespace quorveld

@@ -1,0 +1,303 @@
+#include "check/path_mistakes.h"
+
+#include <utility>
+#include <vector>
+
+#include "check/reading_findings.h"
+#include "check/words.h"
+#include "system/file_system.h"
+#include "system/path_rules.h"
+
+namespace quorveld {
+namespace {
+
+bool is_letter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool is_name_character(char c) {
+  return is_letter(c) || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Whether the path begins with a drive ("C:", "C:\", "C:/") or a share
+// ("\\server"), as only Windows writes paths.
+bool is_windows_path(std::string_view path) {
+  // "C:" alone names the folder Windows is in on that drive, "C:NAME" a
+  // file in it.
+  bool drive = path.size() >= 2 && is_letter(path[0]) && path[1] == ':';
+  return drive || path.starts_with("\\\\");
+}
+
+bool is_separator(char c) {
+  return c == '/' || (c == '\\' && backslash_separates_folders());
+}
+
+// What a shell or a batch file would put in place of a part of the path.
+struct Expansion {
+  std::size_t at = 0;
+  std::size_t length = 0;
+  std::optional<std::string> value;  // where the environment tells
+};
+
+// The name of a variable at the start of `text`: a letter or "_", then
+// letters, digits and "_"; empty where there is none.
+std::string_view name_at_start(std::string_view text) {
+  std::size_t length = 0;
+  while (length < text.size() && is_name_character(text[length])) {
+    ++length;
+  }
+  bool digit_first = length > 0 && text[0] >= '0' && text[0] <= '9';
+  return digit_first ? std::string_view() : text.substr(0, length);
+}
+
+// The variable that `text` starts with, as a batch file writes it (%NAME%)
+// or, where a shell reads the paths, a shell ($NAME, ${NAME}): its name and
+// how many characters stand for it, or none.
+struct Variable {
+  std::string_view name;
+  std::size_t length = 0;
+};
+
+std::optional<Variable> variable_at_start(std::string_view text) {
+  auto closed = [&text](std::size_t open, char close) -> std::optional<Variable> {
+    std::string_view name = name_at_start(text.substr(open));
+    std::size_t end = open + name.size();
+    if (name.empty() || (close != '\0' && (end >= text.size() || text[end] != close))) {
+      return std::nullopt;
+    }
+    return Variable{name, end + (close != '\0' ? 1 : 0)};
+  };
+  if (text.starts_with('%')) {
+    return closed(1, '%');
+  }
+  if (backslash_separates_folders() || !text.starts_with('$')) {
+    return std::nullopt;
+  }
+  return text.starts_with("${") ? closed(2, '}') : closed(1, '\0');
+}
+
+// "~" (or "~user") at the start, and every variable.
+std::vector<Expansion> expansions_in(std::string_view path, const Environment& environment) {
+  auto lookup = [&environment](const std::string& name) -> std::optional<std::string> {
+    return environment ? environment(name) : std::nullopt;
+  };
+  std::vector<Expansion> found;
+  std::size_t at = 0;
+  if (path.starts_with('~')) {
+    while (at < path.size() && !is_separator(path[at])) {
+      ++at;
+    }
+    // Only "~" alone is known here: it is the home folder.
+    std::optional<std::string> home = at == 1 ? lookup("HOME") : std::nullopt;
+    found.push_back({0, at, at == 1 && !home ? lookup("USERPROFILE") : home});
+  }
+  for (; at < path.size(); ++at) {
+    if (std::optional<Variable> variable = variable_at_start(path.substr(at))) {
+      found.push_back({at, variable->length, lookup(std::string(variable->name))});
+      at += variable->length - 1;
+    }
+  }
+  return found;
+}
+
+// The path with every expansion made, and with "/" between folders where
+// "\" separates none; nothing where the environment does not tell them all.
+std::optional<std::string> expanded(std::string_view path, const std::vector<Expansion>& parts) {
+  std::string whole;
+  std::size_t from = 0;
+  for (const Expansion& part : parts) {
+    if (!part.value) {
+      return std::nullopt;
+    }
+    whole += std::string(path.substr(from, part.at - from)) + *part.value;
+    from = part.at + part.length;
+  }
+  whole += path.substr(from);
+  if (!backslash_separates_folders()) {
+    for (char& c : whole) {
+      c = c == '\\' ? '/' : c;
+    }
+  }
+  return whole;
+}
+
+std::optional<PathMistake> expansion_mistake(std::string_view path,
+                                             const Environment& environment) {
+  std::vector<Expansion> parts = expansions_in(path, environment);
+  if (parts.empty()) {
+    return std::nullopt;
+  }
+  std::vector<std::string> shown;
+  for (const Expansion& part : parts) {
+    shown.push_back(quoted_escaped(path.substr(part.at, part.length)));
+  }
+  bool one = parts.size() == 1;
+  std::string problem = "the path holds " + joined(shown) +
+                        ", which a shell or a batch file would expand; a run takes " +
+                        (one ? "it as it stands" : "them as they stand");
+  std::optional<std::string> whole = expanded(path, parts);
+  std::string fix =
+      whole ? "write the whole path: " + escaped_bytes(*whole)
+            : "write the whole path, with the folder " +
+                  std::string(one ? "it stands" : "each stands") + " for in place of " +
+                  joined(shown) +
+                  (!backslash_separates_folders() && path.find('\\') != std::string_view::npos
+                       ? ", and \"/\" between folders"
+                       : "");
+  return PathMistake{problem, fix, true};
+}
+
+// Two paths on one line: with a "," between them, or blanks between two
+// names that each have an ending, "MAILSTAT.ANS MAILSTAT.ASC".
+std::optional<std::pair<std::string_view, std::string_view>> two_paths(std::string_view text) {
+  std::size_t cut = text.find(',');
+  std::size_t next = cut == std::string_view::npos ? cut : cut + 1;
+  if (cut == std::string_view::npos) {
+    cut = text.find_first_of(" \t");
+    next = cut == std::string_view::npos ? cut : text.find_first_not_of(" \t", cut);
+    auto has_ending = [](std::string_view name) {
+      std::size_t dot = name.rfind('.');
+      return dot != std::string_view::npos && dot > 0 && dot + 1 < name.size();
+    };
+    if (next == std::string_view::npos || !has_ending(text.substr(0, cut)) ||
+        !has_ending(text.substr(next)) ||
+        text.substr(next).find_first_of(" \t") != std::string_view::npos) {
+      return std::nullopt;
+    }
+  }
+  std::string_view first = without_blanks(text.substr(0, cut));
+  std::string_view second =
+      next == std::string_view::npos ? std::string_view() : without_blanks(text.substr(next));
+  if (first.empty() || second.empty()) {
+    return std::nullopt;
+  }
+  return std::make_pair(first, second);
+}
+
+}  // namespace
+
+std::vector<std::string> variables_in(std::string_view text) {
+  std::vector<std::string> shown;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (std::optional<Variable> variable = variable_at_start(text.substr(at))) {
+      shown.push_back(quoted_escaped(text.substr(at, variable->length)));
+      at += variable->length - 1;
+    }
+  }
+  return shown;
+}
+
+std::size_t comment_after(std::string_view text, bool other_files_comments) {
+  std::string_view starts_of_comments = other_files_comments ? ";#/" : ";";
+  for (std::size_t at = text.find_first_of(starts_of_comments); at != std::string_view::npos;
+       at = text.find_first_of(starts_of_comments, at + 1)) {
+    bool starts = text[at] != '/' || text.substr(at).starts_with("//");
+    if (starts && at > 0 && is_blank(text[at - 1]) && !without_blanks(text.substr(0, at)).empty()) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+bool in_quotes(std::string_view text) {
+  std::string_view bare = without_blanks(text);
+  return bare.size() >= 2 && (bare.front() == '"' || bare.front() == '\'' || bare.front() == '`') &&
+         bare.back() == bare.front();
+}
+
+std::optional<std::string_view> setting_value(std::string_view text) {
+  text = without_blanks(text);
+  std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string_view name = without_blanks(text.substr(0, equals));
+  std::string_view value = without_blanks(text.substr(equals + 1));
+  bool is_name = !name.empty() && is_letter(name[0]);
+  for (char c : name) {
+    is_name = is_name && (is_name_character(c) || c == '-');
+  }
+  if (!is_name || value.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<PathMistake> setting_mistake(std::string_view text, std::string_view what) {
+  std::optional<std::string_view> value = setting_value(text);
+  if (!value) {
+    return std::nullopt;
+  }
+  return PathMistake{"the line is written as a setting, " + quoted_escaped(without_blanks(text)) +
+                         ", but a value's place alone says what it is: " + std::string(what),
+                     "write only the value: " + escaped_bytes(*value), true};
+}
+
+std::optional<PathMistake> path_mistake(std::string_view path, const Environment& environment) {
+  std::string_view bare = without_blanks(path);
+  if (std::size_t comment = comment_after(path, true); comment != std::string_view::npos) {
+    return PathMistake{
+        "the path ends with a comment (" + quoted_escaped(without_blanks(path.substr(comment))) +
+            "), which a run takes as part of the name",
+        "remove the comment, or put it on a line of its own that starts with \";\"", true};
+  }
+  if (bare.find("://") != std::string_view::npos) {
+    return PathMistake{"the path is a web address, which a run does not fetch",
+                       "give the path of the file on this machine", true};
+  }
+  if (std::optional<std::pair<std::string_view, std::string_view>> two = two_paths(bare)) {
+    return PathMistake{"the line holds two paths, " + quoted_escaped(two->first) + " and " +
+                           quoted_escaped(two->second) + ", where a run takes one",
+                       "write one path: " + escaped_bytes(two->first), true};
+  }
+  if (in_quotes(path)) {
+    return PathMistake{"the path is in quotes, which a run takes as part of the name",
+                       "remove the quotes", true};
+  }
+  if (!backslash_separates_folders() && is_windows_path(bare)) {
+    std::string what = bare.starts_with("\\\\")
+                           ? std::string("a network share (\\\\)")
+                           : "a drive (" + escaped_bytes(bare.substr(0, 2)) + ")";
+    return PathMistake{
+        "the path is a Windows path, with " + what + " that this system does not have",
+        "this is a Windows path; give this system's path of that file", true};
+  }
+  if (std::optional<PathMistake> mistake =
+          setting_mistake(path, "a run takes the whole line as the path")) {
+    return mistake;
+  }
+  if (std::optional<PathMistake> mistake = expansion_mistake(path, environment)) {
+    return mistake;
+  }
+  if (!backslash_separates_folders() && path.find('\\') != std::string_view::npos) {
+    return PathMistake{
+        "the path holds \"\\\", which this system takes as part of a file name, "
+        "not as a separator of folders: a run would take " +
+            quoted_escaped(path) + " as the name of one file",
+        "write the path with \"/\" between its folders", false};
+  }
+  if (std::string blanks = spaces_around_path(path, kFileNamesKeepTrailingSpaces);
+      !blanks.empty()) {
+    return PathMistake{blanks, "remove " + them(path), false};
+  }
+  if (bare.size() > 1 && bare.back() == ':' && !backslash_separates_folders()) {
+    return PathMistake{"the path ends with \":\", which is part of the name here",
+                       "remove the \":\" at the end", true};
+  }
+  if (bare.size() > 1 && is_separator(bare.back())) {
+    return PathMistake{"the path ends with " + quoted_escaped(bare.substr(bare.size() - 1)) +
+                           ", as a folder's does, not a file's",
+                       "remove the " + quoted_escaped(bare.substr(bare.size() - 1)) + " at the end",
+                       false};
+  }
+  // Windows drops a dot at the end of a name, as it drops spaces there.
+  bool dot_at_end =
+      path.ends_with('.') && !path.ends_with("..") && !path.ends_with("/.") && path != ".";
+  if (kFileNamesKeepTrailingSpaces && dot_at_end) {
+    return PathMistake{"the path ends with a dot, which is part of the name here", "remove the dot",
+                       true};
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorveld
