@@ -59,20 +59,20 @@ inline constexpr auto kBulletins = std::to_array<BulletinKind>({
 });
 
 // Each bulletin has a name and a path value of its own, and no bulletin's
-// path is the log's. The paths stand one after the other, in the order of
-// the list, as the check says of them ("values 3 to 5"). The writer is asked
-// for by the constructor; whether a function's address is null is no
-// constant under the sanitizers, so it is not asked here.
+// path is the log's. The check names the path values through this list, so
+// they may stand anywhere in the table. The writer is asked for by the
+// constructor; whether a function's address is null is no constant under
+// the sanitizers, so it is not asked here.
 constexpr bool bulletins_are_complete() {
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     const BulletinKind& bulletin = kBulletins[k];
     if (bulletin.name.empty() || kConfigPositions[bulletin.path_value].kind != ValueKind::kPath ||
-        bulletin.path_value == kLogPathValue ||
-        bulletin.path_value != kBulletins.front().path_value + static_cast<int>(k)) {
+        bulletin.path_value == kLogPathValue) {
       return false;
     }
     for (std::size_t earlier = 0; earlier < k; ++earlier) {
-      if (kBulletins[earlier].name == bulletin.name) {
+      if (kBulletins[earlier].name == bulletin.name ||
+          kBulletins[earlier].path_value == bulletin.path_value) {
         return false;
       }
     }

@@ -33,6 +33,12 @@ constexpr int kReversedPairsCost = kSwapCost;
 // file runs one line long.
 constexpr int kLeftOverCost = 14;
 
+// The cost of the places from `position` on left empty: only those of the
+// required values count, as the others may be missing.
+int left_empty_cost(int position) {
+  return kLeftOverCost * std::max(0, kRequiredValueCount - position);
+}
+
 int fit_score(int position, std::string_view text) {
   return fits(kConfigPositions[static_cast<std::size_t>(position)].kind, text) ? kFit : 0;
 }
@@ -160,7 +166,7 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
     scored.meant[static_cast<std::size_t>(position)] = line;
     ++position;
   }
-  scored.score -= kLeftOverCost * (kConfigValueCount - position);
+  scored.score -= left_empty_cost(position);
   // Lines after the last place are left over; those accounted for cost nothing.
   int used = 0;
   for (int k = 0; k < kConfigValueCount; ++k) {
@@ -250,7 +256,7 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
           for (int rest = line; rest < count; ++rest) {
             left += lines[static_cast<std::size_t>(rest)].accounted_for ? 0 : 1;
           }
-          int total = score - kLeftOverCost * (kConfigValueCount - position + left);
+          int total = score - left_empty_cost(position) - kLeftOverCost * left;
           if (total > best || (total == best && edits < best_edits_used)) {
             best = total;
             best_line = line, best_position = position, best_edits_used = edits;

@@ -100,8 +100,8 @@ std::vector<std::string> effects(const ConfigFacts& facts, const Shift& shift, i
           " as title line " + std::to_string(position + 1));
     }
   }
-  for (int position = kFirstColourValue; position < kTopTextValue; ++position) {
-    if (off(position) && !painted.empty()) {
+  for (const ConfigPosition& position : kConfigPositions) {
+    if (position.is_colour() && off(position.number) && !painted.empty()) {
       found.push_back("paint " + painted + " in other colours than meant");
       break;
     }
@@ -178,10 +178,11 @@ std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment,
                      : cause.kind == FindingKind::kMissingLine ? " from the missing line on"
                                                                : " after the line too many"));
   }
-  if (last == kConfigValueCount - 1 && facts.sources.taken < kConfigValueCount &&
+  if (last == kConfigValueCount - 1 && facts.sources.taken < kRequiredValueCount &&
       alignment.complete()) {
-    parts.push_back(values_span(facts.sources.taken, kConfigValueCount - 1) +
-                    (facts.sources.taken + 1 == kConfigValueCount ? " stays" : " stay") + " empty");
+    parts.push_back(values_span(facts.sources.taken, kRequiredValueCount - 1) +
+                    (facts.sources.taken + 1 == kRequiredValueCount ? " stays" : " stay") +
+                    " empty");
   }
   std::string text = joined(parts);
   if (!failure.empty()) {

@@ -215,11 +215,15 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
     }
   }
   if (!any_on) {
-    const int first = kBulletins.front().path_value;
+    std::vector<int> paths;
+    for (const BulletinKind& bulletin : kBulletins) {
+      paths.push_back(bulletin.path_value);
+    }
+    std::ranges::sort(paths);
+    const int first = paths.front();
     found.fail(first, facts.config.sources.values[static_cast<std::size_t>(first)].line,
-               "every bulletin is switched off (values " + std::to_string(first) + " to " +
-                   std::to_string(kBulletins.back().path_value) +
-                   " are NONE), so a run writes nothing",
+               "every bulletin is switched off (" + values_named(paths) +
+                   (paths.size() == 1 ? " is" : " are") + " NONE), so a run writes nothing",
                "give the path of at least one bulletin", FindingKind::kNoBulletin,
                "every bulletin is switched off");
   }

@@ -151,6 +151,20 @@ std::string values_span(int first, int last) {
                        : "values " + std::to_string(first) + " to " + std::to_string(last);
 }
 
+std::string values_named(const std::vector<int>& values) {
+  std::vector<std::string> spans;
+  for (std::size_t first = 0; first < values.size();) {
+    std::size_t last = first;
+    while (last + 1 < values.size() && values[last + 1] == values[last] + 1) {
+      ++last;
+    }
+    spans.push_back(std::to_string(values[first]) +
+                    (last > first ? " to " + std::to_string(values[last]) : ""));
+    first = last + 1;
+  }
+  return (values.size() == 1 ? "value " : "values ") + joined(spans);
+}
+
 std::string ordinal(int number) {
   int last_two = number % 100;
   int last = number % 10;

@@ -61,6 +61,10 @@ std::string short_quoted_visible(std::string_view text);
 // "value 3", "values 3 to 5".
 std::string values_span(int first, int last);
 
+// "value 3", "values 3 to 5", "values 3, 4 and 44": values in increasing
+// order, those that follow one another as one span.
+std::string values_named(const std::vector<int>& values);
+
 // "1st", "2nd", "3rd", "44th": a count in a sentence.
 std::string ordinal(int number);
 

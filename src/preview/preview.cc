@@ -106,7 +106,7 @@ std::vector<PageColourGuess::Source> colour_sources(const CheckFacts& facts, int
   std::vector<PageColourGuess::Source> sources;
   for (int pair = 0; pair < ColourTable::kValues / 2; ++pair) {
     int written = palette[static_cast<std::size_t>(2 * pair + 1)];
-    int value = kFirstColourValue + 2 * pair + 1;
+    int value = colour_value_number(2 * pair + 1);
     int line = facts.config.sources.values[static_cast<std::size_t>(value)].line;
     if (!rip_draws_pair(pair)) {
       continue;
