@@ -62,9 +62,9 @@ inline bool is_comment_line(std::string_view line) {
 // only when the file cannot be read.
 Status read_values(TextReader& file, ConfigTable table, ConfigSources* sources);
 
-// Fills *config from the values read as kConfigPositions says, each stored
-// as its position says. When `sources` is given, it is told where each
-// value stood.
+// Reads the values of kConfigPositions (read_values) and stores each in
+// *config as its position says, one the file ends before as its default.
+// When `sources` is given, it is told where each value stood.
 Status read_config(TextReader& file, Config* config, ConfigSources* sources = nullptr);
 
 // What a UTF-8 editor (Notepad among them) may put at the start of a file.
