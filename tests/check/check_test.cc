@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 
@@ -403,10 +404,16 @@ TEST(Check, ExplainsAValueAppendedToTheTable) {
   std::vector<ConfigPosition> longer(kConfigPositions.begin(), kConfigPositions.end());
   longer.push_back(text_position(kConfigValueCount, ValueKind::kPath, "a template the test adds",
                                  nullptr, "NONE"));
+  // The lines that give the added value: its number and line, its meaning,
+  // then the value.
+  auto head = [](const std::string& place) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%5d %4s  ", kConfigValueCount, place.c_str());
+    return std::string(text) + "a template the test adds\n            ";
+  };
   const std::pair<std::string, std::string> cases[] = {
-      {bare(),
-       "   44    -  a template the test adds\n            (left out) \"NONE\" (switched off)\n"},
-      {bare() + "T.ANS\r\n", "   44   45  a template the test adds\n            \"T.ANS\"\n"},
+      {bare(), head("-") + "(left out) \"NONE\" (switched off)\n"},
+      {bare() + "T.ANS\r\n", head(std::to_string(kConfigValueCount + 1)) + "\"T.ANS\"\n"},
   };
   for (const auto& [file, added] : cases) {
     MemoryFileSystem files;

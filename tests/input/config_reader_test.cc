@@ -244,7 +244,8 @@ TEST(ReadConfig, AValueAppendedToTheTableShiftsNothingAndTakesItsDefault) {
       EXPECT_EQ(later.values[k].line, now.values[k].line) << c.name << ", value " << k;
       EXPECT_EQ(later.values[k].as_read, now.values[k].as_read) << c.name << ", value " << k;
       if (static_cast<int>(k) >= c.taken) {
-        EXPECT_EQ(later.values[k].as_read, "") << c.name << ": a required value is left empty";
+        EXPECT_EQ(later.values[k].as_read, kConfigPositions[k].default_value)
+            << c.name << ", value " << k << ": its default (a required value's is empty)";
       }
     }
     EXPECT_EQ(later.values[added].line, c.line) << c.name;
