@@ -39,8 +39,11 @@ int left_empty_cost(int position) {
   return kLeftOverCost * std::max(0, kRequiredValueCount - position);
 }
 
+// A value that may be missing tells nothing of where the lines stand, so
+// only the required values' places score.
 int fit_score(int position, std::string_view text) {
-  return fits(kConfigPositions[static_cast<std::size_t>(position)].kind, text) ? kFit : 0;
+  const ConfigPosition& place = kConfigPositions[static_cast<std::size_t>(position)];
+  return !place.may_be_missing && fits(place.kind, text) ? kFit : 0;
 }
 
 int extra_cost(LineLook look) {
