@@ -137,18 +137,18 @@ bool write_rip_picture(Preview& preview, std::size_t k, const std::string& bulle
 
 // How a bulletin is drawn: as the terminal it is made for shows it.
 using PictureWriter = bool (*)(Preview& preview, std::size_t k, const std::string& bulletin);
-constexpr PictureWriter picture_writer(Terminal terminal) {
-  switch (terminal) {
-    case Terminal::kAnsi:
+constexpr PictureWriter picture_writer(Drawing drawing) {
+  switch (drawing) {
+    case Drawing::kTextRows:
       return write_ansi_picture;
-    case Terminal::kRip:
+    case Drawing::kRipscrip:
       return write_rip_picture;
   }
   return nullptr;
 }
 static_assert(std::ranges::all_of(kBulletins,
                                   [](const BulletinKind& bulletin) {
-                                    return picture_writer(bulletin.terminal) != nullptr;
+                                    return picture_writer(bulletin.drawing) != nullptr;
                                   }),
               "the preview draws every bulletin");
 
@@ -196,14 +196,14 @@ bool write_preview(Preview& preview) {
   Console& console = preview.session.console();
   const Config& config = preview.session.config().config;
   const LogStats& stats = preview.session.stats();
-  const CentredFields fields = centre_fields(config, stats);
+  const NamedFields fields = named_fields(config, stats, preview.session.days());
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     const BulletinKind& bulletin = kBulletins[k];
     if (bulletin.path_in(config) == kNone) {
       continue;
     }
     show_status(console, std::string(kDrawingBefore).append(bulletin.name).append(kDrawingAfter));
-    if (!picture_writer(bulletin.terminal)(preview, k, bulletin.write(config, stats, fields))) {
+    if (!picture_writer(bulletin.drawing)(preview, k, bulletin.write(fields))) {
       return false;
     }
   }

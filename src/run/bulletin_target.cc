@@ -225,7 +225,7 @@ std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(
     std::span<const TakenFile> read) {
   std::array<BulletinForecast, kBulletins.size()> forecasts;
   std::vector<TakenFile> taken(read.begin(), read.end());
-  const CentredFields fields = centre_fields(config, stats);
+  const NamedFields fields = named_fields(config, stats);
   RoomLeft rooms;
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     const std::string& path = kBulletins[k].path_in(config);
@@ -236,7 +236,7 @@ std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(
     Status looked = files.inspect(path, &info);
     forecasts[k] = looked.ok() ? trouble_of(files, path, info, taken)
                                : fails(BulletinTrouble::kCannotLook, looked.reason());
-    forecasts[k].bytes = kBulletins[k].write(config, stats, fields).size();
+    forecasts[k].bytes = kBulletins[k].write(fields).size();
     if (forecasts[k].outcome != BulletinOutcome::kFails) {
       look_ahead(files, path, rooms, &forecasts[k]);
     }

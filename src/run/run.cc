@@ -113,12 +113,12 @@ void swap_in_bulletins(RunState& run) {
 void write_bulletins(RunState& run) {
   const Config& config = run.session.config().config;
   const LogStats& stats = run.session.stats();
-  const CentredFields fields = centre_fields(config, stats);
+  const NamedFields fields = named_fields(config, stats, run.session.days());
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     if (run.bulletins[k]) {
       show_status(run.session.console(),
                   std::string(kWritingBefore).append(kBulletins[k].name).append(kWritingAfter));
-      Status staged = run.bulletins[k]->stage(kBulletins[k].write(config, stats, fields));
+      Status staged = run.bulletins[k]->stage(kBulletins[k].write(fields));
       if (!staged.ok()) {
         run.session.fail(staged);
         return;
