@@ -17,7 +17,7 @@
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/log_format.h"
-#include "run/console_texts.h"
+#include "reading/config_facts.h"
 #include "system/path_rules.h"
 
 namespace quorveld {

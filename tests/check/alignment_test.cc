@@ -22,7 +22,7 @@
 #include "check/report.h"
 #include "console/screen_model.h"
 #include "run/run.h"
-#include "run/run_inputs.h"
+#include "reading/config_facts.h"
 #include "testing/memory_file_system.h"
 
 namespace quorveld {

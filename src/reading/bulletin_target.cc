@@ -1,4 +1,4 @@
-#include "run/bulletin_target.h"
+#include "reading/bulletin_target.h"
 
 #include <vector>
 
@@ -221,11 +221,10 @@ void look_ahead(FileSystem& files, const std::string& path, RoomLeft& rooms,
 }  // namespace
 
 std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(
-    FileSystem& files, const Config& config, const LogStats& stats,
+    FileSystem& files, const Config& config, const NamedFields& fields,
     std::span<const TakenFile> read) {
   std::array<BulletinForecast, kBulletins.size()> forecasts;
   std::vector<TakenFile> taken(read.begin(), read.end());
-  const NamedFields fields = named_fields(config, stats);
   RoomLeft rooms;
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     const std::string& path = kBulletins[k].path_in(config);
