@@ -11,6 +11,7 @@
 #include "support/fault_fixtures.h"
 #include "support/lines.h"
 #include "support/program.h"
+#include "support/sanitizer.h"
 
 namespace quorveld {
 namespace {
@@ -30,9 +31,13 @@ Opens opens_of(const std::string& arguments) {
   folder.put("QUORVELD.CFG", config_file());
   folder.put("MAIL.LOG", kLog);
   const std::string trace = folder.path() + ".trace";
-  int status = run_shell("cd " + quoted(folder.path()) + " && strace -f -qq -o " + quoted(trace) +
-                         " -e trace=open,openat,openat2,creat " + program_command() + " " +
-                         arguments + " </dev/null >/dev/null 2>&1");
+  // A sanitizer's leak check traces the program itself, which it cannot do
+  // while strace does.
+  const std::string leak_check_off = kUnderSanitizer ? "export ASAN_OPTIONS=detect_leaks=0; " : "";
+  int status =
+      run_shell("cd " + quoted(folder.path()) + " && " + leak_check_off + "strace -f -qq -o " +
+                quoted(trace) + " -e trace=open,openat,openat2,creat " + program_command() + " " +
+                arguments + " </dev/null >/dev/null 2>&1");
   EXPECT_EQ(wait_status_words(status), "exit status 0") << arguments;
   Opens opens;
   for (const std::string& line : lines_of(read_whole_file(trace))) {
