@@ -123,11 +123,4 @@ void read_config_facts(FileSystem& files, const std::string& path, bool survey,
   facts->bytes = observed.stored_bytes();
 }
 
-Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loaded) {
-  ConfigFacts facts;
-  read_config_facts(files, path, false, &facts);
-  *loaded = std::move(facts.loaded);
-  return facts.status;
-}
-
 }  // namespace quorveld

@@ -36,9 +36,6 @@ struct LoadedConfig {
   FileId id;
 };
 
-// Opens, reads and closes the configuration file at `path`, as a run does.
-Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loaded);
-
 struct ConfigFacts {
   LoadedConfig loaded;  // as a run loads it
   Status status;        // a failure when it does not open or cannot be read to its end
