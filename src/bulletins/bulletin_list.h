@@ -56,7 +56,9 @@ inline constexpr auto kBulletins = std::to_array<BulletinKind>({
 
 // Each bulletin has a name and a path value of its own, and no bulletin's
 // path is the log's. The paths stand one after the other, in the order of
-// the list, as the check says of them ("values 3 to 5"). The writer is asked
+// the list, as the check says of them ("values 3 to 5"). A bulletin of
+// RIPscrip commands, and only one, escapes its texts as those commands
+// need. The writer is asked
 // for by the constructor; whether a function's address is null is no
 // constant under the sanitizers, so it is not asked here.
 constexpr bool bulletins_are_complete() {
@@ -64,7 +66,8 @@ constexpr bool bulletins_are_complete() {
     const BulletinKind& bulletin = kBulletins[k];
     if (bulletin.name.empty() || kConfigPositions[bulletin.path_value].kind != ValueKind::kPath ||
         bulletin.path_value == kLogPathValue ||
-        bulletin.path_value != kBulletins.front().path_value + static_cast<int>(k)) {
+        bulletin.path_value != kBulletins.front().path_value + static_cast<int>(k) ||
+        (bulletin.drawing == Drawing::kRipscrip) != (bulletin.escape == ValueEscape::kRip)) {
       return false;
     }
     for (std::size_t earlier = 0; earlier < k; ++earlier) {
