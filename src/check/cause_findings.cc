@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bulletins/bulletin_list.h"
-#include "bulletins/centred_fields.h"
+#include "bulletins/named_fields.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/config_reader.h"
@@ -53,8 +53,7 @@ std::string bulletins_changed_by_swaps(const ConfigFacts& facts, int first, int 
     if (bulletin.path_in(config) == kNone) {
       continue;
     }
-    if (bulletin.write(config, stats, centre_fields(config, stats)) !=
-        bulletin.write(meant, stats, centre_fields(meant, stats))) {
+    if (bulletin.write(named_fields(config, stats)) != bulletin.write(named_fields(meant, stats))) {
       changed.push_back(std::string(bulletin.name));
     }
   }

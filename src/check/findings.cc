@@ -17,7 +17,7 @@
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/log_format.h"
-#include "run/console_texts.h"
+#include "reading/config_facts.h"
 #include "system/path_rules.h"
 
 namespace quorveld {
@@ -137,17 +137,20 @@ bool is_on(const BulletinFacts& bulletin) {
   return bulletin.outcome != BulletinOutcome::kSwitchedOff;
 }
 
-bool any_on_for(const CheckFacts& facts, Terminal terminal) {
-  return std::ranges::any_of(facts.bulletins, [terminal](const BulletinFacts& bulletin) {
-    return bulletin.kind->terminal == terminal && is_on(bulletin);
+// Whether a bulletin is switched on whose texts are written into it as
+// `escape` says.
+bool any_on_for(const CheckFacts& facts, ValueEscape escape) {
+  return std::ranges::any_of(facts.bulletins, [escape](const BulletinFacts& bulletin) {
+    return bulletin.kind->escape == escape && is_on(bulletin);
   });
 }
 
 // The period row stands between the inner frame's sides without being
-// centred: a period of another length than a full one moves the right side.
+// centred: where the texts stand as written, a period of another length
+// than a full one moves the right side.
 void judge_period(FindingList& found, const CheckFacts& facts) {
   const LogFacts& log = facts.log;
-  if (!log.counted() || !any_on_for(facts, Terminal::kAnsi)) {
+  if (!log.counted() || !any_on_for(facts, ValueEscape::kNone)) {
     return;
   }
   std::size_t width = period_text(log.stats).size() + 2 * kPeriodPadding.size();
@@ -260,7 +263,7 @@ void judge_bulletins_beside(FindingList& found, const CheckFacts& facts) {
 void judge_rip_bottom_text(FindingList& found, const CheckFacts& facts) {
   const Config& config = facts.config.loaded.config;
   // An empty bottom text has a finding of its own, which says this too.
-  if (!any_on_for(facts, Terminal::kRip) || config.bottom_text == kNone ||
+  if (!any_on_for(facts, ValueEscape::kRip) || config.bottom_text == kNone ||
       without_blanks(config.bottom_text).empty() ||
       facts.config.sources.taken <= kBottomTextValue) {
     return;

@@ -26,16 +26,6 @@ std::string escaped_bytes(std::string_view text) {
   return shown;
 }
 
-std::string_view without_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_blank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 namespace {
 
 // "spaces", "a tab", "tabs" or "spaces and tabs", for a run of blanks.

@@ -60,9 +60,8 @@ TEST(Check, ACleanConfigurationHasNoFindings) {
     EXPECT_EQ(outcome.exit_code, 0) << name << "\n" << outcome.report;
     EXPECT_TRUE(has_line(outcome.report, "Findings: none; a run would complete")) << name << "\n"
                                                                                   << outcome.report;
-    EXPECT_EQ(files.events(), (std::vector<std::string>{"config QUORVELD.CFG",
-                                                        "config QUORVELD.CFG", "log MAIL.LOG"}))
-        << name << ": only reading opens";
+    EXPECT_EQ(files.events(), (std::vector<std::string>{"config QUORVELD.CFG", "log MAIL.LOG"}))
+        << name << ": only reading opens, each file once";
   }
 }
 
