@@ -1,6 +1,6 @@
 // The example board's templates (examples/templates/): every @ in them
-// belongs to a code the filler knows, and filled, every row fits a caller's
-// 80 columns, on the bundled example's night and on a busy week.
+// belongs to a code the filler knows, and filled, they fit a caller's 80
+// columns and 24 rows, on the bundled example's night and on a busy week.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +23,8 @@ namespace {
 using namespace testing_support;  // NOLINT: test helpers only
 
 constexpr int kCallersColumns = 80;
+// A screen taller than a caller's terminal scrolls its top away.
+constexpr std::size_t kCallersRows = 24;
 
 struct ExampleTemplate {
   std::string name;
@@ -85,7 +87,7 @@ TEST(ExampleTemplates, NameOnlyCodesTheFillerKnows) {
   }
 }
 
-TEST(ExampleTemplates, FilledFitACallersColumns) {
+TEST(ExampleTemplates, FilledFitACallersScreen) {
   const struct {
     const char* name;
     TemplateValues values;
@@ -100,6 +102,7 @@ TEST(ExampleTemplates, FilledFitACallersColumns) {
       }
       std::string filled = fill_template_codes(drawn.bytes, night.values, ValueEscape::kNone);
       std::vector<std::string> rows = lines_of(std::string(filled_part(filled)));
+      EXPECT_LE(rows.size(), kCallersRows) << drawn.name << ", " << night.name;
       for (std::size_t row = 0; row < rows.size(); ++row) {
         EXPECT_LE(columns_of(rows[row]), kCallersColumns)
             << drawn.name << ", " << night.name << ", row " << row + 1 << ": "
