@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "templates/template_codes.h"
+#include "templates/template_fill.h"
+
 namespace quorveld {
 
 void InputReader::count(const DateRange& dates, std::size_t days_kept, DayGrouping group) {
@@ -21,8 +24,73 @@ Status InputReader::read_config(const std::string& path) {
       inputs_.bulletins[k].kind = &kBulletins[k];
       inputs_.bulletins[k].path = kBulletins[k].path_in(config.loaded.config);
     }
+    read_templates();
   }
   return config.status;
+}
+
+void InputReader::read_templates() {
+  const Config& config = inputs_.config.loaded.config;
+  for (int value : template_values(config)) {
+    inputs_.templates.push_back(read_template(files_, value, templated_path(config, value)));
+  }
+  for (ExtraBulletin& extra : extra_bulletins(config)) {
+    ExtraBulletinFacts facts;
+    facts.bulletin = std::move(extra);
+    inputs_.extras.push_back(std::move(facts));
+  }
+}
+
+const TemplateFacts* Inputs::template_of(int value) const {
+  for (const TemplateFacts& facts : templates) {
+    if (facts.value == value) {
+      return &facts;
+    }
+  }
+  return nullptr;
+}
+
+Status Inputs::template_failure() const {
+  for (const TemplateFacts& facts : templates) {
+    if (!facts.status.ok()) {
+      return facts.status;
+    }
+  }
+  for (const ExtraBulletinFacts& extra : extras) {
+    if (extra.bulletin.template_path == kNone) {
+      return Status::failure(Operation::kOpenForWriting, extra.bulletin.path,
+                             "value " + std::to_string(extra.bulletin.template_value) +
+                                 ", the template of " + extra.bulletin.name() +
+                                 ", is NONE: nothing would fill it");
+    }
+  }
+  return Status::success();
+}
+
+std::size_t Inputs::days_the_templates_show() const {
+  std::size_t days = 0;
+  for (const TemplateFacts& facts : templates) {
+    walk_codes(
+        filled_part(facts.bytes),
+        [&days](std::size_t, std::size_t, const TemplateCode& code) {
+          if (is_day_field(code.field)) {
+            days = std::max(days, static_cast<std::size_t>(code.day));
+          }
+        },
+        [](std::size_t, std::string_view) {});
+  }
+  return days;
+}
+
+std::string Inputs::content_of(std::size_t k) const {
+  const TemplateFacts* own = template_of(kBulletins[k].template_value);
+  return own != nullptr ? fill_template_codes(own->bytes, fields, kBulletins[k].escape)
+                        : kBulletins[k].write(fields);
+}
+
+std::string Inputs::content_of(const ExtraBulletin& extra) const {
+  const TemplateFacts* own = template_of(extra.template_value);
+  return own != nullptr ? fill_template_codes(own->bytes, fields, extra.escape) : std::string();
 }
 
 Status InputReader::open_log(BeforeRead before_read) {

@@ -197,13 +197,19 @@ void expect_values_shown(const std::string& config, const std::string& report, u
   for (int number = 0; number < kConfigValueCount; ++number) {
     const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(number)];
     if (static_cast<std::size_t>(number) >= values.size()) {
-      EXPECT_EQ(shown_value(lines, number, "-"), "            (missing)") << "seed " << seed;
+      // A value that may be missing takes its default; a required one is empty.
+      EXPECT_EQ(shown_value(lines, number, "-"), position.may_be_missing
+                                                     ? "            (left out) \"" +
+                                                           std::string(position.default_value) +
+                                                           "\" (switched off)"
+                                                     : "            (missing)")
+          << "seed " << seed << ", value " << number;
       continue;
     }
     const ReferenceValue& value = values[static_cast<std::size_t>(number)];
     std::string shown = shown_value(lines, number, std::to_string(value.line).c_str());
     std::string number_text = std::to_string(parse_decimal_16(value.text));
-    std::string expected = position.text != nullptr ? "\"" + escaped_bytes(value.text) + "\""
+    std::string expected = !position.is_colour() ? "\"" + escaped_bytes(value.text) + "\""
                            : value.text == number_text
                                ? number_text
                                : "\"" + escaped_bytes(value.text) + "\", read as " + number_text;
