@@ -25,6 +25,7 @@ std::string what_belongs(int position) {
     case ValueKind::kTitle:
       return std::string(at.meaning);
     case ValueKind::kPath:
+    case ValueKind::kTemplate:
       return "the path of " + std::string(at.meaning) + " (or NONE)";
     case ValueKind::kText:
       return "the " + std::string(at.meaning) + " (or NONE)";

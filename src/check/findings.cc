@@ -14,6 +14,7 @@
 #include "check/file_findings.h"
 #include "check/machine_findings.h"
 #include "check/name_findings.h"
+#include "check/template_failure_findings.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/log_format.h"
@@ -217,7 +218,7 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
           "the " + name + " bulletin " + short_quoted_visible(bulletin.path) + " would not open");
     }
   }
-  if (!any_on) {
+  if (!any_on && facts.extras.empty()) {
     std::vector<int> paths;
     for (const BulletinKind& bulletin : kBulletins) {
       paths.push_back(bulletin.path_value);
@@ -327,6 +328,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
     judge_log(found, facts);
     judge_bulletins(found, facts);
     judge_machine_bulletins(found, facts);
+    judge_template_failures(found, facts);
     settle_causes(found, config, nullptr, causes);
     return found.take();
   }
@@ -359,6 +361,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   judge_feed(found, facts);
   judge_bulletins(found, facts);
   judge_machine_bulletins(found, facts);
+  judge_template_failures(found, facts);
   judge_bulletins_beside(found, facts);
   judge_bulletin_names(found, facts);
   judge_rip_bottom_text(found, facts);

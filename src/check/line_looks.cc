@@ -61,7 +61,9 @@ bool same_comments(const AlignedLine& copy, const AlignedLine& original, bool fi
 // repeat, unless each has a comment and none the comment of the line it
 // repeats (values repeat by chance, comments do not); or lines further up
 // whose values and comments both they repeat. Two lines or more, since a
-// single line written twice is a line too many.
+// single line written twice is a line too many; and not lines that all
+// switch something off (NONE, or empty), which a file of templates left
+// unused holds many of in a row.
 std::optional<int> copied_from(const std::vector<AlignedLine>& lines, int line, int count) {
   if (count < 2 || line + count > static_cast<int>(lines.size())) {
     return std::nullopt;
@@ -72,12 +74,14 @@ std::optional<int> copied_from(const std::vector<AlignedLine>& lines, int line, 
   auto same = [&](int original, bool comments_too) {
     bool all_commented = true;
     bool a_comment_matches = false;
+    bool all_off = true;
     for (int k = 0; k < count; ++k) {
       const AlignedLine& copy = at(line + k);
       const AlignedLine& from = at(original + k);
       if (copy.accounted_for || from.accounted_for || copy.text != from.text) {
         return false;
       }
+      all_off = all_off && (copy.text == kNone || without_blanks(copy.text).empty());
       bool matches = same_comments(copy, from, k == 0);
       all_commented = all_commented && !copy.comments.empty();
       a_comment_matches = a_comment_matches || matches;
@@ -85,7 +89,7 @@ std::optional<int> copied_from(const std::vector<AlignedLine>& lines, int line, 
         return false;
       }
     }
-    return !all_commented || a_comment_matches;
+    return !all_off && (!all_commented || a_comment_matches);
   };
   if (line >= count && same(line - count, false)) {
     return line - count;
@@ -164,6 +168,8 @@ bool fits(ValueKind kind, std::string_view text) {
       return is_words(text) && !looks_like_a_path(text) && text != kNone;
     case ValueKind::kPath:
       return text == kNone || (!text.empty() && !has_blank(text) && !is_number(text));
+    case ValueKind::kTemplate:
+      return without_blanks(text).empty() || fits(ValueKind::kPath, text);
     case ValueKind::kText:
       return is_words(text) && !looks_like_a_path(text);
     case ValueKind::kAttribute:

@@ -480,12 +480,13 @@ void judge_value(FindingList& found, int value, int line, std::string_view text,
                  const Config* config, const Environment& environment) {
   const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
   Place at{value, line};
-  if (position.text != nullptr) {
+  if (!position.is_colour()) {
     judge_code_page(found, value, line, text, kind_name(position.kind));
     switch (position.kind) {
       case ValueKind::kTitle:
         return judge_title(found, at, text);
       case ValueKind::kPath:
+      case ValueKind::kTemplate:
         return judge_path(found, at, text, environment);
       default:
         return judge_text(found, at, text, config);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -66,6 +67,37 @@ struct ColourTable {
   ColourPair pair(int k) const { return ColourPair{values[2 * k], values[2 * k + 1]}; }
 };
 
+// The sysop's templates, each named by a path or NONE: one for each built-in
+// bulletin (ANSI, ASCII, RIP), then the pairs of a template and the extra
+// bulletin it fills. A pair of NONE and NONE ends the pairs; those after it
+// are not read.
+struct TemplatePaths {
+  static constexpr int kBuiltIn = 3;
+  static constexpr int kExtraBulletins = 16;
+  static constexpr int kValues = kBuiltIn + 2 * kExtraBulletins;
+
+  std::array<std::string, kValues> values = all_none();
+
+  // The template and the bulletin of pair `k`, from 0.
+  const std::string& pair_template(std::size_t k) const { return values[kBuiltIn + 2 * k]; }
+  const std::string& pair_bulletin(std::size_t k) const { return values[kBuiltIn + 2 * k + 1]; }
+  // The pairs before the first one of NONE and NONE.
+  std::size_t pairs_read() const {
+    std::size_t k = 0;
+    while (k < kExtraBulletins && !(pair_template(k) == kNone && pair_bulletin(k) == kNone)) {
+      ++k;
+    }
+    return k;
+  }
+
+ private:
+  static std::array<std::string, kValues> all_none() {
+    std::array<std::string, kValues> none;
+    none.fill(kNone);
+    return none;
+  }
+};
+
 struct Config {
   static constexpr std::size_t kTitleLimit = 57;
 
@@ -78,6 +110,7 @@ struct Config {
   ColourTable colours;
   std::string top_text;
   std::string bottom_text;
+  TemplatePaths templates;
 };
 
 }  // namespace quorveld

@@ -27,6 +27,7 @@ enum class ValueKind {
   kForegroundCode,  // a colour code for a foreground place: 30 to 37
   kBackgroundCode,  // a colour code for a background place: 40 to 47
   kText,            // a line put above or below the screen, or NONE
+  kTemplate,        // the path of a sysop's template, or NONE
 };
 
 // The kind in words, as the check's report and the documented table give it.
@@ -44,6 +45,8 @@ constexpr std::string_view kind_name(ValueKind kind) {
       return "background colour code";
     case ValueKind::kText:
       return "text";
+    case ValueKind::kTemplate:
+      return "template path";
   }
   return "";
 }
@@ -66,6 +69,13 @@ enum ConfigValue : int {
   // it empty, and the check warns. A value appended after them takes the
   // next number.
   kRequiredValueCount = kBottomTextValue + 1,
+  // The templates of the built-in bulletins, then the pairs of a template
+  // and its extra bulletin, kept in Config::templates in this order.
+  kAnsiTemplateValue = kRequiredValueCount,
+  kAsciiTemplateValue = kAnsiTemplateValue + 1,
+  kRipTemplateValue = kAsciiTemplateValue + 1,
+  kFirstPairValue = kRipTemplateValue + 1,
+  kTemplateValuesEnd = kAnsiTemplateValue + TemplatePaths::kValues,
 };
 
 struct ConfigPosition {
@@ -78,6 +88,9 @@ struct ConfigPosition {
   std::string Config::*text = nullptr;
   // Where a colour value is kept in ColourTable::values; -1 for any other.
   int colour = -1;
+  // Where a template's or an extra bulletin's path is kept in
+  // TemplatePaths::values; -1 for any other.
+  int template_slot = -1;
   // What a file that ends before the value gives it, as a value line would:
   // empty for the required values (a colour value of 0).
   std::string_view default_value;
@@ -86,6 +99,7 @@ struct ConfigPosition {
   bool may_be_missing = false;
 
   constexpr bool is_colour() const { return colour >= 0; }
+  constexpr bool is_template_slot() const { return template_slot >= 0; }
 };
 
 // A table of values in file order: kConfigPositions, or a copy of it with a
@@ -148,14 +162,58 @@ inline constexpr ConfigPosition kTextPositions[] = {
                   &Config::bottom_text),
 };
 
-// The values appended after the required ones, each one after the last: a
-// text_position() whose number is the next ConfigValue, with a field of its
-// own and the default that keeps what a file without it meant. None yet.
-inline constexpr std::array<ConfigPosition, 0> kAppendedPositions{};
+// The values appended after the required ones, each one after the last,
+// with the default that keeps what a file without it meant: a template's
+// path (kTemplate) or an extra bulletin's (kPath), NONE where it is missing
+// or its line is empty, kept in Config::templates.
+constexpr ConfigPosition template_position(int number, ValueKind kind, std::string_view meaning) {
+  ConfigPosition position = text_position(number, kind, meaning, nullptr, kNone);
+  position.template_slot = number - kAnsiTemplateValue;
+  return position;
+}
+
+// The meanings of the pairs' values, template and bulletin of each pair.
+inline constexpr std::string_view kPairMeanings[2 * TemplatePaths::kExtraBulletins] = {
+    "the template of extra bulletin 1",  "extra bulletin 1",
+    "the template of extra bulletin 2",  "extra bulletin 2",
+    "the template of extra bulletin 3",  "extra bulletin 3",
+    "the template of extra bulletin 4",  "extra bulletin 4",
+    "the template of extra bulletin 5",  "extra bulletin 5",
+    "the template of extra bulletin 6",  "extra bulletin 6",
+    "the template of extra bulletin 7",  "extra bulletin 7",
+    "the template of extra bulletin 8",  "extra bulletin 8",
+    "the template of extra bulletin 9",  "extra bulletin 9",
+    "the template of extra bulletin 10", "extra bulletin 10",
+    "the template of extra bulletin 11", "extra bulletin 11",
+    "the template of extra bulletin 12", "extra bulletin 12",
+    "the template of extra bulletin 13", "extra bulletin 13",
+    "the template of extra bulletin 14", "extra bulletin 14",
+    "the template of extra bulletin 15", "extra bulletin 15",
+    "the template of extra bulletin 16", "extra bulletin 16",
+};
+
+constexpr std::array<ConfigPosition, TemplatePaths::kValues> make_appended_positions() {
+  std::array<ConfigPosition, TemplatePaths::kValues> positions{};
+  positions[0] = template_position(kAnsiTemplateValue, ValueKind::kTemplate,
+                                   "the template of the ANSI bulletin");
+  positions[1] = template_position(kAsciiTemplateValue, ValueKind::kTemplate,
+                                   "the template of the ASCII bulletin");
+  positions[2] = template_position(kRipTemplateValue, ValueKind::kTemplate,
+                                   "the template of the RIP bulletin");
+  for (int k = 0; k < 2 * TemplatePaths::kExtraBulletins; ++k) {
+    positions[static_cast<std::size_t>(TemplatePaths::kBuiltIn + k)] =
+        template_position(kFirstPairValue + k, k % 2 == 0 ? ValueKind::kTemplate : ValueKind::kPath,
+                          kPairMeanings[k]);
+  }
+  return positions;
+}
+inline constexpr std::array<ConfigPosition, TemplatePaths::kValues> kAppendedPositions =
+    make_appended_positions();
 
 // How many values a run reads; the value lines after them are never read.
 inline constexpr int kConfigValueCount =
     kRequiredValueCount + static_cast<int>(kAppendedPositions.size());
+static_assert(kConfigValueCount == kTemplateValuesEnd);
 
 // The positions in order: the values above, and between them the two values
 // of each colour pair, the frame's from kFramePairs, then one pair for each
@@ -206,8 +264,8 @@ constexpr bool positions_are_consistent() {
     const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(number)];
     bool required = number < kRequiredValueCount;
     bool attribute = position.is_colour() && position.colour % 2 == 0;
-    if (position.number != number || (position.text == nullptr) != position.is_colour() ||
-        position.colour >= ColourTable::kValues ||
+    int places = (position.text != nullptr) + position.is_colour() + position.is_template_slot();
+    if (position.number != number || places != 1 || position.colour >= ColourTable::kValues ||
         (position.kind == ValueKind::kAttribute) != attribute ||
         position.may_be_missing == required || (required && !position.default_value.empty())) {
       return false;
@@ -252,6 +310,8 @@ constexpr char kind_letter(ValueKind kind) {
       return 'f';
     case ValueKind::kText:
       return 'x';
+    case ValueKind::kTemplate:
+      return 'm';
   }
   return '?';
 }

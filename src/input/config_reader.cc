@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/blanks.h"
 #include "input/decimal.h"
 
 namespace quorveld {
@@ -10,6 +11,12 @@ namespace quorveld {
 void store_config_value(Config& config, const ConfigPosition& position, std::string_view value) {
   if (position.is_colour()) {
     config.colours.values[static_cast<std::size_t>(position.colour)] = parse_decimal_16(value);
+    return;
+  }
+  if (position.is_template_slot()) {
+    // An empty line there means what the end of the file means.
+    config.templates.values[static_cast<std::size_t>(position.template_slot)] =
+        without_blanks(value).empty() ? std::string_view(kNone) : value;
     return;
   }
   if (position.kind == ValueKind::kTitle && value.size() > Config::kTitleLimit) {

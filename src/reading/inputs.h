@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/status.h"
 #include "bulletins/bulletin_list.h"
@@ -23,6 +24,7 @@
 #include "reading/config_facts.h"
 #include "reading/observed_file.h"
 #include "reading/open_log.h"
+#include "reading/template_files.h"
 #include "system/file_system.h"
 
 namespace quorveld {
@@ -65,14 +67,54 @@ struct BulletinFacts : BulletinForecast {
   std::string name_in_other_case;
 };
 
+// An extra bulletin's target, as BulletinFacts is a built-in one's.
+struct ExtraBulletinFacts : BulletinForecast {
+  ExtraBulletin bulletin;
+  bool beside_config = false;
+  std::string name_in_other_case;
+};
+
+// A bulletin a run writes, in the order it opens them: the built-in ones
+// that are switched on, in the order of kBulletins, then the extra ones.
+struct PlannedBulletin {
+  std::string path;
+  std::string name;                     // on the status row: "ANSI", "Extra 1"
+  std::optional<std::size_t> built_in;  // its entry in kBulletins
+  std::optional<std::size_t> extra;     // or in Inputs::extras
+};
+
 struct Inputs {
   ConfigFacts config;
   LogFacts log;  // read only when the configuration was
   // In the order of kBulletins, once the configuration was read; what a run
   // would do with each once they are looked at.
   std::array<BulletinFacts, kBulletins.size()> bulletins;
+  // Once the configuration was read: the templates it names, in the order
+  // of their values, each read whole; and the extra bulletins, in the order
+  // of their pairs, with what a run would do with each once they are looked
+  // at.
+  std::vector<TemplateFacts> templates;
+  std::vector<ExtraBulletinFacts> extras;
   // What every bulletin is drawn from, made once the log is counted.
   NamedFields fields;
+
+  // The template value `value` names, or null where it is NONE.
+  const TemplateFacts* template_of(int value) const;
+  // Why a run could not fill its bulletins from the templates: the first
+  // template that cannot be read, or an extra bulletin without one.
+  Status template_failure() const;
+  // The greatest day a template's code shows (DAY7_INBOUND: 7), 0 where no
+  // code shows a day: how many days a run must count.
+  std::size_t days_the_templates_show() const;
+  // Tonight's content of built-in bulletin `k`: its template filled, or
+  // what its writer draws.
+  std::string content_of(std::size_t k) const;
+  // Tonight's content of an extra bulletin: its template filled.
+  std::string content_of(const ExtraBulletin& extra) const;
+  // The bulletins a run writes, once the configuration was read, and
+  // tonight's content of each once the log is counted.
+  std::vector<PlannedBulletin> planned_bulletins() const;
+  std::string content_of(const PlannedBulletin& bulletin) const;
 };
 
 // How much a command reads besides what a run reads.
@@ -101,11 +143,15 @@ class InputReader {
   void count(const DateRange& dates, std::size_t days_kept = 0,
              DayGrouping group = DayGrouping::kDay);
 
-  // Reads the configuration at `path`.
+  // Reads the configuration at `path`, then every template it names, each
+  // once; a template that cannot be read is no failure here
+  // (Inputs::template_failure).
   Status read_config(const std::string& path);
   // Opens the log the configuration names, calling `before_read` before
   // each read of it. Nothing is opened, and nothing fails, where it is
-  // switched off (inputs().log.switched_off) or left unread.
+  // switched off (inputs().log.switched_off) or left unread. A template
+  // that is the configuration or the log is then refused
+  // (Inputs::template_failure).
   Status open_log(BeforeRead before_read = {});
   // Reads the whole log once it is open, then makes the named fields.
   Status scan(const ProgressHook& progress = {});
@@ -118,6 +164,9 @@ class InputReader {
  private:
   bool looks() const { return look_ != InputLook::kAsARun; }
   void make_fields();
+  void read_templates();
+  void refuse_templates_read_otherwise();
+  Status open_the_log(BeforeRead before_read);
 
   FileSystem& files_;
   InputLook look_;

@@ -147,6 +147,8 @@ class FileSystem {
   // Opens the log for reading without taking any lock, so that the mail
   // processor may read and write it meanwhile.
   virtual Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) = 0;
+  // Opens a sysop's template for reading, as the log is opened.
+  virtual Status open_template(const std::string& path, std::unique_ptr<InputFile>* file) = 0;
   // Opens a bulletin for writing, held exclusively, and its folder with it:
   // it fails when another holder has either. Nothing is changed: an existing
   // file keeps its content, and a missing one is not made until it is

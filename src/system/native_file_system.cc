@@ -5,12 +5,15 @@
 namespace quorveld {
 namespace {
 
-// The configuration and the log open alike: for reading, with no lock of
+// The configuration, the log and the templates open alike: for reading, with no lock of
 // their own. A path with a NUL byte is refused here for every system, before
 // the system could take it for the shorter path in front of the NUL.
 class NativeFileSystem final : public FileSystem {
  public:
   Status open_config(const std::string& path, std::unique_ptr<InputFile>* file) override {
+    return open_log(path, file);
+  }
+  Status open_template(const std::string& path, std::unique_ptr<InputFile>* file) override {
     return open_log(path, file);
   }
   Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) override {

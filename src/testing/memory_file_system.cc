@@ -366,6 +366,10 @@ Status MemoryFileSystem::open_log(const std::string& path, std::unique_ptr<Input
   return open_for_reading("log", path, file);
 }
 
+Status MemoryFileSystem::open_template(const std::string& path, std::unique_ptr<InputFile>* file) {
+  return open_for_reading("template", path, file);
+}
+
 Status MemoryFileSystem::open_for_reading(const std::string& kind, const std::string& path,
                                           std::unique_ptr<InputFile>* file) {
   events_.push_back(kind + " " + path);

@@ -82,6 +82,7 @@ class MemoryFileSystem final : public FileSystem {
 
   Status open_config(const std::string& path, std::unique_ptr<InputFile>* file) override;
   Status open_log(const std::string& path, std::unique_ptr<InputFile>* file) override;
+  Status open_template(const std::string& path, std::unique_ptr<InputFile>* file) override;
   Status open_bulletin(const std::string& path, std::unique_ptr<BulletinFile>* file) override;
   Status inspect(const std::string& path, PathInfo* info) override;
   // Tells a lock held elsewhere (lock_elsewhere()).

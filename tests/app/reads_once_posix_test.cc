@@ -1,6 +1,6 @@
 // Every command reads its inputs once: strace sees one open of the
-// configuration and one of the log, in the program and in the preview
-// program it hands --preview to.
+// configuration, one of the log and one of each template, in the program
+// and in the preview program it hands --preview to.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,15 +21,22 @@ using namespace testing_support;  // NOLINT: test helpers only
 struct Opens {
   int config = 0;
   int log = 0;
+  int ansi_template = 0;
+  int extra_template = 0;
 };
 
-// The opens of the configuration and the log by the program, and by every
-// program it starts, given `arguments` (shell words) in a folder of its
-// own; the command must complete.
+// The opens of the configuration, the log and the templates by the
+// program, and by every program it starts, given `arguments` (shell words)
+// in a folder of its own; the command must complete.
 Opens opens_of(const std::string& arguments) {
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
+  folder.put("QUORVELD.CFG",
+             config_file({{kAnsiTemplateValue, "T.ANS"},
+                          {kFirstPairValue, "NIGHTS.TPL"},
+                          {kFirstPairValue + 1, "NIGHTS.ANS"}}));
   folder.put("MAIL.LOG", kLog);
+  folder.put("T.ANS", "@INBOUND-R6@\r\n");
+  folder.put("NIGHTS.TPL", "@DAY1_DATE@ @DAY1_INBOUND_BAR-L10@\r\n");
   const std::string trace = folder.path() + ".trace";
   // A sanitizer's leak check traces the program itself, which it cannot do
   // while strace does.
@@ -43,6 +50,8 @@ Opens opens_of(const std::string& arguments) {
   for (const std::string& line : lines_of(read_whole_file(trace))) {
     opens.config += line.find("\"QUORVELD.CFG\"") != std::string::npos ? 1 : 0;
     opens.log += line.find("\"MAIL.LOG\"") != std::string::npos ? 1 : 0;
+    opens.ansi_template += line.find("\"T.ANS\"") != std::string::npos ? 1 : 0;
+    opens.extra_template += line.find("\"NIGHTS.TPL\"") != std::string::npos ? 1 : 0;
   }
   std::filesystem::remove(trace);
   return opens;
@@ -62,6 +71,8 @@ TEST(ReadsOnce, EveryCommandOpensTheConfigurationAndTheLogOnce) {
     Opens opens = opens_of(command);
     EXPECT_EQ(opens.config, 1) << "quorveld " << command << ": the configuration";
     EXPECT_EQ(opens.log, 1) << "quorveld " << command << ": the log";
+    EXPECT_EQ(opens.ansi_template, 1) << "quorveld " << command << ": the ANSI template";
+    EXPECT_EQ(opens.extra_template, 1) << "quorveld " << command << ": the extra one";
   }
 }
 
@@ -76,6 +87,8 @@ TEST(ReadsOnce, ThePreviewOpensTheConfigurationAndTheLogOnce) {
   Opens opens = opens_of("--preview out");
   EXPECT_EQ(opens.config, 1) << "the configuration";
   EXPECT_EQ(opens.log, 1) << "the log";
+  EXPECT_EQ(opens.ansi_template, 1) << "the ANSI template";
+  EXPECT_EQ(opens.extra_template, 1) << "the extra one";
 }
 
 }  // namespace

@@ -130,12 +130,22 @@ TEST(Alignment, FindsEveryDeletedValueLine) {
   }
 }
 
+// Whether the edit only moved the last value lines on, into the places of
+// the values after the 44th, which may be given: a line too many among the
+// texts at the end of the file no longer shows in the count of its lines,
+// and what stands in those places is judged as the templates it names.
+bool only_runs_into_the_templates(const std::vector<std::string>& lines,
+                                  const std::vector<std::string>& changed);
+
 TEST(Alignment, FindsAnEmptyLineAtEveryPlace) {
   std::vector<std::string> lines = example_lines();
   for (std::size_t k = 0; k <= lines.size(); ++k) {
     std::vector<std::string> changed = lines;
     changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(k), "");
     int line = static_cast<int>(k) + 1;
+    if (only_runs_into_the_templates(lines, changed)) {
+      continue;
+    }
     expect_named("an empty line " + std::to_string(line), changed, line, line);
   }
 }
@@ -149,6 +159,9 @@ TEST(Alignment, FindsEveryCommentThatLostItsSemicolon) {
     std::vector<std::string> changed = lines;
     changed[k].erase(0, 1);
     int line = static_cast<int>(k) + 1;
+    if (only_runs_into_the_templates(lines, changed)) {
+      continue;
+    }
     expect_named("line " + std::to_string(line) + " without \";\"", changed, line, line);
   }
 }
@@ -156,7 +169,7 @@ TEST(Alignment, FindsEveryCommentThatLostItsSemicolon) {
 TEST(Alignment, FindsEverySwapOfNeighbouringValueLines) {
   std::vector<std::string> lines = example_lines();
   std::vector<std::size_t> values = value_line_indexes(lines);
-  ASSERT_EQ(values.size(), static_cast<std::size_t>(kConfigValueCount));
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(kRequiredValueCount));
   for (std::size_t value = 0; value + 1 < values.size(); ++value) {
     std::vector<std::string> changed = lines;
     std::swap(changed[values[value]], changed[values[value + 1]]);
@@ -411,6 +424,16 @@ bool same_values(const Config& a, const Config& b) {
          a.bottom_text == b.bottom_text;
 }
 
+bool only_runs_into_the_templates(const std::vector<std::string>& lines,
+                                  const std::vector<std::string>& changed) {
+  Config meant = config_read(lines);
+  Config read = config_read(changed);
+  meant.top_text = read.top_text;
+  meant.bottom_text = read.bottom_text;
+  return same_values(meant, read) &&
+         value_line_indexes(changed).size() > value_line_indexes(lines).size();
+}
+
 // The mistake is named in lines `first` to `last`, and its fix, where it can
 // be followed word for word, gives the file back as a run reads the
 // example.
@@ -442,6 +465,9 @@ TEST(Alignment, FindsEveryBlockOfLinesWrittenTwice) {
                          std::to_string(first + length - 1) + " written twice";
       if (values == 0) {
         EXPECT_TRUE(check_file(file_of(changed)).findings.empty()) << what;
+        continue;
+      }
+      if (only_runs_into_the_templates(lines, changed)) {
         continue;
       }
       if (same_values(config_read(changed), config_read(lines))) {

@@ -27,7 +27,8 @@ const std::string& kLog = testing_support::kInboundNight;
 
 // The 44 values without comments, the first `count` of them, each replaced
 // where `values` says.
-std::string bare(std::map<int, std::string> values = {}, int count = kConfigValueCount) {
+std::string bare(std::map<int, std::string> values = {}, int count = 0) {
+  count = count > 0 ? count : value_lines_for(values);
   std::string text;
   for (int line = 0; line < count; ++line) {
     text += (values.count(line) ? values[line] : default_value(line)) + "\r\n";
@@ -48,7 +49,11 @@ TEST(Check, ACleanConfigurationHasNoFindings) {
   const std::pair<const char*, std::string> cases[] = {
       {"the example's values", config_file()},
       // The file ends for a run where it would stop reading anyway.
-      {"a Ctrl-Z right after the 44th value", bare() + "\x1A" + "not read\r\n"},
+      {"a Ctrl-Z right after the last value",
+       bare({}, kConfigValueCount) + "\x1A" + "not read\r\n"},
+      // Those values take NONE from an empty line, as from the end of the file.
+      {"three NONE after the 44th", bare() + "NONE\r\nNONE\r\nNONE\r\n"},
+      {"empty lines after the 44th", bare() + "\r\n\r\n"},
       // A run skips it, as the check does.
       {"a UTF-8 byte-order mark before a comment", "\xEF\xBB\xBF;c\r\n" + bare()},
   };
@@ -207,19 +212,14 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "which every bulletin sends to callers as they stand. Fix: remove them, unless they are "
        "terminal commands you mean to send.",
        1},
-      {"values after the 44th", bare() + ";c\r\nextra\r\nmore\r\n",
-       "warning: value 43, line 46: 2 more value lines from line 46 on are never read: a run "
-       "stops after the 44th value. Fix: remove them, or find the value line too many above (a "
+      {"values after the last", bare({}, kConfigValueCount) + ";c\r\nextra\r\nmore\r\n",
+       "warning: value 78, line 81: 2 more value lines from line 81 on are never read: a run "
+       "stops after the 79th value. Fix: remove them, or find the value line too many above (a "
        "comment without its \";\").",
        1},
-      {"three NONE after the 44th", bare() + "NONE\r\nNONE\r\nNONE\r\n",
-       "warning: value 43, line 45: 3 more value lines from line 45 on are never read: a run "
-       "stops after the 44th value. Fix: remove them, or find the value line too many above (a "
-       "comment without its \";\").",
-       1},
-      {"one value after the 44th", bare() + "extra\r\n",
-       "warning: value 43, line 45: 1 more value line from line 45 on is never read: a run "
-       "stops after the 44th value. Fix: remove it, or find the value line too many above (a "
+      {"one value after the last", bare({}, kConfigValueCount) + "extra\r\n",
+       "warning: value 78, line 80: 1 more value line from line 80 on is never read: a run "
+       "stops after the 79th value. Fix: remove it, or find the value line too many above (a "
        "comment without its \";\").",
        1},
       {"Ctrl-Z in the configuration", bare().substr(0, 20) + "\x1A" + bare().substr(20),
@@ -411,8 +411,9 @@ TEST(Check, ExplainsAValueAppendedToTheTable) {
     return std::string(text) + "a template the test adds\n            ";
   };
   const std::pair<std::string, std::string> cases[] = {
-      {bare(), head("-") + "(left out) \"NONE\" (switched off)\n"},
-      {bare() + "T.ANS\r\n", head(std::to_string(kConfigValueCount + 1)) + "\"T.ANS\"\n"},
+      {bare({}, kConfigValueCount), head("-") + "(left out) \"NONE\" (switched off)\n"},
+      {bare({}, kConfigValueCount) + "T.ANS\r\n",
+       head(std::to_string(kConfigValueCount + 1)) + "\"T.ANS\"\n"},
   };
   for (const auto& [file, added] : cases) {
     MemoryFileSystem files;

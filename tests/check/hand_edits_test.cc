@@ -335,7 +335,7 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        {insert(17, "")},
        "warning: line 17: an empty line too many: a run takes it as value 6, an attribute. Fix: "
        "remove line 17.",
-       "values 6 to 43 are each one place off; a run would show \"34\" above every bulletin and "
+       "values 6 to 44 are each one place off; a run would show \"34\" above every bulletin and "
        "paint the bulletins in other colours than meant.",
        1},
       {"a bulletin's path deleted",
@@ -379,10 +379,14 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        1},
       {"a value line deleted and a stray one put in two lines later",
        {erase(86), insert(90, "X")},
-       // Not a swap of lines 87 and 89: the line after them is out of place
-       // too, as in any shifted run of colour values.
-       "warning: value 39, line 87: 1 is no colour code. Fix: use 30 to 37 here.",
-       "",
+       // The stray line no longer makes the file a line too long, since the
+       // values after the 44th may be given: the deletion is named first.
+       "warning: line 87: a value line seems to be missing just before this line: it holds 1, "
+       "an attribute, where value 39, a foreground colour code, belongs. Fix: put back value 39, "
+       "the foreground colour code of the text of the netmail exported total (30 to 37), just "
+       "before line 87.",
+       "values 39 to 43 are each one place off; a run would paint the bulletins in other colours "
+       "than meant.",
        1},
       {"NONE as a title",
        {set(6, "NONE")},
@@ -486,28 +490,28 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        1},
       {"a block of lines copied twice",
        {copy(27, 34, 34)},
-       "warning: lines 35 to 42: these lines repeat lines 27 to 34: a run takes their 4 values a "
+       "error: lines 35 to 42: these lines repeat lines 27 to 34: a run takes their 4 values a "
        "second time, as values 14 to 17. Fix: remove lines 35 to 42.",
-       "values 14 to 43 are each 4 places off; a run would show \"1\" above every bulletin, show "
-       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
-       1},
+       "values 14 to 47 are each 4 places off; a run would fail: the template \"1\" cannot "
+       "be read.",
+       2},
       // Without the comment before it, the block is the lines it repeats.
       {"a block of lines copied twice from a value line on",
        {copy(28, 34, 34)},
-       "warning: lines 35 to 41: these lines repeat lines 28 to 34: a run takes their 4 values a "
+       "error: lines 35 to 41: these lines repeat lines 28 to 34: a run takes their 4 values a "
        "second time, as values 14 to 17. Fix: remove lines 35 to 41.",
-       "values 14 to 43 are each 4 places off; a run would show \"1\" above every bulletin, show "
-       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
-       1},
+       "values 14 to 47 are each 4 places off; a run would fail: the template \"1\" cannot "
+       "be read.",
+       2},
       // The values repeat alike from line 36 and from line 38 on; the comments
       // tell that lines 37 to 44 are the copy.
       {"a block of lines copied twice from a value line to a comment",
        {copy(28, 35, 35)},
-       "warning: lines 37 to 44: these lines repeat lines 29 to 36: a run takes their 4 values a "
+       "error: lines 37 to 44: these lines repeat lines 29 to 36: a run takes their 4 values a "
        "second time, as values 15 to 18. Fix: remove lines 37 to 44.",
-       "values 15 to 43 are each 4 places off; a run would show \"1\" above every bulletin, show "
-       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
-       1},
+       "values 15 to 47 are each 4 places off; a run would fail: the template \"1\" cannot "
+       "be read.",
+       2},
       {"every colour pair written code first",
        {colour_pairs_code_first()},
        "warning: lines 20 to 90: the 18 colour pairs here are each written code first (44, then "
@@ -738,7 +742,7 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        {insert(1, "[QUORVELD]")},
        "error: line 1: the line is the heading of a section of an INI file, which this file has "
        "none of: a run takes it as value 0, a title. Fix: remove line 1.",
-       "values 0 to 43 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "values 0 to 44 are each one place off; a run would fail: the log \"Echomail and netmail "
        "moved by Alexi/Mail\" does not open.",
        2},
       {"an empty line after every value",
@@ -831,7 +835,7 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        {copy(19, 22, 90)},
        "warning: lines 91 to 94: these lines repeat lines 19 to 22: a run takes their 2 values a "
        "second time, as values 42 to 43. Fix: remove lines 91 to 94.",
-       "values 42 to 43 are each out of place; a run would show \"0\" above every bulletin and "
+       "values 42 to 45 are each two places off; a run would show \"0\" above every bulletin and "
        "show \"44\" below every bulletin.",
        1},
       // The file in other letters' case is the log, which no bulletin may be.
@@ -873,7 +877,7 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        {set(17, " ; Colours follow")},
        "warning: line 17: the line has blanks before its \";\", which makes it no comment: a run "
        "takes it as value 6, an attribute. Fix: remove the blanks before the \";\" on line 17.",
-       "values 6 to 43 are each one place off; a run would show \"34\" above every bulletin and "
+       "values 6 to 44 are each one place off; a run would show \"34\" above every bulletin and "
        "paint the bulletins in other colours than meant.",
        1},
       {"a title with a quote that nothing closes",
@@ -951,11 +955,11 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
       // The copy is longer than the values a run reads after the first.
       {"the whole colour block written twice",
        {copy(17, 90, 90)},
-       "warning: lines 91 to 164: these lines repeat lines 17 to 90: a run takes their 36 values a "
-       "second time, as values 42 to 43. Fix: remove lines 91 to 164.",
-       "values 42 to 43 are each out of place; a run would show \"0\" above every bulletin and "
-       "show \"44\" below every bulletin.",
-       1},
+       "error: lines 91 to 164: these lines repeat lines 17 to 90: a run takes their 36 values a "
+       "second time, as values 42 to 77. Fix: remove lines 91 to 164.",
+       "values 42 to 78 are each 36 places off; a run would fail: the template \"0\" cannot "
+       "be read.",
+       2},
       {"two dots in a bulletin's name",
        {set(12, "MAILSTAT..ANS")},
        "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTAT..ANS\", a "

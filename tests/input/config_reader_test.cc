@@ -219,8 +219,9 @@ ConfigSources read_values_of(const std::string& bytes, ConfigTable table) {
 TEST(ReadConfig, AValueAppendedToTheTableShiftsNothingAndTakesItsDefault) {
   const std::vector<ConfigPosition> longer = table_with_one_more();
   const std::size_t added = kConfigPositions.size();
-  const std::string file = config_file();
-  // config_file() has a comment line before each value: value k on line 2k + 3.
+  // Every value of this version, each with a comment line before it: value k
+  // on line 2k + 3.
+  const std::string file = config_file({{kConfigValueCount - 1, "NONE"}});
   const int after_the_last = 2 * kConfigValueCount + 2;
   struct Case {
     const char* name;

@@ -1,7 +1,10 @@
-// Builds configuration files for tests: kConfigValueCount value lines, each
-// with a comment above it, any of them replaced by the test.
+// Builds configuration files for tests: the kRequiredValueCount value lines
+// every file written so far holds, each with a comment above it, any of them
+// replaced by the test, and a value the test gives after them with the
+// defaults of those before it.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -52,11 +55,18 @@ inline std::string default_value(int line) {
   return value % 2 == 0 ? "0" : std::to_string(30 + pair % 8);
 }
 
+// How many value lines a file of `values` holds: the required ones, or up
+// to the last value given.
+inline int value_lines_for(const std::map<int, std::string>& values) {
+  return values.empty() ? kRequiredValueCount
+                        : std::max<int>(kRequiredValueCount, values.rbegin()->first + 1);
+}
+
 inline std::string config_file(const std::map<int, std::string>& values = {},
                                const char* line_end = "\r\n") {
   std::string text = "; test configuration";
   text += line_end;
-  for (int line = 0; line < kConfigValueCount; ++line) {
+  for (int line = 0; line < value_lines_for(values); ++line) {
     auto replaced = values.find(line);
     text += "; value line " + std::to_string(line) + line_end;
     text += (replaced != values.end() ? replaced->second : default_value(line)) + line_end;
