@@ -490,28 +490,28 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        1},
       {"a block of lines copied twice",
        {copy(27, 34, 34)},
-       "warning: lines 35 to 42: these lines repeat lines 27 to 34: a run takes their 4 values a "
+       "error: lines 35 to 42: these lines repeat lines 27 to 34: a run takes their 4 values a "
        "second time, as values 14 to 17. Fix: remove lines 35 to 42.",
-       "values 14 to 47 are each 4 places off; a run would show \"1\" above every bulletin, show "
-       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
-       1},
+       "values 14 to 47 are each 4 places off; a run would fail: the template \"1\" does "
+       "not open.",
+       2},
       // Without the comment before it, the block is the lines it repeats.
       {"a block of lines copied twice from a value line on",
        {copy(28, 34, 34)},
-       "warning: lines 35 to 41: these lines repeat lines 28 to 34: a run takes their 4 values a "
+       "error: lines 35 to 41: these lines repeat lines 28 to 34: a run takes their 4 values a "
        "second time, as values 14 to 17. Fix: remove lines 35 to 41.",
-       "values 14 to 47 are each 4 places off; a run would show \"1\" above every bulletin, show "
-       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
-       1},
+       "values 14 to 47 are each 4 places off; a run would fail: the template \"1\" does "
+       "not open.",
+       2},
       // The values repeat alike from line 36 and from line 38 on; the comments
       // tell that lines 37 to 44 are the copy.
       {"a block of lines copied twice from a value line to a comment",
        {copy(28, 35, 35)},
-       "warning: lines 37 to 44: these lines repeat lines 29 to 36: a run takes their 4 values a "
+       "error: lines 37 to 44: these lines repeat lines 29 to 36: a run takes their 4 values a "
        "second time, as values 15 to 18. Fix: remove lines 37 to 44.",
-       "values 15 to 47 are each 4 places off; a run would show \"1\" above every bulletin, show "
-       "\"31\" below every bulletin and paint the bulletins in other colours than meant.",
-       1},
+       "values 15 to 47 are each 4 places off; a run would fail: the template \"1\" does "
+       "not open.",
+       2},
       {"every colour pair written code first",
        {colour_pairs_code_first()},
        "warning: lines 20 to 90: the 18 colour pairs here are each written code first (44, then "
@@ -955,11 +955,11 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
       // The copy is longer than the values a run reads after the first.
       {"the whole colour block written twice",
        {copy(17, 90, 90)},
-       "warning: lines 91 to 164: these lines repeat lines 17 to 90: a run takes their 36 values a "
+       "error: lines 91 to 164: these lines repeat lines 17 to 90: a run takes their 36 values a "
        "second time, as values 42 to 77. Fix: remove lines 91 to 164.",
-       "values 42 to 78 are each 36 places off; a run would show \"0\" above every bulletin and "
-       "show \"44\" below every bulletin.",
-       1},
+       "values 42 to 78 are each 36 places off; a run would fail: the template \"0\" does not "
+       "open.",
+       2},
       {"two dots in a bulletin's name",
        {set(12, "MAILSTAT..ANS")},
        "warning: value 3, line 12: a run would write the ANSI bulletin to \"MAILSTAT..ANS\", a "
