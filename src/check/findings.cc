@@ -218,7 +218,7 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
           "the " + name + " bulletin " + short_quoted_visible(bulletin.path) + " would not open");
     }
   }
-  if (!any_on) {
+  if (!any_on && facts.extras.empty()) {
     std::vector<int> paths;
     for (const BulletinKind& bulletin : kBulletins) {
       paths.push_back(bulletin.path_value);

@@ -26,16 +26,15 @@ std::optional<FileId> id_at(FileSystem& files, const std::string& path) {
 }
 
 // The files the output may not be: those a run reads (the log by `log_id`,
-// or by its path where it is not open yet) and its bulletins.
-std::vector<TakenFile> files_of_a_run(FileSystem& files, const LoadedConfig& config,
+// or by its path where it is not open yet, and the templates) and its
+// bulletins, the extra ones too.
+std::vector<TakenFile> files_of_a_run(FileSystem& files, const Inputs& inputs,
                                       const std::optional<FileId>& log_id) {
-  std::vector<TakenFile> taken =
-      files_a_run_reads(config, log_id ? log_id : id_at(files, config.config.log_path));
-  for (const BulletinKind& bulletin : kBulletins) {
-    const std::string& path = bulletin.path_in(config.config);
-    if (path != kNone) {
-      taken.push_back({TakenFile::Role::kBulletin, path, id_at(files, path)});
-    }
+  const LoadedConfig& config = inputs.config.loaded;
+  std::vector<TakenFile> taken = files_a_run_reads(
+      config, log_id ? log_id : id_at(files, config.config.log_path), inputs.templates);
+  for (const PlannedBulletin& bulletin : inputs.planned_bulletins()) {
+    taken.push_back({TakenFile::Role::kBulletin, bulletin.path, id_at(files, bulletin.path)});
   }
   return taken;
 }
@@ -85,7 +84,7 @@ DaysOutcome show_days(FileSystem& files, const DaysRequest& request,
   const LoadedConfig& config = reader.inputs().config.loaded;
   const std::optional<std::string>& output = request.output;
   if (output) {
-    std::vector<TakenFile> taken = files_of_a_run(files, config, std::nullopt);
+    std::vector<TakenFile> taken = files_of_a_run(files, reader.inputs(), std::nullopt);
     if (std::optional<std::string> reason =
             why_not_a_bulletin(files, *output, id_at(files, *output), taken)) {
       return DaysOutcome{
@@ -101,8 +100,9 @@ DaysOutcome show_days(FileSystem& files, const DaysRequest& request,
     return ended("", finish(1));
   }
   std::unique_ptr<BulletinFile> file;
-  if (output && failed(open_checked_bulletin(
-                    files, *output, files_of_a_run(files, config, reader.log().id()), &file))) {
+  if (output &&
+      failed(open_checked_bulletin(
+          files, *output, files_of_a_run(files, reader.inputs(), reader.log().id()), &file))) {
     return ended("", finish(1));
   }
   if (failed(reader.scan())) {

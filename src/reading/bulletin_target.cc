@@ -11,6 +11,8 @@ std::string reason_for(const TakenFile& file) {
       return "it is the configuration file " + file.path;
     case TakenFile::Role::kLog:
       return "it is the log " + file.path;
+    case TakenFile::Role::kTemplate:
+      return "it is the template " + file.path;
     case TakenFile::Role::kBulletin:
       break;
   }
@@ -61,12 +63,27 @@ Status open_checked_bulletin(FileSystem& files, const std::string& path,
 }
 
 std::vector<TakenFile> files_a_run_reads(const LoadedConfig& config,
-                                         const std::optional<FileId>& log_id) {
+                                         const std::optional<FileId>& log_id,
+                                         std::span<const TemplateFacts> templates) {
   std::vector<TakenFile> read = {{TakenFile::Role::kConfig, config.path, config.id}};
   if (config.config.log_path != kNone) {
     read.push_back({TakenFile::Role::kLog, config.config.log_path, log_id});
   }
+  for (const TemplateFacts& facts : templates) {
+    read.push_back({TakenFile::Role::kTemplate, facts.path, facts.id});
+  }
   return read;
+}
+
+std::optional<std::string> why_not_a_template(FileSystem& files, const TemplateFacts& facts,
+                                              std::span<const TakenFile> read) {
+  for (const TakenFile& file : read) {
+    if (file.role != TakenFile::Role::kTemplate &&
+        is_same_file(files, facts.path, facts.id, file)) {
+      return reason_for(file);
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<FileId> file_id_of(const PathInfo& info) {
@@ -220,22 +237,19 @@ void look_ahead(FileSystem& files, const std::string& path, RoomLeft& rooms,
 
 }  // namespace
 
-std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(
-    FileSystem& files, const Config& config, const NamedFields& fields,
-    std::span<const TakenFile> read) {
-  std::array<BulletinForecast, kBulletins.size()> forecasts;
+std::vector<BulletinForecast> forecast_bulletins(FileSystem& files,
+                                                 std::span<const PlannedContent> planned,
+                                                 std::span<const TakenFile> read) {
+  std::vector<BulletinForecast> forecasts(planned.size());
   std::vector<TakenFile> taken(read.begin(), read.end());
   RoomLeft rooms;
-  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    const std::string& path = kBulletins[k].path_in(config);
-    if (path == kNone) {
-      continue;
-    }
+  for (std::size_t k = 0; k < planned.size(); ++k) {
+    const std::string& path = planned[k].path;
     PathInfo info;
     Status looked = files.inspect(path, &info);
     forecasts[k] = looked.ok() ? trouble_of(files, path, info, taken)
                                : fails(BulletinTrouble::kCannotLook, looked.reason());
-    forecasts[k].bytes = kBulletins[k].write(fields).size();
+    forecasts[k].bytes = planned[k].bytes.size();
     if (forecasts[k].outcome != BulletinOutcome::kFails) {
       look_ahead(files, path, rooms, &forecasts[k]);
     }

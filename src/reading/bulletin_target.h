@@ -1,5 +1,6 @@
 // Which file may become a bulletin: never one the run reads (the
-// configuration, the log) nor one an earlier bulletin already is. The run
+// configuration, the log, a template) nor one an earlier bulletin already
+// is. The run
 // asks before and after it opens each bulletin; --check and --preview ask the
 // same question, so all three always agree and say it in the same words.
 #pragma once
@@ -17,6 +18,7 @@
 #include "bulletins/named_fields.h"
 #include "input/config.h"
 #include "reading/config_facts.h"
+#include "reading/template_files.h"
 #include "system/file_system.h"
 
 namespace quorveld {
@@ -24,7 +26,7 @@ namespace quorveld {
 // A file the run reads or has taken as a bulletin, by the path the
 // configuration gives.
 struct TakenFile {
-  enum class Role { kConfig, kLog, kBulletin };
+  enum class Role { kConfig, kLog, kTemplate, kBulletin };
   Role role = Role::kBulletin;
   std::string path;
   // The file's id where it exists and has been looked at or opened.
@@ -33,7 +35,8 @@ struct TakenFile {
 
 // Why the file at `path`, with the id `id` where it exists, may not become a
 // bulletin, or nothing when it may: "it is the configuration file PATH", "it
-// is the log PATH" or "it is the same file as the bulletin PATH". Two paths
+// is the log PATH", "it is the template PATH" or "it is the same file as the
+// bulletin PATH". Two paths
 // name one file when the ids are equal, or, for a file that does not exist
 // yet, when the file system compares the two paths as equal.
 std::optional<std::string> why_not_a_bulletin(FileSystem& files, const std::string& path,
@@ -48,10 +51,17 @@ Status open_checked_bulletin(FileSystem& files, const std::string& path,
                              std::span<const TakenFile> taken,
                              std::unique_ptr<BulletinFile>* bulletin);
 
-// The files a run reads, which no bulletin may be: the configuration, and
-// the log where it is switched on (`log_id` where it opened).
+// The files a run reads, which no bulletin may be: the configuration, the
+// log where it is switched on (`log_id` where it opened), and the templates
+// (with their ids where they opened).
 std::vector<TakenFile> files_a_run_reads(const LoadedConfig& config,
-                                         const std::optional<FileId>& log_id);
+                                         const std::optional<FileId>& log_id,
+                                         std::span<const TemplateFacts> templates = {});
+
+// Why a template may not be read as one: it is the configuration or the
+// log, which `read` holds (files_a_run_reads); nothing where it may.
+std::optional<std::string> why_not_a_template(FileSystem& files, const TemplateFacts& facts,
+                                              std::span<const TakenFile> read);
 
 // The id of what `info` describes, where it names an existing file.
 std::optional<FileId> file_id_of(const PathInfo& info);
@@ -101,14 +111,17 @@ struct BulletinForecast {
   std::uint64_t blocks_held = 0;  // the blocks of room.block_size the bulletin holds
 };
 
-// What a run would do with each bulletin of `config` and its content drawn
-// from `fields`, in the order of kBulletins, looking at the paths without
-// opening anything for writing. `read` holds the files the run reads: the
-// configuration, and the log where it is switched on (with no id where it
-// does not open).
-std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(FileSystem& files,
-                                                                   const Config& config,
-                                                                   const NamedFields& fields,
-                                                                   std::span<const TakenFile> read);
+// A bulletin a run would write: its path and tonight's content.
+struct PlannedContent {
+  std::string path;
+  std::string bytes;
+};
+
+// What a run would do with each of `planned`, in the order the run opens
+// them, looking at the paths without opening anything for writing. `read`
+// holds the files the run reads (files_a_run_reads).
+std::vector<BulletinForecast> forecast_bulletins(FileSystem& files,
+                                                 std::span<const PlannedContent> planned,
+                                                 std::span<const TakenFile> read);
 
 }  // namespace quorveld

@@ -93,7 +93,27 @@ std::string Inputs::content_of(const ExtraBulletin& extra) const {
   return own != nullptr ? fill_template_codes(own->bytes, fields, extra.escape) : std::string();
 }
 
+void InputReader::refuse_templates_read_otherwise() {
+  std::optional<FileId> log_id;
+  if (log_open_) {
+    log_id = inputs_.log.id;
+  }
+  const std::vector<TakenFile> read = files_a_run_reads(inputs_.config.loaded, log_id);
+  for (TemplateFacts& facts : inputs_.templates) {
+    if (std::optional<std::string> reason = why_not_a_template(files_, facts, read)) {
+      facts.status = Status::failure(Operation::kOpenForReading, facts.path, *reason);
+      facts.bytes.clear();
+    }
+  }
+}
+
 Status InputReader::open_log(BeforeRead before_read) {
+  Status opened = open_the_log(std::move(before_read));
+  refuse_templates_read_otherwise();
+  return opened;
+}
+
+Status InputReader::open_the_log(BeforeRead before_read) {
   LogFacts& log = inputs_.log;
   const std::string& path = inputs_.config.loaded.config.log_path;
   log.switched_off = path == kNone;
@@ -151,21 +171,53 @@ void InputReader::look_at_bulletins() {
   if (log_open_) {
     log_id = inputs_.log.id;
   }
-  const auto forecasts = forecast_bulletins(files_, inputs_.config.loaded.config, inputs_.fields,
-                                            files_a_run_reads(inputs_.config.loaded, log_id));
-  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    BulletinFacts& bulletin = inputs_.bulletins[k];
-    static_cast<BulletinForecast&>(bulletin) = forecasts[k];
-    if (bulletin.outcome == BulletinOutcome::kCreated) {
-      bulletin.name_in_other_case = files_.name_in_other_case(bulletin.path);
+  const std::vector<PlannedBulletin> planned = inputs_.planned_bulletins();
+  std::vector<PlannedContent> contents;
+  for (const PlannedBulletin& bulletin : planned) {
+    contents.push_back({bulletin.path, inputs_.content_of(bulletin)});
+  }
+  const std::vector<BulletinForecast> forecasts = forecast_bulletins(
+      files_, contents, files_a_run_reads(inputs_.config.loaded, log_id, inputs_.templates));
+  auto take = [this](auto& facts, const BulletinForecast& forecast, const std::string& path) {
+    static_cast<BulletinForecast&>(facts) = forecast;
+    if (forecast.outcome == BulletinOutcome::kCreated) {
+      facts.name_in_other_case = files_.name_in_other_case(path);
+    }
+  };
+  for (std::size_t k = 0; k < planned.size(); ++k) {
+    if (planned[k].built_in) {
+      take(inputs_.bulletins[*planned[k].built_in], forecasts[k], planned[k].path);
+    } else {
+      take(inputs_.extras[*planned[k].extra], forecasts[k], planned[k].path);
     }
   }
+}
+
+std::vector<PlannedBulletin> Inputs::planned_bulletins() const {
+  std::vector<PlannedBulletin> planned;
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    if (bulletins[k].path != kNone) {
+      planned.push_back({bulletins[k].path, std::string(kBulletins[k].name), k, std::nullopt});
+    }
+  }
+  for (std::size_t k = 0; k < extras.size(); ++k) {
+    planned.push_back({extras[k].bulletin.path,
+                       "Extra " + std::to_string(extras[k].bulletin.pair + 1), std::nullopt, k});
+  }
+  return planned;
+}
+
+std::string Inputs::content_of(const PlannedBulletin& bulletin) const {
+  return bulletin.built_in ? content_of(*bulletin.built_in)
+                           : content_of(extras[*bulletin.extra].bulletin);
 }
 
 Inputs read_inputs(FileSystem& files, const std::string& config_path, const DateRange& dates) {
   InputReader reader(files, InputLook::kLookingOnly);
   reader.count(dates, 1);
   if (reader.read_config(config_path).ok()) {
+    // As a run counts them for the templates' days.
+    reader.count(dates, std::max<std::size_t>(1, reader.inputs().days_the_templates_show()));
     if (reader.open_log().ok()) {
       // A failure is kept in the log's facts, which the check judges.
       static_cast<void>(reader.scan());

@@ -74,6 +74,15 @@ struct ExtraBulletinFacts : BulletinForecast {
   std::string name_in_other_case;
 };
 
+// A bulletin a run writes, in the order it opens them: the built-in ones
+// that are switched on, in the order of kBulletins, then the extra ones.
+struct PlannedBulletin {
+  std::string path;
+  std::string name;                     // on the status row: "ANSI", "Extra 1"
+  std::optional<std::size_t> built_in;  // its entry in kBulletins
+  std::optional<std::size_t> extra;     // or in Inputs::extras
+};
+
 struct Inputs {
   ConfigFacts config;
   LogFacts log;  // read only when the configuration was
@@ -102,6 +111,10 @@ struct Inputs {
   std::string content_of(std::size_t k) const;
   // Tonight's content of an extra bulletin: its template filled.
   std::string content_of(const ExtraBulletin& extra) const;
+  // The bulletins a run writes, once the configuration was read, and
+  // tonight's content of each once the log is counted.
+  std::vector<PlannedBulletin> planned_bulletins() const;
+  std::string content_of(const PlannedBulletin& bulletin) const;
 };
 
 // How much a command reads besides what a run reads.
@@ -136,7 +149,9 @@ class InputReader {
   Status read_config(const std::string& path);
   // Opens the log the configuration names, calling `before_read` before
   // each read of it. Nothing is opened, and nothing fails, where it is
-  // switched off (inputs().log.switched_off) or left unread.
+  // switched off (inputs().log.switched_off) or left unread. A template
+  // that is the configuration or the log is then refused
+  // (Inputs::template_failure).
   Status open_log(BeforeRead before_read = {});
   // Reads the whole log once it is open, then makes the named fields.
   Status scan(const ProgressHook& progress = {});
@@ -150,6 +165,8 @@ class InputReader {
   bool looks() const { return look_ != InputLook::kAsARun; }
   void make_fields();
   void read_templates();
+  void refuse_templates_read_otherwise();
+  Status open_the_log(BeforeRead before_read);
 
   FileSystem& files_;
   InputLook look_;

@@ -27,14 +27,11 @@ struct RunState {
       : session(console, files, standard_error) {}
 
   Session session;
-  // The bulletins that are switched on and open, in the order of
-  // kBulletins: null where switched off.
-  std::array<std::unique_ptr<BulletinFile>, kBulletins.size()> bulletins;
+  // The bulletins it writes (Inputs::planned_bulletins), once the
+  // configuration is read, and each one's file once it is open.
+  std::vector<PlannedBulletin> planned;
+  std::vector<std::unique_ptr<BulletinFile>> bulletins;
 };
-
-const std::string& path_of(const RunState& run, std::size_t k) {
-  return kBulletins[k].path_in(run.session.config().config);
-}
 
 // A bulletin's content is flushed before it is swapped in, and its folder
 // after, so the close of what is left fails nothing: there is nothing left
@@ -52,55 +49,39 @@ int shut_down(RunState& run, int exit_code) {
   return run.session.finish(exit_code, [&run] { close_bulletins(run); });
 }
 
-// The files bulletin `k` may not be: the two the run reads, and the
+// The files bulletin `k` may not be: those the run reads, and the
 // bulletins opened before it.
 std::vector<TakenFile> taken_files(const RunState& run, std::size_t k) {
-  std::vector<TakenFile> taken = files_a_run_reads(run.session.config(), run.session.log().id());
+  std::vector<TakenFile> taken = files_a_run_reads(run.session.config(), run.session.log().id(),
+                                                   run.session.inputs().templates);
   for (std::size_t earlier = 0; earlier < k; ++earlier) {
-    if (run.bulletins[earlier]) {
-      taken.push_back(
-          {TakenFile::Role::kBulletin, path_of(run, earlier), run.bulletins[earlier]->id()});
-    }
+    taken.push_back(
+        {TakenFile::Role::kBulletin, run.planned[earlier].path, run.bulletins[earlier]->id()});
   }
   return taken;
 }
 
-Status open_bulletin(RunState& run, std::size_t k) {
-  return open_checked_bulletin(run.session.files(), path_of(run, k), taken_files(run, k),
-                               &run.bulletins[k]);
-}
-
-// Opens each bulletin that is switched on, in the order of kBulletins,
-// holding each from now on; none is changed yet.
+// Opens each bulletin in the order planned, holding each from now on; none
+// is changed yet.
 Status open_bulletins(RunState& run) {
-  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    if (path_of(run, k) == kNone) {
-      continue;
-    }
-    Status opened = open_bulletin(run, k);
+  run.planned = run.session.inputs().planned_bulletins();
+  for (std::size_t k = 0; k < run.planned.size(); ++k) {
+    std::unique_ptr<BulletinFile> file;
+    Status opened =
+        open_checked_bulletin(run.session.files(), run.planned[k].path, taken_files(run, k), &file);
     if (!opened.ok()) {
       return opened;
     }
+    run.bulletins.push_back(std::move(file));
   }
   return Status::success();
-}
-
-bool any_bulletin_open(const RunState& run) {
-  for (const auto& bulletin : run.bulletins) {
-    if (bulletin) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // Swaps every staged content in, all or none.
 void swap_in_bulletins(RunState& run) {
   std::vector<BulletinFile*> bulletins;
   for (const auto& bulletin : run.bulletins) {
-    if (bulletin) {
-      bulletins.push_back(bulletin.get());
-    }
+    bulletins.push_back(bulletin.get());
   }
   run.session.replace(bulletins);
 }
@@ -111,19 +92,31 @@ void swap_in_bulletins(RunState& run) {
 // Then every bulletin is replaced at once (replace_bulletins), with
 // interrupts held off until it is done.
 void write_bulletins(RunState& run) {
-  const NamedFields& fields = run.session.fields();
-  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    if (run.bulletins[k]) {
-      show_status(run.session.console(),
-                  std::string(kWritingBefore).append(kBulletins[k].name).append(kWritingAfter));
-      Status staged = run.bulletins[k]->stage(kBulletins[k].write(fields));
-      if (!staged.ok()) {
-        run.session.fail(staged);
-        return;
-      }
+  for (std::size_t k = 0; k < run.planned.size(); ++k) {
+    show_status(run.session.console(),
+                std::string(kWritingBefore).append(run.planned[k].name).append(kWritingAfter));
+    Status staged = run.bulletins[k]->stage(run.session.inputs().content_of(run.planned[k]));
+    if (!staged.ok()) {
+      run.session.fail(staged);
+      return;
     }
   }
   swap_in_bulletins(run);
+}
+
+// Every template must be read before any bulletin is opened, and a
+// template that shows days makes the run count them: as many as it shows,
+// with --since and --until choosing them as they do for --days.
+bool templates_ready(Session& session, const DateRange& dates) {
+  Status failure = session.inputs().template_failure();
+  if (!failure.ok()) {
+    session.fail(failure);
+    return false;
+  }
+  if (std::size_t days = session.inputs().days_the_templates_show(); days > 0) {
+    session.count(dates, days);
+  }
+  return true;
 }
 
 // A --since that keeps no run leaves nothing to count: bulletins of zeros
@@ -152,7 +145,8 @@ int run(Console& console, FileSystem& files, const std::vector<std::string>& arg
   if (std::optional<std::string> note = many_arguments_note(arguments)) {
     session.note(*note);
   }
-  if (!session.start(config_path_for(arguments)) || !session.open_log()) {
+  if (!session.start(config_path_for(arguments)) || !session.open_log() ||
+      !templates_ready(session, dates)) {
     return shut_down(run, 1);
   }
   Status opened = open_bulletins(run);
@@ -160,7 +154,7 @@ int run(Console& console, FileSystem& files, const std::vector<std::string>& arg
     session.fail(opened);
     return shut_down(run, 1);
   }
-  if (!any_bulletin_open(run) || !session.scan() || !worth_writing(session)) {
+  if (run.bulletins.empty() || !session.scan() || !worth_writing(session)) {
     return shut_down(run, 1);
   }
   write_bulletins(run);

@@ -96,8 +96,22 @@ class Generator {
         "0", "1", "44", "37", "31", "46", "70000", "bright", " 5", "-3", "99999999999", "1x", ""};
     static const std::vector<std::string> texts = {"NONE", "NONE", "none", "\x1B[2J",
                                                    "Top",  "",     "OFF",  "TOP=Hello"};
+    static const std::vector<std::string> templates = {
+        "NONE", "NONE", "NONE", "NONE",  "NONE",  "NONE",  "NONE",     "NONE", "NONE",    "NONE",
+        "NONE", "",     "",     "T.ANS", "T.ANS", "T.RIP", "GONE.ANS", "DIR",  "MAIL.LOG"};
     const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
+    if (position >= kAnsiTemplateValue && !templated_) {
+      return "NONE";
+    }
+    if (position >= kFirstPairValue) {
+      // Most boards fill no extra bulletin, or one or two.
+      return chance(80)                        ? "NONE"
+             : at.kind == ValueKind::kTemplate ? pick(templates)
+                                               : "X" + std::to_string(position);
+    }
     switch (at.kind) {
+      case ValueKind::kTemplate:
+        return pick(templates);
       case ValueKind::kTitle:
         return pick(titles);
       case ValueKind::kPath:
@@ -115,16 +129,22 @@ class Generator {
   std::string config() {
     std::string end = chance(50) ? "\r\n" : "\n";
     std::string text = chance(5) ? "\xEF\xBB\xBF" : "";
+    // Some boards draw their own screens.
+    templated_ = chance(30);
     int values = chance(15) ? number(0, kConfigValueCount) : kConfigValueCount;
+    // Lines read in pieces shift the values after them, the last ones into
+    // the templates' places, which then fail the run: in a few files only.
+    const int long_lines = chance(30) ? 2 : 0;
     for (int position = 0; position < values; ++position) {
       if (chance(20)) {
         text += ";comment" + end;
       }
-      if (chance(2)) {
+      if (chance(long_lines)) {
         text += ";" + std::string(static_cast<std::size_t>(number(250, 600)), 'c') + end;
       }
-      std::string value = chance(2) ? std::string(static_cast<std::size_t>(number(250, 600)), 'v')
-                                    : this->value(position);
+      std::string value = chance(long_lines)
+                              ? std::string(static_cast<std::size_t>(number(250, 600)), 'v')
+                              : this->value(position);
       text += value + end;
     }
     if (chance(10)) {
@@ -165,6 +185,7 @@ class Generator {
 
  private:
   std::mt19937 random_;
+  bool templated_ = false;
 };
 
 void add_files(MemoryFileSystem& files, const std::string& config, const std::string& log) {
@@ -177,14 +198,21 @@ void add_files(MemoryFileSystem& files, const std::string& config, const std::st
   files.deny_writing("READONLY.ASC");
   files.add_directory("READONLY");
   files.deny_writing("READONLY");
+  files.add_file("T.ANS", "@INBOUND-R9@ @DAY1_INBOUND_BAR-L20@ @TITLE1@\r\n");
+  files.add_file("T.RIP", "!|1K|@TITLE1@|@PERIOD@|\r\n");
 }
 
-// The report shows value `number` on the line after its heading.
+// The report shows value `number` on the line after its heading, or after
+// that of a row of values left out ("44-78    -  ...") that holds it.
 std::string shown_value(const std::vector<std::string>& report, int number, const char* line) {
   char head[32];
   std::snprintf(head, sizeof head, "%5d %4s  ", number, line);
   for (std::size_t k = 0; k + 1 < report.size(); ++k) {
-    if (report[k].starts_with(head)) {
+    int first = 0;
+    int last = 0;
+    if (report[k].starts_with(head) ||
+        (std::sscanf(report[k].c_str(), "%d-%d", &first, &last) == 2 && first <= number &&
+         number <= last)) {
       return report[k + 1];
     }
   }
@@ -198,12 +226,15 @@ void expect_values_shown(const std::string& config, const std::string& report, u
     const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(number)];
     if (static_cast<std::size_t>(number) >= values.size()) {
       // A value that may be missing takes its default; a required one is empty.
-      EXPECT_EQ(shown_value(lines, number, "-"), position.may_be_missing
-                                                     ? "            (left out) \"" +
-                                                           std::string(position.default_value) +
-                                                           "\" (switched off)"
-                                                     : "            (missing)")
-          << "seed " << seed << ", value " << number;
+      const std::string shown = shown_value(lines, number, "-");
+      if (position.may_be_missing) {
+        EXPECT_TRUE(shown.starts_with("            (left out) ") &&
+                    shown.find("\"" + std::string(position.default_value) + "\"") !=
+                        std::string::npos)
+            << "seed " << seed << ", value " << number << ": " << shown;
+      } else {
+        EXPECT_EQ(shown, "            (missing)") << "seed " << seed << ", value " << number;
+      }
       continue;
     }
     const ReferenceValue& value = values[static_cast<std::size_t>(number)];
@@ -225,10 +256,16 @@ void expect_same_bulletins(MemoryFileSystem& ran, MemoryFileSystem& checked, uns
   const LogStats& stats = facts.log.stats;
   const NamedFields fields = named_fields(config, stats);
   for (const BulletinFacts& bulletin : facts.bulletins) {
-    if (bulletin.outcome != BulletinOutcome::kSwitchedOff) {
+    if (bulletin.outcome != BulletinOutcome::kSwitchedOff &&
+        facts.template_of(bulletin.kind->template_value) == nullptr) {
       EXPECT_EQ(ran.contents(bulletin.path), bulletin.kind->write(fields))
           << "seed " << seed << ", " << bulletin.kind->name;
     }
+  }
+  // Templated ones, the extra ones too, from what the check read.
+  for (const PlannedBulletin& bulletin : facts.planned_bulletins()) {
+    EXPECT_EQ(ran.contents(bulletin.path), facts.content_of(bulletin))
+        << "seed " << seed << ", " << bulletin.name;
   }
 }
 
@@ -274,7 +311,8 @@ TEST(CheckAgreement, CheckAndRunAgreeOnGeneratedFiles) {
     const BulletinFacts& ascii = *std::ranges::find_if(facts.bulletins, [](const auto& bulletin) {
       return bulletin.kind->path_value == kAsciiPathValue;
     });
-    if (ascii.outcome != BulletinOutcome::kSwitchedOff) {
+    if (ascii.outcome != BulletinOutcome::kSwitchedOff &&
+        facts.template_of(ascii.kind->template_value) == nullptr) {
       std::vector<std::string> report = testing_support::report_lines(check.report);
       for (std::string& line : report) {
         line.erase(line.find_last_not_of(' ') + 1);

@@ -316,6 +316,28 @@ TEST(DaysJson, TurnsCodePage437IntoUtf8) {
   EXPECT_EQ((*read)["log"].text, "M\xC3\xBCLLER.LOG");
 }
 
+// --output is never a file a run reads or writes: a template or an extra
+// bulletin no more than the others.
+TEST(DaysCommand, TheOutputIsNoTemplateNorExtraBulletin) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"T.ANS", "--output T.ANS: it is the template T.ANS"},
+      {"X.ANS", "--output X.ANS: it is the same file as the bulletin X.ANS"},
+  };
+  for (const auto& [output, error] : cases) {
+    MemoryFileSystem files;
+    files.add_file("QUORVELD.CFG",
+                   config_file({{kFirstPairValue, "T.ANS"}, {kFirstPairValue + 1, "X.ANS"}}));
+    files.add_file("MAIL.LOG", kKnownDaysLog);
+    files.add_file("T.ANS", "@INBOUND@");
+    DaysRequest request = json();
+    request.output = output;
+    Shown shown = show_on(files, request);
+    EXPECT_EQ(shown.outcome.refusal, error);
+    EXPECT_EQ(files.contents("T.ANS"), "@INBOUND@");
+    EXPECT_FALSE(files.exists("X.ANS"));
+  }
+}
+
 // --output writes what standard output would get into the file, whole, in
 // the place of the old one; on any failure the old one stays, and no staged
 // file is left.

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "support/config_file.h"
@@ -377,6 +379,232 @@ TEST_F(Run, AFailedRunMakesNoMissingBulletin) {
   EXPECT_EQ(run_with(), 1);
   EXPECT_FALSE(files.exists("OUT.ANS"));
   EXPECT_FALSE(files.exists("OUT.ASC"));
+}
+
+// Two nights: 142 inbound on the first, 71 on the second.
+const std::string kTwoNights =
+    "+ 03:15:02  Begin Alexi/Mail 2.10, 21Dec26\r\n"
+    "  03:15:11  Total inbound messages processed: 142\r\n"
+    "+ 03:15:17  Exiting with errorlevel 0\r\n"
+    "+ 03:15:02  Begin Alexi/Mail 2.10, 22Dec26\r\n"
+    "  03:15:11  Total inbound messages processed: 71\r\n"
+    "+ 03:15:17  Exiting with errorlevel 0\r\n";
+
+// A sysop's templates for every built-in bulletin and for an extra one
+// that shows the nights as bars, and what the run fills each with: each
+// bulletin is its template filled, line ends and all, and nothing else (no
+// top or bottom text, no colours of the configuration).
+struct TemplatedBoard {
+  std::map<int, std::string> values = {
+      {kTitle2Value, "Mail|Stats!"},   {kTopTextValue, "Welcome"},
+      {kBottomTextValue, "Bye"},       {kAnsiTemplateValue, "T.ANS"},
+      {kAsciiTemplateValue, "T.ASC"},  {kRipTemplateValue, "T.RIP"},
+      {kFirstPairValue, "NIGHTS.TPL"}, {kFirstPairValue + 1, "NIGHTS.ANS"},
+  };
+  std::map<std::string, std::pair<std::string, std::string>> bulletins = {
+      {"OUT.ANS",
+       {"\x1b[1;33m@TITLE1-C20@\x1b[0m\r\n@INBOUND-R6@ in @RUNS@ runs\r\n",
+        "\x1b[1;33m    Mail Report     \x1b[0m\r\n   213 in 2 runs\r\n"}},
+      {"OUT.ASC",
+       {"@PERIOD@\n@OUTBOUND-Z3@ out, mail@example.com\n",
+        "From 21Dec26 at 03:15:02 to 22Dec26 at 03:15:17\n000 out, mail@example.com\n"}},
+      {"OUT.RIP", {"!|1K|@TITLE2@|\r\n", "!|1K|Mail\\|Stats\\!|\r\n"}},
+      {"NIGHTS.ANS",
+       {"@DAY1_DATE@ @DAY1_INBOUND-R4@ @DAY1_INBOUND_BAR-L4@|\r\n"
+        "@DAY2_DATE@ @DAY2_INBOUND-R4@ @DAY2_INBOUND_BAR-L4@|\r\n"
+        "@DAY3_DATE@ @DAY3_INBOUND-R4@ @DAY3_INBOUND_BAR-L4@|\r\n",
+        "22Dec26   71 \xDB\xDB  |\r\n21Dec26  142 \xDB\xDB\xDB\xDB|\r\n          |\r\n"}},
+  };
+  std::map<std::string, std::string> templates = {{"T.ANS", "OUT.ANS"},
+                                                  {"T.ASC", "OUT.ASC"},
+                                                  {"T.RIP", "OUT.RIP"},
+                                                  {"NIGHTS.TPL", "NIGHTS.ANS"}};
+
+  void put_on(MemoryFileSystem& files) const {
+    files.add_file("QUORVELD.CFG", config_file(values));
+    for (const auto& [name, bulletin] : templates) {
+      files.add_file(name, bulletins.at(bulletin).first);
+    }
+  }
+};
+
+TEST_F(Run, EachTemplatedBulletinIsItsTemplateFilledAndNothingElse) {
+  const TemplatedBoard board;
+  board.put_on(files);
+  files.add_file("MAIL.LOG", kTwoNights);
+  EXPECT_EQ(run_with(), 0) << errors;
+  for (const auto& [name, bulletin] : board.bulletins) {
+    EXPECT_EQ(files.contents(name), bulletin.second) << name;
+  }
+  // Each template is read once, before any bulletin is opened, and the
+  // extra bulletin is opened, staged and replaced with the others.
+  EXPECT_EQ(
+      files.events(),
+      (Events{"config QUORVELD.CFG", "template T.ANS",     "template T.ASC",  "template T.RIP",
+              "template NIGHTS.TPL", "log MAIL.LOG",       "screen OUT.ANS",  "screen OUT.ASC",
+              "screen OUT.RIP",      "screen NIGHTS.ANS",  "stage OUT.ANS",   "stage OUT.ASC",
+              "stage OUT.RIP",       "stage NIGHTS.ANS",   "replace OUT.ANS", "replace OUT.ASC",
+              "replace OUT.RIP",     "replace NIGHTS.ANS", "close OUT.ANS",   "close OUT.ASC",
+              "close OUT.RIP",       "close NIGHTS.ANS"}));
+  EXPECT_EQ(console.statuses[6], "Writing Out Extra 1 File");
+}
+
+// --since and --until choose the days a template shows, as they do for
+// --days; without them every day of the log is there to show.
+TEST_F(Run, TheDatesChooseTheDaysATemplateShows) {
+  files.add_file("MAIL.LOG", kTwoNights);
+  files.add_file("T.ANS", "@DAYS@ @DAY1_DATE@ @DAY1_INBOUND@ @INBOUND@\r\n");
+  files.add_file("QUORVELD.CFG", config_file({{kAnsiTemplateValue, "T.ANS"}}));
+  const std::pair<DateRange, std::string> cases[] = {
+      {{}, "2 22Dec26 71 213\r\n"},
+      {{std::nullopt, read_iso_date("2026-12-21")}, "1 21Dec26 142 142\r\n"},
+  };
+  for (const auto& [dates, filled] : cases) {
+    errors.clear();
+    EXPECT_EQ(run(
+                  console, files, {}, [this](std::string_view line) { errors += line; }, dates),
+              0)
+        << errors;
+    EXPECT_EQ(files.contents("OUT.ANS"), filled);
+  }
+}
+
+// A configuration of 44 values and one that goes on with NONE and empty
+// lines in the templates' places give the same bytes in every bulletin.
+TEST_F(Run, TemplatesLeftOutOrNoneKeepTheBuiltInBulletins) {
+  const std::string config = config_file({{kBottomTextValue, "Bye"}});
+  start_over(config);
+  EXPECT_EQ(run_with(), 0);
+  std::map<std::string, std::string> built_in;
+  for (const BulletinKind& bulletin : kBulletins) {
+    built_in[default_path(bulletin)] = files.contents(default_path(bulletin));
+  }
+  for (const std::string& after :
+       {std::string("NONE\r\nNONE\r\nNONE\r\n"), std::string("\r\n \r\n\t\r\nNONE\r\nNONE\r\n")}) {
+    start_over(config + after);
+    EXPECT_EQ(run_with(), 0) << errors;
+    for (const auto& [name, bytes] : built_in) {
+      EXPECT_EQ(files.contents(name), bytes) << name;
+    }
+    EXPECT_EQ(files.events().size(), 14u) << "no template is opened";
+  }
+}
+
+// A template the run cannot fill from fails it before any bulletin is
+// opened, with one line naming the template; last night's bulletins stay.
+TEST_F(Run, ATemplateThatCannotBeFilledFromFailsTheRunBeforeAnyBulletin) {
+  struct Case {
+    const char* name;
+    std::map<int, std::string> values;
+    std::function<void(MemoryFileSystem&)> arrange;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"missing",
+       {{kAnsiTemplateValue, "GONE.ANS"}},
+       nullptr,
+       "quorveld: GONE.ANS: cannot open for reading: No such file or directory\n"},
+      {"a folder",
+       {{kRipTemplateValue, "DIR"}},
+       [](MemoryFileSystem& files) { files.add_directory("DIR"); },
+       "quorveld: DIR: cannot open for reading: Is a directory\n"},
+      {"larger than 1 MiB",
+       {{kAsciiTemplateValue, "BIG.ASC"}},
+       [](MemoryFileSystem& files) { files.add_file("BIG.ASC", std::string((1 << 20) + 1, 'x')); },
+       "quorveld: BIG.ASC: cannot read: it is larger than 1 MiB, which no template may be\n"},
+      {"unreadable",
+       {{kAnsiTemplateValue, "T.ANS"}},
+       [](MemoryFileSystem& files) {
+         files.add_file("T.ANS", "@INBOUND@");
+         files.fail_reads_at("T.ANS", 3);
+       },
+       "quorveld: T.ANS: cannot read: Input/output error\n"},
+      {"the log",
+       {{kAnsiTemplateValue, "MAIL.LOG"}},
+       nullptr,
+       "quorveld: MAIL.LOG: cannot open for reading: it is the log MAIL.LOG\n"},
+      {"the configuration",
+       {{kFirstPairValue, "QUORVELD.CFG"}, {kFirstPairValue + 1, "X.ANS"}},
+       nullptr,
+       "quorveld: QUORVELD.CFG: cannot open for reading: it is the configuration file "
+       "QUORVELD.CFG\n"},
+      {"an extra bulletin without one",
+       {{kFirstPairValue + 1, "X.ANS"}},
+       nullptr,
+       "quorveld: X.ANS: cannot open for writing: value 47, the template of extra bulletin 1, is "
+       "NONE: nothing would fill it\n"},
+  };
+  for (const Case& c : cases) {
+    start_over(config_file(c.values));
+    add_last_night();
+    if (c.arrange) {
+      c.arrange(files);
+    }
+    EXPECT_EQ(run_with(), 1) << c.name;
+    EXPECT_EQ(errors, c.error) << c.name;
+    for (const std::string& event : files.events()) {
+      EXPECT_FALSE(event.starts_with("screen ")) << c.name << ": " << event;
+    }
+    for (const auto& [name, bytes] : kLastNight) {
+      EXPECT_EQ(files.contents(name), bytes) << c.name << ": " << name;
+    }
+  }
+}
+
+// No bulletin, the extra ones included, may be a template or another
+// bulletin; the run refuses it before it opens it.
+TEST_F(Run, AnExtraBulletinIsHeldToTheSameFilesAsTheOthers) {
+  const std::pair<std::map<int, std::string>, std::string> cases[] = {
+      {{{kFirstPairValue, "T.ANS"}, {kFirstPairValue + 1, "OUT.ASC"}},
+       "quorveld: OUT.ASC: cannot open for writing: it is the same file as the bulletin OUT.ASC\n"},
+      {{{kFirstPairValue, "T.ANS"}, {kFirstPairValue + 1, "T.ANS"}},
+       "quorveld: T.ANS: cannot open for writing: it is the template T.ANS\n"},
+      {{{kAnsiTemplateValue, "T.ANS"}, {kAnsiPathValue, "T.ANS"}},
+       "quorveld: T.ANS: cannot open for writing: it is the template T.ANS\n"},
+      {{{kFirstPairValue, "T.ANS"},
+        {kFirstPairValue + 1, "X.ANS"},
+        {kFirstPairValue + 2, "T.ANS"},
+        {kFirstPairValue + 3, "X.ANS"}},
+       "quorveld: X.ANS: cannot open for writing: it is the same file as the bulletin X.ANS\n"},
+      {{{kFirstPairValue, "T.ANS"}, {kFirstPairValue + 1, "QUORVELD.CFG"}},
+       "quorveld: QUORVELD.CFG: cannot open for writing: it is the configuration file "
+       "QUORVELD.CFG\n"},
+  };
+  for (const auto& [values, error] : cases) {
+    start_over(config_file(values));
+    files.add_file("T.ANS", "@INBOUND@\r\n");
+    EXPECT_EQ(run_with(), 1) << error;
+    EXPECT_EQ(errors, error);
+    EXPECT_EQ(files.contents("T.ANS"), "@INBOUND@\r\n");
+    EXPECT_FALSE(files.exists("X.ANS")) << error;
+  }
+}
+
+// A pair of NONE and NONE ends the pairs: those after it are not read.
+TEST_F(Run, NoneAndNoneEndTheExtraBulletins) {
+  files.add_file("T.ANS", "@INBOUND@\r\n");
+  files.add_file("QUORVELD.CFG",
+                 config_file({{kFirstPairValue + 2, "T.ANS"}, {kFirstPairValue + 3, "X.ANS"}}));
+  EXPECT_EQ(run_with(), 0) << errors;
+  EXPECT_FALSE(files.exists("X.ANS"));
+  EXPECT_EQ(std::count(files.events().begin(), files.events().end(), "template T.ANS"), 0);
+}
+
+// Every bulletin, the extra ones too, is replaced with the others or none
+// is: a failure at any step of the replace puts last night's back.
+TEST_F(Run, AnExtraBulletinIsReplacedWithTheOthersOrNotAtAll) {
+  for (const char* failing : {"OUT.ANS", "X.ANS"}) {
+    start_over(config_file({{kFirstPairValue, "T.ANS"}, {kFirstPairValue + 1, "X.ANS"}}));
+    add_last_night();
+    files.add_file("T.ANS", "@INBOUND@\r\n");
+    files.add_file("X.ANS", "last night's extra");
+    files.fail_writes(failing);
+    EXPECT_EQ(run_with(), 1) << failing;
+    for (const auto& [name, bytes] : kLastNight) {
+      EXPECT_EQ(files.contents(name), bytes) << failing << ": " << name;
+    }
+    EXPECT_EQ(files.contents("X.ANS"), "last night's extra") << failing;
+  }
 }
 
 TEST_F(Run, AMessageTooLongForItsRowStartsAtColumnOne) {
