@@ -54,11 +54,18 @@ bool fail(Preview& preview, const Status& failure) {
 }
 
 // Reads the configuration and scans the log as a run does, and looks at the
-// bulletins as --check does. Returns false when the preview ends here; a log
-// switched off ends it, as it ends a run, without a failure of any file.
+// bulletins as --check does. Returns false when the preview ends here: a
+// template that a run cannot read ends it, as it ends a run, and so does a
+// log switched off, without a failure of any file.
 bool read_inputs(Preview& preview, const std::string& config_path) {
   Session& session = preview.session;
-  if (!session.start(config_path) || !session.open_log() || !session.scan()) {
+  if (!session.start(config_path) || !session.open_log()) {
+    return false;
+  }
+  if (Status failure = session.inputs().template_failure(); !failure.ok()) {
+    return fail(preview, failure);
+  }
+  if (!session.scan()) {
     return false;
   }
   session.reader().look_at_bulletins();

@@ -124,6 +124,7 @@ TEST(PreviewCommand, StopsWhereARunStopsBeforeItsBulletins) {
     std::string message_row;  // row 8 of the console
     std::string error_line;   // standard error
     Names events;
+    std::string ansi_template = "NONE";
   };
   const std::size_t all = std::string::npos;
   const Case cases[] = {
@@ -134,11 +135,19 @@ TEST(PreviewCommand, StopsWhereARunStopsBeforeItsBulletins) {
        "quorveld: MAIL.LOG: cannot read: Input/output error\n",
        {"config QUORVELD.CFG", "log MAIL.LOG"}},
       {"the log switched off", "NONE", all, "", "", {"config QUORVELD.CFG"}},
+      {"a template missing",
+       "MAIL.LOG",
+       all,
+       std::string(12, ' ') + "Error Opening GONE.ANS file for Input ...... Aborting!",
+       "quorveld: GONE.ANS: cannot open for reading: No such file or directory\n",
+       {"config QUORVELD.CFG", "template GONE.ANS", "log MAIL.LOG"},
+       "GONE.ANS"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
     MemoryFileSystem files;
-    files.add_file("QUORVELD.CFG", config_file({{kLogPathValue, c.log_path}}));
+    files.add_file("QUORVELD.CFG", config_file({{kLogPathValue, c.log_path},
+                                                {kAnsiTemplateValue, c.ansi_template}}));
     files.add_file("MAIL.LOG", kLog);
     if (c.readable != all) {
       files.fail_reads_at("MAIL.LOG", c.readable);
@@ -358,8 +367,8 @@ TEST(PreviewCommand, DrawsTheTemplatedAndTheExtraBulletins) {
   EXPECT_EQ(files.events(), (Names{"config QUORVELD.CFG", "template MAIN.ANS",
                                    "template NIGHTS.ANS", "template MENU.RIP", "log MAIL.LOG"}));
   EXPECT_EQ(files.open_count(), 0);
-  for (const char* status : {"Drawing ANSI Bulletin", "Drawing Extra 1 Bulletin",
-                             "Drawing Extra 2 Bulletin"}) {
+  for (const char* status :
+       {"Drawing ANSI Bulletin", "Drawing Extra 1 Bulletin", "Drawing Extra 2 Bulletin"}) {
     EXPECT_NE(std::find(screen.statuses.begin(), screen.statuses.end(), status),
               screen.statuses.end())
         << status;
@@ -381,14 +390,15 @@ TEST(PreviewCommand, DrawsTheTemplatedAndTheExtraBulletins) {
             encode_png(render_rip("!|c0F|@1010Mail Report|#\r\n").image.get()));
   const std::string page = folder.get("out/index.html");
   for (const char* text :
-       {"<h2>ANSI bulletin</h2>\n<img src=\"ansi.png\" alt=\"The ANSI bulletin as callers see it\">\n"
+       {"<h2>ANSI bulletin</h2>\n<img src=\"ansi.png\" alt=\"The ANSI bulletin as callers see "
+        "it\">\n"
         "<figcaption>Written to <code>OUT.ANS</code></figcaption>\n"
         "<p class=\"note\">Filled from the template <code>MAIN.ANS</code>.</p>\n</figure>",
         "<h2>Extra bulletin 1</h2>\n<img src=\"extra1.png\" alt=\"The extra bulletin 1 as callers "
         "see it\">\n<figcaption>Written to <code>NIGHTS.BBS</code></figcaption>\n"
         "<p class=\"note\">Filled from the template <code>NIGHTS.ANS</code>.</p>\n</figure>",
-        "<h2>Extra bulletin 2</h2>\n<img src=\"extra2.png\"",
-        "<code>MENU.BBS</code>", "<code>MENU.RIP</code>"}) {
+        "<h2>Extra bulletin 2</h2>\n<img src=\"extra2.png\"", "<code>MENU.BBS</code>",
+        "<code>MENU.RIP</code>"}) {
     EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
   }
   EXPECT_EQ(page.find("Filled from the template <code>NONE"), std::string::npos);
