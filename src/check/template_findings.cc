@@ -161,20 +161,34 @@ std::string_view meaning_of(int value) {
   return kConfigPositions[static_cast<std::size_t>(value)].meaning;
 }
 
+// Why a run cannot fill from a template, in words, and the fix: it does not
+// open, it cannot be read (or is too large), or it opened but is a file the
+// run reads as another (the configuration, the log).
+struct Unread {
+  std::string_view words;
+  std::string_view fix;
+};
+Unread unread(const TemplateFacts& named) {
+  if (named.status.operation() != Operation::kOpenForReading) {
+    return {"cannot be read", "make it a template of at most 1 MiB, or write NONE"};
+  }
+  if (named.id) {
+    return {"may not be a template", "give the template a file of its own"};
+  }
+  return {"does not open", "give the path of the template, or write NONE"};
+}
+
 // A template that a run cannot read, which fails the run before it touches
 // any bulletin.
 void judge_unread_template(FindingList& found, const TemplateSubject& subject,
-                           const Status& status) {
-  const bool opened = status.operation() != Operation::kOpenForReading;
-  const std::string what = "the template " + quoted_escaped(subject.path);
+                           const TemplateFacts& named) {
+  const Unread why = unread(named);
   found.fail(subject.value, subject.line,
-             what + (opened ? " cannot be read: " : " does not open: ") +
-                 escaped_bytes(status.reason()) + "; a run fails before it writes any bulletin",
-             opened ? "make it a template of at most 1 MiB, or write NONE"
-                    : "give the path of the template, or write NONE",
-             FindingKind::kTemplate,
-             "the template " + short_quoted_visible(subject.path) +
-                 (opened ? " cannot be read" : " does not open"));
+             "the template " + quoted_escaped(subject.path) + " " + std::string(why.words) + ": " +
+                 escaped_bytes(named.status.reason()) +
+                 "; a run fails before it writes any bulletin",
+             std::string(why.fix), FindingKind::kTemplate,
+             "the template " + short_quoted_visible(subject.path) + " " + std::string(why.words));
 }
 
 // "values 47 and 48": a pair's.
@@ -279,7 +293,7 @@ void judge_templates(FindingList& found, const CheckFacts& facts) {
   for (const TemplateFacts& named : facts.templates) {
     TemplateSubject subject{named.value, line_of(facts, named.value), named.path};
     if (!named.status.ok()) {
-      judge_unread_template(found, subject, named.status);
+      judge_unread_template(found, subject, named);
     } else {
       judge_template_content(found, subject, named.bytes, tonight);
     }
@@ -295,9 +309,7 @@ std::vector<std::string> template_lines(const CheckFacts& facts) {
     std::string head = "  value " + std::to_string(named.value) + ", " +
                        std::string(meaning_of(named.value)) + ": " + escaped_bytes(named.path);
     if (!named.status.ok()) {
-      lines.push_back(head + ": " +
-                      (named.status.operation() == Operation::kOpenForReading ? "does not open"
-                                                                              : "cannot be read"));
+      lines.push_back(head + ": " + std::string(unread(named).words));
       continue;
     }
     const TemplateScan scan = scan_template(named.bytes);

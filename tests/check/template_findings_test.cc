@@ -138,11 +138,17 @@ TEST(TemplateCheck, ATemplateARunCannotReadIsAnError) {
     const char* name;
     std::map<std::string, std::string> files;
     std::string wanted;
+    std::string path = "MAIN.ANS";
   } cases[] = {
       {"missing",
        {},
        at + "the template \"MAIN.ANS\" does not open: No such file or directory; a run fails "
             "before it writes any bulletin. Fix: give the path of the template, or write NONE."},
+      {"the log",
+       {},
+       at + "the template \"MAIL.LOG\" may not be a template: it is the log MAIL.LOG; a run "
+            "fails before it writes any bulletin. Fix: give the template a file of its own.",
+       "MAIL.LOG"},
       {"larger than 1 MiB",
        {{"MAIN.ANS", std::string((1 << 20) + 1, 'x')}},
        at + "the template \"MAIN.ANS\" cannot be read: it is larger than 1 MiB, which no "
@@ -150,7 +156,7 @@ TEST(TemplateCheck, ATemplateARunCannotReadIsAnError) {
             "template of at most 1 MiB, or write NONE."},
   };
   for (const auto& c : cases) {
-    Checked checked = check_with({{kAnsiTemplateValue, "MAIN.ANS"}}, c.files);
+    Checked checked = check_with({{kAnsiTemplateValue, c.path}}, c.files);
     Lines findings = findings_lines(checked.outcome.report);
     EXPECT_TRUE(has(findings, c.wanted)) << c.name << "\n" << checked.outcome.report;
     EXPECT_TRUE(has(findings, "Findings: 0 warnings, 1 error; a run would fail")) << c.name;
