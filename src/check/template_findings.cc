@@ -7,9 +7,18 @@
 #include "check/words.h"
 #include "input/config_positions.h"
 #include "templates/template_codes.h"
+#include "templates/template_scan.h"
 
 namespace quorveld {
 namespace {
+
+// The configuration value that names a template, its line there and the
+// path it gives.
+struct TemplateSubject {
+  int value = -1;
+  int line = 0;
+  std::string path;
+};
 
 std::string at_place(const TemplatePlace& place) {
   return "line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
@@ -265,8 +274,9 @@ void judge_extra_bulletins(FindingList& found, const CheckFacts& facts) {
   }
 }
 
-}  // namespace
-
+// Warns of what the template `bytes` holds that a run fills otherwise than
+// was likely meant. `tonight`, where the log was counted, holds the values
+// a run would fill it with, for the numbers that do not fit their codes.
 void judge_template_content(FindingList& found, const TemplateSubject& subject,
                             std::string_view bytes, const NamedFields* tonight) {
   judge_code_page(found, subject, filled_part(bytes));
@@ -287,6 +297,8 @@ void judge_template_content(FindingList& found, const TemplateSubject& subject,
                "write codes such as @INBOUND@ where the values go", FindingKind::kTemplate);
   }
 }
+
+}  // namespace
 
 void judge_templates(FindingList& found, const CheckFacts& facts) {
   const NamedFields* tonight = facts.log.counted() ? &facts.fields : nullptr;

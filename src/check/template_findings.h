@@ -7,29 +7,12 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "bulletins/named_fields.h"
 #include "check/facts.h"
 #include "check/findings.h"
-#include "templates/template_scan.h"
 
 namespace quorveld {
-
-// The configuration value that names a template, its line there and the
-// path it gives.
-struct TemplateSubject {
-  int value = -1;
-  int line = 0;
-  std::string path;
-};
-
-// Warns of what the template `bytes` holds that a run fills otherwise than
-// was likely meant. `tonight`, where the log was counted, holds the values
-// a run would fill it with, for the numbers that do not fit their codes.
-void judge_template_content(FindingList& found, const TemplateSubject& subject,
-                            std::string_view bytes, const NamedFields* tonight);
 
 // The findings of every template `facts` names, and of the extra bulletins
 // they fill: an error for a template a run cannot read, for an extra
@@ -41,7 +24,7 @@ void judge_templates(FindingList& found, const CheckFacts& facts);
 // The report's lines under its heading of templates: each template the
 // configuration names, with what it fills, its size and its codes, each
 // code with its line and column in the template, its name and its width
-// ("    line 3, column 12: INBOUND, 8 columns, right-justified"); none where
+// ("line 3, column 12: INBOUND, 8 columns, right-justified"); none where
 // it names no template.
 std::vector<std::string> template_lines(const CheckFacts& facts);
 
