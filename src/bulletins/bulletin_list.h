@@ -1,7 +1,8 @@
 // The three bulletins, in the order a run opens and writes them, one entry
-// each: what it is called, where the configuration names its file, how a
-// terminal draws it, how its texts are written into it and its writer, which
-// draws it from the run's named fields. Everything else the program knows of
+// each: what it is called, where the configuration names its file and the
+// sysop's template that may fill it, how a terminal draws it, how its texts
+// are written into it and its writer, which draws it from the run's named
+// fields. Everything else the program knows of
 // a bulletin is made from its entry: the run's status text, the check's
 // words, the preview's picture and texts. The run, the check and the preview
 // all go through this one list, and an entry cannot leave out a fact.
@@ -66,8 +67,8 @@ inline constexpr auto kBulletins = std::to_array<BulletinKind>({
 });
 
 // Each bulletin has a name, a path value and a template value of its own,
-// and no bulletin's path is the log's. The check names the path values through this list, so
-// they may stand anywhere in the table. A bulletin of RIPscrip commands, and
+// and no bulletin's path is the log's. The check names the path values
+// through this list, so they may stand anywhere in the table. A bulletin of RIPscrip commands, and
 // only one, escapes its texts as those commands need. The writer is asked
 // for by the constructor; whether a function's address is null is no
 // constant under the sanitizers, so it is not asked here.

@@ -78,8 +78,6 @@ struct TemplatePaths {
 
   std::array<std::string, kValues> values = all_none();
 
-  // The template of built-in bulletin `k`, in the order ANSI, ASCII, RIP.
-  const std::string& of_built_in(std::size_t k) const { return values[k]; }
   // The template and the bulletin of pair `k`, from 0.
   const std::string& pair_template(std::size_t k) const { return values[kBuiltIn + 2 * k]; }
   const std::string& pair_bulletin(std::size_t k) const { return values[kBuiltIn + 2 * k + 1]; }

@@ -1,8 +1,8 @@
 // Which file may become a bulletin: never one the run reads (the
 // configuration, the log, a template) nor one an earlier bulletin already
-// is. The run
-// asks before and after it opens each bulletin; --check and --preview ask the
-// same question, so all three always agree and say it in the same words.
+// is. The run asks before and after it opens each bulletin; --check and
+// --preview ask the same question, so all three always agree and say it in
+// the same words.
 #pragma once
 
 #include <array>
@@ -36,9 +36,9 @@ struct TakenFile {
 // Why the file at `path`, with the id `id` where it exists, may not become a
 // bulletin, or nothing when it may: "it is the configuration file PATH", "it
 // is the log PATH", "it is the template PATH" or "it is the same file as the
-// bulletin PATH". Two paths
-// name one file when the ids are equal, or, for a file that does not exist
-// yet, when the file system compares the two paths as equal.
+// bulletin PATH". Two paths name one file when the ids are equal, or, for a
+// file that does not exist yet, when the file system compares the two paths
+// as equal.
 std::optional<std::string> why_not_a_bulletin(FileSystem& files, const std::string& path,
                                               const std::optional<FileId>& id,
                                               std::span<const TakenFile> taken);

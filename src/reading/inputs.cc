@@ -32,7 +32,19 @@ Status InputReader::read_config(const std::string& path) {
 void InputReader::read_templates() {
   const Config& config = inputs_.config.loaded.config;
   for (int value : template_values(config)) {
-    inputs_.templates.push_back(read_template(files_, value, templated_path(config, value)));
+    const std::string& path = templated_path(config, value);
+    PathInfo info;
+    if (look_ == InputLook::kLookingOnly && files_.inspect(path, &info).ok() && info.stream) {
+      // Reading a FIFO or a terminal would take what a run reads, or wait.
+      TemplateFacts unread;
+      unread.value = value;
+      unread.path = path;
+      unread.status = Status::failure(Operation::kOpenForReading, path,
+                                      "it is " + info.other_kind + ", which only a run reads");
+      inputs_.templates.push_back(std::move(unread));
+      continue;
+    }
+    inputs_.templates.push_back(read_template(files_, value, path));
   }
   for (ExtraBulletin& extra : extra_bulletins(config)) {
     ExtraBulletinFacts facts;

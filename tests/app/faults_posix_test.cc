@@ -267,6 +267,9 @@ std::string stretched(const std::string& calls, int milliseconds) {
          ":delay_exit=" + std::to_string(milliseconds * 1000);
 }
 
+std::map<std::string, std::string> bulletins_in(const ScratchFolder& folder,
+                                                const std::map<std::string, std::string>& nights);
+
 // Puts the configuration and the log in `folder`, and returns the bulletins
 // of a complete run there, by name.
 std::map<std::string, std::string> tonights(const ScratchFolder& folder) {
@@ -278,6 +281,27 @@ std::map<std::string, std::string> tonights(const ScratchFolder& folder) {
     bulletins[name] = folder.get(name);
   }
   return bulletins;
+}
+
+// The bulletins with an extra one, filled from its template, which is
+// replaced with the others, all or none.
+std::map<std::string, std::string> with_an_extra(std::map<std::string, std::string> bulletins,
+                                                 const std::string& extra) {
+  bulletins["OUT.XTR"] = extra;
+  return bulletins;
+}
+const std::map<std::string, std::string> kEveryLastNight =
+    with_an_extra(kLastNight, "last night's extra");
+
+// As tonights(), with the extra bulletin in the configuration.
+std::map<std::string, std::string> tonights_with_an_extra(const ScratchFolder& folder) {
+  tonights(folder);
+  folder.put("QUORVELD.CFG",
+             config_file({{kFirstPairValue, "T.XTR"}, {kFirstPairValue + 1, "OUT.XTR"}}));
+  folder.put("T.XTR", "@NETMAIL_IMPORTED-R5@ netmails tonight\r\n");
+  EXPECT_EQ(run_program(folder).exit_code, 0);
+  EXPECT_EQ(folder.get("OUT.XTR"), "    4 netmails tonight\r\n");
+  return bulletins_in(folder, kEveryLastNight);
 }
 
 // A run killed outright (the OOM killer, a supervisor) at any moment of the
@@ -342,9 +366,10 @@ TEST(FaultsOnPosix, AnInterruptDuringTheRenamesWaitsUntilEveryBulletinIsNew) {
 // What each bulletin of `folder` holds, by name: kNoFile for one that is not
 // there.
 constexpr const char* kNoFile = "(no file)";
-std::map<std::string, std::string> bulletins_in(const ScratchFolder& folder) {
+std::map<std::string, std::string> bulletins_in(
+    const ScratchFolder& folder, const std::map<std::string, std::string>& nights = kLastNight) {
   std::map<std::string, std::string> now;
-  for (const auto& [name, bytes] : kLastNight) {
+  for (const auto& [name, bytes] : nights) {
     now[name] = folder.exists(name) ? folder.get(name) : kNoFile;
   }
   return now;
@@ -523,7 +548,8 @@ TEST(FaultsOnPosix, ALogCutOrRotatedWhileItIsReadChangesNoBulletin) {
 
 // Each call of the replace that can fail (every rename, link, flush, close
 // and removal a run makes) fails in turn, on a file system that can
-// exchange two files and on one that cannot: every run ends with exit 1 and
+// exchange two files and on one that cannot, with an extra bulletin filled
+// from a template beside the three: every run ends with exit 1 and
 // every bulletin as it was (a missing one still missing, an empty one still
 // there and empty), or with exit 0 and every bulletin tonight's, and leaves
 // no staged file, but for one it could not remove, which standard error
@@ -533,25 +559,34 @@ TEST(FaultsOnPosix, EachFailedCallOfTheReplaceLeavesAllOldOrAllNew) {
     GTEST_SKIP() << why;
   }
   ScratchFolder folder;
-  const std::map<std::string, std::string> tonight = tonights(folder);
+  const std::map<std::string, std::string> tonight = tonights_with_an_extra(folder);
+  // The extra bulletin is as the built-in ones are before the run.
+  auto arrange = [&folder](const Before& night) {
+    night.arrange(folder);
+    if (folder.exists("OUT.ANS")) {
+      folder.put("OUT.XTR", kEveryLastNight.at("OUT.XTR"));
+    } else {
+      std::filesystem::remove(folder.path("OUT.XTR"));
+    }
+  };
   std::map<std::string, int> seen;
   for (const FileSystemKind* kind : {&kExchanges, &kNoExchange}) {
     for (const Before& night : kBefore) {
       for (const std::string& call : kind->calls) {
-        night.arrange(folder);
-        const std::map<std::string, std::string> before = bulletins_in(folder);
+        arrange(night);
+        const std::map<std::string, std::string> before = bulletins_in(folder, kEveryLastNight);
         const int calls = calls_of_a_run(folder, *kind, call);
         for (int when = 1; when <= calls; ++when) {
           const std::string row = std::string(night.name) + " " + kind->name + ", " + call + " " +
                                   std::to_string(when) + " of " + std::to_string(calls);
-          night.arrange(folder);
+          arrange(night);
           Started program(folder, {.tracer = failing(*kind, call, std::to_string(when))});
           std::optional<int> ended = exit_code_under_fault(program);
           if (!ended) {
             continue;
           }
           const int code = *ended;
-          const std::map<std::string, std::string> after = bulletins_in(folder);
+          const std::map<std::string, std::string> after = bulletins_in(folder, kEveryLastNight);
           EXPECT_TRUE((code == 0 && after == tonight) || (code == 1 && after == before))
               << row << ": exit code " << code << ", " << program.errors();
           expect_leftovers_named_and_removed(folder, program, row, {}, &seen);

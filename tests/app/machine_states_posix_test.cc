@@ -349,6 +349,22 @@ TEST(MachineStates, ALogThatIsNoFileIsSaidAndEndsTheRun) {
   }
 }
 
+// A template that is a FIFO is left unread by the check, which would take
+// what a run reads from it, or wait for a writer: an error, since a run
+// fails on it unless a program writes into it then.
+TEST(MachineStates, TheCheckLeavesATemplateThatIsAFifoUnread) {
+  ScratchFolder folder;
+  folder.put("QUORVELD.CFG", config_file({{kAnsiTemplateValue, "FIFO"}}));
+  folder.put("MAIL.LOG", kLog);
+  ASSERT_EQ(::mkfifo(folder.path("FIFO").c_str(), 0600), 0);
+  Checked checked = check(folder);
+  EXPECT_EQ(checked.exit_code, 2);
+  EXPECT_NE(finding_of(checked, kAnsiTemplateValue)
+                .find("it is a FIFO (named pipe), which only a run reads"),
+            std::string::npos)
+      << finding_of(checked, kAnsiTemplateValue);
+}
+
 // A bulletin that is the log under another name (a hard link) is the log,
 // for the check as for the run.
 TEST(MachineStates, TheCheckRefusesABulletinHardLinkedToTheLog) {

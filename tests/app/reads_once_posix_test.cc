@@ -21,31 +21,22 @@ using namespace testing_support;  // NOLINT: test helpers only
 struct Opens {
   int config = 0;
   int log = 0;
-  int main_template = 0;   // MAIN.ANS, the ANSI bulletin's
-  int extra_template = 0;  // NIGHTS.RIP, an extra bulletin's
+  int ansi_template = 0;
+  int extra_template = 0;
 };
 
-// The configuration with a template for the ANSI bulletin and one for an
-// extra bulletin, and the templates.
-void put_templates(ScratchFolder& folder) {
-  folder.put("QUORVELD.CFG", config_file({{kAnsiTemplateValue, "MAIN.ANS"},
-                                          {kFirstPairValue, "NIGHTS.RIP"},
-                                          {kFirstPairValue + 1, "NIGHTS.BBS"}}));
-  folder.put("MAIN.ANS", "\x1B[1;33m@INBOUND-R6@ @DAY2_RUNS@\r\n");
-  folder.put("NIGHTS.RIP", "!|@1010@TITLE1@\r\n");
-}
-
-// The opens of the configuration, the log and the templates by the program,
-// and by every program it starts, given `arguments` (shell words) in a
-// folder of its own, with templates where `templated`; the command must
-// complete.
-Opens opens_of(const std::string& arguments, bool templated = false) {
+// The opens of the configuration, the log and the templates by the
+// program, and by every program it starts, given `arguments` (shell words)
+// in a folder of its own; the command must complete.
+Opens opens_of(const std::string& arguments) {
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG", config_file());
+  folder.put("QUORVELD.CFG",
+             config_file({{kAnsiTemplateValue, "T.ANS"},
+                          {kFirstPairValue, "NIGHTS.TPL"},
+                          {kFirstPairValue + 1, "NIGHTS.ANS"}}));
   folder.put("MAIL.LOG", kLog);
-  if (templated) {
-    put_templates(folder);
-  }
+  folder.put("T.ANS", "@INBOUND-R6@\r\n");
+  folder.put("NIGHTS.TPL", "@DAY1_DATE@ @DAY1_INBOUND_BAR-L10@\r\n");
   const std::string trace = folder.path() + ".trace";
   // A sanitizer's leak check traces the program itself, which it cannot do
   // while strace does.
@@ -59,8 +50,8 @@ Opens opens_of(const std::string& arguments, bool templated = false) {
   for (const std::string& line : lines_of(read_whole_file(trace))) {
     opens.config += line.find("\"QUORVELD.CFG\"") != std::string::npos ? 1 : 0;
     opens.log += line.find("\"MAIL.LOG\"") != std::string::npos ? 1 : 0;
-    opens.main_template += line.find("\"MAIN.ANS\"") != std::string::npos ? 1 : 0;
-    opens.extra_template += line.find("\"NIGHTS.RIP\"") != std::string::npos ? 1 : 0;
+    opens.ansi_template += line.find("\"T.ANS\"") != std::string::npos ? 1 : 0;
+    opens.extra_template += line.find("\"NIGHTS.TPL\"") != std::string::npos ? 1 : 0;
   }
   std::filesystem::remove(trace);
   return opens;
@@ -80,6 +71,8 @@ TEST(ReadsOnce, EveryCommandOpensTheConfigurationAndTheLogOnce) {
     Opens opens = opens_of(command);
     EXPECT_EQ(opens.config, 1) << "quorveld " << command << ": the configuration";
     EXPECT_EQ(opens.log, 1) << "quorveld " << command << ": the log";
+    EXPECT_EQ(opens.ansi_template, 1) << "quorveld " << command << ": the ANSI template";
+    EXPECT_EQ(opens.extra_template, 1) << "quorveld " << command << ": the extra one";
   }
 }
 
@@ -94,24 +87,8 @@ TEST(ReadsOnce, ThePreviewOpensTheConfigurationAndTheLogOnce) {
   Opens opens = opens_of("--preview out");
   EXPECT_EQ(opens.config, 1) << "the configuration";
   EXPECT_EQ(opens.log, 1) << "the log";
-}
-
-TEST(ReadsOnce, TheCheckAndThePreviewOpenEachTemplateOnce) {
-  if (std::string why = why_no_strace(); !why.empty()) {
-    GTEST_SKIP() << why;
-  }
-  std::vector<std::string> commands = {"--check"};
-  if (std::filesystem::exists(std::filesystem::path(QUORVELD_BINARY).parent_path() /
-                              "quorveld-preview")) {
-    commands.push_back("--preview out");
-  }
-  for (const std::string& command : commands) {
-    Opens opens = opens_of(command, true);
-    EXPECT_EQ(opens.config, 1) << "quorveld " << command << ": the configuration";
-    EXPECT_EQ(opens.log, 1) << "quorveld " << command << ": the log";
-    EXPECT_EQ(opens.main_template, 1) << "quorveld " << command << ": the ANSI bulletin's";
-    EXPECT_EQ(opens.extra_template, 1) << "quorveld " << command << ": the extra bulletin's";
-  }
+  EXPECT_EQ(opens.ansi_template, 1) << "the ANSI template";
+  EXPECT_EQ(opens.extra_template, 1) << "the extra one";
 }
 
 }  // namespace
