@@ -52,12 +52,18 @@ std::vector<std::string> body(const std::string& file, const Config& config,
                                   rows.end() - 1);
 }
 
-// A bulletin may share its path with an input or with another bulletin
-// when the fuzzed values move the paths; only a file of its own is checked.
+// A bulletin may share its path with an input, a template or another
+// bulletin when the fuzzed values move the paths; only a file of its own is
+// checked.
 bool own_file(const Config& config, const std::string& path) {
   int uses = 0;
   for (const quorveld::ConfigPosition& position : quorveld::kConfigPositions) {
-    uses += position.kind == quorveld::ValueKind::kPath && config.*position.text == path ? 1 : 0;
+    if (position.text != nullptr) {
+      uses += position.kind == quorveld::ValueKind::kPath && config.*position.text == path ? 1 : 0;
+    } else if (position.is_template_slot()) {
+      const auto slot = static_cast<std::size_t>(position.template_slot);
+      uses += config.templates.values[slot] == path ? 1 : 0;
+    }
   }
   return path != "NONE" && path != "QUORVELD.CFG" && uses == 1;
 }
