@@ -283,8 +283,8 @@ void write_bulletins(Report& report, const CheckFacts& facts) {
         "  " + name + shown_path(facts.config, bulletin.path) + ": " + outcome_words(bulletin), 8);
   }
   for (const ExtraBulletinFacts& extra : facts.extras) {
-    report.words("  " + extra.bulletin.name() + ", " + escaped_bytes(extra.bulletin.path) + ": " +
-                     outcome_words(extra),
+    report.words("  " + extra.bulletin.name() + ", " +
+                     shown_path(facts.config, extra.bulletin.path) + ": " + outcome_words(extra),
                  8);
   }
 }

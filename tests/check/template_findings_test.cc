@@ -165,8 +165,9 @@ TEST(TemplateCheck, ATemplateARunCannotReadIsAnError) {
 }
 
 // The report lists each template with its codes, each code with its line
-// and column in the template, its name and its width, in 80 columns; the
-// values left out after the last given are one row.
+// and column in the template, its name and its width, in 80 columns, and
+// the extra bulletin beside the others; the values left out after the last
+// given are one row.
 TEST(TemplateCheck, ListsEachTemplatesCodesAndReadsItOnce) {
   const std::string nights =
       "\xC9\xCD\xCD\xBB Last nights of @TITLE1@\r\n"
@@ -195,6 +196,7 @@ TEST(TemplateCheck, ListsEachTemplatesCodesAndReadsItOnce) {
   auto start = std::find(lines.begin(), lines.end(), "Templates");
   ASSERT_LT(listed.size(), static_cast<std::size_t>(lines.end() - start)) << checked.outcome.report;
   EXPECT_EQ(Lines(start, start + static_cast<std::ptrdiff_t>(listed.size())), listed);
+  EXPECT_TRUE(has(lines, "  extra bulletin 1, NIGHTS.BBS: would be created"));
   EXPECT_TRUE(has(lines, "   46   95  the template of the RIP bulletin"));
   EXPECT_TRUE(has(lines, "            \"NONE\" (the built-in screen)"));
   EXPECT_TRUE(has(lines, "49-78    -  the template of extra bulletin 2, ..., extra bulletin 16"));
