@@ -23,6 +23,7 @@ bool explained(const Finding& finding, const Shift& shift) {
     case FindingKind::kLog:
     case FindingKind::kBulletin:
     case FindingKind::kPath:
+    case FindingKind::kTemplate:
     case FindingKind::kRipBottomText:
     case FindingKind::kPeriodWidth:
       return finding.value >= 0 && shift.off[static_cast<std::size_t>(finding.value)];

@@ -14,7 +14,7 @@
 #include "check/file_findings.h"
 #include "check/machine_findings.h"
 #include "check/name_findings.h"
-#include "check/template_failure_findings.h"
+#include "check/template_findings.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/log_format.h"
@@ -328,7 +328,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
     judge_log(found, facts);
     judge_bulletins(found, facts);
     judge_machine_bulletins(found, facts);
-    judge_template_failures(found, facts);
+    judge_templates(found, facts);
     settle_causes(found, config, nullptr, causes);
     return found.take();
   }
@@ -361,10 +361,10 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   judge_feed(found, facts);
   judge_bulletins(found, facts);
   judge_machine_bulletins(found, facts);
-  judge_template_failures(found, facts);
   judge_bulletins_beside(found, facts);
   judge_bulletin_names(found, facts);
   judge_rip_bottom_text(found, facts);
+  judge_templates(found, facts);
   settle_causes(found, config, &alignment, causes);
   drop_path_findings_of_failures(found);
   judge_blank_edges(found, facts, edges);

@@ -39,6 +39,7 @@ enum class FindingKind {
   kRipBottomText,  // a bottom text before the RIP bulletin's closing command
   kPeriodWidth,    // a period row of another width than the box
   kFeed,           // the end of the log: whether the mail still comes
+  kTemplate,       // a sysop's template: whether a run reads it, and what it fills
 };
 
 struct Finding {

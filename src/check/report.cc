@@ -6,6 +6,7 @@
 
 #include "bulletins/bulletin.h"
 #include "check/encoding.h"
+#include "check/template_findings.h"
 #include "check/words.h"
 #include "input/log_dates.h"
 #include "input/log_days.h"
@@ -110,11 +111,21 @@ std::string shown_number(std::string_view as_read, std::int16_t stored, std::str
   return words.empty() ? shown : shown + " = " + std::string(words);
 }
 
+// What NONE does in its place: a bulletin without a template has the
+// built-in screen.
+std::string_view none_words(const ConfigPosition& position) {
+  if (position.kind != ValueKind::kTemplate) {
+    return " (switched off)";
+  }
+  return position.template_slot < TemplatePaths::kBuiltIn ? " (the built-in screen)"
+                                                          : " (no template)";
+}
+
 std::string shown_value(const ValueSource& source, const ColourTable& colours,
                         const ConfigPosition& position) {
   if (!position.is_colour()) {
     bool off = position.kind != ValueKind::kTitle && source.as_read == kNone;
-    return quoted_escaped(source.as_read) + (off ? " (switched off)" : "");
+    return quoted_escaped(source.as_read) + std::string(off ? none_words(position) : "");
   }
   std::size_t index = static_cast<std::size_t>(position.colour);
   if (position.kind == ValueKind::kAttribute) {
@@ -125,13 +136,44 @@ std::string shown_value(const ValueSource& source, const ColourTable& colours,
                       colour_words(colours.values[index - 1], colours.values[index]));
 }
 
+// How many values from the first of `table` on the file ends before, each
+// of them one that may be left out, with the same default.
+std::size_t left_out_alike(const ConfigSources& sources, ConfigTable table) {
+  std::size_t run = 0;
+  while (run < table.size() && table[run].number >= sources.taken && table[run].may_be_missing &&
+         table[run].default_value == table.front().default_value) {
+    ++run;
+  }
+  return run;
+}
+
+// One row for values the file ends before, which take one default: a file
+// of an earlier version leaves out every value added since.
+void write_left_out(Report& report, ConfigTable run) {
+  std::string numbers =
+      std::to_string(run.front().number) + "-" + std::to_string(run.back().number);
+  char head[32];
+  std::snprintf(head, sizeof head, "%5s %4s  ", numbers.c_str(), "-");
+  report.words(
+      head + std::string(run.front().meaning) + ", ..., " + std::string(run.back().meaning),
+      kIndent.size() + 2);
+  report.line(std::string(kIndent) + "(left out) each " +
+              quoted_escaped(run.front().default_value));
+}
+
 }  // namespace
 
 std::string values_text(const ConfigSources& sources, const ColourTable& colours,
                         ConfigTable table) {
   Report report(false);
   report.line("Value Line  Meaning, and the value as read");
-  for (const ConfigPosition& position : table) {
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const ConfigPosition& position = table[k];
+    if (std::size_t run = left_out_alike(sources, table.subspan(k)); run > 1) {
+      write_left_out(report, table.subspan(k, run));
+      k += run - 1;
+      continue;
+    }
     bool present = position.number < sources.taken;
     const ValueSource& source = sources.values[static_cast<std::size_t>(position.number)];
     std::string place = present ? std::to_string(source.line) : "-";
@@ -217,7 +259,7 @@ void write_log(Report& report, const CheckFacts& facts) {
   }
 }
 
-std::string outcome_words(const BulletinFacts& bulletin) {
+std::string outcome_words(const BulletinForecast& bulletin) {
   switch (bulletin.outcome) {
     case BulletinOutcome::kSwitchedOff:
       return "switched off";
@@ -240,6 +282,23 @@ void write_bulletins(Report& report, const CheckFacts& facts) {
     report.words(
         "  " + name + shown_path(facts.config, bulletin.path) + ": " + outcome_words(bulletin), 8);
   }
+  for (const ExtraBulletinFacts& extra : facts.extras) {
+    report.words("  " + extra.bulletin.name() + ", " +
+                     shown_path(facts.config, extra.bulletin.path) + ": " + outcome_words(extra),
+                 8);
+  }
+}
+
+void write_templates(Report& report, const CheckFacts& facts) {
+  std::vector<std::string> lines = template_lines(facts);
+  if (lines.empty()) {
+    return;
+  }
+  report.line();
+  report.heading("Templates");
+  for (const std::string& line : lines) {
+    report.words(line, 10);
+  }
 }
 
 // Where each relative path leads: a run takes them from the folder it
@@ -250,6 +309,12 @@ void write_folder(Report& report, const CheckFacts& facts) {
     paths.push_back(facts.config.loaded.config.log_path);
     for (const BulletinFacts& bulletin : facts.bulletins) {
       paths.push_back(bulletin.path);
+    }
+    for (const ExtraBulletinFacts& extra : facts.extras) {
+      paths.push_back(extra.bulletin.path);
+    }
+    for (const TemplateFacts& named : facts.templates) {
+      paths.push_back(named.path);
     }
   }
   std::erase_if(paths, [](const std::string& path) {
@@ -344,6 +409,7 @@ std::string render_report(const CheckFacts& facts, const std::vector<Finding>& f
     write_log(report, facts);
     report.line();
     write_bulletins(report, facts);
+    write_templates(report, facts);
   }
   write_folder(report, facts);
   report.line();

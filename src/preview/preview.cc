@@ -44,7 +44,8 @@ struct Preview {
   CheckFacts facts;
   // The paths of the files written, in order.
   std::vector<std::string> written;
-  std::array<PageBulletin, kBulletins.size()> page;
+  // Each bulletin, switched on or not, then the extra ones.
+  std::vector<PageBulletin> page;
 };
 
 bool fail(Preview& preview, const Status& failure) {
@@ -53,11 +54,18 @@ bool fail(Preview& preview, const Status& failure) {
 }
 
 // Reads the configuration and scans the log as a run does, and looks at the
-// bulletins as --check does. Returns false when the preview ends here; a log
-// switched off ends it, as it ends a run, without a failure of any file.
+// bulletins as --check does. Returns false when the preview ends here: a
+// template that a run cannot read ends it, as it ends a run, and so does a
+// log switched off, without a failure of any file.
 bool read_inputs(Preview& preview, const std::string& config_path) {
   Session& session = preview.session;
-  if (!session.start(config_path) || !session.open_log() || !session.scan()) {
+  if (!session.start(config_path) || !session.open_log()) {
+    return false;
+  }
+  if (Status failure = session.inputs().template_failure(); !failure.ok()) {
+    return fail(preview, failure);
+  }
+  if (!session.scan()) {
     return false;
   }
   session.reader().look_at_bulletins();
@@ -83,8 +91,8 @@ bool write_file(Preview& preview, std::string_view name, std::string_view bytes)
   return true;
 }
 
-bool write_ansi_picture(Preview& preview, std::size_t k, const std::string& bulletin) {
-  const std::string file = picture_file(kBulletins[k]);
+bool write_ansi_picture(Preview& preview, PageBulletin& page, const std::string& bulletin) {
+  const std::string& file = page.picture;
   std::string png;
   Status drawn = render_ansi_png(bulletin, path_in_folder(preview, file), &png);
   if (!drawn.ok()) {
@@ -127,23 +135,26 @@ std::vector<PageColourGuess::Source> colour_sources(const CheckFacts& facts, int
   return sources;
 }
 
-bool write_rip_picture(Preview& preview, std::size_t k, const std::string& bulletin) {
-  const std::string file = picture_file(kBulletins[k]);
+bool write_rip_picture(Preview& preview, PageBulletin& page, const std::string& bulletin) {
+  const std::string& file = page.picture;
   RipPicture picture = render_rip(bulletin);
   for (const std::string& note : picture.notes) {
     preview.session.note(path_in_folder(preview, file) + ": " + note);
   }
-  preview.page[k].cleared_at_end = picture.cleared_at_end;
-  preview.page[k].cleared_before_the_picture = picture.cleared_before_the_picture;
+  page.cleared_at_end = picture.cleared_at_end;
+  page.cleared_before_the_picture = picture.cleared_before_the_picture;
+  // A template's colours are its own commands', not the configuration's.
+  const bool built_in_screen = page.template_path.empty();
   for (const ColourGuess& guess : picture.guessed_colours) {
-    preview.page[k].guesses.push_back(
-        {guess.colour, guess.drawn, colour_sources(preview.facts, guess.colour)});
+    page.guesses.push_back({guess.colour, guess.drawn,
+                            built_in_screen ? colour_sources(preview.facts, guess.colour)
+                                            : std::vector<PageColourGuess::Source>()});
   }
   return write_file(preview, file, encode_png(picture.image.get()));
 }
 
 // How a bulletin is drawn: as the terminal it is made for shows it.
-using PictureWriter = bool (*)(Preview& preview, std::size_t k, const std::string& bulletin);
+using PictureWriter = bool (*)(Preview& preview, PageBulletin& page, const std::string& bulletin);
 constexpr PictureWriter picture_writer(Drawing drawing) {
   switch (drawing) {
     case Drawing::kTextRows:
@@ -181,38 +192,77 @@ bool write_chart(Preview& preview) {
   return write_file(preview, kChartFile, encode_png(chart.get()));
 }
 
-// The pictures of the bulletins that are switched on, the chart of the
-// days, then the page.
+// What the page says of built-in bulletin `k` before it is drawn.
+PageBulletin built_in_page(const Inputs& inputs, std::size_t k) {
+  const BulletinKind& bulletin = kBulletins[k];
+  PageBulletin page;
+  page.title = std::string(bulletin.name) + " bulletin";
+  page.path = inputs.bulletins[k].path;
+  page.picture = picture_file(bulletin);
+  if (const TemplateFacts* own = inputs.template_of(bulletin.template_value)) {
+    page.template_path = own->path;
+  }
+  // What a run would do with it, as --check tells it.
+  page.forecast = inputs.bulletins[k];
+  return page;
+}
+
+PageBulletin extra_page(const ExtraBulletinFacts& extra) {
+  PageBulletin page;
+  page.title = extra.bulletin.name();
+  page.path = extra.bulletin.path;
+  page.picture = picture_file(extra.bulletin);
+  page.template_path = extra.bulletin.template_path;
+  page.forecast = extra;
+  return page;
+}
+
+// Draws the picture of a bulletin that is switched on, as `drawing` says a
+// caller's terminal shows it, and keeps what the page says of it. `name` is
+// the bulletin's on the status row: "ANSI", "Extra 1".
+bool draw(Preview& preview, PageBulletin page, std::string_view name, Drawing drawing,
+          const std::string& content) {
+  if (page.path != kNone) {
+    show_status(preview.session.console(),
+                std::string(kDrawingBefore).append(name).append(kDrawingAfter));
+    if (!picture_writer(drawing)(preview, page, content)) {
+      return false;
+    }
+  }
+  preview.page.push_back(std::move(page));
+  return true;
+}
+
+// The pictures of the bulletins that are switched on, the extra ones too,
+// the chart of the days, then the page.
 bool write_preview(Preview& preview) {
   Status made = make_folder(preview.folder);
   if (!made.ok()) {
     return fail(preview, made);
   }
-  Console& console = preview.session.console();
-  const Config& config = preview.session.config().config;
-  const LogStats& stats = preview.session.stats();
-  const NamedFields& fields = preview.session.fields();
+  const Inputs& inputs = preview.session.inputs();
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    const BulletinKind& bulletin = kBulletins[k];
-    if (bulletin.path_in(config) == kNone) {
-      continue;
+    PageBulletin page = built_in_page(inputs, k);
+    if (!draw(preview, page, kBulletins[k].name, kBulletins[k].drawing,
+              page.path == kNone ? std::string() : inputs.content_of(k))) {
+      return false;
     }
-    show_status(console, std::string(kDrawingBefore).append(bulletin.name).append(kDrawingAfter));
-    if (!picture_writer(bulletin.drawing)(preview, k, bulletin.write(fields))) {
+  }
+  for (const ExtraBulletinFacts& extra : inputs.extras) {
+    const std::string name = "Extra " + std::to_string(extra.bulletin.pair + 1);
+    if (!draw(preview, extra_page(extra), name, extra.bulletin.drawing,
+              inputs.content_of(extra.bulletin))) {
       return false;
     }
   }
   if (!write_chart(preview)) {
     return false;
   }
-  show_status(console, kWritingPage);
-  // What a run would do with each bulletin, as --check tells it.
-  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    preview.page[k].forecast = preview.facts.bulletins[k];
-  }
-  return write_file(preview, kPreviewPage,
-                    preview_page(config, stats, preview.page, page_findings(preview.facts),
-                                 preview.session.days()));
+  show_status(preview.session.console(), kWritingPage);
+  return write_file(
+      preview, kPreviewPage,
+      preview_page(preview.session.config().config, preview.session.stats(), preview.page,
+                   page_findings(preview.facts), preview.session.days()));
 }
 
 // Writes `text` from the start of the cursor's row and, unless `last`, fills

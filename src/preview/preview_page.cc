@@ -60,21 +60,28 @@ constexpr std::string_view kHead =
     "</head>\n"
     "<body>\n";
 
-// Where a run writes the bulletin, or why it could not.
-std::string destination(const std::string& name, const std::string& path,
-                        const BulletinForecast& forecast) {
-  if (forecast.outcome == BulletinOutcome::kFails) {
-    return "<figcaption class=\"fails\">A run could not write it: the " + name +
-           " bulletin <code>" + html_text(path) + "</code> " +
-           std::string(failure_words(forecast.trouble)) + ": " + html_text(forecast.reason) +
-           "</figcaption>\n";
+// Where a run writes the bulletin, or why it could not, and what fills it.
+std::string destination(const PageBulletin& bulletin) {
+  std::string html;
+  if (bulletin.forecast.outcome == BulletinOutcome::kFails) {
+    html = "<figcaption class=\"fails\">A run could not write it: the " + bulletin.title +
+           " <code>" + html_text(bulletin.path) + "</code> " +
+           std::string(failure_words(bulletin.forecast.trouble)) + ": " +
+           html_text(bulletin.forecast.reason) + "</figcaption>\n";
+  } else {
+    html = "<figcaption>Written to <code>" + html_text(bulletin.path) + "</code></figcaption>\n";
   }
-  return "<figcaption>Written to <code>" + html_text(path) + "</code></figcaption>\n";
+  if (!bulletin.template_path.empty()) {
+    html += "<p class=\"note\">Filled from the template <code>" +
+            html_text(bulletin.template_path) + "</code>.</p>\n";
+  }
+  return html;
 }
 
-// A colour the picture draws as a guess, and where the configuration gave
-// it.
-std::string guess_note(const Config& config, const PageColourGuess& guess) {
+// A colour the picture draws as a guess, and where the configuration or
+// the template gave it.
+std::string guess_note(const Config& config, const PageBulletin& bulletin,
+                       const PageColourGuess& guess) {
   std::string html =
       "<p class=\"note\">Colour " + std::to_string(guess.colour) +
       " is none of the 16 colours of a RIP screen; this picture draws it as colour " +
@@ -86,45 +93,62 @@ std::string guess_note(const Config& config, const PageColourGuess& guess) {
             " (" + std::to_string(source.written) + ", which the bulletin writes as " +
             rip_hex(source.written) + ")";
   }
-  if (guess.sources.empty() && (config.top_text != kNone || config.bottom_text != kNone)) {
+  if (!bulletin.template_path.empty()) {
+    html += ". It comes from the commands of the template";
+  } else if (guess.sources.empty() && (config.top_text != kNone || config.bottom_text != kNone)) {
     html += ". It comes from the commands of the top or bottom text";
   }
   return html + ".</p>\n";
 }
 
-// The figure of bulletin `k` of kBulletins.
-std::string figure(const Config& config, std::size_t k, const PageBulletin& bulletin) {
-  const std::string name(kBulletins[k].name);
-  const std::string& path = kBulletins[k].path_in(config);
-  std::string html = "<figure>\n<h2>" + name + " bulletin</h2>\n";
-  if (path == kNone) {
-    html += "<p class=\"off\">Switched off: the configuration writes no " + name +
-            " bulletin (its path is NONE).</p>\n";
-  } else {
-    html += "<img src=\"" + picture_file(kBulletins[k]) + "\" alt=\"The " + name +
-            " bulletin as callers see it\">\n";
-    html += destination(name, path, bulletin.forecast);
-    if (bulletin.cleared_at_end) {
-      html +=
-          "<p class=\"note\">The bulletin's closing command clears the caller's screen after "
-          "the bottom text; this is the screen just before it. Let the bottom text make the "
-          "board pause, or callers see the bulletin only for a moment.</p>\n";
-    }
-    if (bulletin.cleared_before_the_picture) {
-      html += config.top_text != kNone
-                  ? "<p class=\"note\">The bulletin's first command clears the caller's screen "
-                    "right after the top text <code>" +
-                        html_text(config.top_text) +
-                        "</code>, so callers never see it; this picture is the screen after that "
-                        "clear.</p>\n"
-                  : std::string(
-                        "<p class=\"note\">The bulletin clears the caller's screen "
-                        "after some of what it draws; callers never see that part, nor "
-                        "does this picture.</p>\n");
-    }
-    for (const PageColourGuess& guess : bulletin.guesses) {
-      html += guess_note(config, guess);
-    }
+// What a picture of a RIP bulletin cannot show: a clear at its end or
+// before what is drawn. A templated bulletin has no top or bottom text.
+std::string clear_notes(const Config& config, const PageBulletin& bulletin) {
+  const bool built_in_screen = bulletin.template_path.empty();
+  std::string html;
+  if (bulletin.cleared_at_end) {
+    html += built_in_screen
+                ? "<p class=\"note\">The bulletin's closing command clears the caller's screen "
+                  "after the bottom text; this is the screen just before it. Let the bottom text "
+                  "make the board pause, or callers see the bulletin only for a moment.</p>\n"
+                : "<p class=\"note\">The template's last command clears the caller's screen; "
+                  "this is the screen just before it. Let the board pause before it, or callers "
+                  "see the bulletin only for a moment.</p>\n";
+  }
+  if (bulletin.cleared_before_the_picture) {
+    html += built_in_screen && config.top_text != kNone
+                ? "<p class=\"note\">The bulletin's first command clears the caller's screen "
+                  "right after the top text <code>" +
+                      html_text(config.top_text) +
+                      "</code>, so callers never see it; this picture is the screen after that "
+                      "clear.</p>\n"
+                : std::string(
+                      "<p class=\"note\">The bulletin clears the caller's screen "
+                      "after some of what it draws; callers never see that part, nor "
+                      "does this picture.</p>\n");
+  }
+  return html;
+}
+
+// A title as a heading: "Extra bulletin 1".
+std::string heading_of(std::string title) {
+  if (!title.empty() && title[0] >= 'a' && title[0] <= 'z') {
+    title[0] = static_cast<char>(title[0] - 'a' + 'A');
+  }
+  return title;
+}
+
+std::string figure(const Config& config, const PageBulletin& bulletin) {
+  std::string html = "<figure>\n<h2>" + html_text(heading_of(bulletin.title)) + "</h2>\n";
+  if (bulletin.path == kNone) {
+    return html + "<p class=\"off\">Switched off: the configuration writes no " +
+           html_text(bulletin.title) + " (its path is NONE).</p>\n</figure>\n";
+  }
+  html += "<img src=\"" + bulletin.picture + "\" alt=\"The " + html_text(bulletin.title) +
+          " as callers see it\">\n";
+  html += destination(bulletin) + clear_notes(config, bulletin);
+  for (const PageColourGuess& guess : bulletin.guesses) {
+    html += guess_note(config, bulletin, guess);
   }
   return html + "</figure>\n";
 }
@@ -174,15 +198,19 @@ std::string picture_file(const BulletinKind& bulletin) {
   return file + ".png";
 }
 
+std::string picture_file(const ExtraBulletin& extra) {
+  return "extra" + std::to_string(extra.pair + 1) + ".png";
+}
+
 std::string preview_page(const Config& config, const LogStats& stats,
-                         const std::array<PageBulletin, kBulletins.size()>& bulletins,
-                         const PageFindings& findings, const LogDays& days) {
+                         const std::vector<PageBulletin>& bulletins, const PageFindings& findings,
+                         const LogDays& days) {
   std::string html(kHead);
   html += "<h1>" + html_text(config.title1) + " &mdash; " + html_text(config.title2) + "</h1>\n";
   html += findings_section(findings);
   html += "<div class=\"pictures\">\n";
-  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    html += figure(config, k, bulletins[k]);
+  for (const PageBulletin& bulletin : bulletins) {
+    html += figure(config, bulletin);
   }
   html += "</div>\n";
   html += day_chart_section(days);

@@ -1,8 +1,9 @@
 // The preview's page, index.html: what --check finds in the configuration,
-// then the three bulletins' pictures side by side (on rows of their own
-// where the window is narrower) with their titles, the files they would be
-// written to and what a picture cannot show, then the period and the totals
-// as text. Plain HTML and CSS: no script, nothing fetched.
+// then the bulletins' pictures, the extra ones' too, side by side (on rows
+// of their own where the window is narrower) with their titles, the files
+// they would be written to, the templates they are filled from and what a
+// picture cannot show, then the period and the totals as text. Plain HTML
+// and CSS: no script, nothing fetched.
 #pragma once
 
 #include <array>
@@ -15,11 +16,14 @@
 #include "input/log_days.h"
 #include "input/log_stats.h"
 #include "reading/bulletin_target.h"
+#include "reading/template_files.h"
 
 namespace quorveld {
 
-// The picture of a bulletin: its name in lower case, "ansi.png".
+// The picture of a bulletin: its name in lower case, "ansi.png"; an extra
+// bulletin's by its number, "extra1.png".
 std::string picture_file(const BulletinKind& bulletin);
+std::string picture_file(const ExtraBulletin& extra);
 inline constexpr std::string_view kPreviewPage = "index.html";
 
 // A colour of a picture drawn as a guess, and the configuration values it
@@ -38,6 +42,11 @@ struct PageColourGuess {
 
 // What the page says of a bulletin beside its picture.
 struct PageBulletin {
+  std::string title;    // "ANSI bulletin", "extra bulletin 1": as in a sentence
+  std::string path;     // the file a run writes it to, or NONE where it is switched off
+  std::string picture;  // "ansi.png"
+  // The sysop's template it is filled from; empty for the built-in screen.
+  std::string template_path;
   // What a run would do with the bulletin's file; the page flags a file a
   // run could not write, in the words --check uses.
   BulletinForecast forecast;
@@ -63,10 +72,11 @@ struct PageFindings {
 };
 
 // A bulletin whose path is NONE has no picture; the page says it is off.
-// `bulletins` are in the order of kBulletins. Below the pictures, the chart
-// of the last `days` (preview/day_chart.h) and their table.
+// `bulletins` are in the order of kBulletins, then the extra ones. Below
+// the pictures, the chart of the last `days` (preview/day_chart.h) and
+// their table.
 std::string preview_page(const Config& config, const LogStats& stats,
-                         const std::array<PageBulletin, kBulletins.size()>& bulletins,
-                         const PageFindings& findings, const LogDays& days);
+                         const std::vector<PageBulletin>& bulletins, const PageFindings& findings,
+                         const LogDays& days);
 
 }  // namespace quorveld

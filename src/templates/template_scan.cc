@@ -121,6 +121,10 @@ class PlaceCounter {
 
 }  // namespace
 
+TemplatePlace place_in(std::string_view bytes, std::size_t offset) {
+  return PlaceCounter(bytes).at(offset);
+}
+
 TemplateScan scan_template(std::string_view bytes) {
   std::string_view content = filled_part(bytes);
   PlaceCounter places(content);

@@ -20,6 +20,9 @@ struct TemplatePlace {
   std::size_t column = 0;
 };
 
+// Where the byte at `offset` of the template `bytes` stands.
+TemplatePlace place_in(std::string_view bytes, std::size_t offset);
+
 struct FoundCode {
   TemplatePlace place;
   std::string name;  // "DAY3_INBOUND_BAR"

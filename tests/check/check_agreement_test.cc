@@ -202,12 +202,17 @@ void add_files(MemoryFileSystem& files, const std::string& config, const std::st
   files.add_file("T.RIP", "!|1K|@TITLE1@|@PERIOD@|\r\n");
 }
 
-// The report shows value `number` on the line after its heading.
+// The report shows value `number` on the line after its heading, or after
+// that of a row of values left out ("44-78    -  ...") that holds it.
 std::string shown_value(const std::vector<std::string>& report, int number, const char* line) {
   char head[32];
   std::snprintf(head, sizeof head, "%5d %4s  ", number, line);
   for (std::size_t k = 0; k + 1 < report.size(); ++k) {
-    if (report[k].starts_with(head)) {
+    int first = 0;
+    int last = 0;
+    if (report[k].starts_with(head) ||
+        (std::sscanf(report[k].c_str(), "%d-%d", &first, &last) == 2 && first <= number &&
+         number <= last)) {
       return report[k + 1];
     }
   }
@@ -221,12 +226,15 @@ void expect_values_shown(const std::string& config, const std::string& report, u
     const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(number)];
     if (static_cast<std::size_t>(number) >= values.size()) {
       // A value that may be missing takes its default; a required one is empty.
-      EXPECT_EQ(shown_value(lines, number, "-"), position.may_be_missing
-                                                     ? "            (left out) \"" +
-                                                           std::string(position.default_value) +
-                                                           "\" (switched off)"
-                                                     : "            (missing)")
-          << "seed " << seed << ", value " << number;
+      const std::string shown = shown_value(lines, number, "-");
+      if (position.may_be_missing) {
+        EXPECT_TRUE(shown.starts_with("            (left out) ") &&
+                    shown.find("\"" + std::string(position.default_value) + "\"") !=
+                        std::string::npos)
+            << "seed " << seed << ", value " << number << ": " << shown;
+      } else {
+        EXPECT_EQ(shown, "            (missing)") << "seed " << seed << ", value " << number;
+      }
       continue;
     }
     const ReferenceValue& value = values[static_cast<std::size_t>(number)];

@@ -492,16 +492,16 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        {copy(27, 34, 34)},
        "error: lines 35 to 42: these lines repeat lines 27 to 34: a run takes their 4 values a "
        "second time, as values 14 to 17. Fix: remove lines 35 to 42.",
-       "values 14 to 47 are each 4 places off; a run would fail: the template \"1\" cannot "
-       "be read.",
+       "values 14 to 47 are each 4 places off; a run would fail: the template \"1\" does "
+       "not open.",
        2},
       // Without the comment before it, the block is the lines it repeats.
       {"a block of lines copied twice from a value line on",
        {copy(28, 34, 34)},
        "error: lines 35 to 41: these lines repeat lines 28 to 34: a run takes their 4 values a "
        "second time, as values 14 to 17. Fix: remove lines 35 to 41.",
-       "values 14 to 47 are each 4 places off; a run would fail: the template \"1\" cannot "
-       "be read.",
+       "values 14 to 47 are each 4 places off; a run would fail: the template \"1\" does "
+       "not open.",
        2},
       // The values repeat alike from line 36 and from line 38 on; the comments
       // tell that lines 37 to 44 are the copy.
@@ -509,8 +509,8 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        {copy(28, 35, 35)},
        "error: lines 37 to 44: these lines repeat lines 29 to 36: a run takes their 4 values a "
        "second time, as values 15 to 18. Fix: remove lines 37 to 44.",
-       "values 15 to 47 are each 4 places off; a run would fail: the template \"1\" cannot "
-       "be read.",
+       "values 15 to 47 are each 4 places off; a run would fail: the template \"1\" does "
+       "not open.",
        2},
       {"every colour pair written code first",
        {colour_pairs_code_first()},
@@ -957,8 +957,8 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        {copy(17, 90, 90)},
        "error: lines 91 to 164: these lines repeat lines 17 to 90: a run takes their 36 values a "
        "second time, as values 42 to 77. Fix: remove lines 91 to 164.",
-       "values 42 to 78 are each 36 places off; a run would fail: the template \"0\" cannot "
-       "be read.",
+       "values 42 to 78 are each 36 places off; a run would fail: the template \"0\" does not "
+       "open.",
        2},
       {"two dots in a bulletin's name",
        {set(12, "MAILSTAT..ANS")},

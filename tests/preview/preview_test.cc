@@ -13,9 +13,11 @@
 
 #include "check/report_lines.h"
 #include "input/totals.h"
+#include "preview/ansi_picture.h"
 #include "preview/gd_image.h"
 #include "preview/preview.h"
 #include "preview/preview_page.h"
+#include "preview/rip_renderer.h"
 #include "support/config_file.h"
 #include "support/example.h"
 #include "support/program.h"
@@ -122,6 +124,7 @@ TEST(PreviewCommand, StopsWhereARunStopsBeforeItsBulletins) {
     std::string message_row;  // row 8 of the console
     std::string error_line;   // standard error
     Names events;
+    std::string ansi_template = "NONE";
   };
   const std::size_t all = std::string::npos;
   const Case cases[] = {
@@ -132,11 +135,19 @@ TEST(PreviewCommand, StopsWhereARunStopsBeforeItsBulletins) {
        "quorveld: MAIL.LOG: cannot read: Input/output error\n",
        {"config QUORVELD.CFG", "log MAIL.LOG"}},
       {"the log switched off", "NONE", all, "", "", {"config QUORVELD.CFG"}},
+      {"a template missing",
+       "MAIL.LOG",
+       all,
+       std::string(12, ' ') + "Error Opening GONE.ANS file for Input ...... Aborting!",
+       "quorveld: GONE.ANS: cannot open for reading: No such file or directory\n",
+       {"config QUORVELD.CFG", "template GONE.ANS", "log MAIL.LOG"},
+       "GONE.ANS"},
   };
   for (const Case& c : cases) {
     ScratchFolder folder;
     MemoryFileSystem files;
-    files.add_file("QUORVELD.CFG", config_file({{kLogPathValue, c.log_path}}));
+    files.add_file("QUORVELD.CFG", config_file({{kLogPathValue, c.log_path},
+                                                {kAnsiTemplateValue, c.ansi_template}}));
     files.add_file("MAIL.LOG", kLog);
     if (c.readable != all) {
       files.fail_reads_at("MAIL.LOG", c.readable);
@@ -332,6 +343,65 @@ TEST(PreviewCommand, ABulletinSwitchedOffHasNoPicture) {
             std::string::npos)
       << page;
   EXPECT_EQ(folder.names(), (Names{"MAIL.LOG", "QUORVELD.CFG", "out"}));
+}
+
+// Every bulletin is drawn as callers see it, the extra ones too: a templated
+// one is its template filled, drawn as the terminal it is made for draws it
+// (a template named .RIP as RIPscrip), and the page names each with its file
+// and its template.
+TEST(PreviewCommand, DrawsTheTemplatedAndTheExtraBulletins) {
+  ScratchFolder folder;
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG", config_file({{kAnsiTemplateValue, "MAIN.ANS"},
+                                              {kFirstPairValue, "NIGHTS.ANS"},
+                                              {kFirstPairValue + 1, "NIGHTS.BBS"},
+                                              {kFirstPairValue + 2, "MENU.RIP"},
+                                              {kFirstPairValue + 3, "MENU.BBS"}}));
+  files.add_file("MAIL.LOG", kLog);  // 131 echomail imported, on one day
+  files.add_file("MAIN.ANS", "\x1B[1;33mEchomail: @ECHOMAIL_IMPORTED-R6@\r\n");
+  files.add_file("NIGHTS.ANS", "\xB3@DAY1_ECHOMAIL_IMPORTED_BAR-L10@\xB3 @DAY2_RUNS-R3@\r\n");
+  files.add_file("MENU.RIP", "!|c0F|@1010@TITLE1@|#\r\n");
+  RecordingConsole screen;
+  ASSERT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}),
+            0);
+  EXPECT_EQ(files.events(), (Names{"config QUORVELD.CFG", "template MAIN.ANS",
+                                   "template NIGHTS.ANS", "template MENU.RIP", "log MAIL.LOG"}));
+  EXPECT_EQ(files.open_count(), 0);
+  for (const char* status :
+       {"Drawing ANSI Bulletin", "Drawing Extra 1 Bulletin", "Drawing Extra 2 Bulletin"}) {
+    EXPECT_NE(std::find(screen.statuses.begin(), screen.statuses.end(), status),
+              screen.statuses.end())
+        << status;
+  }
+  EXPECT_EQ(names_in(folder.path("out")), (Names{"ansi.png", "ascii.png", "days.png", "extra1.png",
+                                                 "extra2.png", "index.html", "rip.png"}));
+  // Each picture is that of what a run would write: the bar is the largest
+  // day's, whole; a day the log lacks is blanks.
+  const std::pair<const char*, std::string> text_pictures[] = {
+      {"out/ansi.png", "\x1B[1;33mEchomail:    131\r\n"},
+      {"out/extra1.png", "\xB3" + std::string(10, '\xDB') + "\xB3    \r\n"},
+  };
+  for (const auto& [picture, content] : text_pictures) {
+    std::string png;
+    ASSERT_TRUE(render_ansi_png(content, picture, &png).ok());
+    EXPECT_EQ(folder.get(picture), png) << picture;
+  }
+  EXPECT_EQ(folder.get("out/extra2.png"),
+            encode_png(render_rip("!|c0F|@1010Mail Report|#\r\n").image.get()));
+  const std::string page = folder.get("out/index.html");
+  for (const char* text :
+       {"<h2>ANSI bulletin</h2>\n<img src=\"ansi.png\" alt=\"The ANSI bulletin as callers see "
+        "it\">\n"
+        "<figcaption>Written to <code>OUT.ANS</code></figcaption>\n"
+        "<p class=\"note\">Filled from the template <code>MAIN.ANS</code>.</p>\n</figure>",
+        "<h2>Extra bulletin 1</h2>\n<img src=\"extra1.png\" alt=\"The extra bulletin 1 as callers "
+        "see it\">\n<figcaption>Written to <code>NIGHTS.BBS</code></figcaption>\n"
+        "<p class=\"note\">Filled from the template <code>NIGHTS.ANS</code>.</p>\n</figure>",
+        "<h2>Extra bulletin 2</h2>\n<img src=\"extra2.png\"", "<code>MENU.BBS</code>",
+        "<code>MENU.RIP</code>"}) {
+    EXPECT_NE(page.find(text), std::string::npos) << text << "\n" << page;
+  }
+  EXPECT_EQ(page.find("Filled from the template <code>NONE"), std::string::npos);
 }
 
 TEST(PreviewCommand, FailuresNameTheFileAndTheReason) {
