@@ -97,26 +97,78 @@ std::optional<NearMiss> near_miss(std::string_view inner) {
   return miss;
 }
 
-// Counts the lines up to each place asked for, in order.
+// Counts the lines and columns up to each place asked for, in order. The
+// column is the one a caller's screen, and an ANSI editor, shows: an escape
+// sequence takes none, a cursor-forward moves on, a tab goes to the next
+// stop of eight and a carriage return goes back to the first.
 class PlaceCounter {
  public:
   explicit PlaceCounter(std::string_view content) : content_(content) {}
 
   TemplatePlace at(std::size_t offset) {
-    for (; counted_ < offset; ++counted_) {
-      if (content_[counted_] == '\n') {
-        ++line_;
-        line_start_ = counted_ + 1;
-      }
+    while (counted_ < offset) {
+      counted_ = step(counted_);
     }
-    return {line_, offset - line_start_ + 1};
+    return {line_, column_};
   }
 
  private:
+  std::size_t step(std::size_t at) {
+    char byte = content_[at];
+    if (byte == '\x1b' && at + 1 < content_.size() && content_[at + 1] == '[') {
+      return escape_sequence(at + 2);
+    }
+    if (byte == '\n') {
+      ++line_;
+      column_ = 1;
+    } else if (byte == '\r') {
+      column_ = 1;
+    } else if (byte == '\t') {
+      column_ += 8 - (column_ - 1) % 8;
+    } else {
+      ++column_;
+    }
+    return at + 1;
+  }
+
+  // Skips an ESC [ sequence that begins its parameters at `at`, and moves
+  // the column as a cursor-forward, a cursor-back or a cursor position does.
+  std::size_t escape_sequence(std::size_t at) {
+    std::size_t parameters[2] = {0, 0};
+    std::size_t index = 0;
+    for (; at < content_.size(); ++at) {
+      unsigned char byte = static_cast<unsigned char>(content_[at]);
+      if (byte >= '0' && byte <= '9') {
+        parameters[index] = std::min<std::size_t>(parameters[index] * 10 + (byte - '0'), 1000);
+      } else if (byte == ';') {
+        index = 1;
+      } else if (byte < 0x20 || byte >= 0x40) {
+        break;
+      }
+    }
+    if (at == content_.size()) {
+      return at;
+    }
+    std::size_t moves = std::max<std::size_t>(parameters[0], 1);
+    switch (content_[at]) {
+      case 'C':
+        column_ += moves;
+        break;
+      case 'D':
+        column_ = column_ > moves ? column_ - moves : 1;
+        break;
+      case 'H':
+      case 'f':
+        column_ = std::max<std::size_t>(parameters[1], 1);
+        break;
+    }
+    return at + 1;
+  }
+
   std::string_view content_;
   std::size_t counted_ = 0;
   std::size_t line_ = 1;
-  std::size_t line_start_ = 0;
+  std::size_t column_ = 1;
 };
 
 }  // namespace

@@ -14,7 +14,8 @@
 namespace quorveld {
 
 // Where a code or a near miss begins (its first @): the line from 1, and
-// the column from 1, counted in bytes from the line's start.
+// the column from 1 as a caller's screen and an ANSI editor show it (an
+// escape sequence takes no column; a cursor-forward moves on).
 struct TemplatePlace {
   std::size_t line = 0;
   std::size_t column = 0;

@@ -47,6 +47,20 @@ std::vector<std::string> misses_of(const TemplateScan& scan) {
   return misses;
 }
 
+// An ANSI editor shows a column on the screen, not a byte of the line: the
+// colours take none, the cursor's moves move it, a tab goes to its stop.
+TEST(TemplateScan, CountsColumnsAsTheScreenShowsThem) {
+  TemplateScan scan = scan_template(
+      "\x1b[0;1;33mA\x1b[5C@RUNS@\t@DAYS@\r\n"
+      "\x1b[2J\x1b[C\x1b[12;40H@TITLE1@ \x1b[3D@TITLE2@");
+  EXPECT_EQ(codes_of(scan), (std::vector<std::string>{
+                                "1:7 RUNS - -",
+                                "1:17 DAYS - -",
+                                "2:40 TITLE1 - -",
+                                "2:46 TITLE2 - -",
+                            }));
+}
+
 TEST(TemplateScan, ListsEachCodeWhereItBegins) {
   TemplateScan scan = scan_template(
       "Hi @TITLE1@\r\n"
