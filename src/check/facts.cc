@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bulletins/bulletin_list.h"
+#include "check/near_names.h"
 #include "check/words.h"
 #include "input/log_scanner.h"
 #include "input/text_file.h"
@@ -126,6 +127,7 @@ void read_log(FileSystem& files, const std::string& path, const DateRange& dates
   facts.opened = files.open_log(path, &file);
   if (!facts.opened.ok()) {
     facts.name_in_other_case = files.name_in_other_case(path);
+    facts.near_name = facts.name_in_other_case.empty() ? near_name(files, path) : "";
     return;
   }
   facts.id = file->id();
@@ -171,6 +173,8 @@ void look_at_bulletins(FileSystem& files, CheckFacts& facts) {
     bulletin.blocks_held = forecasts[k].blocks_held;
     if (bulletin.outcome == BulletinOutcome::kCreated) {
       bulletin.name_in_other_case = files.name_in_other_case(bulletin.path);
+      bulletin.near_name =
+          bulletin.name_in_other_case.empty() ? near_name(files, bulletin.path) : "";
     }
   }
 }

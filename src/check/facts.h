@@ -84,8 +84,10 @@ struct LogFacts {
   // As a run counts the log: with --since or --until, the totals and period
   // of the runs they keep.
   LogStats stats;
-  // Where the log does not open: a file whose name differs only by case.
+  // Where the log does not open: a file whose name differs only by case, or
+  // else one a slip of the hand away (near_names.h).
   std::string name_in_other_case;
+  std::string near_name;
   // Where it does not open, whether a file of its relative path is beside
   // the configuration, in CheckFacts::config_folder.
   bool beside_config = false;
@@ -110,8 +112,10 @@ struct BulletinFacts {
   // Where it would be made anew or its folder is missing, whether a file of
   // its relative path is beside the configuration.
   bool beside_config = false;
-  // Where it would be made anew: a file whose name differs only by case.
+  // Where it would be made anew: a file whose name differs only by case, or
+  // else one a slip of the hand away.
   std::string name_in_other_case;
+  std::string near_name;
 };
 
 struct CheckFacts {

@@ -92,6 +92,9 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
       fix = mistake->fix;
     } else if (!log.name_in_other_case.empty()) {
       fix = other_case_fix(log.name_in_other_case, "write", path);
+    } else if (!log.near_name.empty()) {
+      problem += "; " + near_name_there(log.near_name);
+      fix = "write " + escaped_bytes(log.near_name) + ", if that is the log";
     }
     found.fail(kLogPathValue, line, problem, fix, FindingKind::kLog,
                "the log " + short_quoted_visible(path) + " does not open");

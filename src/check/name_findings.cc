@@ -1,5 +1,6 @@
 #include "check/name_findings.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -111,8 +112,20 @@ void judge_swapped(FindingList& found, const CheckFacts& facts, int value, const
              FindingKind::kPath);
 }
 
-// A bulletin's path named as boards do not name it.
-void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
+// A bulletin made anew beside one whose name is a slip of the hand away.
+void judge_near_name(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
+  int value = bulletin.kind->path_value;
+  found.warn(value, line_of(facts, value),
+             "the " + std::string(bulletin.kind->name) + " bulletin " +
+                 quoted_escaped(bulletin.path) + " would be made anew; " +
+                 near_name_there(bulletin.near_name) + ", which the board may show instead",
+             "write " + escaped_bytes(bulletin.near_name) + ", unless the board shows the " +
+                 std::string(bulletin.kind->name) + " bulletin under the name given",
+             FindingKind::kBulletin);
+}
+
+// A bulletin's path named as boards do not name it. Returns whether it is.
+bool judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
   const int value = bulletin.kind->path_value;
   const std::string name(bulletin.kind->name);
   const std::string own = usual_ending(*bulletin.kind);
@@ -151,12 +164,14 @@ void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts
                       "write the " + name + " bulletin to " + quoted_escaped(path) + " and the " +
                           other + " bulletin to " + quoted_escaped(owner->path));
       }
-      return;
+      return true;
     }
     std::string ending = usual_ending(*owner->kind);
     warn(writes + ", a name with the " + std::string(owner->kind->name) + " bulletin's ending, " +
              ending,
          with_ending(path, ending.size(), own));
+  } else if (upper_case(file).ends_with(own + own)) {
+    warn(writes + ", a name with its ending twice", path.substr(0, path.size() - own.size()));
   } else if (file.find('.') == std::string_view::npos) {
     // "MAILSTATANS": the ending's letters are there, its dot is not.
     bool dot_left_out = file.size() > own.size() && upper_case(file).ends_with(own.substr(1));
@@ -195,7 +210,19 @@ void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts
   } else if (std::string_view old = backup_ending(file, own); !old.empty()) {
     warn(writes + ", a name with a backup's ending, " + escaped_bytes(old),
          path.substr(0, path.size() - old.size()));
+  } else {
+    return false;
   }
+  return true;
+}
+
+// Whether a run reads or writes the file of that path already: no bulletin
+// may be named so.
+bool a_run_takes(const CheckFacts& facts, const std::string& path) {
+  const LoadedConfig& loaded = facts.config.loaded;
+  return path == loaded.config.log_path || path == loaded.path ||
+         std::ranges::any_of(facts.bulletins,
+                             [&path](const BulletinFacts& other) { return other.path == path; });
 }
 
 }  // namespace
@@ -216,8 +243,10 @@ void judge_bulletin_names(FindingList& found, const CheckFacts& facts) {
       judge_other_case(found, facts, bulletin);
     } else if (!switch_mistake(bulletin.kind->path_value, bulletin.path) &&
                !path_mistake(bulletin.path, facts.environment) &&
-               without_blanks(bulletin.path) == bulletin.path) {
-      judge_name(found, facts, bulletin);
+               without_blanks(bulletin.path) == bulletin.path &&
+               !judge_name(found, facts, bulletin) && !bulletin.near_name.empty() &&
+               !a_run_takes(facts, bulletin.near_name)) {
+      judge_near_name(found, facts, bulletin);
     }
   }
 }

@@ -53,12 +53,34 @@ std::string_view name_at_start(std::string_view text) {
 // The variable that `text` starts with, as a batch file writes it (%NAME%)
 // or, where a shell reads the paths, a shell ($NAME, ${NAME}): its name and
 // how many characters stand for it, or none.
+// A variable, or a batch file's parameter, whose name is empty.
 struct Variable {
   std::string_view name;
   std::size_t length = 0;
 };
 
+// A batch file's parameter: %0 to %9, or with modifiers, %~dp0 (the drive
+// and folder of the batch file itself).
+std::optional<Variable> parameter_at_start(std::string_view text) {
+  std::size_t end = 1;
+  if (text.size() > end && text[end] == '~') {
+    ++end;
+    while (end < text.size() && std::string_view("fdpnxsatz").find(text[end]) != std::string_view::npos) {
+      ++end;
+    }
+  }
+  if (end >= text.size() || text[end] < '0' || text[end] > '9') {
+    return std::nullopt;
+  }
+  return Variable{"", end + 1};
+}
+
 std::optional<Variable> variable_at_start(std::string_view text) {
+  if (text.starts_with('%')) {
+    if (std::optional<Variable> parameter = parameter_at_start(text)) {
+      return parameter;
+    }
+  }
   auto closed = [&text](std::size_t open, char close) -> std::optional<Variable> {
     std::string_view name = name_at_start(text.substr(open));
     std::size_t end = open + name.size();
@@ -93,7 +115,11 @@ std::vector<Expansion> expansions_in(std::string_view path, const Environment& e
   }
   for (; at < path.size(); ++at) {
     if (std::optional<Variable> variable = variable_at_start(path.substr(at))) {
-      found.push_back({at, variable->length, lookup(std::string(variable->name))});
+      // A batch file's parameter stands for what the batch file is given,
+      // which no environment tells.
+      found.push_back({at, variable->length,
+                       variable->name.empty() ? std::nullopt
+                                              : lookup(std::string(variable->name))});
       at += variable->length - 1;
     }
   }

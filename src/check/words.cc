@@ -146,6 +146,10 @@ std::string other_case_fix(const std::string& found, std::string_view give,
          " that name, or rename the file to " + escaped_bytes(wanted);
 }
 
+std::string near_name_there(const std::string& found) {
+  return "a file named " + quoted_escaped(found) + " is there, one slip of the hand from that name";
+}
+
 std::string values_span(int first, int last) {
   return first == last ? "value " + std::to_string(first)
                        : "values " + std::to_string(first) + " to " + std::to_string(last);

@@ -75,6 +75,10 @@ std::string joined(const std::vector<std::string>& parts);
 std::string other_case_fix(const std::string& found, std::string_view give,
                            const std::string& wanted);
 
+// A file is there under a name one slip of the hand from the one given, in
+// a sentence.
+std::string near_name_there(const std::string& found);
+
 // Where a sysop finds every value of the configuration in order, for a fix
 // that asks for lines put back.
 inline constexpr std::string_view kValueList = "man 5 quorveld.cfg";

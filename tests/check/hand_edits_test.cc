@@ -1092,6 +1092,42 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
   }
 }
 
+// A letter too many, too few, another, two swapped or the ending written
+// twice in the log's name: the error names the file that is there.
+TEST(HandEdits, ALogNameOneSlipAwayNamesTheFileThatIsThere) {
+  const std::string name = "MAIL.LOG";
+  std::vector<std::string> slips = {name + ".LOG", name + "X"};
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    slips.push_back(name.substr(0, at) + name.substr(at + 1));
+    slips.push_back(name.substr(0, at) + "X" + name.substr(at));
+    slips.push_back(name.substr(0, at) + (name[at] == 'Q' ? "X" : "Q") + name.substr(at + 1));
+    if (at + 1 < name.size() && name[at] != name[at + 1]) {
+      std::string swapped = name;
+      std::swap(swapped[at], swapped[at + 1]);
+      slips.push_back(swapped);
+    }
+  }
+  for (const std::string& slip : slips) {
+    Report report = check_example({set(10, slip)}, "QUORVELD.CFG");
+    ASSERT_GE(report.findings.size(), 2u) << slip << "\n" << report.text;
+    EXPECT_TRUE(report.findings[1].starts_with("error: value 2, line 10: the log \"" + slip))
+        << slip << "\n" << report.text;
+    EXPECT_TRUE(report.findings[1].ends_with(
+        "a file named \"MAIL.LOG\" is there, one slip of the hand from that name. Fix: write "
+        "MAIL.LOG, if that is the log."))
+        << slip << "\n" << report.text;
+  }
+  // A bulletin that would be made anew beside last night's, of a name one
+  // slip away.
+  Report report = check_example({set(12, "MAILSTAT.AN")}, "QUORVELD.CFG", {"MAILSTAT.ANS"});
+  ASSERT_GE(report.findings.size(), 2u) << report.text;
+  EXPECT_EQ(report.findings[1],
+            "warning: value 3, line 12: the ANSI bulletin \"MAILSTAT.AN\" would be made anew; a "
+            "file named \"MAILSTAT.ANS\" is there, one slip of the hand from that name, which the "
+            "board may show instead. Fix: write MAILSTAT.ANS, unless the board shows the ANSI "
+            "bulletin under the name given.");
+}
+
 // Cron starts a job in the home folder: the check of the configuration in
 // another folder says where the files a run would not find are, and how to
 // reach them.

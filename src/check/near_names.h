@@ -1,0 +1,17 @@
+// Where a file a run would not find is there under a name one slip of the
+// hand away: a letter too many, too few, another or two letters swapped, its
+// ending written twice, or the ".txt" a Windows editor adds and Explorer
+// hides.
+#pragma once
+
+#include <string>
+
+#include "system/file_system.h"
+
+namespace quorveld {
+
+// The path of a file in the folder `path` names whose name is one slip from
+// the path's own, where nothing is at `path`; empty where there is none.
+std::string near_name(FileSystem& files, const std::string& path);
+
+}  // namespace quorveld
