@@ -24,6 +24,15 @@ TEST(ReadingFindings, WarnsOfCodePage1252LettersOnly) {
       {"Caf\xC3\xA9", false},             // UTF-8, which has its own finding
       {"R\x82sum\x82 \xE9t\xE9", false},  // a letter only 437 has: the text is in 437
       {"Mail Report", false},
+      // Code page 1252's quotes and dashes, which 437 reads as letters, by
+      // where they stand.
+      {"The \x93Rusty Modem\x94 BBS", true},  // paired double quotes
+      {"The \x91Modem\x92 BBS", true},        // paired single quotes
+      {"The Sysop\x92s BBS", true},            // an apostrophe
+      {"Mail \x96 Report", true},              // a dash between blanks
+      {"Nodes 1\x96" "3", true},               // a dash between digits
+      {"H\x93tel \x94" "d", false},           // code page 437 letters inside words
+      {"\x93ter", false},                      // an opening quote nothing closes
   };
   for (const Case& c : cases) {
     FindingList found;
