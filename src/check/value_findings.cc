@@ -10,6 +10,7 @@
 #include "bulletins/rip_bulletin.h"
 #include "check/alignment.h"
 #include "check/colour_findings.h"
+#include "check/kind_findings.h"
 #include "check/reading_findings.h"
 #include "check/words.h"
 #include "input/config_positions.h"
@@ -481,6 +482,9 @@ void judge_value(FindingList& found, int value, int line, std::string_view text,
   Place at{value, line};
   if (position.text != nullptr) {
     judge_code_page(found, value, line, text, kind_name(position.kind));
+    if (position.kind != ValueKind::kPath) {
+      judge_file_name_in_words(found, value, line, text, config);
+    }
     switch (position.kind) {
       case ValueKind::kTitle:
         return judge_title(found, at, text);
