@@ -285,6 +285,43 @@ bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts,
   return true;
 }
 
+bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
+                               std::vector<Cause>& causes) {
+  std::vector<int> crowded;
+  int most = 0;
+  for (int value = 0; value < facts.sources.taken; ++value) {
+    const ValueSource& source = facts.sources.values[static_cast<std::size_t>(value)];
+    if (int values = values_side_by_side(source.as_read); values > 0) {
+      crowded.push_back(value);
+      most = std::max(most, values);
+    }
+  }
+  if (crowded.empty()) {
+    return false;
+  }
+  const int value = crowded.front();
+  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(value)];
+  const int last = facts.sources.values[static_cast<std::size_t>(crowded.back())].line;
+  const std::string line = std::to_string(first.line);
+  std::string kind(kind_name(kConfigPositions[static_cast<std::size_t>(value)].kind));
+  add_habit(found, causes, FindingKind::kPairsOnLines, first.line, last,
+            (crowded.size() == 1
+                 ? "the line holds many values side by side (" + std::to_string(most) +
+                       " numbers, paths or NONE), but a run reads one value from each line: it "
+                       "takes the whole line as value "
+                 : std::to_string(crowded.size()) +
+                       " lines hold many values side by side (line " + line +
+                       " the first), but a run reads one value from each line: it takes the "
+                       "whole of line " + line + " as value ") +
+                std::to_string(value) + ", " + (kind == "attribute" ? "an " : "a ") + kind,
+            "put each value on a line of its own, in the order " + std::string(kValueList) +
+                " lists them",
+            "a run reads " + counted(static_cast<std::uint64_t>(facts.sources.taken), "value",
+                                     "values") +
+                " in all, and none from line " + line + " on as meant");
+  return true;
+}
+
 bool judge_other_comments(FindingList& found, const ConfigFacts& facts,
                           std::vector<Cause>& causes) {
   constexpr std::size_t kMany = 3;

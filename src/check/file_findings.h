@@ -26,6 +26,12 @@ bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Ca
 // as meant from there on. Returns whether the file is written so.
 bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
 
+// Many values written side by side on a line, as other programs' files
+// list them: one finding, and nothing about the values, none of which a run
+// reads as meant from there on. Returns whether the file is written so.
+bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
+                               std::vector<Cause>& causes);
+
 // Comments written as other files write them ("#", "//", "::", "REM"), as
 // many as make a habit of it: one finding, and nothing about the values,
 // which they shift. Returns whether the file is written so.

@@ -136,6 +136,20 @@ bool holds_two_numbers(std::string_view text) {
          is_number(text.substr(next));
 }
 
+int values_side_by_side(std::string_view text) {
+  constexpr std::string_view kBetween = " \t,;";
+  int words = 0;
+  int values = 0;
+  for (std::size_t at = text.find_first_not_of(kBetween); at != std::string_view::npos;) {
+    std::size_t end = std::min(text.find_first_of(kBetween, at), text.size());
+    std::string_view word = text.substr(at, end - at);
+    ++words;
+    values += is_number(word) || word == kNone || looks_like_a_path(word) ? 1 : 0;
+    at = text.find_first_not_of(kBetween, end);
+  }
+  return values >= 4 && 2 * values >= words ? values : 0;
+}
+
 std::optional<TwoValues> two_values(std::string_view text, int position) {
   auto words = [](int place) {
     ValueKind kind = kConfigPositions[static_cast<std::size_t>(place)].kind;

@@ -57,6 +57,12 @@ std::optional<int> commented_value(std::string_view comments, int position);
 // them: a colour pair written on one line.
 bool holds_two_numbers(std::string_view text);
 
+// How many values the text holds side by side, where it holds four or more
+// and they are most of its words: numbers, paths and NONE between blanks,
+// "," or ";", as a file written with many values to a line has them; else
+// 0.
+int values_side_by_side(std::string_view text);
+
 // The values of a value line that holds two, for `position` and `position`
 // + 1 ("1,37", "1 37"), neither of them a title or a text.
 struct TwoValues {
