@@ -73,8 +73,41 @@ class Explainer {
     return std::nullopt;
   }
 
+  // A block of value lines missing where a line stands that fits none of
+  // the places around it: that line took the block's place, as a word
+  // written in place of every colour value does. The line, in `told`.
+  std::optional<Finding> replaced_block(const Edit& edit, std::vector<int>& told) const {
+    if (edit.count < 4 || edit.last_line != edit.first_line + 1) {
+      return std::nullopt;
+    }
+    int index = edit.first_line;
+    int first = edit.position - (edit.line - edit.first_line);
+    int last = first + edit.count;
+    std::string_view text = lines_[static_cast<std::size_t>(index)].text;
+    if (fits(kConfigPositions[static_cast<std::size_t>(first)].kind, text) ||
+        fits(kConfigPositions[static_cast<std::size_t>(last)].kind, text)) {
+      return std::nullopt;
+    }
+    Finding finding;
+    finding.kind = FindingKind::kMissingLine;
+    finding.line = line_of(index);
+    told.push_back(finding.line);
+    std::string values = values_span(first, last);
+    finding.problem = "the line holds " + shown_text(text) + " where " + values + " belong, " +
+                      std::to_string(edit.count + 1) +
+                      " lines of one value each: a run takes it as value " +
+                      std::to_string(first) + ", " + kind_with_article(first) +
+                      ", and the lines after it as the values after that";
+    finding.fix = "in place of line " + std::to_string(finding.line) + ", write " + values +
+                  ", one to a line (" + std::string(kValueList) + " lists them)";
+    return finding;
+  }
+
   Finding missing(const Edit& edit, std::vector<int>& told) const {
     if (std::optional<Finding> finding = missing_on_a_line(edit, told)) {
+      return *finding;
+    }
+    if (std::optional<Finding> finding = replaced_block(edit, told)) {
       return *finding;
     }
     Finding finding;
@@ -185,6 +218,9 @@ class Explainer {
             "the line repeats the value line before it: a run takes the repeat as " + taken_as;
         finding.fix = "remove " + line;
         break;
+      case LineLook::kContinuation:
+        continued(edit, finding);
+        break;
       case LineLook::kOther:
         finding.problem = "a value line too many: a run takes " + shown_text(text) + " as " +
                           taken_as + ", though the lines after it fit one place earlier";
@@ -192,6 +228,30 @@ class Explainer {
         break;
     }
     return finding;
+  }
+
+  // The rest of a title or text, on a line of its own after it.
+  void continued(const Edit& edit, Finding& finding) const {
+    const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(edit.position - 1)];
+    std::string_view before = lines_[static_cast<std::size_t>(edit.line - 1)].text;
+    std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
+    std::string joined = std::string(without_blanks(before)) + " " + std::string(without_blanks(text));
+    bool title = at.kind == ValueKind::kTitle;
+    std::string lines = "lines " + std::to_string(line_of(edit.line - 1)) + " and " +
+                        std::to_string(finding.line);
+    finding.problem = "the line seems to go on with " + std::string(title ? "" : "the ") +
+                      std::string(at.meaning) + " on line " +
+                      std::to_string(line_of(edit.line - 1)) +
+                      ", but a run reads every line as a value of its own: it takes " +
+                      shown_text(text) + " as " +
+                      (edit.line < kConfigValueCount
+                           ? "value " + std::to_string(edit.line) + ", " +
+                                 kind_with_article(edit.line)
+                           : "a value line after the " + ordinal(kConfigValueCount));
+    finding.fix = "join " + lines + " into one line, " + quoted_escaped(joined) +
+                  (title && joined.size() > Config::kTitleLimit
+                       ? ", of at most " + std::to_string(Config::kTitleLimit) + " characters"
+                       : "");
   }
 
   // Lines that repeat as many just before them: a block copied twice.
@@ -222,6 +282,37 @@ class Explainer {
     }
     finding.fix =
         "remove lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
+    return finding;
+  }
+
+  // A block of value lines that belongs elsewhere, with the comments
+  // before its first line.
+  Finding moved(const Edit& edit) const {
+    auto comments = [this](int index) {
+      return static_cast<int>(std::ranges::count(comments_before(index), '\n'));
+    };
+    int count = static_cast<int>(lines_.size());
+    Finding finding;
+    finding.kind = FindingKind::kMovedLines;
+    finding.line = line_of(edit.line) - comments(edit.line);
+    finding.last_line = line_of(edit.line + edit.count - 1);
+    std::string block =
+        "lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
+    std::string where = edit.before == count
+                            ? "at the end of the file"
+                            : "just before line " + std::to_string(line_of(edit.before) -
+                                                                   comments(edit.before));
+    auto span = [&edit](int first) {
+      return edit.count == 2 ? "values " + std::to_string(first) + " and " +
+                                   std::to_string(first + 1)
+                             : values_span(first, first + edit.count - 1);
+    };
+    finding.problem = "these lines seem to belong " + where + ": their " +
+                      std::to_string(edit.count) + " values fit " + span(edit.position) +
+                      ", and every value fits its place once they stand there, but a run takes "
+                      "them as " +
+                      span(edit.line);
+    finding.fix = "move " + block + " " + (edit.before == count ? "to the end of the file" : where);
     return finding;
   }
 
@@ -345,6 +436,7 @@ std::vector<int> explain_values(FindingList& found, const ConfigFacts& facts,
               : edit.kind == EditKind::kExtra  ? explainer.extra(edit)
               : edit.kind == EditKind::kSwap   ? explainer.swapped(edit)
               : edit.kind == EditKind::kRepeat ? explainer.repeated(edit)
+              : edit.kind == EditKind::kMoved  ? explainer.moved(edit)
                                                : explainer.reversed(edit));
   }
   return told;

@@ -190,6 +190,24 @@ bool fits(ValueKind kind, std::string_view text) {
   return false;
 }
 
+bool continues(const std::vector<AlignedLine>& lines, int line, int position) {
+  if (line < 1 || line >= static_cast<int>(lines.size()) || position < 0 ||
+      position >= kConfigValueCount) {
+    return false;
+  }
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
+  const AlignedLine& before = lines[static_cast<std::size_t>(line - 1)];
+  const AlignedLine& here = lines[static_cast<std::size_t>(line)];
+  // The rest may be a name, "Alexi/Mail", but not a number, NONE or a file.
+  auto words = [](std::string_view text) {
+    return is_words(text) && without_blanks(text) != kNone &&
+           (!looks_like_a_path(text) || text.find('.') == std::string_view::npos);
+  };
+  return (kind == ValueKind::kTitle || kind == ValueKind::kText) && here.comments.empty() &&
+         !before.accounted_for && !here.accounted_for && words(before.text) &&
+         !reads_like_a_comment(before.text) && words(here.text);
+}
+
 LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
   std::string_view text = lines[static_cast<std::size_t>(line)].text;
   if (without_blanks(text).empty()) {

@@ -21,8 +21,10 @@ struct AlignedLine {
   bool accounted_for = false;
 };
 
-// What a value line looks like on its own, whatever its place.
-enum class LineLook { kEmpty, kComment, kRepeat, kSection, kOther };
+// What a value line looks like on its own, whatever its place; or, as the
+// alignment finds it, the rest of a title or text that went on to a line of
+// its own.
+enum class LineLook { kEmpty, kComment, kRepeat, kSection, kOther, kContinuation };
 
 // Whether a line copied has the comments of the line it was copied from: the
 // same, or for the first line of a block, the last of them, as a copy may
@@ -45,6 +47,11 @@ bool repeats(const std::vector<AlignedLine>& lines, int line, int count);
 bool fits(ValueKind kind, std::string_view text);
 
 LineLook look_of(const std::vector<AlignedLine>& lines, int line);
+
+// Whether value line `line` goes on with the title or text that the line
+// before it holds for `position`: words on a line of their own with no
+// comment between them.
+bool continues(const std::vector<AlignedLine>& lines, int line, int position);
 
 // Which of the comment lines `comments` (each followed by "\n") holds a
 // value for `position` once its ";" is taken away, counted from 0: a value

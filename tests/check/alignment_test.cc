@@ -381,6 +381,22 @@ std::optional<std::vector<std::string>> follow_fix(const Finding& finding,
     for (std::size_t k = 0; k + 1 < values.size(); k += 2) {
       std::swap(lines[values[k]], lines[values[k + 1]]);
     }
+  } else if (fix.starts_with("join lines ")) {
+    // "join lines 6 and 7 into one line, "...""
+    std::size_t open = fix.find('"');
+    at(line_after("join lines ")) = fix.substr(open + 1, fix.rfind('"') - open - 1);
+    lines.erase(lines.begin() + (line_after(" and ") - 1));
+  } else if (fix.starts_with("move lines ")) {
+    // "move lines 17 to 20 to the end of the file", "... just before line 30"
+    int first = line_after("move lines ");
+    int last = line_after(" to ");
+    int before = fix.ends_with("to the end of the file")
+                     ? static_cast<int>(lines.size()) + 1
+                     : line_after("just before line ");
+    std::vector<std::string> block(lines.begin() + (first - 1), lines.begin() + last);
+    lines.insert(lines.begin() + (before - 1), block.begin(), block.end());
+    int shift = before < first ? last - first + 1 : 0;
+    lines.erase(lines.begin() + (first - 1 + shift), lines.begin() + (last + shift));
   } else if (fix.starts_with("remove line ")) {
     lines.erase(lines.begin() + (line_after("remove line ") - 1));
   } else if (fix.starts_with("write only the value: ")) {
@@ -415,14 +431,14 @@ bool same_values(const Config& a, const Config& b) {
 // be followed word for word, gives the file back as a run reads the
 // example.
 void expect_mended(const std::string& what, const std::vector<std::string>& changed, int first,
-                   int last) {
+                   int last, const std::vector<std::string>& meant = example_lines()) {
   Checked checked = expect_named(what, changed, first, last);
   if (checked.findings.empty()) {
     return;
   }
   std::optional<std::vector<std::string>> followed = follow_fix(checked.findings.front(), changed);
   ASSERT_TRUE(followed) << what << ": a fix to follow\n" << checked.report;
-  EXPECT_TRUE(same_values(config_read(*followed), config_read(example_lines())))
+  EXPECT_TRUE(same_values(config_read(*followed), config_read(meant)))
       << what << ": the fix followed does not give the example back\n"
       << checked.report;
 }
@@ -485,6 +501,55 @@ TEST(Alignment, FindsEveryRunOfColourPairsWrittenCodeFirst) {
                                                                             << checked.report;
       EXPECT_EQ(checked.findings.size(), 1u) << what << "\n" << checked.report;
     }
+  }
+}
+
+// A title or text goes on to the next line at every blank in it: the first
+// finding names that line, and joining the two as it says mends the file.
+TEST(Alignment, JoinsEveryTitleOrTextContinuedOnTheNextLine) {
+  std::vector<std::string> meant = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(meant);
+  meant[values[kTopTextValue]] = "Welcome to the Rusty Modem";
+  meant[values[kBottomTextValue]] = "Call again soon";
+  for (int value : {kTitle1Value, kTitle2Value, kTopTextValue, kBottomTextValue}) {
+    std::size_t index = values[static_cast<std::size_t>(value)];
+    const std::string& text = meant[index];
+    for (std::size_t blank = text.find(' '); blank != std::string::npos;
+         blank = text.find(' ', blank + 1)) {
+      std::vector<std::string> changed = meant;
+      changed[index] = text.substr(0, blank);
+      changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(index + 1),
+                     text.substr(blank + 1));
+      int line = static_cast<int>(index) + 2;
+      expect_mended("value " + std::to_string(value) + " continued after \"" +
+                        text.substr(0, blank) + "\"",
+                    changed, line, line, meant);
+    }
+  }
+}
+
+// The two text lines with their comments moved above each colour value's
+// comment: one finding names the lines moved, and moving them back as it
+// says mends the file. (Above the last colour value alone, the texts leave
+// only that value and one of theirs out of place, which their own findings
+// tell.)
+TEST(Alignment, FindsTheTextsMovedAboveAnyColourValue) {
+  const std::vector<std::string> lines = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  const int texts = static_cast<int>(values[kTopTextValue]);  // the top text's comment, from 1
+  const int count = static_cast<int>(lines.size());
+  for (int value = kFirstColourValue; value < kTopTextValue - 1; ++value) {
+    int before = static_cast<int>(values[static_cast<std::size_t>(value)]);  // its comment
+    std::vector<std::string> changed(lines.begin(), lines.begin() + (before - 1));
+    changed.insert(changed.end(), lines.begin() + (texts - 1), lines.end());
+    changed.insert(changed.end(), lines.begin() + (before - 1), lines.begin() + (texts - 1));
+    ASSERT_EQ(static_cast<int>(changed.size()), count);
+    std::string what = "the texts moved above value " + std::to_string(value);
+    expect_mended(what, changed, before, before + (count - texts));
+    Checked checked = check_file(file_of(changed));
+    ASSERT_FALSE(checked.findings.empty()) << what;
+    EXPECT_EQ(checked.findings.front().kind, FindingKind::kMovedLines) << what << "\n"
+                                                                       << checked.report;
   }
 }
 

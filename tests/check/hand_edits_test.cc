@@ -13,6 +13,7 @@
 #include "check/example_lines.h"
 #include "check/report_lines.h"
 #include "input/config_positions.h"
+#include "system/console_text.h"
 #include "system/path_rules.h"
 #include "testing/memory_file_system.h"
 
@@ -48,6 +49,40 @@ Edit copy(int first, int last, int after) {
   return [first, last, after](std::vector<std::string>& lines) {
     std::vector<std::string> block(lines.begin() + (first - 1), lines.begin() + last);
     lines.insert(lines.begin() + after, block.begin(), block.end());
+  };
+}
+// Lines `first` to `last` become the one line `text`.
+Edit replace_lines(int first, int last, std::string text) {
+  return [first, last, text](std::vector<std::string>& lines) {
+    lines.erase(lines.begin() + (first - 1), lines.begin() + last);
+    lines.insert(lines.begin() + (first - 1), text);
+  };
+}
+// Lines `first` to `last` taken out and put back just before line `before`
+// (counted before they were taken out).
+Edit move_lines(int first, int last, int before) {
+  return [first, last, before](std::vector<std::string>& lines) {
+    std::vector<std::string> block(lines.begin() + (first - 1), lines.begin() + last);
+    lines.erase(lines.begin() + (first - 1), lines.begin() + last);
+    int at = before > last ? before - 1 - (last - first + 1) : before - 1;
+    lines.insert(lines.begin() + at, block.begin(), block.end());
+  };
+}
+// Every value on the last comment line's next line, blanks between them.
+Edit every_value_on_one_line() {
+  return [](std::vector<std::string>& lines) {
+    std::string values;
+    std::vector<std::string> comments;
+    for (const std::string& line : lines) {
+      if (line.starts_with(";")) {
+        comments.push_back(line);
+      } else {
+        values += (values.empty() ? "" : " ") + line;
+      }
+    }
+    comments.resize(4);
+    lines = comments;
+    lines.push_back(values);
   };
 }
 // Each colour pair's code line before its attribute line.
@@ -1013,6 +1048,79 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "error: value 2, line 10: the log \"mail.log\" does not open: No such file or directory. "
        "Fix: MAIL.LOG is here; names differ by case on this system: write that name, or rename "
        "the file to mail.log.",
+       "",
+       2},
+      {"a title continued on the next line",
+       {set(6, "The Rusty Modem BBS - Nightly"), insert(7, "Mail Report")},
+       "error: line 7: the line seems to go on with title line 1 of the box on line 6, but a run "
+       "reads every line as a value of its own: it takes \"Mail Report\" as value 1, a title. "
+       "Fix: join lines 6 and 7 into one line, \"The Rusty Modem BBS - Nightly Mail Report\".",
+       "values 1 to 43 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"the whole colour block replaced by one word",
+       {replace_lines(17, 90, "DEFAULT")},
+       "warning: line 17: the line holds \"DEFAULT\" where values 6 to 41 belong, 36 lines of "
+       "one value each: a run takes it as value 6, an attribute, and the lines after it as the "
+       "values after that. Fix: in place of line 17, write values 6 to 41, one to a line (man 5 "
+       "quorveld.cfg lists them).",
+       "values 6 to 8 are each 35 places off and values 9 to 43 stay empty; a run would paint the "
+       "bulletins in other colours than meant.",
+       1},
+      {"the texts moved above the colours",
+       {move_lines(91, 94, 17)},
+       "warning: lines 17 to 20: these lines seem to belong at the end of the file: their 2 "
+       "values fit values 42 and 43, and every value fits its place once they stand there, but "
+       "a run takes them as values 6 and 7. Fix: move lines 17 to 20 to the end of the file.",
+       "values 6 to 43 are each out of place; a run would show \"1\" above every bulletin, show "
+       "\"34\" below every bulletin and paint the bulletins in other colours than meant.",
+       1},
+      {"a comment that lost its ; and a value deleted near it",
+       {set(23, " Attribute of the box"), erase(28)},
+       "warning: line 23: the line reads like a comment that lost its \";\": a run takes it as "
+       "value 8, an attribute. Fix: put \";\" back at the start of line 23.",
+       "values 8 to 10 are each one place off; a run would paint the bulletins in other colours "
+       "than meant.",
+       1},
+      {"the log's path pasted over title 2",
+       {set(8, "MAIL.LOG")},
+       "warning: value 1, line 8: the title is \"MAIL.LOG\", a file's name (the log's path), not "
+       "words: the bulletins show it as title line 2 of the box. Fix: write the words of title "
+       "line 2 of the box on line 8, or leave line 8 empty for none.",
+       "",
+       1},
+      {"every value on one line",
+       {every_value_on_one_line()},
+       "error: line 5: the line holds many values side by side (43 numbers, paths or NONE), but "
+       "a run reads one value from each line: it takes the whole line as value 0, a title. Fix: "
+       "put each value on a line of its own, in the order man 5 quorveld.cfg lists them.",
+       "a run reads 1 value in all, and none from line 5 on as meant; it would fail on the paths "
+       "it reads from the file.",
+       2},
+      {"a batch file's parameter in the log's path",
+       {set(10, "%~dp0MAIL.LOG")},
+       "error: value 2, line 10: the log \"%~dp0MAIL.LOG\" does not open: No such file or "
+       "directory; the path holds \"%~dp0\", which a shell or a batch file would expand; a run "
+       "takes it as it stands. Fix: write the whole path, with the folder it stands for in place "
+       "of \"%~dp0\".",
+       "",
+       2},
+      {"code page 1252's quotes in a title",
+       {set(6, "The \x93Rusty Modem\x94 BBS - Nightly Mail Report")},
+       "warning: value 0, line 6: the title \"The <93>Rusty Modem<94> BBS - Nightly Mail "
+       "Report\" reads \"" +
+           console_text(U"The \u00F4Rusty Modem\u00F6 BBS - Nightly Mail Report") +
+           "\" in code page 437, as the bulletins and DOS read it, but \"" +
+           console_text(U"The \u201CRusty Modem\u201D BBS - Nightly Mail Report") +
+           "\" in code page 1252, in which Windows editors such as Notepad save. Fix: write "
+           "plain ASCII in their place: \" for the double quotes.",
+       "",
+       1},
+      {"the log's ending written twice",
+       {set(10, "MAIL.LOG.LOG")},
+       "error: value 2, line 10: the log \"MAIL.LOG.LOG\" does not open: No such file or "
+       "directory; a file named \"MAIL.LOG\" is there, one slip of the hand from that name. "
+       "Fix: write MAIL.LOG, if that is the log.",
        "",
        2},
   };
