@@ -75,6 +75,28 @@ std::optional<long> hexadecimal(std::string_view text) {
   return text.empty() ? std::nullopt : std::optional<long>(number);
 }
 
+// What a value of `kind` may be, for a fix: "0 (normal) or 1 (bright)".
+std::string what_fits(ValueKind kind) {
+  return kind == ValueKind::kAttribute        ? "0 (normal) or 1 (bright)"
+         : kind == ValueKind::kForegroundCode ? "a foreground code, 30 to 37"
+                                              : "a background code, 40 to 47";
+}
+
+// The first number in the text, after `from`, that fits a value of `kind`:
+// the 36 of "#36", "[36m" or "0;36".
+std::optional<std::string> number_that_fits(std::string_view text, ValueKind kind,
+                                            std::size_t from = 0) {
+  for (std::size_t at = text.find_first_of("0123456789", from); at != std::string_view::npos;) {
+    std::size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
+    std::string number(text.substr(at, end - at));
+    if (fits(kind, number)) {
+      return number;
+    }
+    at = text.find_first_of("0123456789", end);
+  }
+  return std::nullopt;
+}
+
 // How the decimal conversion took the text, if not as the plain number it
 // looks like. Returns false when the finding already says what is wrong
 // with the number a run reads.
@@ -108,10 +130,12 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
   }
   if (end == digits) {
     std::optional<int> number = number_of_word(text, kind);
+    std::optional<std::string> inside = number_that_fits(text, kind);
     found.warn(at.value, at.line, quoted_escaped(as_read) + " is not a number, so a run reads 0",
-               number ? "write " + std::to_string(*number) + ", the number of " +
-                            escaped_bytes(without_blanks(text)) + " here"
-                      : std::string("write a number"));
+               number   ? "write " + std::to_string(*number) + ", the number of " +
+                              escaped_bytes(without_blanks(text)) + " here"
+               : inside ? "write only the number, " + *inside
+                        : std::string("write a number"));
     return false;
   }
   if (std::optional<std::string> joined_up = number_with_a_blank(text, kind)) {
@@ -129,11 +153,15 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
   }
   if (end < text.size()) {
     std::string number = std::to_string(stored);
+    std::optional<std::string> later = number_that_fits(text, kind, end);
     found.warn(at.value, at.line,
                "the number has text after it, " + quoted_escaped(text.substr(end)) +
                    ", which a run drops: it reads " + number,
                fits(kind, number) ? "write only the number, " + number
-                                  : std::string("write only the number"));
+               : later            ? "write only the number that fits here, " + *later
+                                  : "write only the number: " + what_fits(kind));
+    // What is wrong with the number it reads is told: what fits here.
+    return fits(kind, number) || !later;
   } else if (parse_decimal_64(text) != stored) {
     found.warn(at.value, at.line,
                "the number does not fit 16 bits, so a run keeps its low 16 bits, " +
@@ -213,6 +241,14 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
                shown + " is a " + (foreground ? "background" : "foreground") + " code where a " +
                    (foreground ? "foreground" : "background") + " is expected",
                "use " + wanted + " here (" + std::to_string(same_colour) + " for the same colour)");
+  } else if (int first = foreground ? 90 : 100; code >= first && code <= first + 7) {
+    // Newer terminals' bright colours, which the bulletins' callers may not
+    // have: the attribute makes a colour bright here.
+    std::string same = std::to_string(code - 60);
+    found.warn(at.value, at.line,
+               shown + " is a bright colour code of newer terminals, no colour code here",
+               "write " + same + (foreground ? ", and 1 (bright) as the attribute before it"
+                                             : " (a background has no bright colours here)"));
   } else if (!(foreground ? is_foreground_code(code) : is_background_code(code))) {
     found.warn(at.value, at.line, shown + " is no colour code", "use " + wanted + " here");
   }

@@ -1058,6 +1058,26 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "values 1 to 43 are each one place off; a run would fail: the log \"Echomail and netmail "
        "moved by Alexi/Mail\" does not open.",
        2},
+      {"a title continued on the next line in a file without comments",
+       {[](std::vector<std::string>& lines) {
+         std::erase_if(lines, [](const std::string& line) { return line.starts_with(";"); });
+       },
+        set(1, "The Rusty Modem BBS - Nightly"), insert(2, "Mail Report")},
+       "error: line 2: the line seems to go on with title line 1 of the box on line 1, but a run "
+       "reads every line as a value of its own: it takes \"Mail Report\" as value 1, a title. "
+       "Fix: join lines 1 and 2 into one line, \"The Rusty Modem BBS - Nightly Mail Report\".",
+       "values 1 to 43 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"an attribute and a code written as a terminal command's numbers",
+       {set(38, "0;36")},
+       "warning: value 15, line 38: the number has text after it, \";36\", which a run drops: "
+       "it reads 0. Fix: write only the number that fits here, 36.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
       {"the whole colour block replaced by one word",
        {replace_lines(17, 90, "DEFAULT")},
        "warning: line 17: the line holds \"DEFAULT\" where values 6 to 41 belong, 36 lines of "
@@ -1325,6 +1345,22 @@ TEST(HandEdits, TheLimitsOfEachKindOfValue) {
       {30, "256",
        "warning: value 11, line 30: the colour value 256 is over 255, no colour code. Fix: use 30 "
        "to 37 here."},
+      // A number inside what is no number, and other terminals' codes.
+      {38, "#36",
+       "warning: value 15, line 38: \"#36\" is not a number, so a run reads 0. Fix: write only "
+       "the number, 36."},
+      {38, "[36m",
+       "warning: value 15, line 38: \"[36m\" is not a number, so a run reads 0. Fix: write only "
+       "the number, 36."},
+      {38, "96",
+       "warning: value 15, line 38: 96 is a bright colour code of newer terminals, no colour "
+       "code here. Fix: write 36, and 1 (bright) as the attribute before it."},
+      {22, "104",
+       "warning: value 7, line 22: 104 is a bright colour code of newer terminals, no colour code "
+       "here. Fix: write 44 (a background has no bright colours here)."},
+      {28, "Y",
+       "warning: value 10, line 28: \"Y\" is not a number, so a run reads 0. Fix: write 1, the "
+       "number of Y here."},
       // Pair 0, the band, which the RIP bulletin draws.
       {22, "39", "warning: value 7, line 22: 39 is no colour code. Fix: use 40 to 47 here."},
       {22, "40", ""},
