@@ -206,6 +206,14 @@ class Explainer {
             "the line reads like a comment that lost its \";\": a run takes it as " + taken_as;
         finding.fix = "put \";\" back at the start of " + line;
         break;
+      case LineLook::kOtherComment:
+        finding.problem = "the line starts with " +
+                          quoted_escaped(without_blanks(other_comment_mark(text))) +
+                          ", as comments of other files do, but here only \";\" starts a "
+                          "comment: a run takes it as " +
+                          taken_as;
+        finding.fix = "put \";\" at the start of " + line;
+        break;
       case LineLook::kSection:
         finding.problem =
             "the line is the heading of a section of an INI file, which this file "

@@ -52,10 +52,10 @@ int fit_score(int position, std::string_view text) {
 // Where the file gives each value the same number of comment lines, as the
 // bundled example gives it one, the comments tell of a line too many: one
 // that reads like a comment and leaves the value after it without a comment
-// of its own is a comment that lost its ";", and words with no comment
-// between them and the title or text before them go on with it. Such a
-// slip costs less than one the comments do not tell of, so that it is found
-// where a value line went missing near it too, or where it is the last.
+// of its own is a comment that lost its ";", and words after the last text
+// with no comment between them go on with it. Such a slip costs less than
+// one the comments do not tell of, so that it is found where a value line
+// went missing near it too, or where it is the last line.
 constexpr int kToldExtraCost = 4;
 
 int comment_count(const AlignedLine& line) {
@@ -72,13 +72,11 @@ int usual_comments(const std::vector<AlignedLine>& lines) {
   return static_cast<int>(std::ranges::max_element(counts) - counts.begin());
 }
 
-// Line `line` taken as one too many where the line before it takes place
-// `position` - 1.
-int extra_cost(const std::vector<AlignedLine>& lines, int line, int position, int usual) {
+int extra_cost(const std::vector<AlignedLine>& lines, int line, int usual) {
   LineLook look = look_of(lines, line);
-  bool lost_semicolon = look == LineLook::kComment && line + 1 < static_cast<int>(lines.size()) &&
-                        comment_count(lines[static_cast<std::size_t>(line + 1)]) < usual;
-  bool told = usual > 0 && (lost_semicolon || continues(lines, line, position - 1));
+  bool told = usual > 0 && look == LineLook::kComment &&
+              line + 1 < static_cast<int>(lines.size()) &&
+              comment_count(lines[static_cast<std::size_t>(line + 1)]) < usual;
   return told ? kToldExtraCost : look == LineLook::kOther ? kExtraCost : kSlipCost;
 }
 
@@ -151,7 +149,7 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
       while (line < count && next < edits.size() && edits[next].line == line &&
              (edits[next].kind == EditKind::kRepeat || edits[next].kind == EditKind::kExtra)) {
         bool repeat = edits[next].kind == EditKind::kRepeat;
-        scored.score -= repeat ? kRepeatCost : extra_cost(lines, line, position, usual);
+        scored.score -= repeat ? kRepeatCost : kToldExtraCost;
         line += repeat ? edits[next].count : 1;
         ++next;
       }
@@ -187,7 +185,7 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
       continue;
     }
     if (next < edits.size() && edits[next].line == line) {
-      scored.score -= extra_cost(lines, line, position, usual);
+      scored.score -= extra_cost(lines, line, usual);
       ++next;
       continue;
     }
@@ -342,7 +340,7 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
             relax(line, position + block, edits + 1, score - missing_cost(block), line, position,
                   edits, EditKind::kMissing);
           }
-          relax(line + 1, position, edits + 1, score - extra_cost(lines, line, position, usual), line,
+          relax(line + 1, position, edits + 1, score - extra_cost(lines, line, usual), line,
                 position, edits, EditKind::kExtra);
           if (may_swap(lines, line, position)) {
             relax(line + 2, position + 2, edits + 1, score + swapped_score(lines, line, position),

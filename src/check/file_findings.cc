@@ -328,13 +328,9 @@ bool judge_other_comments(FindingList& found, const ConfigFacts& facts,
   std::vector<int> lines;
   std::string_view mark;
   for (const ValueSource& source : facts.value_lines) {
-    std::string_view text = without_blanks(source.as_read);
-    for (std::string_view start : {"#", "//", "::", "REM ", "rem ", "'"}) {
-      if (text.starts_with(start)) {
-        mark = lines.empty() ? start : mark;
-        lines.push_back(source.line);
-        break;
-      }
+    if (std::string_view start = other_comment_mark(source.as_read); !start.empty()) {
+      mark = lines.empty() ? start : mark;
+      lines.push_back(source.line);
     }
   }
   if (lines.size() < kMany) {

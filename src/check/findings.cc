@@ -108,7 +108,12 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
                "the log cannot be read to its end");
     return;
   }
-  if (log.stats.begin_lines == 0) {
+  if (log.stats.begin_lines == 0 && path == facts.config.loaded.path) {
+    found.warn(kLogPathValue, line,
+               "the log's path names this configuration file itself: " + no_begin_line_text(),
+               "give the path of the log Alexi/Mail writes (its own configuration names it)",
+               FindingKind::kLog);
+  } else if (log.stats.begin_lines == 0) {
     found.warn(kLogPathValue, line, no_begin_line_text(),
                "check that the path names the log Alexi/Mail writes", FindingKind::kLog);
   }

@@ -190,6 +190,16 @@ bool fits(ValueKind kind, std::string_view text) {
   return false;
 }
 
+std::string_view other_comment_mark(std::string_view text) {
+  text = without_blanks(text);
+  for (std::string_view start : {"#", "//", "::", "REM ", "rem ", "'"}) {
+    if (text.starts_with(start)) {
+      return start;
+    }
+  }
+  return {};
+}
+
 bool continues(const std::vector<AlignedLine>& lines, int line, int position) {
   if (line < 1 || line >= static_cast<int>(lines.size()) || position < 0 ||
       position >= kConfigValueCount) {
@@ -215,6 +225,9 @@ LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
   }
   if (reads_like_a_comment(text)) {
     return LineLook::kComment;
+  }
+  if (!other_comment_mark(text).empty()) {
+    return LineLook::kOtherComment;
   }
   // "[QUORVELD]", the heading of a section of an INI file.
   std::string_view bare = without_blanks(text);

@@ -24,7 +24,19 @@ struct AlignedLine {
 // What a value line looks like on its own, whatever its place; or, as the
 // alignment finds it, the rest of a title or text that went on to a line of
 // its own.
-enum class LineLook { kEmpty, kComment, kRepeat, kSection, kOther, kContinuation };
+enum class LineLook {
+  kEmpty,
+  kComment,       // a comment that lost its ";"
+  kOtherComment,  // a comment as other files start one: "#", "//", "REM"
+  kRepeat,
+  kSection,
+  kOther,
+  kContinuation,
+};
+
+// How the line starts a comment as other files do ("#", "//", "::", "REM ",
+// "'"), blanks before it allowed; empty for none.
+std::string_view other_comment_mark(std::string_view text);
 
 // Whether a line copied has the comments of the line it was copied from: the
 // same, or for the first line of a block, the last of them, as a copy may

@@ -1,5 +1,6 @@
 #include "check/path_mistakes.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -173,31 +174,70 @@ std::optional<PathMistake> expansion_mistake(std::string_view path,
   return PathMistake{problem, fix, true};
 }
 
-// Two paths on one line: with a "," between them, or blanks between two
-// names that each have an ending, "MAILSTAT.ANS MAILSTAT.ASC".
-std::optional<std::pair<std::string_view, std::string_view>> two_paths(std::string_view text) {
-  std::size_t cut = text.find(',');
-  std::size_t next = cut == std::string_view::npos ? cut : cut + 1;
-  if (cut == std::string_view::npos) {
-    cut = text.find_first_of(" \t");
-    next = cut == std::string_view::npos ? cut : text.find_first_not_of(" \t", cut);
-    auto has_ending = [](std::string_view name) {
-      std::size_t dot = name.rfind('.');
-      return dot != std::string_view::npos && dot > 0 && dot + 1 < name.size();
-    };
-    if (next == std::string_view::npos || !has_ending(text.substr(0, cut)) ||
-        !has_ending(text.substr(next)) ||
-        text.substr(next).find_first_of(" \t") != std::string_view::npos) {
-      return std::nullopt;
+// Whether a setting's name says that its value is a path, "AnsiFile" or
+// "LOG", as a name before blanks alone must ("MAIL STAT.ANS" is a name with
+// a blank in it).
+bool names_a_path(std::string_view name) {
+  std::string upper = upper_case(name);
+  for (std::string_view word : {"FILE", "PATH", "LOG", "ANSI", "ASCII", "RIP", "SCREEN",
+                                "BULLETIN", "OUT"}) {
+    if (upper.find(word) != std::string::npos) {
+      return true;
     }
   }
-  std::string_view first = without_blanks(text.substr(0, cut));
-  std::string_view second =
-      next == std::string_view::npos ? std::string_view() : without_blanks(text.substr(next));
-  if (first.empty() || second.empty()) {
+  return false;
+}
+
+bool has_ending(std::string_view name) {
+  std::size_t dot = name.rfind('.');
+  return dot != std::string_view::npos && dot > 0 && dot + 1 < name.size();
+}
+
+// Many paths on one line: with "," between them, or blanks between names
+// that each have an ending, "MAILSTAT.ANS MAILSTAT.ASC".
+std::vector<std::string_view> many_paths(std::string_view text) {
+  std::vector<std::string_view> paths;
+  bool commas = text.find(',') != std::string_view::npos;
+  std::string_view between = commas ? "," : " \t";
+  for (std::size_t at = text.find_first_not_of(between); at != std::string_view::npos;) {
+    std::size_t end = std::min(text.find_first_of(between, at), text.size());
+    std::string_view path = without_blanks(text.substr(at, end - at));
+    if (path.empty() || (!commas && !has_ending(path))) {
+      return {};
+    }
+    paths.push_back(path);
+    at = text.find_first_not_of(between, end);
+  }
+  return paths.size() >= 2 ? paths : std::vector<std::string_view>();
+}
+
+// A path between brackets, as a manual writes where one goes: "<MAIL.LOG>".
+std::optional<std::string_view> in_brackets(std::string_view text) {
+  constexpr std::string_view kOpen = "<[{(";
+  constexpr std::string_view kClose = ">]})";
+  std::size_t kind = text.size() > 2 ? kOpen.find(text.front()) : std::string_view::npos;
+  if (kind == std::string_view::npos || text.back() != kClose[kind]) {
     return std::nullopt;
   }
-  return std::make_pair(first, second);
+  return text.substr(1, text.size() - 2);
+}
+
+// A command line's switch after the path, "MAIL.LOG /V" or "MAIL.LOG -v":
+// the path before it.
+std::optional<std::string_view> before_a_switch(std::string_view text) {
+  std::size_t cut = text.find_last_of(" \t");
+  if (cut == std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string_view path = without_blanks(text.substr(0, cut));
+  std::string_view last = text.substr(cut + 1);
+  bool is_switch = last.size() >= 2 && last.size() <= 12 && (last[0] == '/' || last[0] == '-') &&
+                   std::all_of(last.begin() + 1, last.end(),
+                               [](char c) { return is_name_character(c) || c == '-'; });
+  if (!is_switch || path.empty() || path.find_first_of(" \t") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return path;
 }
 
 }  // namespace
@@ -231,9 +271,25 @@ bool in_quotes(std::string_view text) {
          bare.back() == bare.front();
 }
 
-std::optional<std::string_view> setting_value(std::string_view text) {
+std::optional<std::string_view> setting_value(std::string_view text, bool path) {
   text = without_blanks(text);
   std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos && path) {
+    // "log: MAIL.LOG", "AnsiFile MAILSTAT.ANS": a name of two letters or
+    // more (not a drive), then a ":" and a path, or blanks and a file's
+    // name (after blanks, a folder may be the rest of one with a blank in
+    // its name).
+    equals = text.find_first_of(": \t");
+    std::string_view value =
+        equals == std::string_view::npos ? "" : without_blanks(text.substr(equals + 1));
+    bool colon = equals != std::string_view::npos && text[equals] == ':';
+    if (equals < 2 || value.empty() || value.find_first_of(" \t") != std::string_view::npos ||
+        (!colon && !names_a_path(text.substr(0, equals))) ||
+        (colon ? value.find_first_of("./\\") == std::string_view::npos
+               : !has_ending(value) || value.find_first_of("/\\") != std::string_view::npos)) {
+      return std::nullopt;
+    }
+  }
   if (equals == std::string_view::npos) {
     return std::nullopt;
   }
@@ -249,8 +305,9 @@ std::optional<std::string_view> setting_value(std::string_view text) {
   return value;
 }
 
-std::optional<PathMistake> setting_mistake(std::string_view text, std::string_view what) {
-  std::optional<std::string_view> value = setting_value(text);
+std::optional<PathMistake> setting_mistake(std::string_view text, std::string_view what,
+                                           bool path) {
+  std::optional<std::string_view> value = setting_value(text, path);
   if (!value) {
     return std::nullopt;
   }
@@ -271,14 +328,36 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
     return PathMistake{"the path is a web address, which a run does not fetch",
                        "give the path of the file on this machine", true};
   }
-  if (std::optional<std::pair<std::string_view, std::string_view>> two = two_paths(bare)) {
-    return PathMistake{"the line holds two paths, " + quoted_escaped(two->first) + " and " +
-                           quoted_escaped(two->second) + ", where a run takes one",
-                       "write one path: " + escaped_bytes(two->first), true};
+  if (std::vector<std::string_view> paths = many_paths(bare); !paths.empty()) {
+    std::vector<std::string> shown;
+    for (std::string_view one : paths) {
+      shown.push_back(quoted_escaped(one));
+    }
+    return PathMistake{"the line holds " +
+                           (paths.size() == 2 ? std::string("two") : std::to_string(paths.size())) +
+                           " paths, " + joined(shown) + ", where a run takes one",
+                       "write one path: " + escaped_bytes(paths.front()), true};
   }
   if (in_quotes(path)) {
     return PathMistake{"the path is in quotes, which a run takes as part of the name",
                        "remove the quotes", true};
+  }
+  if (std::optional<std::string_view> inside = in_brackets(bare)) {
+    return PathMistake{"the path is in brackets, as a manual shows where a path goes; a run takes "
+                       "them as part of the name",
+                       "write only the path: " + escaped_bytes(*inside), true};
+  }
+  if (std::optional<std::string_view> before = before_a_switch(bare)) {
+    return PathMistake{"the path has a command line's switch after it, " +
+                           quoted_escaped(bare.substr(bare.find_last_of(" \t") + 1)) +
+                           ", which a run takes as part of the name",
+                       "write only the path: " + escaped_bytes(*before), true};
+  }
+  if (bare.find_first_of("*?") != std::string_view::npos) {
+    return PathMistake{"the path holds " + quoted_escaped(bare.substr(bare.find_first_of("*?"), 1)) +
+                           ", a pattern that a shell would match to names; a run takes it as it "
+                           "stands",
+                       "write the whole name of the one file", true};
   }
   if (!backslash_separates_folders() && is_windows_path(bare)) {
     std::string what = bare.starts_with("\\\\")
@@ -289,7 +368,7 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
         "this is a Windows path; give this system's path of that file", true};
   }
   if (std::optional<PathMistake> mistake =
-          setting_mistake(path, "a run takes the whole line as the path")) {
+          setting_mistake(path, "a run takes the whole line as the path", true)) {
     return mistake;
   }
   if (std::optional<PathMistake> mistake = expansion_mistake(path, environment)) {

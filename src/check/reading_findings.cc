@@ -93,7 +93,7 @@ bool holds_a_437_letter(std::string_view text) {
 // bytes as letters (an o or a u with an accent, an ae), so only where they
 // stand tells them apart: quotes paired around words, an apostrophe
 // between lower-case letters, a dash between blanks or digits.
-enum class Punctuation { kNone, kDoubleQuote, kSingleQuote, kDash };
+enum class Punctuation { kNone, kDoubleQuote, kSingleQuote, kDash, kSpace };
 
 Punctuation punctuation_at(std::string_view text, std::size_t at) {
   auto byte = [&text](std::size_t k) {
@@ -144,6 +144,15 @@ Punctuation punctuation_at(std::string_view text, std::size_t at) {
                      (at > 0 && digit(byte(at - 1)) && digit(byte(at + 1)))
                  ? Punctuation::kDash
                  : Punctuation::kNone;
+    case 0xA0: {  // a no-break space, as a web page copied gives it
+      auto letter = [](unsigned char c) { return is_ascii_letter(c); };
+      unsigned char before = at > 0 ? byte(at - 1) : ' ';
+      unsigned char after = at + 1 < text.size() ? byte(at + 1) : ' ';
+      bool ascii = before < 0x80 && after < 0x80;
+      bool between_words = before >= 'a' && before <= 'z' && after >= 'A' && after <= 'Z';
+      return ascii && (between_words || (!letter(before) && !letter(after))) ? Punctuation::kSpace
+                                                                             : Punctuation::kNone;
+    }
     default:
       return Punctuation::kNone;
   }
@@ -152,7 +161,7 @@ Punctuation punctuation_at(std::string_view text, std::size_t at) {
 // How to write in ASCII the punctuation of code page 1252 that `text`
 // holds: "\" for the double quotes and - for the dashes"; empty for none.
 std::string punctuation_in_ascii(std::string_view text) {
-  bool seen[4] = {};
+  bool seen[5] = {};
   for (std::size_t at = 0; at < text.size(); ++at) {
     seen[static_cast<int>(punctuation_at(text, at))] = true;
   }
@@ -165,6 +174,9 @@ std::string punctuation_in_ascii(std::string_view text) {
   }
   if (seen[static_cast<int>(Punctuation::kDash)]) {
     parts.push_back("- for the dashes");
+  }
+  if (seen[static_cast<int>(Punctuation::kSpace)]) {
+    parts.push_back("a space for the no-break spaces");
   }
   return parts.empty() ? "" : joined(parts);
 }

@@ -1,7 +1,9 @@
 #include "check/text_findings.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/visible_text.h"
@@ -72,6 +74,46 @@ std::optional<std::string_view> html_tag(std::string_view text) {
   return std::nullopt;
 }
 
+// The first HTML entity in a text, "&amp;" or "&#39;", and the character
+// it stands for; nothing where there is none.
+std::optional<std::pair<std::string_view, std::string_view>> html_entity(std::string_view text) {
+  constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
+      {"&amp;", "&"},   {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
+      {"&apos;", "'"},  {"&#39;", "'"},  {"&nbsp;", " "}, {"&#34;", "\""}};
+  for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
+    for (const auto& [entity, character] : kEntities) {
+      if (text.substr(at).starts_with(entity)) {
+        return std::make_pair(text.substr(at, entity.size()), character);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The first placeholder of other programs' templates in a text, "{date}" or
+// "{{sysop}}": a word between braces.
+std::optional<std::string_view> placeholder(std::string_view text) {
+  for (std::size_t open = text.find('{'); open != std::string_view::npos;
+       open = text.find('{', open + 1)) {
+    std::size_t close = text.find('}', open);
+    if (close == std::string_view::npos) {
+      return std::nullopt;
+    }
+    std::string_view inside = text.substr(open + 1, close - open - 1);
+    bool doubled = inside.starts_with('{');
+    inside.remove_prefix(doubled ? 1 : 0);
+    bool word = !inside.empty() && inside.size() <= 20 && std::ranges::all_of(inside, [](char c) {
+      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+             c == '_' || c == ' ' || c == ':' || c == '-';
+    });
+    if (word) {
+      std::size_t end = close + 1 + (doubled && text.substr(close + 1).starts_with('}') ? 1 : 0);
+      return text.substr(open, end - open);
+    }
+  }
+  return std::nullopt;
+}
+
 // A title or text written as a path would be: with a comment after it, or in
 // quotes, which the bulletins show as they stand.
 void judge_written_as_a_path(FindingList& found, Place at, std::string_view text,
@@ -100,6 +142,18 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
                what + " holds \"\\n\", which starts no new line here: " + std::string(shows) +
                    " the two characters",
                "remove the \"\\n\": " + what + " is one line");
+  } else if (std::optional<std::string_view> field = placeholder(text)) {
+    found.warn(at.value, at.line,
+               what + " holds " + quoted_escaped(*field) +
+                   ", a placeholder of other programs, which " + std::string(shows) +
+                   " as it stands: nothing here fills it in",
+               "write the words themselves in its place (the period row gives the dates)");
+  } else if (std::optional<std::pair<std::string_view, std::string_view>> entity =
+                 html_entity(text)) {
+    found.warn(at.value, at.line,
+               what + " holds the HTML entity " + quoted_escaped(entity->first) + ", which " +
+                   std::string(shows) + " as it stands",
+               "write " + quoted_escaped(entity->second) + " in its place");
   } else if (std::optional<std::string_view> tag = html_tag(text)) {
     found.warn(at.value, at.line,
                what + " holds the HTML tag " + quoted_escaped(*tag) + ", which " +
@@ -178,23 +232,42 @@ void judge_other_boards_codes(FindingList& found, int value, int line, std::stri
 }
 
 // Terminal commands written as an editor shows them, "^[[1;31m" with "^["
-// for the escape byte: the bulletins show the characters.
-void judge_caret_commands(FindingList& found, int value, int line, std::string_view text) {
+// for the escape byte, or as a shell writes them, "\e[1;31m" or
+// "\033[1;31m": the bulletins show the characters.
+void judge_written_commands(FindingList& found, Place at, std::string_view text) {
+  constexpr std::string_view kSpellings[] = {"^[",   "\\e",     "\\E",     "\\033",
+                                             "\\x1b", "\\x1B", "\\u001b", "\\u001B"};
   std::vector<std::string> commands;
-  for (std::size_t at = text.find("^["); at != std::string_view::npos;
-       at = text.find("^[", at + 1)) {
-    commands.push_back(quoted_escaped(text.substr(at, 1 + command_length(text, at + 1))));
+  std::string_view spelling;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    for (std::string_view escape : kSpellings) {
+      std::string_view rest = text.substr(k);
+      // A caret stands for the escape byte before "[" alone; a shell's
+      // escape is one before any command.
+      if (rest.starts_with(escape) && (escape == "^[" || rest.substr(escape.size()).starts_with('['))) {
+        std::size_t length = escape.size() - 1 + command_length(text, k + escape.size() - 1);
+        commands.push_back(quoted_escaped(text.substr(k, length)));
+        spelling = spelling.empty() ? escape : spelling;
+        k += length - 1;
+        break;
+      }
+    }
   }
   if (commands.empty()) {
     return;
   }
   bool one = commands.size() == 1;
-  found.warn(value, line,
-             "the title holds " + joined(commands) + ", " +
-                 (one ? "a terminal command" : "terminal commands") +
-                 " written as an editor shows them, with \"^[\" for the escape byte: the "
-                 "bulletins show the characters",
-             remove_from_title(value, one));
+  bool title = kConfigPositions[static_cast<std::size_t>(at.value)].kind == ValueKind::kTitle;
+  found.warn(at.value, at.line,
+             std::string(title ? "the title" : "the text") + " holds " + joined(commands) + ", " +
+                 (one ? "a terminal command" : "terminal commands") + " written as " +
+                 (spelling == "^[" ? "an editor shows" : "a shell writes") + " them, with " +
+                 quoted_escaped(spelling) +
+                 " for the escape byte: the bulletins show the characters",
+             title ? remove_from_title(at.value, one)
+                   : std::string(one ? "remove it" : "remove them") +
+                         ": the bulletins send a terminal command only where the text holds the "
+                         "escape byte itself");
 }
 
 // Terminal commands in a title: every bulletin sends them as they stand,
@@ -210,7 +283,7 @@ void judge_terminal_commands(FindingList& found, int value, int line, std::strin
     at += length;
   }
   if (commands.empty()) {
-    judge_caret_commands(found, value, line, text);
+    judge_written_commands(found, Place{value, line}, text);
     return;
   }
   bool one = commands.size() == 1;
@@ -318,6 +391,7 @@ void judge_text(FindingList& found, Place at, std::string_view text, const Confi
     judge_setting(found, at.value, at.line, text,
                   "every bulletin shows the whole line as a line of text");
     judge_written_as_a_path(found, at, text, "every bulletin shows");
+    judge_written_commands(found, at, text);
   }
   std::size_t control = find_control(text);
   if (control != std::string_view::npos) {

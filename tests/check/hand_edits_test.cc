@@ -1143,6 +1143,100 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "Fix: write MAIL.LOG, if that is the log.",
        "",
        2},
+      {"the comment's words written as the value",
+       {set(8, "Title line 2 of the bulletin (at most 57 characters)")},
+       "warning: value 1, line 8: the line holds the words of the comment on line 7, not title "
+       "line 2 of the box: a run takes them as value 1. Fix: write the words of title line 2 of "
+       "the box on line 8, or leave it empty for none.",
+       "",
+       1},
+      {"a placeholder in a title",
+       {set(6, "Nightly Mail Report for {date}")},
+       "warning: value 0, line 6: the title holds \"{date}\", a placeholder of other programs, "
+       "which the bulletins show as it stands: nothing here fills it in. Fix: write the words "
+       "themselves in its place (the period row gives the dates).",
+       "",
+       1},
+      {"an HTML entity in a title",
+       {set(8, "Echomail &amp; netmail moved by Alexi/Mail")},
+       "warning: value 1, line 8: the title holds the HTML entity \"&amp;\", which the "
+       "bulletins show as it stands. Fix: write \"&\" in its place.",
+       "",
+       1},
+      {"terminal commands in a text as a shell writes them",
+       {set(92, "\\e[1;33mWelcome!\\e[0m")},
+       "warning: value 42, line 92: the text holds \"\\e[1;33m\" and \"\\e[0m\", terminal "
+       "commands written as a shell writes them, with \"\\e\" for the escape byte: the "
+       "bulletins show the characters. Fix: remove them: the bulletins send a terminal command "
+       "only where the text holds the escape byte itself.",
+       "",
+       1},
+      {"a terminal command in a title as C writes it",
+       {set(6, "\\033[1;31mThe Rusty Modem BBS")},
+       "warning: value 0, line 6: the title holds \"\\033[1;31m\", a terminal command written "
+       "as a shell writes them, with \"\\033\" for the escape byte: the bulletins show the "
+       "characters. Fix: remove it (values 22 and 23 give title line 1 of the box its colours).",
+       "",
+       1},
+      {"a batch file's comment at the top",
+       {insert(1, "REM QUORVELD settings")},
+       "error: line 1: the line starts with \"REM\", as comments of other files do, but here "
+       "only \";\" starts a comment: a run takes it as value 0, a title. Fix: put \";\" at the "
+       "start of line 1.",
+       "values 0 to 43 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"the log's path in angle brackets",
+       {set(10, "<MAIL.LOG>")},
+       "error: value 2, line 10: the log \"<MAIL.LOG>\" does not open: No such file or "
+       "directory; the path is in brackets, as a manual shows where a path goes; a run takes "
+       "them as part of the name. Fix: write only the path: MAIL.LOG.",
+       "",
+       2},
+      {"the log's path after a label and a colon",
+       {set(10, "log: MAIL.LOG")},
+       "error: value 2, line 10: the log \"log: MAIL.LOG\" does not open: No such file or "
+       "directory; the line is written as a setting, \"log: MAIL.LOG\", but a value's place "
+       "alone says what it is: a run takes the whole line as the path. Fix: write only the "
+       "value: MAIL.LOG.",
+       "",
+       2},
+      {"a bulletin's path after a label and a blank",
+       {set(12, "AnsiFile MAILSTAT.ANS")},
+       "warning: value 3, line 12: the line is written as a setting, \"AnsiFile MAILSTAT.ANS\", "
+       "but a value's place alone says what it is: a run takes the whole line as the path: it "
+       "would write the ANSI bulletin to a file named \"AnsiFile MAILSTAT.ANS\". Fix: write "
+       "only the value: MAILSTAT.ANS.",
+       "",
+       1},
+      {"a command line's switch after the log's path",
+       {set(10, "MAIL.LOG /V")},
+       "error: value 2, line 10: the log \"MAIL.LOG /V\" does not open: No such file or "
+       "directory; the path has a command line's switch after it, \"/V\", which a run takes as "
+       "part of the name. Fix: write only the path: MAIL.LOG.",
+       "",
+       2},
+      {"a pattern for the log's path",
+       {set(10, "MAIL.*")},
+       "error: value 2, line 10: the log \"MAIL.*\" does not open: No such file or directory; "
+       "the path holds \"*\", a pattern that a shell would match to names; a run takes it as it "
+       "stands. Fix: write the whole name of the one file.",
+       "",
+       2},
+      {"three bulletins' paths on one line",
+       {set(12, "MAILSTAT.ANS MAILSTAT.ASC MAILSTAT.RIP")},
+       "warning: value 3, line 12: the line holds 3 paths, \"MAILSTAT.ANS\", \"MAILSTAT.ASC\" "
+       "and \"MAILSTAT.RIP\", where a run takes one: it would write the ANSI bulletin to a file "
+       "named \"MAILSTAT.ANS MAILSTAT.ASC MAILSTAT.RIP\". Fix: write one path: MAILSTAT.ANS.",
+       "",
+       1},
+      {"the configuration as the log",
+       {set(10, "QUORVELD.CFG")},
+       "warning: value 2, line 10: the log's path names this configuration file itself: the log "
+       "holds no begin line (\"  Begin Alexi/Mail \"), so the bulletins show no period. Fix: "
+       "give the path of the log Alexi/Mail writes (its own configuration names it).",
+       "",
+       1},
   };
   if (!backslash_separates_folders()) {
     cases.push_back(

@@ -33,6 +33,8 @@ TEST(ReadingFindings, WarnsOfCodePage1252LettersOnly) {
       {"Nodes 1\x96" "3", true},               // a dash between digits
       {"H\x93tel \x94" "d", false},           // code page 437 letters inside words
       {"\x93ter", false},                      // an opening quote nothing closes
+      {"The Rusty\xA0Modem", true},             // a no-break space between words
+      {"Ol\xA0 amigo", false},                  // code page 437's a with an accent
   };
   for (const Case& c : cases) {
     FindingList found;
