@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "check/comment_places.h"
 #include "check/edit_search.h"
 #include "check/moved_lines.h"
 #include "check/words.h"
@@ -150,9 +151,8 @@ bool leaves_doubt(const std::vector<AlignedLine>& lines, const std::vector<Edit>
   }
   for (int position = 0; position < kConfigValueCount; ++position) {
     int line = scored.meant[static_cast<std::size_t>(position)];
-    if (line == kNoLine ||
-        !fits(kConfigPositions[static_cast<std::size_t>(position)].kind,
-              lines[static_cast<std::size_t>(line)].text)) {
+    if (line == kNoLine || !fits(kConfigPositions[static_cast<std::size_t>(position)].kind,
+                                 lines[static_cast<std::size_t>(line)].text)) {
       return true;
     }
   }
@@ -160,13 +160,14 @@ bool leaves_doubt(const std::vector<AlignedLine>& lines, const std::vector<Edit>
 }
 
 // The explanation of a block moved away from its place.
-Alignment moved(const MovedBlock& block, int count) {
+Alignment moved(const MovedBlock& block, int count, bool told_by_comments) {
   Alignment alignment;
   Edit edit;
   edit.kind = EditKind::kMoved;
   edit.line = edit.first_line = edit.last_line = block.first;
   edit.count = block.count;
   edit.before = block.before;
+  edit.told_by_comments = told_by_comments;
   std::vector<int> order = lines_in_their_places(block, count);
   for (int position = 0; position < kConfigValueCount; ++position) {
     alignment.meant[static_cast<std::size_t>(position)] = order[static_cast<std::size_t>(position)];
@@ -199,7 +200,11 @@ Alignment align_values(const std::vector<AlignedLine>& lines, std::string_view c
   Scored scored = score_of(lines, alignment.edits);
   if (std::optional<MovedBlock> block = moved_block(lines);
       block && leaves_doubt(lines, alignment.edits, scored)) {
-    return moved(*block, static_cast<int>(lines.size()));
+    return moved(*block, static_cast<int>(lines.size()), false);
+  }
+  if (std::optional<MovedBlock> block = moved_by_comments(lines);
+      block && alignment.edits.empty()) {
+    return moved(*block, static_cast<int>(lines.size()), true);
   }
   place_repeats(lines, alignment.edits, scored.score);
   find_ranges(lines, alignment.edits, scored.score);

@@ -46,8 +46,10 @@ struct Edit {
   // For lines that repeat others, the first of those.
   int copy_of = kNoLine;
   // For a block moved, the value line it belongs just before, or the count
-  // of value lines where it belongs at the end.
+  // of value lines where it belongs at the end; and whether its comments
+  // tell so, where every value fits its kind either way.
   int before = kNoLine;
+  bool told_by_comments = false;
 
   // How many value lines it takes up in the file.
   int lines_taken() const {

@@ -95,8 +95,8 @@ class Explainer {
     std::string values = values_span(first, last);
     finding.problem = "the line holds " + shown_text(text) + " where " + values + " belong, " +
                       std::to_string(edit.count + 1) +
-                      " lines of one value each: a run takes it as value " +
-                      std::to_string(first) + ", " + kind_with_article(first) +
+                      " lines of one value each: a run takes it as value " + std::to_string(first) +
+                      ", " + kind_with_article(first) +
                       ", and the lines after it as the values after that";
     finding.fix = "in place of line " + std::to_string(finding.line) + ", write " + values +
                   ", one to a line (" + std::string(kValueList) + " lists them)";
@@ -243,19 +243,19 @@ class Explainer {
     const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(edit.position - 1)];
     std::string_view before = lines_[static_cast<std::size_t>(edit.line - 1)].text;
     std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
-    std::string joined = std::string(without_blanks(before)) + " " + std::string(without_blanks(text));
+    std::string joined =
+        std::string(without_blanks(before)) + " " + std::string(without_blanks(text));
     bool title = at.kind == ValueKind::kTitle;
-    std::string lines = "lines " + std::to_string(line_of(edit.line - 1)) + " and " +
-                        std::to_string(finding.line);
-    finding.problem = "the line seems to go on with " + std::string(title ? "" : "the ") +
-                      std::string(at.meaning) + " on line " +
-                      std::to_string(line_of(edit.line - 1)) +
-                      ", but a run reads every line as a value of its own: it takes " +
-                      shown_text(text) + " as " +
-                      (edit.line < kConfigValueCount
-                           ? "value " + std::to_string(edit.line) + ", " +
-                                 kind_with_article(edit.line)
-                           : "a value line after the " + ordinal(kConfigValueCount));
+    std::string lines =
+        "lines " + std::to_string(line_of(edit.line - 1)) + " and " + std::to_string(finding.line);
+    finding.problem =
+        "the line seems to go on with " + std::string(title ? "" : "the ") +
+        std::string(at.meaning) + " on line " + std::to_string(line_of(edit.line - 1)) +
+        ", but a run reads every line as a value of its own: it takes " + shown_text(text) +
+        " as " +
+        (edit.line < kConfigValueCount
+             ? "value " + std::to_string(edit.line) + ", " + kind_with_article(edit.line)
+             : "a value line after the " + ordinal(kConfigValueCount));
     finding.fix = "join " + lines + " into one line, " + quoted_escaped(joined) +
                   (title && joined.size() > Config::kTitleLimit
                        ? ", of at most " + std::to_string(Config::kTitleLimit) + " characters"
@@ -306,20 +306,22 @@ class Explainer {
     finding.last_line = line_of(edit.line + edit.count - 1);
     std::string block =
         "lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
-    std::string where = edit.before == count
-                            ? "at the end of the file"
-                            : "just before line " + std::to_string(line_of(edit.before) -
-                                                                   comments(edit.before));
+    std::string where =
+        edit.before == count
+            ? "at the end of the file"
+            : "just before line " + std::to_string(line_of(edit.before) - comments(edit.before));
     auto span = [&edit](int first) {
-      return edit.count == 2 ? "values " + std::to_string(first) + " and " +
-                                   std::to_string(first + 1)
-                             : values_span(first, first + edit.count - 1);
+      return edit.count == 2
+                 ? "values " + std::to_string(first) + " and " + std::to_string(first + 1)
+                 : values_span(first, first + edit.count - 1);
     };
-    finding.problem = "these lines seem to belong " + where + ": their " +
-                      std::to_string(edit.count) + " values fit " + span(edit.position) +
-                      ", and every value fits its place once they stand there, but a run takes "
-                      "them as " +
-                      span(edit.line);
+    finding.problem =
+        "these lines seem to belong " + where + ": " +
+        (edit.told_by_comments
+             ? "their comments say they are " + span(edit.position)
+             : "their " + std::to_string(edit.count) + " values fit " + span(edit.position) +
+                   ", and every value fits its place once they stand there") +
+        ", but a run takes them as " + span(edit.line);
     finding.fix = "move " + block + " " + (edit.before == count ? "to the end of the file" : where);
     return finding;
   }

@@ -553,6 +553,43 @@ TEST(Alignment, FindsTheTextsMovedAboveAnyColourValue) {
   }
 }
 
+// Each colour pair moved with its comments above another pair's: where it
+// changes the colours, one finding names the lines moved, as their comments
+// tell, and moving them as it says mends the file.
+TEST(Alignment, FindsEveryColourPairMovedWithItsComments) {
+  const std::vector<std::string> lines = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  // The first line of pair k, its attribute's comment, counted from 1.
+  auto pair_start = [&values](int pair) {
+    return static_cast<int>(values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)]);
+  };
+  for (int pair = 1; pair < kColourPairs; ++pair) {  // pair 0 has the colours' heading too
+    for (int to = 1; to <= kColourPairs; ++to) {
+      if (to == pair || to == pair + 1) {
+        continue;
+      }
+      int first = pair_start(pair);
+      int before = to < kColourPairs ? pair_start(to) : static_cast<int>(values[kTopTextValue]);
+      std::vector<std::string> changed = lines;
+      std::vector<std::string> block(changed.begin() + (first - 1), changed.begin() + first + 3);
+      changed.insert(changed.begin() + (before - 1), block.begin(), block.end());
+      int shift = before < first ? 4 : 0;
+      changed.erase(changed.begin() + (first - 1 + shift), changed.begin() + (first + 3 + shift));
+      std::string what =
+          "pair " + std::to_string(pair) + " moved above pair " + std::to_string(to);
+      if (same_values(config_read(changed), config_read(lines))) {
+        EXPECT_TRUE(check_file(file_of(changed)).findings.empty()) << what;
+        continue;
+      }
+      Checked checked = check_file(file_of(changed));
+      ASSERT_FALSE(checked.findings.empty()) << what;
+      EXPECT_EQ(checked.findings.front().kind, FindingKind::kMovedLines) << what << "\n"
+                                                                         << checked.report;
+      expect_mended(what, changed, std::min(first, before) - 1, std::max(first, before) + 4);
+    }
+  }
+}
+
 // Each value replaced by what a sysop may write to switch it off or to name
 // it: the first finding, if any, is at its line, the check fails exactly
 // where a run would, and a fix that can be followed mends the file.

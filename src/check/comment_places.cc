@@ -1,0 +1,123 @@
+#include "check/comment_places.h"
+
+#include <string>
+
+#include "base/ascii_case.h"
+#include "check/words.h"
+#include "input/config_positions.h"
+
+namespace quorveld {
+namespace {
+
+// The largest block looked for, in value lines.
+constexpr int kLargestBlock = 8;
+
+// The words of a meaning or a comment's subject as they are compared: in
+// lower case, without what stands in brackets, a leading "the" or a full
+// stop, and with single blanks.
+std::string plain_words(std::string_view text) {
+  std::string words;
+  int depth = 0;
+  for (char c : text) {
+    depth += c == '(' ? 1 : c == ')' && depth > 0 ? -1 : 0;
+    if (depth > 0 || c == ')') {
+      continue;
+    }
+    char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    bool blank = is_blank(lower);
+    if (blank && (words.empty() || words.back() == ' ')) {
+      continue;
+    }
+    if (lower == ',' && !words.empty() && words.back() == ' ') {
+      words.pop_back();
+    }
+    words += blank ? ' ' : lower;
+  }
+  while (!words.empty() && (words.back() == ' ' || words.back() == '.')) {
+    words.pop_back();
+  }
+  return words.starts_with("the ") ? words.substr(4) : words;
+}
+
+}  // namespace
+
+std::optional<int> colour_value_named(std::string_view comments) {
+  if (comments.empty()) {
+    return std::nullopt;
+  }
+  comments.remove_suffix(1);
+  std::string_view last = comments.substr(comments.rfind('\n') + 1);
+  std::string words =
+      plain_words(last.substr(std::min(last.find_first_not_of("; \t"), last.size())));
+  int code = -1;
+  for (std::string_view start :
+       {"attribute of ", "colour code of ", "color code of ", "code of "}) {
+    if (words.starts_with(start)) {
+      code = start.starts_with("attribute") ? 0 : 1;
+      words = plain_words(words.substr(start.size()));
+      break;
+    }
+  }
+  if (code < 0 || words.empty()) {
+    return std::nullopt;
+  }
+  std::optional<int> named;
+  for (int pair = 0; pair < kColourPairs; ++pair) {
+    int value = kFirstColourValue + 2 * pair + code;
+    std::string meaning = plain_words(kConfigPositions[static_cast<std::size_t>(value)].meaning);
+    if (meaning == words || meaning.starts_with(words + ",")) {
+      if (named) {
+        return std::nullopt;
+      }
+      named = value;
+    }
+  }
+  return named;
+}
+
+std::optional<MovedBlock> moved_by_comments(const std::vector<AlignedLine>& lines) {
+  const int count = static_cast<int>(lines.size());
+  if (count < kTopTextValue) {
+    return std::nullopt;
+  }
+  // The line each colour value's comment names it on.
+  std::vector<int> named_line(kConfigValueCount, -1);
+  int named = 0;
+  for (int line = kFirstColourValue; line < kTopTextValue; ++line) {
+    std::optional<int> value = colour_value_named(lines[static_cast<std::size_t>(line)].comments);
+    if (value && named_line[static_cast<std::size_t>(*value)] < 0) {
+      named_line[static_cast<std::size_t>(*value)] = line;
+      ++named;
+    }
+  }
+  // A line lost, put in or copied leaves a value no comment names.
+  if (named < ColourTable::kValues) {
+    return std::nullopt;
+  }
+  for (int size = 1; size <= kLargestBlock; ++size) {
+    for (int first = kFirstColourValue; first + size <= kTopTextValue; ++first) {
+      for (int before = kFirstColourValue; before <= kTopTextValue; ++before) {
+        if (before >= first && before <= first + size) {
+          continue;
+        }
+        MovedBlock block{first, size, before};
+        std::vector<int> order = lines_in_their_places(block, count);
+        bool as_named = true;
+        bool changes = false;
+        for (int value = kFirstColourValue; value < kTopTextValue && as_named; ++value) {
+          int line = order[static_cast<std::size_t>(value)];
+          int meant = named_line[static_cast<std::size_t>(value)];
+          as_named = meant == line;
+          changes = changes || lines[static_cast<std::size_t>(line)].text !=
+                                   lines[static_cast<std::size_t>(value)].text;
+        }
+        if (as_named && changes) {
+          return block;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace quorveld
