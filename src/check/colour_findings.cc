@@ -1,5 +1,6 @@
 #include "check/colour_findings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -97,6 +98,51 @@ std::optional<std::string> number_that_fits(std::string_view text, ValueKind kin
   return std::nullopt;
 }
 
+// The ANSI colour (0 black to 7 white) nearest an RGB colour as web pages
+// and paint programs write one: "#0000AA", "#0AA", "rgb(0,0,170)" or
+// "0,0,170". Each of red, green and blue counts where it is over a quarter.
+std::optional<int> rgb_colour(std::string_view text) {
+  std::vector<int> channels;
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  if (text.starts_with('#') && (text.size() == 7 || text.size() == 4)) {
+    std::size_t width = text.size() == 7 ? 2 : 1;
+    for (std::size_t at = 1; at < text.size(); at += width) {
+      int high = hex(text[at]);
+      int low = hex(text[at + width - 1]);
+      if (high < 0 || low < 0) {
+        return std::nullopt;
+      }
+      channels.push_back(16 * high + low);
+    }
+  } else {
+    std::string_view numbers = text;
+    if (upper_case(text.substr(0, 4)) == "RGB(" && text.ends_with(')')) {
+      numbers = text.substr(4, text.size() - 5);
+    }
+    for (std::size_t at = 0; at <= numbers.size();) {
+      std::size_t end = std::min(numbers.find(',', at), numbers.size());
+      std::string_view part = without_blanks(numbers.substr(at, end - at));
+      if (part.empty() || part.size() > 3 ||
+          part.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+      }
+      channels.push_back(static_cast<int>(parse_decimal_64(part)));
+      at = end + 1;
+    }
+  }
+  if (channels.size() != 3 || std::ranges::any_of(channels, [](int c) { return c > 255; })) {
+    return std::nullopt;
+  }
+  constexpr int kQuarter = 0x40;
+  return (channels[0] > kQuarter ? 1 : 0) + (channels[1] > kQuarter ? 2 : 0) +
+         (channels[2] > kQuarter ? 4 : 0);
+}
+
 // How the decimal conversion took the text, if not as the plain number it
 // looks like. Returns false when the finding already says what is wrong
 // with the number a run reads.
@@ -112,6 +158,16 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
                    ", not the digit " + (meant->letter == 'O' || meant->letter == 'o' ? "0" : "1") +
                    ": " + reads,
                "write " + meant->number);
+    return false;
+  }
+  if (std::optional<int> colour = rgb_colour(text); colour && kind != ValueKind::kAttribute) {
+    int code = (kind == ValueKind::kForegroundCode ? kFirstForegroundCode : kFirstBackgroundCode) +
+               *colour;
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " is an RGB colour, which a run reads as " +
+                   std::to_string(stored),
+               "write " + std::to_string(code) + ", the nearest of the eight ANSI colours (" +
+                   colour_words(0, static_cast<std::int16_t>(code)) + ")");
     return false;
   }
   if (std::optional<long> hex = hexadecimal(text); hex && fits(kind, std::to_string(*hex))) {
@@ -132,8 +188,8 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
     std::optional<int> number = number_of_word(text, kind);
     std::optional<std::string> inside = number_that_fits(text, kind);
     found.warn(at.value, at.line, quoted_escaped(as_read) + " is not a number, so a run reads 0",
-               number   ? "write " + std::to_string(*number) + ", the number of " +
-                              escaped_bytes(without_blanks(text)) + " here"
+               number ? "write " + std::to_string(*number) + ", the number of " +
+                            escaped_bytes(without_blanks(text)) + " here"
                : inside ? "write only the number, " + *inside
                         : std::string("write a number"));
     return false;
@@ -247,8 +303,9 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
     std::string same = std::to_string(code - 60);
     found.warn(at.value, at.line,
                shown + " is a bright colour code of newer terminals, no colour code here",
-               "write " + same + (foreground ? ", and 1 (bright) as the attribute before it"
-                                             : " (a background has no bright colours here)"));
+               "write " + same +
+                   (foreground ? ", and 1 (bright) as the attribute before it"
+                               : " (a background has no bright colours here)"));
   } else if (!(foreground ? is_foreground_code(code) : is_background_code(code))) {
     found.warn(at.value, at.line, shown + " is no colour code", "use " + wanted + " here");
   }

@@ -128,6 +128,7 @@ void read_log(FileSystem& files, const std::string& path, const DateRange& dates
   if (!facts.opened.ok()) {
     facts.name_in_other_case = files.name_in_other_case(path);
     facts.near_name = facts.name_in_other_case.empty() ? near_name(files, path) : "";
+    facts.name_here = name_here(files, path);
     return;
   }
   facts.id = file->id();

@@ -88,6 +88,9 @@ struct LogFacts {
   // else one a slip of the hand away (near_names.h).
   std::string name_in_other_case;
   std::string near_name;
+  // Where it does not open, its name alone where a file of that name is in
+  // the folder a run starts in.
+  std::string name_here;
   // Where it does not open, whether a file of its relative path is beside
   // the configuration, in CheckFacts::config_folder.
   bool beside_config = false;

@@ -304,21 +304,21 @@ bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
   const int last = facts.sources.values[static_cast<std::size_t>(crowded.back())].line;
   const std::string line = std::to_string(first.line);
   std::string kind(kind_name(kConfigPositions[static_cast<std::size_t>(value)].kind));
-  add_habit(found, causes, FindingKind::kPairsOnLines, first.line, last,
-            (crowded.size() == 1
-                 ? "the line holds many values side by side (" + std::to_string(most) +
-                       " numbers, paths or NONE), but a run reads one value from each line: it "
-                       "takes the whole line as value "
-                 : std::to_string(crowded.size()) +
-                       " lines hold many values side by side (line " + line +
-                       " the first), but a run reads one value from each line: it takes the "
-                       "whole of line " + line + " as value ") +
-                std::to_string(value) + ", " + (kind == "attribute" ? "an " : "a ") + kind,
-            "put each value on a line of its own, in the order " + std::string(kValueList) +
-                " lists them",
-            "a run reads " + counted(static_cast<std::uint64_t>(facts.sources.taken), "value",
-                                     "values") +
-                " in all, and none from line " + line + " on as meant");
+  add_habit(
+      found, causes, FindingKind::kPairsOnLines, first.line, last,
+      (crowded.size() == 1
+           ? "the line holds many values side by side (" + std::to_string(most) +
+                 " numbers, paths or NONE), but a run reads one value from each line: it "
+                 "takes the whole line as value "
+           : std::to_string(crowded.size()) + " lines hold many values side by side (line " + line +
+                 " the first), but a run reads one value from each line: it takes the "
+                 "whole of line " +
+                 line + " as value ") +
+          std::to_string(value) + ", " + (kind == "attribute" ? "an " : "a ") + kind,
+      "put each value on a line of its own, in the order " + std::string(kValueList) +
+          " lists them",
+      "a run reads " + counted(static_cast<std::uint64_t>(facts.sources.taken), "value", "values") +
+          " in all, and none from line " + line + " on as meant");
   return true;
 }
 

@@ -95,6 +95,10 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
     } else if (!log.near_name.empty()) {
       problem += "; " + near_name_there(log.near_name);
       fix = "write " + escaped_bytes(log.near_name) + ", if that is the log";
+    } else if (!log.name_here.empty()) {
+      problem += "; a file of its name, " + quoted_escaped(log.name_here) +
+                 ", is in the folder a run starts in, " + escaped_bytes(facts.start_folder);
+      fix = "write " + escaped_bytes(log.name_here) + ", if that is the log";
     }
     found.fail(kLogPathValue, line, problem, fix, FindingKind::kLog,
                "the log " + short_quoted_visible(path) + " does not open");
@@ -323,8 +327,8 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   }
   std::vector<Cause> causes;
   if (judge_encoding(found, config, causes) || judge_values_side_by_side(found, config, causes) ||
-      judge_pairs_on_lines(found, config, causes) ||
-      judge_empty_lines(found, config, causes) || judge_other_comments(found, config, causes)) {
+      judge_pairs_on_lines(found, config, causes) || judge_empty_lines(found, config, causes) ||
+      judge_other_comments(found, config, causes)) {
     judge_log_kind(found, facts);
     judge_log(found, facts);
     judge_bulletins(found, facts);

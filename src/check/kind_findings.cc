@@ -44,8 +44,7 @@ bool has_a_file_ending(std::string_view text) {
 void judge_file_name_in_words(FindingList& found, int value, int line, std::string_view text,
                               const Config* config) {
   std::string_view bare = without_blanks(text);
-  if (bare.empty() || bare.find_first_of(" \t") != std::string_view::npos ||
-      bare == kNone) {
+  if (bare.empty() || bare.find_first_of(" \t") != std::string_view::npos || bare == kNone) {
     return;
   }
   std::string repeats = config != nullptr ? path_it_repeats(bare, *config) : "";
@@ -55,17 +54,16 @@ void judge_file_name_in_words(FindingList& found, int value, int line, std::stri
   const ConfigPosition& position = kConfigPositions[static_cast<std::size_t>(value)];
   bool title = position.kind == ValueKind::kTitle;
   std::string where = "line " + std::to_string(line);
-  found.warn(value, line,
-             std::string(title ? "the title" : "the text") + " is " + quoted_escaped(bare) +
-                 ", a file's name" + (repeats.empty() ? "" : " (" + repeats + ")") +
-                 ", not words: " +
-                 (title ? "the bulletins show it as " + std::string(position.meaning)
-                        : "every bulletin shows it as a line of text " +
-                              std::string(value == kTopTextValue ? "above" : "below") +
-                              " the screen"),
-             title ? "write the words of " + std::string(position.meaning) + " on " + where +
-                         ", or leave " + where + " empty for none"
-                   : "write NONE on " + where + ", or the line of text to show there");
+  found.warn(
+      value, line,
+      std::string(title ? "the title" : "the text") + " is " + quoted_escaped(bare) +
+          ", a file's name" + (repeats.empty() ? "" : " (" + repeats + ")") + ", not words: " +
+          (title ? "the bulletins show it as " + std::string(position.meaning)
+                 : "every bulletin shows it as a line of text " +
+                       std::string(value == kTopTextValue ? "above" : "below") + " the screen"),
+      title ? "write the words of " + std::string(position.meaning) + " on " + where +
+                  ", or leave " + where + " empty for none"
+            : "write NONE on " + where + ", or the line of text to show there");
 }
 
 bool judge_comment_as_value(FindingList& found, const ConfigFacts& facts, int value, int line,

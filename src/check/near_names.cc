@@ -51,6 +51,17 @@ std::vector<std::string> slips_of(const std::string& name) {
 
 }  // namespace
 
+std::string name_here(FileSystem& files, const std::string& path) {
+  std::size_t cut = path.find_last_of(backslash_separates_folders() ? "/\\" : "/");
+  PathInfo info;
+  if (cut == std::string::npos || cut + 1 >= path.size() || holds_nul(path) ||
+      !files.inspect(path, &info).ok() || info.kind != PathInfo::Kind::kMissing) {
+    return "";
+  }
+  std::string name = path.substr(cut + 1);
+  return files.inspect(name, &info).ok() && info.kind == PathInfo::Kind::kFile ? name : "";
+}
+
 std::string near_name(FileSystem& files, const std::string& path) {
   PathInfo info;
   if (path.empty() || holds_nul(path) || !files.inspect(path, &info).ok() ||

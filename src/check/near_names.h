@@ -14,4 +14,9 @@ namespace quorveld {
 // the path's own, where nothing is at `path`; empty where there is none.
 std::string near_name(FileSystem& files, const std::string& path);
 
+// Where `path` names a file in another folder that is not there, its name
+// alone, where a file of that name is in the folder a run starts in (a path
+// guessed for a file that is right here); empty otherwise.
+std::string name_here(FileSystem& files, const std::string& path);
+
 }  // namespace quorveld

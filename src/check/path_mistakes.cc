@@ -66,7 +66,8 @@ std::optional<Variable> parameter_at_start(std::string_view text) {
   std::size_t end = 1;
   if (text.size() > end && text[end] == '~') {
     ++end;
-    while (end < text.size() && std::string_view("fdpnxsatz").find(text[end]) != std::string_view::npos) {
+    while (end < text.size() &&
+           std::string_view("fdpnxsatz").find(text[end]) != std::string_view::npos) {
       ++end;
     }
   }
@@ -118,9 +119,9 @@ std::vector<Expansion> expansions_in(std::string_view path, const Environment& e
     if (std::optional<Variable> variable = variable_at_start(path.substr(at))) {
       // A batch file's parameter stands for what the batch file is given,
       // which no environment tells.
-      found.push_back({at, variable->length,
-                       variable->name.empty() ? std::nullopt
-                                              : lookup(std::string(variable->name))});
+      found.push_back(
+          {at, variable->length,
+           variable->name.empty() ? std::nullopt : lookup(std::string(variable->name))});
       at += variable->length - 1;
     }
   }
@@ -179,8 +180,8 @@ std::optional<PathMistake> expansion_mistake(std::string_view path,
 // a blank in it).
 bool names_a_path(std::string_view name) {
   std::string upper = upper_case(name);
-  for (std::string_view word : {"FILE", "PATH", "LOG", "ANSI", "ASCII", "RIP", "SCREEN",
-                                "BULLETIN", "OUT"}) {
+  for (std::string_view word :
+       {"FILE", "PATH", "LOG", "ANSI", "ASCII", "RIP", "SCREEN", "BULLETIN", "OUT"}) {
     if (upper.find(word) != std::string::npos) {
       return true;
     }
@@ -319,14 +320,29 @@ std::optional<PathMistake> setting_mistake(std::string_view text, std::string_vi
 std::optional<PathMistake> path_mistake(std::string_view path, const Environment& environment) {
   std::string_view bare = without_blanks(path);
   if (std::size_t comment = comment_after(path, true); comment != std::string_view::npos) {
+    // NONE with a comment after it: what remains once the comment is gone
+    // has blanks after it, which make it a name.
+    bool none = without_blanks(path.substr(0, comment)) == kNone;
     return PathMistake{
         "the path ends with a comment (" + quoted_escaped(without_blanks(path.substr(comment))) +
             "), which a run takes as part of the name",
-        "remove the comment, or put it on a line of its own that starts with \";\"", true};
+        none ? "write NONE alone on the line, with no blank after it; put the comment on a line "
+               "of its own that starts with \";\""
+             : "remove the comment, or put it on a line of its own that starts with \";\"",
+        true};
   }
   if (bare.find("://") != std::string_view::npos) {
     return PathMistake{"the path is a web address, which a run does not fetch",
                        "give the path of the file on this machine", true};
+  }
+  if (std::size_t comma = bare.find_last_of(",;");
+      comma != std::string_view::npos && bare.find('.') == std::string_view::npos && comma > 0 &&
+      bare.size() - comma - 1 >= 1 && bare.size() - comma - 1 <= 3) {
+    std::string meant(bare);
+    meant[comma] = '.';
+    return PathMistake{"the path has " + quoted_escaped(bare.substr(comma, 1)) +
+                           " where the dot of its ending belongs",
+                       "write " + escaped_bytes(meant), true};
   }
   if (std::vector<std::string_view> paths = many_paths(bare); !paths.empty()) {
     std::vector<std::string> shown;
@@ -343,9 +359,10 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
                        "remove the quotes", true};
   }
   if (std::optional<std::string_view> inside = in_brackets(bare)) {
-    return PathMistake{"the path is in brackets, as a manual shows where a path goes; a run takes "
-                       "them as part of the name",
-                       "write only the path: " + escaped_bytes(*inside), true};
+    return PathMistake{
+        "the path is in brackets, as a manual shows where a path goes; a run takes "
+        "them as part of the name",
+        "write only the path: " + escaped_bytes(*inside), true};
   }
   if (std::optional<std::string_view> before = before_a_switch(bare)) {
     return PathMistake{"the path has a command line's switch after it, " +
@@ -354,7 +371,8 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
                        "write only the path: " + escaped_bytes(*before), true};
   }
   if (bare.find_first_of("*?") != std::string_view::npos) {
-    return PathMistake{"the path holds " + quoted_escaped(bare.substr(bare.find_first_of("*?"), 1)) +
+    return PathMistake{"the path holds " +
+                           quoted_escaped(bare.substr(bare.find_first_of("*?"), 1)) +
                            ", a pattern that a shell would match to names; a run takes it as it "
                            "stands",
                        "write the whole name of the one file", true};

@@ -78,8 +78,8 @@ std::optional<std::string_view> html_tag(std::string_view text) {
 // it stands for; nothing where there is none.
 std::optional<std::pair<std::string_view, std::string_view>> html_entity(std::string_view text) {
   constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
-      {"&amp;", "&"},   {"&lt;", "<"},   {"&gt;", ">"},  {"&quot;", "\""},
-      {"&apos;", "'"},  {"&#39;", "'"},  {"&nbsp;", " "}, {"&#34;", "\""}};
+      {"&amp;", "&"},  {"&lt;", "<"},  {"&gt;", ">"},   {"&quot;", "\""},
+      {"&apos;", "'"}, {"&#39;", "'"}, {"&nbsp;", " "}, {"&#34;", "\""}};
   for (std::size_t at = text.find('&'); at != std::string_view::npos; at = text.find('&', at + 1)) {
     for (const auto& [entity, character] : kEntities) {
       if (text.substr(at).starts_with(entity)) {
@@ -116,10 +116,37 @@ std::optional<std::string_view> placeholder(std::string_view text) {
 
 // A title or text written as a path would be: with a comment after it, or in
 // quotes, which the bulletins show as they stand.
+// A label before the words, as other files name what a line holds: "Title
+// 2:", "Top text:"; its length, or 0.
+std::size_t label_length(std::string_view text) {
+  std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon > 16 || colon + 1 >= text.size()) {
+    return 0;
+  }
+  std::string label;
+  for (char c : upper_case(text.substr(0, colon))) {
+    label += is_blank(c) ? "" : std::string(1, c);
+  }
+  while (!label.empty() && label.back() >= '0' && label.back() <= '9') {
+    label.pop_back();
+  }
+  constexpr std::string_view kLabels[] = {"TITLE",  "TITLELINE",  "LINE",    "HEADER",
+                                          "FOOTER", "TOP",        "TOPTEXT", "BOTTOM",
+                                          "TEXT",   "BOTTOMTEXT", "HEADING"};
+  return std::ranges::find(kLabels, label) != std::end(kLabels) ? colon + 1 : 0;
+}
+
 void judge_written_as_a_path(FindingList& found, Place at, std::string_view text,
                              std::string_view shows) {
   bool title = kConfigPositions[static_cast<std::size_t>(at.value)].kind == ValueKind::kTitle;
   std::string what = title ? "the title" : "the text";
+  if (std::size_t label = label_length(text); label > 0) {
+    found.warn(
+        at.value, at.line,
+        what + " starts with " + quoted_escaped(text.substr(0, label)) + ", a label, which " +
+            std::string(shows) + " as part of it: a value's place alone says what it is",
+        "write only the words after it: " + quoted_escaped(without_blanks(text.substr(label))));
+  }
   if (std::vector<std::string> variables = variables_in(text); !variables.empty()) {
     bool one = variables.size() == 1;
     found.warn(at.value, at.line,
@@ -142,6 +169,11 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
                what + " holds \"\\n\", which starts no new line here: " + std::string(shows) +
                    " the two characters",
                "remove the \"\\n\": " + what + " is one line");
+  } else if (std::size_t tab = text.find("\\t"); tab != std::string_view::npos) {
+    found.warn(at.value, at.line,
+               what + " holds \"\\t\", which is no tab here: " + std::string(shows) +
+                   " the two characters",
+               "write a space in place of the \"\\t\"");
   } else if (std::optional<std::string_view> field = placeholder(text)) {
     found.warn(at.value, at.line,
                what + " holds " + quoted_escaped(*field) +
@@ -235,7 +267,7 @@ void judge_other_boards_codes(FindingList& found, int value, int line, std::stri
 // for the escape byte, or as a shell writes them, "\e[1;31m" or
 // "\033[1;31m": the bulletins show the characters.
 void judge_written_commands(FindingList& found, Place at, std::string_view text) {
-  constexpr std::string_view kSpellings[] = {"^[",   "\\e",     "\\E",     "\\033",
+  constexpr std::string_view kSpellings[] = {"^[",    "\\e",   "\\E",     "\\033",
                                              "\\x1b", "\\x1B", "\\u001b", "\\u001B"};
   std::vector<std::string> commands;
   std::string_view spelling;
@@ -244,7 +276,8 @@ void judge_written_commands(FindingList& found, Place at, std::string_view text)
       std::string_view rest = text.substr(k);
       // A caret stands for the escape byte before "[" alone; a shell's
       // escape is one before any command.
-      if (rest.starts_with(escape) && (escape == "^[" || rest.substr(escape.size()).starts_with('['))) {
+      if (rest.starts_with(escape) &&
+          (escape == "^[" || rest.substr(escape.size()).starts_with('['))) {
         std::size_t length = escape.size() - 1 + command_length(text, k + escape.size() - 1);
         commands.push_back(quoted_escaped(text.substr(k, length)));
         spelling = spelling.empty() ? escape : spelling;
@@ -392,6 +425,23 @@ void judge_text(FindingList& found, Place at, std::string_view text, const Confi
                   "every bulletin shows the whole line as a line of text");
     judge_written_as_a_path(found, at, text, "every bulletin shows");
     judge_written_commands(found, at, text);
+  }
+  // A caller's screen has 80 columns; terminal commands take none.
+  constexpr std::size_t kScreenColumns = 80;
+  std::size_t columns = 0;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == kEscape) {
+      k += command_length(text, k) - 1;
+    } else {
+      columns += static_cast<unsigned char>(text[k]) < 0x20 ? 0 : 1;
+    }
+  }
+  if (columns > kScreenColumns) {
+    found.warn(at.value, at.line,
+               "the text has " + std::to_string(columns) + " characters, more than the " +
+                   std::to_string(kScreenColumns) +
+                   " columns of a caller's screen: it runs on to a second line",
+               "shorten it to " + std::to_string(kScreenColumns) + " characters");
   }
   std::size_t control = find_control(text);
   if (control != std::string_view::npos) {

@@ -43,14 +43,19 @@ NoneLook none_look(std::string_view text) {
   if (upper == kNone) {
     return NoneLook::kOtherCase;
   }
-  // Blanks inside, a zero for the O, a full stop after it.
+  // Blanks inside, a zero for the O, a full stop after it, brackets around
+  // it as a manual writes a value ("<none>").
   std::string letters;
   for (char c : upper) {
     letters += is_blank(c) ? "" : std::string(1, c == '0' ? 'O' : c);
   }
   while (!letters.empty() &&
-         std::string_view(".,:;!").find(letters.back()) != std::string_view::npos) {
+         std::string_view(".,:;!>])}").find(letters.back()) != std::string_view::npos) {
     letters.pop_back();
+  }
+  while (!letters.empty() &&
+         std::string_view("<[({").find(letters.front()) != std::string_view::npos) {
+    letters.erase(0, 1);
   }
   if (letters == kNone) {
     return NoneLook::kMisspelt;

@@ -1230,6 +1230,59 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "named \"MAILSTAT.ANS MAILSTAT.ASC MAILSTAT.RIP\". Fix: write one path: MAILSTAT.ANS.",
        "",
        1},
+      {"a label before a title",
+       {set(8, "Title 2: Echomail and netmail moved by Alexi/Mail")},
+       "warning: value 1, line 8: the title starts with \"Title 2:\", a label, which the "
+       "bulletins show as part of it: a value's place alone says what it is. Fix: write only the "
+       "words after it: \"Echomail and netmail moved by Alexi/Mail\".",
+       "",
+       1},
+      {"a guessed folder for a log that is right here",
+       {set(10, "/var/log/alexi/MAIL.LOG")},
+       "error: value 2, line 10: the log \"/var/log/alexi/MAIL.LOG\" does not open: No such "
+       "file or directory; a file of its name, \"MAIL.LOG\", is in the folder a run starts in, "
+       "/bbs. Fix: write MAIL.LOG, if that is the log.",
+       "",
+       2},
+      {"a comma for the dot of a bulletin's ending",
+       {set(14, "MAILSTAT,ASC")},
+       "warning: value 4, line 14: the path has \",\" where the dot of its ending belongs: it "
+       "would write the ASCII bulletin to a file named \"MAILSTAT,ASC\". Fix: write "
+       "MAILSTAT.ASC.",
+       "",
+       1},
+      {"NONE with a comment after it",
+       {set(16, "NONE   ; no RIP")},
+       "warning: value 5, line 16: the path ends with a comment (\"; no RIP\"), which a run "
+       "takes as part of the name: it would write the RIP bulletin to a file named \"NONE   ; no "
+       "RIP\". Fix: write NONE alone on the line, with no blank after it; put the comment on a "
+       "line of its own that starts with \";\".",
+       "",
+       1},
+      {"a top text wider than the screen",
+       {set(92, std::string(81, '='))},
+       "warning: value 42, line 92: the text has 81 characters, more than the 80 columns of a "
+       "caller's screen: it runs on to a second line. Fix: shorten it to 80 characters.",
+       "",
+       1},
+      {"NONE in brackets",
+       {set(92, "<none>")},
+       "warning: value 42, line 92: \"<none>\" is not NONE: every bulletin shows it as a line of "
+       "text. Fix: write NONE to switch it off.",
+       "",
+       1},
+      {"an RGB colour for a background",
+       {set(22, "#0000AA")},
+       "warning: value 7, line 22: \"#0000AA\" is an RGB colour, which a run reads as 0. Fix: "
+       "write 44, the nearest of the eight ANSI colours (blue background).",
+       "",
+       1},
+      {"a \\t in a title",
+       {set(6, "The Rusty Modem BBS\\tNightly Mail Report")},
+       "warning: value 0, line 6: the title holds \"\\t\", which is no tab here: the bulletins "
+       "show the two characters. Fix: write a space in place of the \"\\t\".",
+       "",
+       1},
       {"the configuration as the log",
        {set(10, "QUORVELD.CFG")},
        "warning: value 2, line 10: the log's path names this configuration file itself: the log "
