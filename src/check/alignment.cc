@@ -113,7 +113,7 @@ void pin_missing_lines(const std::vector<AlignedLine>& lines, std::string_view c
       std::string_view comments =
           line < count ? lines[static_cast<std::size_t>(line)].comments : comments_at_end;
       const AlignedLine* before = line > 0 ? &lines[static_cast<std::size_t>(line - 1)] : nullptr;
-      if (commented_value(comments, position) ||
+      if (commented_value(comments, position) || value_at_comment_end(comments, position) ||
           (before != nullptr && !before->accounted_for &&
            two_values(without_blanks(before->text), position - 1))) {
         edit.line = edit.first_line = edit.last_line = line;
@@ -181,6 +181,24 @@ Alignment moved(const MovedBlock& block, int count, bool told_by_comments) {
   return alignment;
 }
 
+// The explanation of a block of lines too many that the comments name no
+// value of.
+Alignment unnamed(const UnnamedBlock& block, int count) {
+  Alignment alignment;
+  Edit edit;
+  edit.kind = EditKind::kUnnamed;
+  edit.line = edit.first_line = edit.last_line = block.first;
+  edit.position = block.first;
+  edit.count = block.count;
+  for (int position = 0; position < kConfigValueCount; ++position) {
+    alignment.meant[static_cast<std::size_t>(position)] =
+        position < block.first ? position : position + block.count;
+  }
+  alignment.edits.push_back(edit);
+  alignment.lines_used = count;
+  return alignment;
+}
+
 }  // namespace
 
 int first_line_that_fits_later(const std::vector<AlignedLine>& lines, int taken) {
@@ -205,6 +223,9 @@ Alignment align_values(const std::vector<AlignedLine>& lines, std::string_view c
   if (std::optional<MovedBlock> block = moved_by_comments(lines);
       block && alignment.edits.empty()) {
     return moved(*block, static_cast<int>(lines.size()), true);
+  }
+  if (std::optional<UnnamedBlock> block = lines_named_nowhere(lines)) {
+    return unnamed(*block, static_cast<int>(lines.size()));
   }
   place_repeats(lines, alignment.edits, scored.score);
   find_ranges(lines, alignment.edits, scored.score);

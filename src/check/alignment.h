@@ -19,9 +19,10 @@ namespace quorveld {
 
 // A value line missing, a value line too many, two neighbouring value lines
 // in each other's places, value lines that repeat as many just before them
-// (a block copied twice), colour pairs each written code first, or a block
-// of value lines moved away from its place.
-enum class EditKind { kMissing, kExtra, kSwap, kRepeat, kReversedPairs, kMoved };
+// (a block copied twice), colour pairs each written code first, a block of
+// value lines moved away from its place, or a block of value lines too many
+// whose comments name no value.
+enum class EditKind { kMissing, kExtra, kSwap, kRepeat, kReversedPairs, kMoved, kUnnamed };
 
 inline constexpr int kNoLine = -1;
 
@@ -63,6 +64,7 @@ struct Edit {
       case EditKind::kReversedPairs:
         return 2 * count;
       case EditKind::kMoved:
+      case EditKind::kUnnamed:
         return count;
       default:
         return 1;

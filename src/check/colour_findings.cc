@@ -9,6 +9,7 @@
 #include "bulletins/rip_bulletin.h"
 #include "check/line_looks.h"
 #include "check/path_mistakes.h"
+#include "check/value_findings.h"
 #include "check/words.h"
 #include "input/config_positions.h"
 #include "input/decimal.h"
@@ -74,6 +75,21 @@ std::optional<long> hexadecimal(std::string_view text) {
     number = 16 * number + digit;
   }
   return text.empty() ? std::nullopt : std::optional<long>(number);
+}
+
+// The number a text means where it was typed with shift held, "!" for 1:
+// the symbols above the digits of a US keyboard, as the place takes them.
+std::optional<std::string> shifted_number(std::string_view text, ValueKind kind) {
+  constexpr std::string_view kShifted = ")!@#$%^&*(";
+  std::string meant(text);
+  bool shifted = false;
+  for (char& c : meant) {
+    if (std::size_t digit = kShifted.find(c); digit != std::string_view::npos) {
+      c = static_cast<char>('0' + digit);
+      shifted = true;
+    }
+  }
+  return shifted && fits(kind, meant) ? std::optional<std::string>(meant) : std::nullopt;
 }
 
 // What a value of `kind` may be, for a fix: "0 (normal) or 1 (bright)".
@@ -158,6 +174,21 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
                    ", not the digit " + (meant->letter == 'O' || meant->letter == 'o' ? "0" : "1") +
                    ": " + reads,
                "write " + meant->number);
+    return false;
+  }
+  if (std::optional<std::string> meant = shifted_number(text, kind)) {
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " is " + *meant + " typed with shift held: " + reads,
+               "write " + *meant);
+    return false;
+  }
+  if (NoneLook look = none_look(text);
+      text == kNone || look == NoneLook::kOtherCase || look == NoneLook::kOtherWord) {
+    // No colour is no value here: a code for the terminal's own colours.
+    found.warn(at.value, at.line, quoted_escaped(as_read) + " switches no colour off: " + reads,
+               kind == ValueKind::kAttribute        ? "write 0 (normal)"
+               : kind == ValueKind::kForegroundCode ? "write 37 (white), the usual colour of text"
+                                                    : "write 40 (black), the usual background");
     return false;
   }
   if (std::optional<int> colour = rgb_colour(text); colour && kind != ValueKind::kAttribute) {

@@ -39,9 +39,15 @@ std::string plain_words(std::string_view text) {
   return words.starts_with("the ") ? words.substr(4) : words;
 }
 
-}  // namespace
+// What the last of `comments` says of a colour value, as the bundled
+// example's comments do: whether it is the code (else the attribute), and
+// of what.
+struct ColourComment {
+  int code = 0;
+  std::string subject;
+};
 
-std::optional<int> colour_value_named(std::string_view comments) {
+std::optional<ColourComment> colour_comment(std::string_view comments) {
   if (comments.empty()) {
     return std::nullopt;
   }
@@ -49,18 +55,28 @@ std::optional<int> colour_value_named(std::string_view comments) {
   std::string_view last = comments.substr(comments.rfind('\n') + 1);
   std::string words =
       plain_words(last.substr(std::min(last.find_first_not_of("; \t"), last.size())));
-  int code = -1;
   for (std::string_view start :
        {"attribute of ", "colour code of ", "color code of ", "code of "}) {
     if (words.starts_with(start)) {
-      code = start.starts_with("attribute") ? 0 : 1;
-      words = plain_words(words.substr(start.size()));
-      break;
+      std::string subject = plain_words(words.substr(start.size()));
+      if (subject.empty()) {
+        return std::nullopt;
+      }
+      return ColourComment{start.starts_with("attribute") ? 0 : 1, subject};
     }
   }
-  if (code < 0 || words.empty()) {
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> colour_value_named(std::string_view comments) {
+  std::optional<ColourComment> comment = colour_comment(comments);
+  if (!comment) {
     return std::nullopt;
   }
+  const int code = comment->code;
+  const std::string& words = comment->subject;
   std::optional<int> named;
   for (int pair = 0; pair < kColourPairs; ++pair) {
     int value = kFirstColourValue + 2 * pair + code;
@@ -115,6 +131,37 @@ std::optional<MovedBlock> moved_by_comments(const std::vector<AlignedLine>& line
           return block;
         }
       }
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<UnnamedBlock> lines_named_nowhere(const std::vector<AlignedLine>& lines) {
+  const int count = static_cast<int>(lines.size());
+  const int size = count - kConfigValueCount;
+  if (size < 1 || size > kLargestBlock) {
+    return std::nullopt;
+  }
+  auto named = [&lines](int line) {
+    return colour_value_named(lines[static_cast<std::size_t>(line)].comments);
+  };
+  for (int first = kFirstColourValue; first + size <= kTopTextValue + size; ++first) {
+    bool as_named = true;
+    for (int line = first; line < first + size && as_named; ++line) {
+      // Comments of the colours' kind that name nothing the bulletins have.
+      as_named = !named(line) && colour_comment(lines[static_cast<std::size_t>(line)].comments);
+    }
+    // The colour values where their comments name them, the others of
+    // their kinds.
+    for (int value = 0; value < kConfigValueCount && as_named; ++value) {
+      int line = value < first ? value : value + size;
+      bool colour = value >= kFirstColourValue && value < kTopTextValue;
+      as_named = colour ? named(line) == value
+                        : fits(kConfigPositions[static_cast<std::size_t>(value)].kind,
+                               lines[static_cast<std::size_t>(line)].text);
+    }
+    if (as_named) {
+      return UnnamedBlock{first, size};
     }
   }
   return std::nullopt;

@@ -25,4 +25,14 @@ std::optional<int> colour_value_named(std::string_view comments);
 // would change no value.
 std::optional<MovedBlock> moved_by_comments(const std::vector<AlignedLine>& lines);
 
+// Where the comments of every colour value but a block of a few name each
+// its place once that block is gone, and those of the block name none (a
+// pair put in for something the bulletins do not have), that block: its
+// first value line and how many it holds.
+struct UnnamedBlock {
+  int first = 0;
+  int count = 0;
+};
+std::optional<UnnamedBlock> lines_named_nowhere(const std::vector<AlignedLine>& lines);
+
 }  // namespace quorveld

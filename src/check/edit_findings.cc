@@ -5,44 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "check/value_words.h"
 #include "check/words.h"
 #include "input/config_positions.h"
 
 namespace quorveld {
 namespace {
-
-// "a foreground colour code", "an attribute", "a path".
-std::string kind_with_article(int position) {
-  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
-  return (kind == ValueKind::kAttribute ? "an " : "a ") + std::string(kind_name(kind));
-}
-
-// "the foreground colour code of the outer frame, top and left edges (30 to
-// 37)", "the path of the ANSI bulletin (or NONE)".
-std::string what_belongs(int position) {
-  const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
-  switch (at.kind) {
-    case ValueKind::kTitle:
-      return std::string(at.meaning);
-    case ValueKind::kPath:
-      return "the path of " + std::string(at.meaning) + " (or NONE)";
-    case ValueKind::kText:
-      return "the " + std::string(at.meaning) + " (or NONE)";
-    case ValueKind::kAttribute:
-      return "the attribute of the " + std::string(at.meaning) + " (0 or 1)";
-    case ValueKind::kForegroundCode:
-      return "the foreground colour code of the " + std::string(at.meaning) + " (30 to 37)";
-    case ValueKind::kBackgroundCode:
-      return "the background colour code of the " + std::string(at.meaning) + " (40 to 47)";
-  }
-  return "";
-}
-
-// A value as a sentence shows it: a number as it stands, else quoted.
-std::string shown_text(std::string_view text) {
-  bool number = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-  return number ? std::string(text) : short_quoted_visible(text);
-}
 
 class Explainer {
  public:
@@ -64,6 +32,9 @@ class Explainer {
       return std::nullopt;
     }
     if (std::optional<Finding> finding = commented_out(edit.line, edit.position)) {
+      return finding;
+    }
+    if (std::optional<Finding> finding = at_comment_end(edit.line, edit.position)) {
       return finding;
     }
     if (std::optional<Finding> finding = two_values_on(edit.line - 1, edit.position - 1)) {
@@ -326,6 +297,24 @@ class Explainer {
     return finding;
   }
 
+  // Value lines too many, whose comments name no value.
+  Finding unnamed(const Edit& edit) const {
+    Finding finding;
+    finding.kind = FindingKind::kUnnamedLines;
+    finding.line =
+        line_of(edit.line) - static_cast<int>(std::ranges::count(comments_before(edit.line), '\n'));
+    finding.last_line = line_of(edit.line + edit.count - 1);
+    std::string lines =
+        "lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
+    finding.problem =
+        "these lines seem to be too many: their comments name no value, and every "
+        "other colour value stands where its comment says once they are gone; a "
+        "run takes them as " +
+        values_span(edit.line, edit.line + edit.count - 1);
+    finding.fix = "remove " + lines;
+    return finding;
+  }
+
   // Colour pairs each written code first.
   Finding reversed(const Edit& edit) const {
     auto pair_lines = [this, &edit](int pair) {
@@ -378,6 +367,26 @@ class Explainer {
                                    position);
   }
 
+  // A comment just before value line `index` that ends with the value
+  // missing at `position`: the value was written on its comment's line.
+  std::optional<Finding> at_comment_end(int index, int position) const {
+    std::string_view comments = comments_before(index);
+    std::optional<ValueAtEnd> value = value_at_comment_end(comments, position);
+    if (!value) {
+      return std::nullopt;
+    }
+    Finding finding;
+    finding.kind = FindingKind::kMissingLine;
+    finding.line =
+        line_of(index) - static_cast<int>(std::ranges::count(comments, '\n')) + value->which;
+    std::string where = "line " + std::to_string(finding.line);
+    finding.problem = "the comment ends with " + shown_text(value->value) +
+                      ", which a run skips with it, so value " + std::to_string(position) + ", " +
+                      what_belongs(position) + ", is missing after it";
+    finding.fix = "move " + shown_text(value->value) + " to a line of its own just after " + where;
+    return finding;
+  }
+
   // Value line `index`, which a run reads as the value at `position`,
   // holding that value and the next one, "1,37" or "1 37": the line after
   // it is then missing.
@@ -394,10 +403,12 @@ class Explainer {
     finding.kind = FindingKind::kMissingLine;
     finding.line = line_of(index);
     std::string where = "line " + std::to_string(finding.line);
+    bool words = kConfigPositions[static_cast<std::size_t>(position)].kind == ValueKind::kTitle ||
+                 kConfigPositions[static_cast<std::size_t>(position)].kind == ValueKind::kText;
     finding.problem = "the line holds two values, " + quoted_escaped(text) +
                       ": a run reads value " + std::to_string(position) +
-                      " from it and drops the rest, so value " + std::to_string(position + 1) +
-                      " is missing after it";
+                      (words ? " from the whole line" : " from it and drops the rest") +
+                      ", so value " + std::to_string(position + 1) + " is missing after it";
     finding.fix = "leave " + shown_text(values->first) + " on " + where + " and put " +
                   shown_text(values->second) + " on a line of its own after it";
     return finding;
@@ -442,12 +453,13 @@ std::vector<int> explain_values(FindingList& found, const ConfigFacts& facts,
   std::vector<int> told;
   for (const Edit& edit : alignment.edits) {
     causes.push_back({found.list().size(), std::min(edit.first_line, kConfigValueCount - 1)});
-    found.add(edit.kind == EditKind::kMissing  ? explainer.missing(edit, told)
-              : edit.kind == EditKind::kExtra  ? explainer.extra(edit)
-              : edit.kind == EditKind::kSwap   ? explainer.swapped(edit)
-              : edit.kind == EditKind::kRepeat ? explainer.repeated(edit)
-              : edit.kind == EditKind::kMoved  ? explainer.moved(edit)
-                                               : explainer.reversed(edit));
+    found.add(edit.kind == EditKind::kMissing   ? explainer.missing(edit, told)
+              : edit.kind == EditKind::kExtra   ? explainer.extra(edit)
+              : edit.kind == EditKind::kSwap    ? explainer.swapped(edit)
+              : edit.kind == EditKind::kRepeat  ? explainer.repeated(edit)
+              : edit.kind == EditKind::kMoved   ? explainer.moved(edit)
+              : edit.kind == EditKind::kUnnamed ? explainer.unnamed(edit)
+                                                : explainer.reversed(edit));
   }
   return told;
 }

@@ -7,6 +7,7 @@
 #include "bulletins/rip_bulletin.h"
 #include "check/edit_findings.h"
 #include "check/encoding.h"
+#include "check/value_words.h"
 #include "check/words.h"
 #include "input/text_file.h"
 
@@ -303,7 +304,6 @@ bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
   const ValueSource& first = facts.sources.values[static_cast<std::size_t>(value)];
   const int last = facts.sources.values[static_cast<std::size_t>(crowded.back())].line;
   const std::string line = std::to_string(first.line);
-  std::string kind(kind_name(kConfigPositions[static_cast<std::size_t>(value)].kind));
   add_habit(
       found, causes, FindingKind::kPairsOnLines, first.line, last,
       (crowded.size() == 1
@@ -314,7 +314,7 @@ bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
                  " the first), but a run reads one value from each line: it takes the "
                  "whole of line " +
                  line + " as value ") +
-          std::to_string(value) + ", " + (kind == "attribute" ? "an " : "a ") + kind,
+          std::to_string(value) + ", " + kind_with_article(value),
       "put each value on a line of its own, in the order " + std::string(kValueList) +
           " lists them",
       "a run reads " + counted(static_cast<std::uint64_t>(facts.sources.taken), "value", "values") +

@@ -127,6 +127,38 @@ std::optional<int> commented_value(std::string_view comments, int position) {
   return std::nullopt;
 }
 
+std::optional<ValueAtEnd> value_at_comment_end(std::string_view comments, int position) {
+  if (position < 0 || position >= kConfigValueCount) {
+    return std::nullopt;
+  }
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
+  if (kind == ValueKind::kTitle || kind == ValueKind::kText) {
+    return std::nullopt;
+  }
+  int which = 0;
+  for (std::size_t end = comments.find('\n'); end != std::string_view::npos;
+       comments.remove_prefix(end + 1), end = comments.find('\n'), ++which) {
+    std::string_view line = without_blanks(comments.substr(0, end));
+    std::size_t cut = line.find_last_of(" \t");
+    if (cut == std::string_view::npos || !has_blank(without_blanks(line.substr(1, cut)))) {
+      continue;  // a value needs words before it
+    }
+    std::string_view last = line.substr(cut + 1);
+    // A path ends with an ending, "MAIL.LOG", not with a sentence's full stop.
+    std::size_t dot = last.rfind('.');
+    bool ending =
+        dot != std::string_view::npos && dot + 1 < last.size() && last.size() - dot - 1 <= 3 &&
+        std::ranges::all_of(last.substr(dot + 1), [](char c) {
+          return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        });
+    bool holds = kind == ValueKind::kPath ? ending && fits(kind, last) : fits(kind, last);
+    if (holds) {
+      return ValueAtEnd{which, last};
+    }
+  }
+  return std::nullopt;
+}
+
 bool holds_two_numbers(std::string_view text) {
   constexpr std::string_view kBetween = " \t,;";
   text = without_blanks(text);
@@ -155,7 +187,21 @@ std::optional<TwoValues> two_values(std::string_view text, int position) {
     ValueKind kind = kConfigPositions[static_cast<std::size_t>(place)].kind;
     return kind == ValueKind::kTitle || kind == ValueKind::kText;
   };
-  if (position < 0 || position + 1 >= kConfigValueCount || words(position) || words(position + 1)) {
+  if (position < 0 || position + 1 >= kConfigValueCount) {
+    return std::nullopt;
+  }
+  if (words(position) && words(position + 1)) {
+    // Two titles or texts split by "|", as one writes two lines on one.
+    std::size_t bar = text.find(" | ");
+    if (bar == std::string_view::npos) {
+      return std::nullopt;
+    }
+    TwoValues values{without_blanks(text.substr(0, bar)), without_blanks(text.substr(bar + 3))};
+    bool both = fits(kConfigPositions[static_cast<std::size_t>(position)].kind, values.first) &&
+                fits(kConfigPositions[static_cast<std::size_t>(position + 1)].kind, values.second);
+    return both ? std::optional<TwoValues>(values) : std::nullopt;
+  }
+  if (words(position) || words(position + 1)) {
     return std::nullopt;
   }
   constexpr std::string_view kBetween = " \t,;";

@@ -72,6 +72,17 @@ bool continues(const std::vector<AlignedLine>& lines, int line, int position);
 // has a dot or a folder in it, or is NONE; a number is of the place's range.
 std::optional<int> commented_value(std::string_view comments, int position);
 
+// Which of the comment lines `comments` ends with a value for `position`
+// after its words, "; Path of the log to read MAIL.LOG": the value written
+// on its comment's line. Only a path (one with a dot or a folder) or a
+// number of the place's range, as a title or a text cannot be told from
+// the comment's own words. The line, counted from 0, and the value.
+struct ValueAtEnd {
+  int which = 0;
+  std::string_view value;
+};
+std::optional<ValueAtEnd> value_at_comment_end(std::string_view comments, int position);
+
 // Whether the text is two plain numbers with blanks, "," or ";" between
 // them: a colour pair written on one line.
 bool holds_two_numbers(std::string_view text);
@@ -83,7 +94,8 @@ bool holds_two_numbers(std::string_view text);
 int values_side_by_side(std::string_view text);
 
 // The values of a value line that holds two, for `position` and `position`
-// + 1 ("1,37", "1 37"), neither of them a title or a text.
+// + 1 ("1,37", "1 37"), neither of them a title or a text; or both of them,
+// split by " | ".
 struct TwoValues {
   std::string_view first;
   std::string_view second;

@@ -212,6 +212,33 @@ std::vector<std::string_view> many_paths(std::string_view text) {
   return paths.size() >= 2 ? paths : std::vector<std::string_view>();
 }
 
+// The first part of the path that is a DOS short name, "MAIL~1.LOG", which
+// Windows makes up for a long name: at most six characters, "~" and a
+// number, and an ending of at most three; empty for none.
+std::string_view short_name_in(std::string_view path) {
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t end = path.find_first_of("/\\", start);
+    end = end == std::string_view::npos ? path.size() : end;
+    std::string_view part = path.substr(start, end - start);
+    std::size_t tilde = part.find('~');
+    std::size_t dot = part.find('.', tilde == std::string_view::npos ? 0 : tilde);
+    std::string_view number =
+        tilde == std::string_view::npos
+            ? std::string_view()
+            : part.substr(tilde + 1,
+                          (dot == std::string_view::npos ? part.size() : dot) - tilde - 1);
+    bool short_name = tilde != std::string_view::npos && tilde >= 1 && tilde <= 6 &&
+                      !number.empty() && number.size() <= 2 &&
+                      number.find_first_not_of("0123456789") == std::string_view::npos &&
+                      (dot == std::string_view::npos || part.size() - dot - 1 <= 3);
+    if (short_name) {
+      return part;
+    }
+    start = end + 1;
+  }
+  return {};
+}
+
 // A path between brackets, as a manual writes where one goes: "<MAIL.LOG>".
 std::optional<std::string_view> in_brackets(std::string_view text) {
   constexpr std::string_view kOpen = "<[{(";
@@ -391,6 +418,13 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
   }
   if (std::optional<PathMistake> mistake = expansion_mistake(path, environment)) {
     return mistake;
+  }
+  if (std::string_view name = short_name_in(bare);
+      !name.empty() && !backslash_separates_folders()) {
+    return PathMistake{quoted_escaped(name) +
+                           " is a DOS short name, which Windows makes up for a longer one; this "
+                           "system knows the file by its own name alone",
+                       "write the file's own name, as ls lists it", true};
   }
   if (!backslash_separates_folders() && path.find('\\') != std::string_view::npos) {
     return PathMistake{

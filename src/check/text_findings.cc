@@ -256,11 +256,14 @@ void judge_other_boards_codes(FindingList& found, int value, int line, std::stri
     return;
   }
   bool one = codes.size() == 1;
-  found.warn(value, line,
-             "the title holds " + joined(codes) + ", " + (one ? "a colour code" : "colour codes") +
-                 " of other board programs, which the bulletins show as " +
-                 (one ? "it stands" : "they stand"),
-             remove_from_title(value, one));
+  bool title = kConfigPositions[static_cast<std::size_t>(value)].kind == ValueKind::kTitle;
+  found.warn(
+      value, line,
+      std::string(title ? "the title" : "the text") + " holds " + joined(codes) + ", " +
+          (one ? "a colour code" : "colour codes") +
+          " of other board programs, which the bulletins show as " +
+          (one ? "it stands" : "they stand"),
+      title ? remove_from_title(value, one) : std::string(one ? "remove it" : "remove them"));
 }
 
 // Terminal commands written as an editor shows them, "^[[1;31m" with "^["
@@ -425,6 +428,7 @@ void judge_text(FindingList& found, Place at, std::string_view text, const Confi
                   "every bulletin shows the whole line as a line of text");
     judge_written_as_a_path(found, at, text, "every bulletin shows");
     judge_written_commands(found, at, text);
+    judge_other_boards_codes(found, at.value, at.line, text);
   }
   // A caller's screen has 80 columns; terminal commands take none.
   constexpr std::size_t kScreenColumns = 80;

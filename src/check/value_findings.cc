@@ -32,7 +32,8 @@ bool is_dos_device(std::string_view upper) {
 NoneLook none_look(std::string_view text) {
   std::string_view bare = without_blanks(text);
   std::string upper = upper_case(bare);
-  constexpr std::string_view kOffWords[] = {"OFF", "NO", "FALSE", "DISABLED", "NULL", "-"};
+  constexpr std::string_view kOffWords[] = {"OFF",  "NO", "FALSE", "DISABLED", "DISABLE",
+                                            "NULL", "-",  "N/A",   "NA",       "NIL"};
   constexpr std::string_view kOnWords[] = {"ON", "YES", "TRUE", "ENABLED", "1"};
   if (text == kNone) {
     return NoneLook::kFar;
@@ -106,6 +107,11 @@ std::optional<PathMistake> switch_mistake(int value, std::string_view path) {
         "the line starts with " + quoted_escaped(bare.substr(0, bare[0] == '#' ? 1 : 2)) +
             ", which starts a comment in other files but not here" + writes,
         "to switch " + meaning + " off, write NONE; a comment here starts with \";\""};
+  }
+  if (bare == "/dev/null") {
+    return PathMistake{quoted_escaped(path) + " is the null device, not NONE: a run writes " +
+                           meaning + " to it, and nothing keeps what it writes",
+                       "write NONE to switch it off"};
   }
   switch (none_look(path)) {
     case NoneLook::kDevice:

@@ -103,9 +103,10 @@ std::string_view attribute_word(std::int16_t attribute) {
 std::optional<int> number_of_word(std::string_view word, ValueKind kind) {
   std::string upper = upper_case(without_blanks(word));
   if (kind == ValueKind::kAttribute) {
-    constexpr std::string_view kNormal[] = {"NORMAL", "DIM", "LOW", "DARK", "NO", "N", "OFF"};
-    constexpr std::string_view kBright[] = {"BRIGHT", "BOLD", "HIGH", "HI",
-                                            "LIGHT",  "YES",  "Y",    "ON"};
+    constexpr std::string_view kNormal[] = {"NORMAL", "DIM", "LOW", "DARK",
+                                            "NO",     "N",   "OFF", "FALSE"};
+    constexpr std::string_view kBright[] = {"BRIGHT", "BOLD", "HIGH", "HI",  "LIGHT",
+                                            "YES",    "Y",    "ON",   "TRUE"};
     return std::ranges::find(kNormal, upper) != std::end(kNormal)   ? std::optional<int>(0)
            : std::ranges::find(kBright, upper) != std::end(kBright) ? std::optional<int>(1)
                                                                     : std::nullopt;

@@ -390,13 +390,27 @@ std::optional<std::vector<std::string>> follow_fix(const Finding& finding,
     // "move lines 17 to 20 to the end of the file", "... just before line 30"
     int first = line_after("move lines ");
     int last = line_after(" to ");
-    int before = fix.ends_with("to the end of the file")
-                     ? static_cast<int>(lines.size()) + 1
-                     : line_after("just before line ");
+    int before = fix.ends_with("to the end of the file") ? static_cast<int>(lines.size()) + 1
+                                                         : line_after("just before line ");
     std::vector<std::string> block(lines.begin() + (first - 1), lines.begin() + last);
     lines.insert(lines.begin() + (before - 1), block.begin(), block.end());
     int shift = before < first ? last - first + 1 : 0;
     lines.erase(lines.begin() + (first - 1 + shift), lines.begin() + (last + shift));
+  } else if (fix.starts_with("move \"") ||
+             (fix.starts_with("move ") &&
+              fix.find(" to a line of its own just after line ") != std::string::npos)) {
+    // "move "MAIL.LOG" to a line of its own just after line 9": from the
+    // end of that line.
+    int line = line_after("just after line ");
+    std::size_t open = fix.find('"');
+    std::string value =
+        open == 5 ? fix.substr(6, fix.find('"', 6) - 6) : fix.substr(5, fix.find(' ', 5) - 5);
+    std::string& comment = at(line);
+    comment.erase(comment.rfind(value));
+    while (!comment.empty() && comment.back() == ' ') {
+      comment.pop_back();
+    }
+    lines.insert(lines.begin() + line, value);
   } else if (fix.starts_with("remove line ")) {
     lines.erase(lines.begin() + (line_after("remove line ") - 1));
   } else if (fix.starts_with("write only the value: ")) {
@@ -521,9 +535,9 @@ TEST(Alignment, JoinsEveryTitleOrTextContinuedOnTheNextLine) {
       changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(index + 1),
                      text.substr(blank + 1));
       int line = static_cast<int>(index) + 2;
-      expect_mended("value " + std::to_string(value) + " continued after \"" +
-                        text.substr(0, blank) + "\"",
-                    changed, line, line, meant);
+      expect_mended(
+          "value " + std::to_string(value) + " continued after \"" + text.substr(0, blank) + "\"",
+          changed, line, line, meant);
     }
   }
 }
@@ -553,6 +567,22 @@ TEST(Alignment, FindsTheTextsMovedAboveAnyColourValue) {
   }
 }
 
+// Each path or colour value written at the end of its comment, its own
+// line gone: the first finding names that comment, and moving the value as
+// it says mends the file.
+TEST(Alignment, FindsEveryValueWrittenAtTheEndOfItsComment) {
+  const std::vector<std::string> lines = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  for (int value = kLogPathValue; value < kTopTextValue; ++value) {
+    std::size_t index = values[static_cast<std::size_t>(value)];
+    std::vector<std::string> changed = lines;
+    changed[index - 1] += " " + lines[index];
+    changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(index));
+    int line = static_cast<int>(index);
+    expect_mended("value " + std::to_string(value) + " after its comment", changed, line, line);
+  }
+}
+
 // Each colour pair moved with its comments above another pair's: where it
 // changes the colours, one finding names the lines moved, as their comments
 // tell, and moving them as it says mends the file.
@@ -575,8 +605,7 @@ TEST(Alignment, FindsEveryColourPairMovedWithItsComments) {
       changed.insert(changed.begin() + (before - 1), block.begin(), block.end());
       int shift = before < first ? 4 : 0;
       changed.erase(changed.begin() + (first - 1 + shift), changed.begin() + (first + 3 + shift));
-      std::string what =
-          "pair " + std::to_string(pair) + " moved above pair " + std::to_string(to);
+      std::string what = "pair " + std::to_string(pair) + " moved above pair " + std::to_string(to);
       if (same_values(config_read(changed), config_read(lines))) {
         EXPECT_TRUE(check_file(file_of(changed)).findings.empty()) << what;
         continue;

@@ -1283,6 +1283,45 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "show the two characters. Fix: write a space in place of the \"\\t\".",
        "",
        1},
+      {"both titles on one line split by a bar",
+       {set(6, "The Rusty Modem BBS | Echomail and netmail"), erase(8)},
+       "error: line 6: the line holds two values, \"The Rusty Modem BBS | Echomail and "
+       "netmail\": a run reads value 0 from the whole line, so value 1 is missing after it. Fix: "
+       "leave \"The Rusty Modem BBS\" on line 6 and put \"Echomail and netmail\" on a line of "
+       "its own after it.",
+       "values 1 to 42 are each one place off and value 43 stays empty; a run would fail: the log "
+       "\"MAILSTAT.ANS\" does not open.",
+       2},
+      {"a DOS short name for the log",
+       {set(10, "MAIL~1.LOG")},
+       "error: value 2, line 10: the log \"MAIL~1.LOG\" does not open: No such file or "
+       "directory; \"MAIL~1.LOG\" is a DOS short name, which Windows makes up for a longer one; "
+       "this system knows the file by its own name alone. Fix: write the file's own name, as ls "
+       "lists it.",
+       "",
+       2},
+      {"a colour pair put in for what the bulletins do not have",
+       {insert(43, "; Attribute of the shadow"), insert(44, "0"),
+        insert(45, "; Colour code of the shadow"), insert(46, "30")},
+       "warning: lines 43 to 46: these lines seem to be too many: their comments name no value, "
+       "and every other colour value stands where its comment says once they are gone; a run "
+       "takes them as values 18 to 19. Fix: remove lines 43 to 46.",
+       "values 18 to 43 are each two places off; a run would show \"1\" above every bulletin, "
+       "show \"34\" below every bulletin and paint the bulletins in other colours than meant.",
+       1},
+      {"another board's colour code in a text",
+       {set(92, "@X0FWelcome to the Rusty Modem!")},
+       "warning: value 42, line 92: the text holds \"@X0F\", a colour code of other board "
+       "programs, which the bulletins show as it stands. Fix: remove it.",
+       "",
+       1},
+      {"N/A for a bulletin",
+       {set(16, "N/A")},
+       "error: value 5, line 16: the RIP bulletin \"N/A\" would fail to open: its folder does "
+       "not exist; \"N/A\" is not NONE: a run does not switch the RIP bulletin off but writes "
+       "it to \"N/A\". Fix: write NONE to switch it off.",
+       "",
+       2},
       {"the configuration as the log",
        {set(10, "QUORVELD.CFG")},
        "warning: value 2, line 10: the log's path names this configuration file itself: the log "
@@ -1353,6 +1392,15 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
          "remove the \":\" at the end.",
          "",
          2});
+    cases.push_back({"the null device for a bulletin",
+                     {set(16, "/dev/null")},
+                     "warning: value 5, line 16: \"/dev/null\" is the null device, not NONE: a "
+                     "run writes the RIP bulletin to it, and nothing keeps what it writes. Fix: "
+                     "write NONE to switch it off.",
+                     "",
+                     1,
+                     "QUORVELD.CFG",
+                     {"/dev/null"}});
     // Windows drops a dot at the end of a name; POSIX keeps it.
     cases.push_back({"a dot after a bulletin's path",
                      {set(14, "MAILSTAT.ASC.")},
@@ -1505,6 +1553,18 @@ TEST(HandEdits, TheLimitsOfEachKindOfValue) {
       {22, "104",
        "warning: value 7, line 22: 104 is a bright colour code of newer terminals, no colour code "
        "here. Fix: write 44 (a background has no bright colours here)."},
+      {28, "!",
+       "warning: value 10, line 28: \"!\" is 1 typed with shift held: a run reads 0. Fix: write "
+       "1."},
+      {28, "true",
+       "warning: value 10, line 28: \"true\" is not a number, so a run reads 0. Fix: write 1, "
+       "the number of true here."},
+      {22, "NONE",
+       "warning: value 7, line 22: \"NONE\" switches no colour off: a run reads 0. Fix: write 40 "
+       "(black), the usual background."},
+      {30, "off",
+       "warning: value 11, line 30: \"off\" switches no colour off: a run reads 0. Fix: write 37 "
+       "(white), the usual colour of text."},
       {28, "Y",
        "warning: value 10, line 28: \"Y\" is not a number, so a run reads 0. Fix: write 1, the "
        "number of Y here."},
