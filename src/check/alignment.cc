@@ -168,6 +168,7 @@ Alignment moved(const MovedBlock& block, int count, bool told_by_comments) {
   edit.count = block.count;
   edit.before = block.before;
   edit.told_by_comments = told_by_comments;
+  edit.swapped = block.swapped;
   std::vector<int> order = lines_in_their_places(block, count);
   for (int position = 0; position < kConfigValueCount; ++position) {
     alignment.meant[static_cast<std::size_t>(position)] = order[static_cast<std::size_t>(position)];

@@ -51,6 +51,8 @@ struct Edit {
   // tell so, where every value fits its kind either way.
   int before = kNoLine;
   bool told_by_comments = false;
+  // Whether it trades places with as many value lines from `before` on.
+  bool swapped = false;
 
   // How many value lines it takes up in the file.
   int lines_taken() const {

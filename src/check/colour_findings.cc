@@ -220,7 +220,11 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
     std::optional<std::string> inside = number_that_fits(text, kind);
     found.warn(at.value, at.line, quoted_escaped(as_read) + " is not a number, so a run reads 0",
                number ? "write " + std::to_string(*number) + ", the number of " +
-                            escaped_bytes(without_blanks(text)) + " here"
+                            escaped_bytes(without_blanks(text)) + " here" +
+                            (kind == ValueKind::kForegroundCode &&
+                                     is_brightness_word(text.substr(0, text.find(' ')))
+                                 ? ", and 1 (bright) as the attribute before it"
+                                 : "")
                : inside ? "write only the number, " + *inside
                         : std::string("write a number"));
     return false;

@@ -110,25 +110,31 @@ std::optional<MovedBlock> moved_by_comments(const std::vector<AlignedLine>& line
   if (named < ColourTable::kValues) {
     return std::nullopt;
   }
+  // Whether the block moved, or swapped, puts every colour value where its
+  // comment names it, and changes a value so.
+  auto as_named = [&](const MovedBlock& block) {
+    std::vector<int> order = lines_in_their_places(block, count);
+    bool changes = false;
+    for (int value = kFirstColourValue; value < kTopTextValue; ++value) {
+      int line = order[static_cast<std::size_t>(value)];
+      if (named_line[static_cast<std::size_t>(value)] != line) {
+        return false;
+      }
+      changes = changes || lines[static_cast<std::size_t>(line)].text !=
+                               lines[static_cast<std::size_t>(value)].text;
+    }
+    return changes;
+  };
   for (int size = 1; size <= kLargestBlock; ++size) {
     for (int first = kFirstColourValue; first + size <= kTopTextValue; ++first) {
       for (int before = kFirstColourValue; before <= kTopTextValue; ++before) {
-        if (before >= first && before <= first + size) {
-          continue;
+        bool moves = before < first || before > first + size;
+        bool swaps = before >= first + size && before + size <= kTopTextValue;
+        if (moves && as_named(MovedBlock{first, size, before})) {
+          return MovedBlock{first, size, before};
         }
-        MovedBlock block{first, size, before};
-        std::vector<int> order = lines_in_their_places(block, count);
-        bool as_named = true;
-        bool changes = false;
-        for (int value = kFirstColourValue; value < kTopTextValue && as_named; ++value) {
-          int line = order[static_cast<std::size_t>(value)];
-          int meant = named_line[static_cast<std::size_t>(value)];
-          as_named = meant == line;
-          changes = changes || lines[static_cast<std::size_t>(line)].text !=
-                                   lines[static_cast<std::size_t>(value)].text;
-        }
-        if (as_named && changes) {
-          return block;
+        if (swaps && as_named(MovedBlock{first, size, before, true})) {
+          return MovedBlock{first, size, before, true};
         }
       }
     }

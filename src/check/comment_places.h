@@ -21,8 +21,8 @@ std::optional<int> colour_value_named(std::string_view comments);
 
 // Where the comments name the place of every colour value, each once, and a
 // block of a few of them, moved with their comments, stands where its
-// comments say it does not belong, that block; nothing where moving it
-// would change no value.
+// comments say it does not belong, that block (or the two blocks swapped);
+// nothing where moving it would change no value.
 std::optional<MovedBlock> moved_by_comments(const std::vector<AlignedLine>& lines);
 
 // Where the comments of every colour value but a block of a few name each

@@ -286,6 +286,16 @@ class Explainer {
                  ? "values " + std::to_string(first) + " and " + std::to_string(first + 1)
                  : values_span(first, first + edit.count - 1);
     };
+    if (edit.swapped) {
+      std::string other = "lines " + std::to_string(line_of(edit.before) - comments(edit.before)) +
+                          " to " + std::to_string(line_of(edit.before + edit.count - 1));
+      finding.last_line = line_of(edit.before + edit.count - 1);
+      finding.problem = "these lines seem swapped with " + other +
+                        ": their comments say they are " + span(edit.position) + " and " +
+                        span(edit.line) + ", but a run takes them the other way round";
+      finding.fix = "swap " + block + " with " + other;
+      return finding;
+    }
     finding.problem =
         "these lines seem to belong " + where + ": " +
         (edit.told_by_comments

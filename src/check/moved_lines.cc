@@ -16,6 +16,15 @@ constexpr int kFewestOutOfPlace = 3;
 
 std::vector<int> lines_in_their_places(const MovedBlock& block, int count) {
   std::vector<int> order;
+  if (block.swapped) {
+    for (int line = 0; line < count; ++line) {
+      int offset = block.before - block.first;
+      bool in_first = line >= block.first && line < block.first + block.count;
+      bool in_second = line >= block.before && line < block.before + block.count;
+      order.push_back(in_first ? line + offset : in_second ? line - offset : line);
+    }
+    return order;
+  }
   for (int line = 0; line <= count; ++line) {
     if (line == block.before) {
       for (int k = 0; k < block.count; ++k) {

@@ -15,6 +15,9 @@ struct MovedBlock {
   int first = 0;   // the first value line of the block
   int count = 0;   // how many value lines it holds
   int before = 0;  // the value line it belongs just before (the count of lines for the end)
+  // Whether it trades places with the block of as many lines from `before`
+  // on instead, as two blocks swapped do.
+  bool swapped = false;
 };
 
 // Where every value line but a block of a few fits its place, and all of
@@ -22,7 +25,8 @@ struct MovedBlock {
 // (moving two lines past many is moving many past two); nothing otherwise.
 std::optional<MovedBlock> moved_block(const std::vector<AlignedLine>& lines);
 
-// The value line each place takes once the block stands where it belongs.
+// The value line each place takes once the block stands where it belongs
+// (or the two blocks are swapped back).
 std::vector<int> lines_in_their_places(const MovedBlock& block, int count);
 
 }  // namespace quorveld

@@ -88,12 +88,40 @@ bool holds_a_437_letter(std::string_view text) {
   return false;
 }
 
-// The quotes and dashes a Windows editor puts in as one types (code page
-// 1252's), and what plain ASCII writes for them. Code page 437 reads these
-// bytes as letters (an o or a u with an accent, an ae), so only where they
-// stand tells them apart: quotes paired around words, an apostrophe
-// between lower-case letters, a dash between blanks or digits.
-enum class Punctuation { kNone, kDoubleQuote, kSingleQuote, kDash, kSpace };
+// The quotes, dashes and signs a Windows editor puts in as one types (code
+// page 1252's), and what plain ASCII writes for them. Code page 437 reads
+// these bytes as letters (an o or a u with an accent, an ae) or other
+// signs, so only where they stand tells them apart: quotes paired around
+// words, an apostrophe between lower-case letters, a dash between blanks or
+// digits, a copyright sign apart from letters, a pound sign by a price.
+enum class Punctuation {
+  kNone,
+  kDoubleQuote,
+  kSingleQuote,
+  kDash,
+  kSpace,
+  kCopyright,
+  kRegistered,
+  kTrademark,
+  kPound,
+  kEuro,
+  kBullet,
+};
+
+// What plain ASCII writes for each, in the order of Punctuation.
+constexpr std::string_view kInAscii[] = {
+    "",
+    "\" for the double quotes",
+    "' for the single quotes",
+    "- for the dashes",
+    "a space for the no-break spaces",
+    "(c) for the copyright sign",
+    "(R) for the registered sign",
+    "(TM) for the trade mark sign",
+    "GBP for the pound sign",
+    "EUR for the euro sign",
+    "* for the bullets",
+};
 
 Punctuation punctuation_at(std::string_view text, std::size_t at) {
   auto byte = [&text](std::size_t k) {
@@ -144,6 +172,26 @@ Punctuation punctuation_at(std::string_view text, std::size_t at) {
                      (at > 0 && digit(byte(at - 1)) && digit(byte(at + 1)))
                  ? Punctuation::kDash
                  : Punctuation::kNone;
+    case 0xA9:  // the copyright and registered signs, apart from letters
+    case 0xAE: {
+      bool apart = !is_ascii_letter(at > 0 ? byte(at - 1) : ' ') ||
+                   !is_ascii_letter(at + 1 < text.size() ? byte(at + 1) : ' ');
+      return !apart             ? Punctuation::kNone
+             : byte(at) == 0xA9 ? Punctuation::kCopyright
+                                : Punctuation::kRegistered;
+    }
+    case 0x99:  // the trade mark sign, after a word
+      return at > 0 && is_ascii_letter(byte(at - 1)) && !is_ascii_letter(byte(at + 1))
+                 ? Punctuation::kTrademark
+                 : Punctuation::kNone;
+    case 0xA3:  // the pound and euro signs, beside a price
+    case 0x80:
+      return (at > 0 && digit(byte(at - 1))) || digit(byte(at + 1))
+                 ? (byte(at) == 0xA3 ? Punctuation::kPound : Punctuation::kEuro)
+                 : Punctuation::kNone;
+    case 0x95:  // a bullet between blanks
+      return blank_or_edge(at, true) && blank_or_edge(at, false) ? Punctuation::kBullet
+                                                                 : Punctuation::kNone;
     case 0xA0: {  // a no-break space, as a web page copied gives it
       auto letter = [](unsigned char c) { return is_ascii_letter(c); };
       unsigned char before = at > 0 ? byte(at - 1) : ' ';
@@ -161,22 +209,15 @@ Punctuation punctuation_at(std::string_view text, std::size_t at) {
 // How to write in ASCII the punctuation of code page 1252 that `text`
 // holds: "\" for the double quotes and - for the dashes"; empty for none.
 std::string punctuation_in_ascii(std::string_view text) {
-  bool seen[5] = {};
+  std::vector<bool> seen(std::size(kInAscii), false);
   for (std::size_t at = 0; at < text.size(); ++at) {
-    seen[static_cast<int>(punctuation_at(text, at))] = true;
+    seen[static_cast<std::size_t>(punctuation_at(text, at))] = true;
   }
   std::vector<std::string> parts;
-  if (seen[static_cast<int>(Punctuation::kDoubleQuote)]) {
-    parts.push_back("\" for the double quotes");
-  }
-  if (seen[static_cast<int>(Punctuation::kSingleQuote)]) {
-    parts.push_back("' for the single quotes");
-  }
-  if (seen[static_cast<int>(Punctuation::kDash)]) {
-    parts.push_back("- for the dashes");
-  }
-  if (seen[static_cast<int>(Punctuation::kSpace)]) {
-    parts.push_back("a space for the no-break spaces");
+  for (std::size_t kind = 1; kind < seen.size(); ++kind) {
+    if (seen[kind]) {
+      parts.push_back(std::string(kInAscii[kind]));
+    }
   }
   return parts.empty() ? "" : joined(parts);
 }

@@ -114,12 +114,35 @@ std::optional<int> number_of_word(std::string_view word, ValueKind kind) {
   int first = kind == ValueKind::kForegroundCode   ? kFirstForegroundCode
               : kind == ValueKind::kBackgroundCode ? kFirstBackgroundCode
                                                    : -1;
+  // "bright cyan", "light blue": the brightness is the attribute's.
+  if (std::size_t blank = upper.find(' ');
+      blank != std::string::npos && is_brightness_word(upper.substr(0, blank))) {
+    upper = std::string(without_blanks(upper.substr(blank + 1)));
+  }
+  // Other names for the eight, as paint programs and the PC's palette give
+  // them.
+  constexpr std::pair<std::string_view, int> kOtherNames[] = {
+      {"BROWN", 3},  {"ORANGE", 3}, {"NAVY", 4},   {"PURPLE", 5}, {"VIOLET", 5},
+      {"PINK", 5},   {"TEAL", 6},   {"AQUA", 6},   {"GREY", 7},   {"GRAY", 7},
+      {"SILVER", 7}, {"LIME", 2},   {"MAROON", 1},
+  };
   for (std::size_t k = 0; first >= 0 && k < kColourNames.size(); ++k) {
     if (upper == upper_case(kColourNames[k])) {
       return first + static_cast<int>(k);
     }
   }
+  for (const auto& [name, index] : kOtherNames) {
+    if (first >= 0 && upper == name) {
+      return first + index;
+    }
+  }
   return std::nullopt;
+}
+
+bool is_brightness_word(std::string_view word) {
+  std::string upper = upper_case(word);
+  return upper == "BRIGHT" || upper == "LIGHT" || upper == "BOLD" || upper == "HI" ||
+         upper == "HIGH";
 }
 
 std::string colour_words(std::int16_t attribute, std::int16_t code) {

@@ -88,8 +88,11 @@ std::string_view attribute_word(std::int16_t attribute);
 
 // The number a word stands for at a place of `kind`: "bright" (or "bold")
 // 1 and "normal" 0 for an attribute, "blue" 34 for a foreground and 44 for a
-// background; nothing for another word.
+// background, "bright blue" or "navy" too; nothing for another word.
 std::optional<int> number_of_word(std::string_view word, ValueKind kind);
+
+// Whether the word makes a colour bright, as in "bright cyan".
+bool is_brightness_word(std::string_view word);
 
 // "bright, cyan foreground", "cyan foreground" (attribute 0 or another value),
 // "blue background"; empty for a number that is no colour code.

@@ -411,6 +411,14 @@ std::optional<std::vector<std::string>> follow_fix(const Finding& finding,
       comment.pop_back();
     }
     lines.insert(lines.begin() + line, value);
+  } else if (fix.starts_with("swap lines ")) {
+    // "swap lines 35 to 38 with lines 55 to 58", each block with its comments.
+    int first = line_after("swap lines ");
+    int last = line_after(" to ");
+    int other = line_after(" with lines ");
+    for (int k = 0; k <= last - first; ++k) {
+      std::swap(at(first + k), at(other + k));
+    }
   } else if (fix.starts_with("remove line ")) {
     lines.erase(lines.begin() + (line_after("remove line ") - 1));
   } else if (fix.starts_with("write only the value: ")) {
@@ -615,6 +623,35 @@ TEST(Alignment, FindsEveryColourPairMovedWithItsComments) {
       EXPECT_EQ(checked.findings.front().kind, FindingKind::kMovedLines) << what << "\n"
                                                                          << checked.report;
       expect_mended(what, changed, std::min(first, before) - 1, std::max(first, before) + 4);
+    }
+  }
+}
+
+// Two colour pairs apart swapped with their comments: one finding names
+// them, and swapping them back as it says mends the file.
+TEST(Alignment, FindsColourPairsSwappedWithTheirComments) {
+  const std::vector<std::string> lines = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  auto pair_start = [&values](int pair) {
+    return static_cast<int>(values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)]);
+  };
+  for (int pair = 1; pair < kColourPairs; ++pair) {
+    for (int other = pair + 2; other < kColourPairs; ++other) {
+      std::vector<std::string> changed = lines;
+      for (int k = 0; k < 4; ++k) {
+        std::swap(changed[static_cast<std::size_t>(pair_start(pair) - 1 + k)],
+                  changed[static_cast<std::size_t>(pair_start(other) - 1 + k)]);
+      }
+      std::string what = "pairs " + std::to_string(pair) + " and " + std::to_string(other);
+      if (same_values(config_read(changed), config_read(lines))) {
+        EXPECT_TRUE(check_file(file_of(changed)).findings.empty()) << what;
+        continue;
+      }
+      expect_mended(what, changed, pair_start(pair) - 1, pair_start(other) + 3);
+      Checked checked = check_file(file_of(changed));
+      ASSERT_FALSE(checked.findings.empty()) << what;
+      EXPECT_EQ(checked.findings.front().kind, FindingKind::kMovedLines) << what << "\n"
+                                                                         << checked.report;
     }
   }
 }

@@ -1565,6 +1565,12 @@ TEST(HandEdits, TheLimitsOfEachKindOfValue) {
       {30, "off",
        "warning: value 11, line 30: \"off\" switches no colour off: a run reads 0. Fix: write 37 "
        "(white), the usual colour of text."},
+      {38, "bright cyan",
+       "warning: value 15, line 38: \"bright cyan\" is not a number, so a run reads 0. Fix: "
+       "write 36, the number of bright cyan here, and 1 (bright) as the attribute before it."},
+      {22, "navy",
+       "warning: value 7, line 22: \"navy\" is not a number, so a run reads 0. Fix: write 44, "
+       "the number of navy here."},
       {28, "Y",
        "warning: value 10, line 28: \"Y\" is not a number, so a run reads 0. Fix: write 1, the "
        "number of Y here."},

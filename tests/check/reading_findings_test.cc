@@ -35,6 +35,10 @@ TEST(ReadingFindings, WarnsOfCodePage1252LettersOnly) {
       {"\x93ter", false},                      // an opening quote nothing closes
       {"The Rusty\xA0Modem", true},             // a no-break space between words
       {"Ol\xA0 amigo", false},                  // code page 437's a with an accent
+      {"\xA9 2027 Rusty Modem", true},          // a copyright sign
+      {"Rusty Modem\x99 BBS", true},            // a trade mark sign
+      {"Calls cost \xA3" "1", true},            // a pound sign by a price
+      {"Mail \x95 Files", true},                // a bullet between blanks
   };
   for (const Case& c : cases) {
     FindingList found;
