@@ -125,7 +125,8 @@ void pin_missing_lines(const std::vector<AlignedLine>& lines, std::string_view c
 }
 
 // Puts a line too many in a span where it goes on with the title or text
-// before it, as a title continued on the next line does.
+// before it, as a title continued on the next line does, or gives the place
+// before it a second value.
 void pin_continued_lines(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits) {
   for (Edit& edit : edits) {
     if (edit.kind != EditKind::kExtra) {
@@ -133,7 +134,7 @@ void pin_continued_lines(const std::vector<AlignedLine>& lines, std::vector<Edit
     }
     for (int line = edit.first_line; line <= edit.last_line; ++line) {
       int position = edit.position - (edit.line - line);
-      if (continues(lines, line, position - 1)) {
+      if (continues(lines, line, position - 1) || second_value(lines, line, position - 1)) {
         edit.line = edit.first_line = edit.last_line = line;
         edit.position = position;
         break;
@@ -235,8 +236,9 @@ Alignment align_values(const std::vector<AlignedLine>& lines, std::string_view c
   scored = score_of(lines, alignment.edits);
   for (Edit& edit : alignment.edits) {
     if (edit.kind == EditKind::kExtra) {
-      edit.look = continues(lines, edit.line, edit.position - 1) ? LineLook::kContinuation
-                                                                 : look_of(lines, edit.line);
+      edit.look = continues(lines, edit.line, edit.position - 1)      ? LineLook::kContinuation
+                  : second_value(lines, edit.line, edit.position - 1) ? LineLook::kSecondValue
+                                                                      : look_of(lines, edit.line);
     }
   }
   alignment.meant = scored.meant;

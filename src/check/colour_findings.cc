@@ -92,6 +92,21 @@ std::optional<std::string> shifted_number(std::string_view text, ValueKind kind)
   return shifted && fits(kind, meant) ? std::optional<std::string>(meant) : std::nullopt;
 }
 
+// The number a text means where it is written in full-width digits, as an
+// East Asian input method types them (UTF-8 EF BC 90 to EF BC 99).
+std::optional<std::string> full_width_number(std::string_view text, ValueKind kind) {
+  std::string meant;
+  for (std::size_t at = 0; at < text.size(); at += 3) {
+    if (!text.substr(at).starts_with("\xEF\xBC") || at + 2 >= text.size() ||
+        static_cast<unsigned char>(text[at + 2]) < 0x90 ||
+        static_cast<unsigned char>(text[at + 2]) > 0x99) {
+      return std::nullopt;
+    }
+    meant += static_cast<char>('0' + static_cast<unsigned char>(text[at + 2]) - 0x90);
+  }
+  return !meant.empty() && fits(kind, meant) ? std::optional<std::string>(meant) : std::nullopt;
+}
+
 // What a value of `kind` may be, for a fix: "0 (normal) or 1 (bright)".
 std::string what_fits(ValueKind kind) {
   return kind == ValueKind::kAttribute        ? "0 (normal) or 1 (bright)"
@@ -174,6 +189,13 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
                    ", not the digit " + (meant->letter == 'O' || meant->letter == 'o' ? "0" : "1") +
                    ": " + reads,
                "write " + meant->number);
+    return false;
+  }
+  if (std::optional<std::string> meant = full_width_number(text, kind)) {
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " is " + *meant +
+                   " in full-width digits, which are UTF-8, not digits: " + reads,
+               "write " + *meant);
     return false;
   }
   if (std::optional<std::string> meant = shifted_number(text, kind)) {

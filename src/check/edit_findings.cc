@@ -185,6 +185,14 @@ class Explainer {
                           taken_as;
         finding.fix = "put \";\" at the start of " + line;
         break;
+      case LineLook::kCommentRest:
+        finding.problem = "the line seems to be the rest of the comment on line " +
+                          std::to_string(finding.line - 1) +
+                          ", broken off as an editor that wraps long lines leaves it: a run takes "
+                          "it as " +
+                          taken_as;
+        finding.fix = "put \";\" at the start of " + line;
+        break;
       case LineLook::kSection:
         finding.problem =
             "the line is the heading of a section of an INI file, which this file "
@@ -200,6 +208,16 @@ class Explainer {
       case LineLook::kContinuation:
         continued(edit, finding);
         break;
+      case LineLook::kSecondValue: {
+        std::string before = "line " + std::to_string(line_of(edit.line - 1));
+        finding.problem = "the line gives value " + std::to_string(edit.position - 1) + ", " +
+                          what_belongs(edit.position - 1) + ", a second time, just after " +
+                          before + " with no comment between them: a run takes it as " + taken_as +
+                          ", and every value after it one place later";
+        finding.fix = "keep the one of lines " + std::to_string(line_of(edit.line - 1)) + " and " +
+                      std::to_string(finding.line) + " you mean, and remove the other";
+        break;
+      }
       case LineLook::kOther:
         finding.problem = "a value line too many: a run takes " + shown_text(text) + " as " +
                           taken_as + ", though the lines after it fit one place earlier";
@@ -275,8 +293,10 @@ class Explainer {
     finding.kind = FindingKind::kMovedLines;
     finding.line = line_of(edit.line) - comments(edit.line);
     finding.last_line = line_of(edit.line + edit.count - 1);
+    bool one = finding.line == finding.last_line;
     std::string block =
-        "lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
+        one ? "line " + std::to_string(finding.line)
+            : "lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
     std::string where =
         edit.before == count
             ? "at the end of the file"
@@ -296,13 +316,23 @@ class Explainer {
       finding.fix = "swap " + block + " with " + other;
       return finding;
     }
-    finding.problem =
-        "these lines seem to belong " + where + ": " +
-        (edit.told_by_comments
-             ? "their comments say they are " + span(edit.position)
-             : "their " + std::to_string(edit.count) + " values fit " + span(edit.position) +
-                   ", and every value fits its place once they stand there") +
-        ", but a run takes them as " + span(edit.line);
+    if (one) {
+      finding.last_line = 0;
+      finding.problem =
+          "the line seems to belong " + where + ": " +
+          (edit.told_by_comments ? "its comment says it is " + span(edit.position)
+                                 : "its value fits " + span(edit.position) +
+                                       ", and every value fits its place once it stands there") +
+          ", but a run takes it as " + span(edit.line);
+    } else {
+      finding.problem =
+          "these lines seem to belong " + where + ": " +
+          (edit.told_by_comments
+               ? "their comments say they are " + span(edit.position)
+               : "their " + std::to_string(edit.count) + " values fit " + span(edit.position) +
+                     ", and every value fits its place once they stand there") +
+          ", but a run takes them as " + span(edit.line);
+    }
     finding.fix = "move " + block + " " + (edit.before == count ? "to the end of the file" : where);
     return finding;
   }

@@ -74,9 +74,9 @@ int usual_comments(const std::vector<AlignedLine>& lines) {
 
 int extra_cost(const std::vector<AlignedLine>& lines, int line, int usual) {
   LineLook look = look_of(lines, line);
-  bool told = usual > 0 && look == LineLook::kComment &&
-              line + 1 < static_cast<int>(lines.size()) &&
-              comment_count(lines[static_cast<std::size_t>(line + 1)]) < usual;
+  bool lost_semicolon = look == LineLook::kComment && line + 1 < static_cast<int>(lines.size()) &&
+                        comment_count(lines[static_cast<std::size_t>(line + 1)]) < usual;
+  bool told = usual > 0 && (lost_semicolon || look == LineLook::kCommentRest);
   return told ? kToldExtraCost : look == LineLook::kOther ? kExtraCost : kSlipCost;
 }
 

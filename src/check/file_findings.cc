@@ -322,6 +322,33 @@ bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
   return true;
 }
 
+bool judge_broken_comments(FindingList& found, const ConfigFacts& facts,
+                           std::vector<Cause>& causes) {
+  constexpr std::size_t kMany = 3;
+  std::vector<std::string> lines;
+  int first = 0;
+  int last = 0;
+  for (std::size_t k = 0; k < facts.value_lines.size(); ++k) {
+    AlignedLine line{facts.value_lines[k].as_read, facts.comments_before[k],
+                     facts.value_lines[k].piece > 1};
+    if (goes_on_with_comment(line)) {
+      lines.push_back(std::to_string(facts.value_lines[k].line));
+      first = first == 0 ? facts.value_lines[k].line : first;
+      last = facts.value_lines[k].line;
+    }
+  }
+  if (lines.size() < kMany) {
+    return false;
+  }
+  add_habit(found, causes, FindingKind::kExtraLine, first, last,
+            std::to_string(lines.size()) +
+                " lines seem to be the rest of the comment before each, broken off as an editor "
+                "that wraps long lines leaves them (line " +
+                lines.front() + " the first): a run takes each as a value",
+            "put \";\" at the start of lines " + joined(lines));
+  return true;
+}
+
 bool judge_other_comments(FindingList& found, const ConfigFacts& facts,
                           std::vector<Cause>& causes) {
   constexpr std::size_t kMany = 3;

@@ -32,6 +32,13 @@ bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts, std::vec
 bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
                                std::vector<Cause>& causes);
 
+// Long comments broken off onto lines of their own without ";", as an
+// editor that wraps long lines leaves them (nano), as many as make a habit
+// of it: one finding, and nothing about the values, which they shift.
+// Returns whether the file is written so.
+bool judge_broken_comments(FindingList& found, const ConfigFacts& facts,
+                           std::vector<Cause>& causes);
+
 // Comments written as other files write them ("#", "//", "::", "REM"), as
 // many as make a habit of it: one finding, and nothing about the values,
 // which they shift. Returns whether the file is written so.

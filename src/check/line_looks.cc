@@ -236,6 +236,23 @@ bool fits(ValueKind kind, std::string_view text) {
   return false;
 }
 
+bool goes_on_with_comment(const AlignedLine& line) {
+  constexpr std::size_t kWrapColumn = 70;
+  constexpr std::size_t kLongComment = 50;
+  if (line.comments.empty() || line.accounted_for || is_number(line.text) ||
+      looks_like_a_path(without_blanks(line.text)) || without_blanks(line.text).empty() ||
+      without_blanks(line.text).size() > 40) {
+    return false;
+  }
+  std::string_view comments = line.comments.substr(0, line.comments.size() - 1);
+  std::string_view last = comments.substr(comments.rfind('\n') + 1);
+  std::string_view text = without_blanks(line.text);
+  std::size_t first_word = std::min(text.find_first_of(" \t"), text.size());
+  return last.size() >= kLongComment &&
+         std::string_view(".!?").find(last.back()) == std::string_view::npos &&
+         last.size() + 1 + first_word > kWrapColumn;
+}
+
 std::string_view other_comment_mark(std::string_view text) {
   text = without_blanks(text);
   for (std::string_view start : {"#", "//", "::", "REM ", "rem ", "'"}) {
@@ -244,6 +261,21 @@ std::string_view other_comment_mark(std::string_view text) {
     }
   }
   return {};
+}
+
+bool second_value(const std::vector<AlignedLine>& lines, int line, int position) {
+  if (line < 1 || line >= static_cast<int>(lines.size()) || position < 0 ||
+      position >= kConfigValueCount) {
+    return false;
+  }
+  auto commented =
+      std::ranges::count_if(lines, [](const AlignedLine& at) { return !at.comments.empty(); });
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
+  const AlignedLine& before = lines[static_cast<std::size_t>(line - 1)];
+  const AlignedLine& here = lines[static_cast<std::size_t>(line)];
+  return 2 * commented > static_cast<long>(lines.size()) && here.comments.empty() &&
+         !before.accounted_for && !here.accounted_for && fits(kind, before.text) &&
+         fits(kind, here.text);
 }
 
 bool continues(const std::vector<AlignedLine>& lines, int line, int position) {
@@ -274,6 +306,9 @@ LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
   }
   if (!other_comment_mark(text).empty()) {
     return LineLook::kOtherComment;
+  }
+  if (goes_on_with_comment(lines[static_cast<std::size_t>(line)])) {
+    return LineLook::kCommentRest;
   }
   // "[QUORVELD]", the heading of a section of an INI file.
   std::string_view bare = without_blanks(text);

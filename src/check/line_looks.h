@@ -28,10 +28,12 @@ enum class LineLook {
   kEmpty,
   kComment,       // a comment that lost its ";"
   kOtherComment,  // a comment as other files start one: "#", "//", "REM"
+  kCommentRest,   // the rest of a long comment, which an editor broke off
   kRepeat,
   kSection,
   kOther,
   kContinuation,
+  kSecondValue,  // a second value for the place of the line before, right after it
 };
 
 // How the line starts a comment as other files do ("#", "//", "::", "REM ",
@@ -59,6 +61,17 @@ bool repeats(const std::vector<AlignedLine>& lines, int line, int count);
 bool fits(ValueKind kind, std::string_view text);
 
 LineLook look_of(const std::vector<AlignedLine>& lines, int line);
+
+// Whether value line `line` is the rest of the comment just before it,
+// broken off as an editor that wraps long lines does (nano): the comment is
+// long, ends in no full stop, and would not have held the line's first word
+// within 70 columns.
+bool goes_on_with_comment(const AlignedLine& line);
+
+// Whether value line `line`, with no comment before it in a file whose
+// value lines mostly have one, gives the place `position` of the line
+// before it a second value of its kind (a new path written under the old).
+bool second_value(const std::vector<AlignedLine>& lines, int line, int position);
 
 // Whether value line `line` goes on with the title or text that the line
 // before it holds for `position`: words on a line of their own with no

@@ -59,9 +59,16 @@ std::optional<MovedBlock> moved_block(const std::vector<AlignedLine>& lines) {
     return std::nullopt;
   }
   // A single line moved is a line missing and one too many, which the
-  // alignment tells apart from a line of another kind put in.
-  for (int size = 2; size <= kLargestBlock; ++size) {
+  // alignment tells apart from a line of another kind put in, unless the line
+  // is a number, whose kinds tell places apart: only a colour value is taken
+  // as moved alone.
+  for (int size = 1; size <= kLargestBlock; ++size) {
     for (int first = 0; first + size <= count; ++first) {
+      std::string_view text = lines[static_cast<std::size_t>(first)].text;
+      if (size == 1 &&
+          (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)) {
+        continue;
+      }
       for (int before = 0; before <= count; ++before) {
         if (before >= first && before <= first + size) {
           continue;

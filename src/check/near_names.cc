@@ -22,6 +22,12 @@ std::vector<std::string> slips_of(const std::string& name) {
   }
   names.push_back(name + ".txt");
   names.push_back(name + ".TXT");
+  // "MAIL.LOG.bak": a backup's ending after the name.
+  for (std::string_view backup : {".BAK", ".OLD", ".ORIG", ".SAV", ".1", "~"}) {
+    if (name.size() > backup.size() && upper_case(name).ends_with(backup)) {
+      names.push_back(name.substr(0, name.size() - backup.size()));
+    }
+  }
   for (std::size_t at = 0; at < name.size(); ++at) {
     names.push_back(name.substr(0, at) + name.substr(at + 1));
   }

@@ -1,7 +1,7 @@
 // Where a file a run would not find is there under a name one slip of the
 // hand away: a letter too many, too few, another or two letters swapped, its
-// ending written twice, or the ".txt" a Windows editor adds and Explorer
-// hides.
+// ending written twice, a backup's ending after it, or the ".txt" a Windows
+// editor adds and Explorer hides.
 #pragma once
 
 #include <string>

@@ -239,6 +239,37 @@ std::string_view short_name_in(std::string_view path) {
   return {};
 }
 
+// A character that shows as nothing, copied with the path from a web page
+// or a document: a zero-width space or joiner, a byte-order mark, a
+// no-break space or a soft hyphen, in UTF-8.
+std::optional<PathMistake> invisible_character(std::string_view path) {
+  constexpr std::pair<std::string_view, std::string_view> kInvisible[] = {
+      {"\xE2\x80\x8B", "a zero-width space"},  {"\xE2\x80\x8C", "a zero-width non-joiner"},
+      {"\xE2\x80\x8D", "a zero-width joiner"}, {"\xEF\xBB\xBF", "a byte-order mark"},
+      {"\xC2\xA0", "a no-break space"},        {"\xC2\xAD", "a soft hyphen"},
+  };
+  std::string meant(path);
+  std::string first;
+  std::size_t column = 0;
+  for (const auto& [bytes, name] : kInvisible) {
+    for (std::size_t at = meant.find(bytes); at != std::string::npos; at = meant.find(bytes)) {
+      if (first.empty() || at < column) {
+        first = std::string(name) + ", " + escaped_bytes(bytes) + " at column " +
+                std::to_string(at + 1);
+        column = at;
+      }
+      meant.erase(at, bytes.size());
+    }
+  }
+  if (first.empty()) {
+    return std::nullopt;
+  }
+  return PathMistake{"the path holds a character that shows as nothing (" + first +
+                         "), as text copied from a web page or a document may; a run takes it "
+                         "as part of the name",
+                     "write the path again by hand: " + escaped_bytes(meant), true};
+}
+
 // A path between brackets, as a manual writes where one goes: "<MAIL.LOG>".
 std::optional<std::string_view> in_brackets(std::string_view text) {
   constexpr std::string_view kOpen = "<[{(";
@@ -382,6 +413,13 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
                        "write one path: " + escaped_bytes(paths.front()), true};
   }
   if (in_quotes(path)) {
+    // What is inside may be written wrongly too: both are told.
+    if (std::optional<PathMistake> inside =
+            path_mistake(bare.substr(1, bare.size() - 2), environment)) {
+      return PathMistake{
+          "the path is in quotes, which a run takes as part of the name, and " + inside->problem,
+          "remove the quotes; " + inside->fix, true};
+    }
     return PathMistake{"the path is in quotes, which a run takes as part of the name",
                        "remove the quotes", true};
   }
@@ -390,6 +428,22 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
         "the path is in brackets, as a manual shows where a path goes; a run takes "
         "them as part of the name",
         "write only the path: " + escaped_bytes(*inside), true};
+  }
+  if (std::optional<PathMistake> invisible = invisible_character(bare)) {
+    return invisible;
+  }
+  // "~MAILSTAT.ASC": a "~" before a file's name, which names no home folder.
+  if (bare.size() > 1 && bare.front() == '~' &&
+      bare.find_first_of("/\\") == std::string_view::npos && has_ending(bare.substr(1))) {
+    return PathMistake{
+        "the path starts with \"~\", which only a shell expands, to a home "
+        "folder; a run takes it as part of the name",
+        "remove the \"~\": write " + escaped_bytes(bare.substr(1)), true};
+  }
+  if (!backslash_separates_folders() && bare.size() > 1 && bare.back() == '\\' &&
+      bare.find('\\') == bare.size() - 1) {
+    return PathMistake{"the path ends with \"\\\", which is part of the name here",
+                       "remove the \"\\\" at the end", true};
   }
   if (std::optional<std::string_view> before = before_a_switch(bare)) {
     return PathMistake{"the path has a command line's switch after it, " +

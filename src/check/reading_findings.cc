@@ -106,6 +106,7 @@ enum class Punctuation {
   kPound,
   kEuro,
   kBullet,
+  kEllipsis,
 };
 
 // What plain ASCII writes for each, in the order of Punctuation.
@@ -121,6 +122,7 @@ constexpr std::string_view kInAscii[] = {
     "GBP for the pound sign",
     "EUR for the euro sign",
     "* for the bullets",
+    "... for the ellipsis",
 };
 
 Punctuation punctuation_at(std::string_view text, std::size_t at) {
@@ -188,6 +190,11 @@ Punctuation punctuation_at(std::string_view text, std::size_t at) {
     case 0x80:
       return (at > 0 && digit(byte(at - 1))) || digit(byte(at + 1))
                  ? (byte(at) == 0xA3 ? Punctuation::kPound : Punctuation::kEuro)
+                 : Punctuation::kNone;
+    case 0x85:  // an ellipsis after a word, before a blank or the end
+      return at > 0 && (is_ascii_letter(byte(at - 1)) || byte(at - 1) == '.') &&
+                     (blank_or_edge(at, false) || byte(at + 1) == '"' || byte(at + 1) == ')')
+                 ? Punctuation::kEllipsis
                  : Punctuation::kNone;
     case 0x95:  // a bullet between blanks
       return blank_or_edge(at, true) && blank_or_edge(at, false) ? Punctuation::kBullet

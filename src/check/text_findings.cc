@@ -1,6 +1,7 @@
 #include "check/text_findings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <utility>
@@ -114,17 +115,11 @@ std::optional<std::string_view> placeholder(std::string_view text) {
   return std::nullopt;
 }
 
-// A title or text written as a path would be: with a comment after it, or in
-// quotes, which the bulletins show as they stand.
-// A label before the words, as other files name what a line holds: "Title
-// 2:", "Top text:"; its length, or 0.
-std::size_t label_length(std::string_view text) {
-  std::size_t colon = text.find(':');
-  if (colon == std::string_view::npos || colon > 16 || colon + 1 >= text.size()) {
-    return 0;
-  }
+// Whether the words name a title's or text's place, as other files label
+// one: "Title 2", "Top text", "Header".
+bool is_label(std::string_view words) {
   std::string label;
-  for (char c : upper_case(text.substr(0, colon))) {
+  for (char c : upper_case(words)) {
     label += is_blank(c) ? "" : std::string(1, c);
   }
   while (!label.empty() && label.back() >= '0' && label.back() <= '9') {
@@ -133,14 +128,45 @@ std::size_t label_length(std::string_view text) {
   constexpr std::string_view kLabels[] = {"TITLE",  "TITLELINE",  "LINE",    "HEADER",
                                           "FOOTER", "TOP",        "TOPTEXT", "BOTTOM",
                                           "TEXT",   "BOTTOMTEXT", "HEADING"};
-  return std::ranges::find(kLabels, label) != std::end(kLabels) ? colon + 1 : 0;
+  return std::ranges::find(kLabels, label) != std::end(kLabels);
 }
 
+// A label before the words, "Title 2:", "Top text:"; its length, or 0.
+std::size_t label_length(std::string_view text) {
+  std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon > 16 || colon + 1 >= text.size()) {
+    return 0;
+  }
+  return is_label(text.substr(0, colon)) ? colon + 1 : 0;
+}
+
+// The first placeholder of printf in a text, "%s" or "%d", or nothing.
+std::optional<std::string_view> printf_placeholder(std::string_view text) {
+  for (std::size_t at = text.find('%'); at != std::string_view::npos && at + 1 < text.size();
+       at = text.find('%', at + 1)) {
+    bool letter_after =
+        at + 2 < text.size() && std::isalpha(static_cast<unsigned char>(text[at + 2]));
+    if (std::string_view("sdiu").find(text[at + 1]) != std::string_view::npos && !letter_after) {
+      return text.substr(at, 2);
+    }
+  }
+  return std::nullopt;
+}
+
+// A title or text written as a path would be: with a comment after it, or in
+// quotes, which the bulletins show as they stand.
 void judge_written_as_a_path(FindingList& found, Place at, std::string_view text,
                              std::string_view shows) {
   bool title = kConfigPositions[static_cast<std::size_t>(at.value)].kind == ValueKind::kTitle;
   std::string what = title ? "the title" : "the text";
-  if (std::size_t label = label_length(text); label > 0) {
+  if (is_label(without_blanks(text))) {
+    found.warn(at.value, at.line,
+               what + " is " + quoted_escaped(without_blanks(text)) +
+                   ", a label with no words after it, which " + std::string(shows) +
+                   " as it stands",
+               "write the words of " + what + " on line " + std::to_string(at.line) +
+                   (title ? ", or leave it empty for none" : ", or NONE for none"));
+  } else if (std::size_t label = label_length(text); label > 0) {
     found.warn(
         at.value, at.line,
         what + " starts with " + quoted_escaped(text.substr(0, label)) + ", a label, which " +
@@ -174,7 +200,8 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
                what + " holds \"\\t\", which is no tab here: " + std::string(shows) +
                    " the two characters",
                "write a space in place of the \"\\t\"");
-  } else if (std::optional<std::string_view> field = placeholder(text)) {
+  } else if (std::optional<std::string_view> field =
+                 placeholder(text) ? placeholder(text) : printf_placeholder(text)) {
     found.warn(at.value, at.line,
                what + " holds " + quoted_escaped(*field) +
                    ", a placeholder of other programs, which " + std::string(shows) +
@@ -232,14 +259,16 @@ std::string remove_from_title(int value, bool one) {
          std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) + " its colours)";
 }
 
-// The colour codes of other board programs in a title: "|12" (pipe codes)
-// and "@X1F" (PCBoard's), which these bulletins show as they stand.
+// The codes of other board programs in a title or text: "|12" (pipe codes),
+// "@X1F" (PCBoard's colours) and "@PAUSE@", which these bulletins show as
+// they stand.
 void judge_other_boards_codes(FindingList& found, int value, int line, std::string_view text) {
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
   auto hex = [&digit](char c) {
     return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
   };
   std::vector<std::string> codes;
+  bool actions = false;  // codes for what a board does, not colours
   for (std::size_t at = 0; at < text.size(); ++at) {
     std::string_view rest = text.substr(at);
     std::size_t length = rest.size() >= 3 && rest[0] == '|' && digit(rest[1]) && digit(rest[2]) ? 3
@@ -247,6 +276,14 @@ void judge_other_boards_codes(FindingList& found, int value, int line, std::stri
                                  hex(rest[2]) && hex(rest[3])
                              ? 4
                              : 0;
+    // "@PAUSE@", "@CLS@": other boards' codes for what they do at that point.
+    std::size_t close = rest.size() > 3 && rest[0] == '@' ? rest.find('@', 1) : 0;
+    if (length == 0 && close != std::string_view::npos && close >= 3 && close <= 13 &&
+        std::all_of(rest.begin() + 1, rest.begin() + static_cast<std::ptrdiff_t>(close),
+                    [](char c) { return c >= 'A' && c <= 'Z'; })) {
+      length = close + 1;
+      actions = true;
+    }
     if (length > 0) {
       codes.push_back(quoted_escaped(rest.substr(0, length)));
       at += length - 1;
@@ -257,13 +294,19 @@ void judge_other_boards_codes(FindingList& found, int value, int line, std::stri
   }
   bool one = codes.size() == 1;
   bool title = kConfigPositions[static_cast<std::size_t>(value)].kind == ValueKind::kTitle;
-  found.warn(
-      value, line,
-      std::string(title ? "the title" : "the text") + " holds " + joined(codes) + ", " +
-          (one ? "a colour code" : "colour codes") +
-          " of other board programs, which the bulletins show as " +
-          (one ? "it stands" : "they stand"),
-      title ? remove_from_title(value, one) : std::string(one ? "remove it" : "remove them"));
+  std::size_t code_bytes = 0;
+  for (const std::string& code : codes) {
+    code_bytes += code.size() - 2;  // without its quotes
+  }
+  bool only_codes = without_blanks(text).size() == code_bytes;
+  found.warn(value, line,
+             std::string(title ? "the title" : "the text") + " holds " + joined(codes) + ", " +
+                 (one ? "a " : "") + (actions ? "code" : "colour code") + (one ? "" : "s") +
+                 " of other board programs, which the bulletins show as " +
+                 (one ? "it stands" : "they stand"),
+             title        ? remove_from_title(value, one)
+             : only_codes ? "write NONE in place of the line: the bulletins have no such codes"
+                          : std::string(one ? "remove it" : "remove them"));
 }
 
 // Terminal commands written as an editor shows them, "^[[1;31m" with "^["
@@ -271,7 +314,8 @@ void judge_other_boards_codes(FindingList& found, int value, int line, std::stri
 // "\033[1;31m": the bulletins show the characters.
 void judge_written_commands(FindingList& found, Place at, std::string_view text) {
   constexpr std::string_view kSpellings[] = {"^[",    "\\e",   "\\E",     "\\033",
-                                             "\\x1b", "\\x1B", "\\u001b", "\\u001B"};
+                                             "\\x1b", "\\x1B", "\\u001b", "\\u001B",
+                                             "<ESC>", "ESC",   "Esc",     "<esc>"};
   std::vector<std::string> commands;
   std::string_view spelling;
   for (std::size_t k = 0; k < text.size(); ++k) {
@@ -297,8 +341,10 @@ void judge_written_commands(FindingList& found, Place at, std::string_view text)
   found.warn(at.value, at.line,
              std::string(title ? "the title" : "the text") + " holds " + joined(commands) + ", " +
                  (one ? "a terminal command" : "terminal commands") + " written as " +
-                 (spelling == "^[" ? "an editor shows" : "a shell writes") + " them, with " +
-                 quoted_escaped(spelling) +
+                 (spelling == "^["             ? "an editor shows"
+                  : spelling.starts_with('\\') ? "a shell writes"
+                                               : "a manual writes") +
+                 " them, with " + quoted_escaped(spelling) +
                  " for the escape byte: the bulletins show the characters",
              title ? remove_from_title(at.value, one)
                    : std::string(one ? "remove it" : "remove them") +
@@ -338,7 +384,7 @@ void judge_terminal_commands(FindingList& found, int value, int line, std::strin
 
 void judge_title(FindingList& found, Place at, std::string_view text) {
   const std::string_view meaning = kConfigPositions[static_cast<std::size_t>(at.value)].meaning;
-  if (upper_case(without_blanks(text)) == kNone) {
+  if (upper_case(without_blanks(text)) == kNone || none_look(text) == NoneLook::kMisspelt) {
     found.warn(at.value, at.line,
                quoted_escaped(text) + " switches no title off: the bulletins show it as " +
                    std::string(meaning),
@@ -412,7 +458,10 @@ void judge_text(FindingList& found, Place at, std::string_view text, const Confi
     found.warn(at.value, at.line,
                quoted_escaped(text) + " is not NONE: every bulletin shows it as a line of text",
                look == NoneLook::kOtherCase ? "write NONE in upper case to switch it off"
-                                            : "write NONE to switch it off");
+               : look == NoneLook::kOnWord
+                   ? "a text is on where it is given: write the line of text itself, or NONE "
+                     "for none"
+                   : "write NONE to switch it off");
   } else if (look == NoneLook::kBlanks) {
     found.warn(at.value, at.line,
                quoted_escaped(text) + " has " + blanks_around(text) +

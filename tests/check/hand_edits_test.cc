@@ -85,6 +85,22 @@ Edit every_value_on_one_line() {
     lines.push_back(values);
   };
 }
+// Every line longer than `width` broken at its last blank within it, as an
+// editor that wraps long lines when it saves does.
+Edit hard_wrap(std::size_t width) {
+  return [width](std::vector<std::string>& lines) {
+    std::vector<std::string> wrapped;
+    for (std::string line : lines) {
+      while (line.size() > width) {
+        std::size_t blank = line.rfind(' ', width);
+        wrapped.push_back(line.substr(0, blank));
+        line = line.substr(blank + 1);
+      }
+      wrapped.push_back(line);
+    }
+    lines = wrapped;
+  };
+}
 // Each colour pair's code line before its attribute line.
 Edit colour_pairs_code_first() {
   return [](std::vector<std::string>& lines) {
@@ -1060,8 +1076,8 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        2},
       {"a title continued on the next line in a file without comments",
        {[](std::vector<std::string>& lines) {
-         std::erase_if(lines, [](const std::string& line) { return line.starts_with(";"); });
-       },
+          std::erase_if(lines, [](const std::string& line) { return line.starts_with(";"); });
+        },
         set(1, "The Rusty Modem BBS - Nightly"), insert(2, "Mail Report")},
        "error: line 2: the line seems to go on with title line 1 of the box on line 1, but a run "
        "reads every line as a value of its own: it takes \"Mail Report\" as value 1, a title. "
@@ -1322,6 +1338,123 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "it to \"N/A\". Fix: write NONE to switch it off.",
        "",
        2},
+      {"code page 1252's ellipsis after a title",
+       {set(6, "The Rusty Modem BBS - Nightly Mail Report\x85")},
+       "warning: value 0, line 6: the title \"The Rusty Modem BBS - Nightly Mail Report<85>\" "
+       "reads \"" +
+           console_text(U"The Rusty Modem BBS - Nightly Mail Report\u00E0") +
+           "\" in code page 437, as the bulletins and DOS read it, but \"" +
+           console_text(U"The Rusty Modem BBS - Nightly Mail Report\u2026") +
+           "\" in code page 1252, in which Windows editors such as Notepad save. Fix: write "
+           "plain ASCII in their place: ... for the ellipsis.",
+       "",
+       1},
+      {"printf's placeholder in a title",
+       {set(8, "Mail moved for %s by Alexi/Mail")},
+       "warning: value 1, line 8: the title holds \"%s\", a placeholder of other programs, "
+       "which the bulletins show as it stands: nothing here fills it in. Fix: write the "
+       "words themselves in its place (the period row gives the dates).",
+       "",
+       1},
+      {"NONE in brackets as a title",
+       {set(6, "(none)")},
+       "warning: value 0, line 6: \"(none)\" switches no title off: the bulletins show it "
+       "as title line 1 of the box. Fix: for an empty title line, leave line 6 empty.",
+       "",
+       1},
+      {"a title's label left as the title",
+       {set(6, "Title 1")},
+       "warning: value 0, line 6: the title is \"Title 1\", a label with no words after it, "
+       "which the bulletins show as it stands. Fix: write the words of the title on line 6, "
+       "or leave it empty for none.",
+       "",
+       1},
+      {"a Windows path in quotes for the log",
+       {set(10, "\"C:\\Program Files\\Alexi\\MAIL.LOG\"")},
+       "error: value 2, line 10: the log \"\"C:\\Program Files\\Alexi\\MAIL.LOG\"\" does "
+       "not open: No such file or directory; the path is in quotes, which a run takes as "
+       "part of the name, and the path is a Windows path, with a drive (C:) that this "
+       "system does not have. Fix: remove the quotes; this is a Windows path; give this "
+       "system's path of that file.",
+       "",
+       2},
+      {"a backslash after a bulletin's name",
+       {set(12, "MAILSTAT.ANS\\")},
+       "warning: value 3, line 12: the path ends with \"\\\", which is part of the name "
+       "here: it would write the ANSI bulletin to a file named \"MAILSTAT.ANS\\\". Fix: "
+       "remove the \"\\\" at the end.",
+       "",
+       1},
+      {"a stray ~ before a bulletin's name",
+       {set(14, "~MAILSTAT.ASC")},
+       "warning: value 4, line 14: the path starts with \"~\", which only a shell expands, "
+       "to a home folder; a run takes it as part of the name: it would write the ASCII "
+       "bulletin to a file named \"~MAILSTAT.ASC\". Fix: remove the \"~\": write "
+       "MAILSTAT.ASC.",
+       "",
+       1},
+      {"a zero-width space inside the log's name",
+       {set(10, "MAIL\xE2\x80\x8B.LOG")},
+       "error: value 2, line 10: the log \"MAIL<E2><80><8B>.LOG\" does not open: No such "
+       "file or directory; the path holds a character that shows as nothing (a zero-width "
+       "space, <E2><80><8B> at column 5), as text copied from a web page or a document may; "
+       "a run takes it as part of the name. Fix: write the path again by hand: MAIL.LOG.",
+       "",
+       2},
+      {"a backup's ending after the log's name",
+       {set(10, "MAIL.LOG.bak")},
+       "error: value 2, line 10: the log \"MAIL.LOG.bak\" does not open: No such file or "
+       "directory; a file named \"MAIL.LOG\" is there, one slip of the hand from that name. "
+       "Fix: write MAIL.LOG, if that is the log.",
+       "",
+       2},
+      {"a code's line moved to the end",
+       {erase(22), insert(94, "44")},
+       "warning: line 94: the line seems to belong just before line 21: its value fits "
+       "value 7, and every value fits its place once it stands there, but a run takes it as "
+       "value 43. Fix: move line 94 just before line 21.",
+       "values 7 to 43 are each out of place; a run would show \"44\" below every bulletin "
+       "and paint the bulletins in other colours than meant.",
+       1},
+      {"YES as the top text",
+       {set(92, "YES")},
+       "warning: value 42, line 92: \"YES\" is not NONE: every bulletin shows it as a line "
+       "of text. Fix: a text is on where it is given: write the line of text itself, or "
+       "NONE for none.",
+       "",
+       1},
+      {"terminal commands in a text as a manual writes them",
+       {set(92, "ESC[1;33mWelcome!ESC[0m")},
+       "warning: value 42, line 92: the text holds \"ESC[1;33m\" and \"ESC[0m\", terminal "
+       "commands written as a manual writes them, with \"ESC\" for the escape byte: the "
+       "bulletins show the characters. Fix: remove them: the bulletins send a terminal "
+       "command only where the text holds the escape byte itself.",
+       "",
+       1},
+      {"another board's pause code as the bottom text",
+       {set(94, "@PAUSE@")},
+       "warning: value 43, line 94: the text holds \"@PAUSE@\", a code of other board "
+       "programs, which the bulletins show as it stands. Fix: write NONE in place of the "
+       "line: the bulletins have no such codes.",
+       "",
+       1},
+      {"a second log path on the line after the first",
+       {insert(11, "/var/log/alexi/MAIL.LOG")},
+       "error: line 11: the line gives value 2, the path of the Alexi/Mail log (or NONE), a "
+       "second time, just after line 10 with no comment between them: a run takes it as "
+       "value 3, a path, and every value after it one place later. Fix: keep the one of "
+       "lines 10 and 11 you mean, and remove the other.",
+       "values 3 to 43 are each one place off; a run would fail: the ANSI bulletin "
+       "\"/var/log/alexi/MAIL.LOG\" would not open.",
+       2},
+      {"long comments broken by an editor that wraps lines",
+       {hard_wrap(72)},
+       "error: lines 2 to 42: 5 lines seem to be the rest of the comment before each, broken "
+       "off as an editor that wraps long lines leaves them (line 2 the first): a run takes each "
+       "as a value. Fix: put \";\" at the start of lines 2, 4, 20, 39 and 42.",
+       "a run reads the values from line 2 on out of their places; it would fail on the paths it "
+       "reads from the file.",
+       2},
       {"the configuration as the log",
        {set(10, "QUORVELD.CFG")},
        "warning: value 2, line 10: the log's path names this configuration file itself: the log "
@@ -1434,11 +1567,13 @@ TEST(HandEdits, ALogNameOneSlipAwayNamesTheFileThatIsThere) {
     Report report = check_example({set(10, slip)}, "QUORVELD.CFG");
     ASSERT_GE(report.findings.size(), 2u) << slip << "\n" << report.text;
     EXPECT_TRUE(report.findings[1].starts_with("error: value 2, line 10: the log \"" + slip))
-        << slip << "\n" << report.text;
+        << slip << "\n"
+        << report.text;
     EXPECT_TRUE(report.findings[1].ends_with(
         "a file named \"MAIL.LOG\" is there, one slip of the hand from that name. Fix: write "
         "MAIL.LOG, if that is the log."))
-        << slip << "\n" << report.text;
+        << slip << "\n"
+        << report.text;
   }
   // A bulletin that would be made anew beside last night's, of a name one
   // slip away.
