@@ -11,7 +11,7 @@
 
 #include "console/screen_model.h"
 #include "input/config_positions.h"
-#include "input/config_reader.h"
+#include "reading/inputs.h"
 #include "run/run.h"
 #include "testing/memory_file_system.h"
 
@@ -86,19 +86,15 @@ void check_bulletins(const quorveld::MemoryFileSystem& files, const Config& conf
   }
 }
 
+// The values as a run reads them, a byte-order mark before them included.
 Config parse(const std::string& config_text) {
   quorveld::MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", config_text);
-  std::unique_ptr<quorveld::InputFile> file;
-  if (!files.open_config("QUORVELD.CFG", &file).ok()) {
-    std::abort();  // a file held in memory always opens
+  quorveld::InputReader reader(files);
+  if (!reader.read_config("QUORVELD.CFG").ok()) {
+    std::abort();  // a file held in memory always opens and reads
   }
-  quorveld::TextReader reader(*file, 4096);
-  Config config;
-  if (!quorveld::read_config(reader, &config).ok()) {
-    std::abort();  // reading from memory never fails
-  }
-  return config;
+  return reader.inputs().config.loaded.config;
 }
 
 }  // namespace

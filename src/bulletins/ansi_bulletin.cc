@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bulletins/bulletin.h"
+#include "bulletins/centred_fields.h"
 
 namespace quorveld {
 namespace {
@@ -82,11 +83,11 @@ class AnsiRows {
 
 }  // namespace
 
-std::string write_ansi_bulletin(const Config& config, const LogStats& stats,
-                                const CentredFields& fields) {
-  const AnsiRows rows(config.colours);
+std::string write_ansi_bulletin(const NamedFields& fields) {
+  const CentredFields centred = centre_fields(fields);
+  const AnsiRows rows(fields.colours);
   DosText file;
-  add_top_text(file, config, kReset);
+  add_top_text(file, fields, kReset);
   file.add(rows.band_row());
   file.add(rows.left_end() + rows.on_box(kOuterFrameTopLeft) + kCornerTopLeft + lines(kOuterWidth) +
            rows.on_box(kOuterFrameBottomRight) + kCornerTopRight + ' ' + rows.pair_alone(kBand) +
@@ -95,11 +96,11 @@ std::string write_ansi_bulletin(const Config& config, const LogStats& stats,
   constexpr int kUpperTL = kUpperFrameTopLeft, kUpperBR = kUpperFrameBottomRight;
   file.add(rows.framed(rows.inner_top(kUpperTL, kUpperBR)));
   file.add(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "", kTitle1Text,
-                                       centred_text(fields.title1, config.title1))));
+                                       centred_text(centred.title1, fields.title1))));
   file.add(rows.framed(rows.inner_text(kUpperTL, kUpperBR, "", kTitle2Text,
-                                       centred_text(fields.title2, config.title2))));
+                                       centred_text(centred.title2, fields.title2))));
   file.add(rows.framed(rows.inner_text(kUpperTL, kUpperBR, kPeriodPadding, kPeriodText,
-                                       period_text(stats) + std::string(kPeriodPadding))));
+                                       fields.period + std::string(kPeriodPadding))));
   file.add(rows.framed(rows.inner_bottom(kUpperTL, kUpperBR)));
 
   constexpr int kLowerTL = kLowerFrameTopLeft, kLowerBR = kLowerFrameBottomRight;
@@ -107,7 +108,7 @@ std::string write_ansi_bulletin(const Config& config, const LogStats& stats,
   for (std::size_t row = 0; row < kTotals.size(); ++row) {
     file.add(
         rows.framed(rows.inner_text(kLowerTL, kLowerBR, "", total_text_pair(row),
-                                    centred_text(fields.totals[row], total_text(stats, row)))));
+                                    centred_text(centred.totals[row], total_text(fields, row)))));
   }
   file.add(rows.framed(rows.inner_bottom(kLowerTL, kLowerBR)));
 
@@ -117,7 +118,7 @@ std::string write_ansi_bulletin(const Config& config, const LogStats& stats,
   file.add(spaces(3) + rows.pair_alone(kBand) + spaces(7) + std::string(kSkipShadowRow) +
            spaces(2) + std::string(kBlackBackground) + "\n");
   file.add(rows.band_row());
-  add_bottom_text(file, config, kReset, "");
+  add_bottom_text(file, fields, kReset, "");
   return file.take();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bulletins/bulletin.h"
+#include "bulletins/centred_fields.h"
 
 namespace quorveld {
 namespace {
@@ -35,24 +36,23 @@ std::string inner_row(const std::string& content) {
 
 }  // namespace
 
-std::string write_ascii_bulletin(const Config& config, const LogStats& stats,
-                                 const CentredFields& fields) {
+std::string write_ascii_bulletin(const NamedFields& fields) {
+  const CentredFields centred = centre_fields(fields);
   DosText file;
-  add_top_text(file, config, "");
+  add_top_text(file, fields, "");
   file.add(outer_top());
   file.add(inner_edge(kCornerTopLeft, kCornerTopRight));
-  file.add(inner_row(centred_text(fields.title1, config.title1)));
-  file.add(inner_row(centred_text(fields.title2, config.title2)));
-  file.add(
-      inner_row(std::string(kPeriodPadding) + period_text(stats) + std::string(kPeriodPadding)));
+  file.add(inner_row(centred_text(centred.title1, fields.title1)));
+  file.add(inner_row(centred_text(centred.title2, fields.title2)));
+  file.add(inner_row(std::string(kPeriodPadding) + fields.period + std::string(kPeriodPadding)));
   file.add(inner_edge(kCornerBottomLeft, kCornerBottomRight));
   file.add(inner_edge(kCornerTopLeft, kCornerTopRight));
   for (std::size_t row = 0; row < kTotals.size(); ++row) {
-    file.add(inner_row(centred_text(fields.totals[row], total_text(stats, row))));
+    file.add(inner_row(centred_text(centred.totals[row], total_text(fields, row))));
   }
   file.add(inner_edge(kCornerBottomLeft, kCornerBottomRight));
   file.add(outer_bottom());
-  add_bottom_text(file, config, "", "");
+  add_bottom_text(file, fields, "", "");
   return file.take();
 }
 

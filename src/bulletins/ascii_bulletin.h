@@ -7,14 +7,11 @@
 
 #include <string>
 
-#include "bulletins/centred_fields.h"
-#include "input/config.h"
-#include "input/log_stats.h"
+#include "bulletins/named_fields.h"
 
 namespace quorveld {
 
 // The whole file's bytes, DOS line ends included.
-std::string write_ascii_bulletin(const Config& config, const LogStats& stats,
-                                 const CentredFields& fields);
+std::string write_ascii_bulletin(const NamedFields& fields);
 
 }  // namespace quorveld

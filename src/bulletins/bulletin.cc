@@ -9,28 +9,27 @@ std::string period_text(const LogStats& stats) {
                        {stats.start_date, stats.start_time, stats.end_date, stats.end_time});
 }
 
-std::string total_text(const LogStats& stats, std::size_t row) {
-  const TotalKind& total = kTotals[row];
+std::string total_text(std::size_t row, std::int64_t total) {
   char digits[24];
-  auto end = std::to_chars(digits, digits + sizeof digits, stats.*total.count).ptr;
+  auto end = std::to_chars(digits, digits + sizeof digits, total).ptr;
   std::string text(digits, end);
-  text += total.label;
+  text += kTotals[row].label;
   return text;
 }
 
-void add_top_text(DosText& out, const Config& config, std::string_view lead) {
-  if (config.top_text != kNone) {
+void add_top_text(DosText& out, const NamedFields& fields, std::string_view lead) {
+  if (fields.top_text) {
     out.add(lead);
-    out.add(config.top_text);
+    out.add(*fields.top_text);
     out.add("\n");
   }
 }
 
-void add_bottom_text(DosText& out, const Config& config, std::string_view lead,
+void add_bottom_text(DosText& out, const NamedFields& fields, std::string_view lead,
                      std::string_view after) {
-  if (config.bottom_text != kNone) {
+  if (fields.bottom_text) {
     out.add(lead);
-    out.add(config.bottom_text);
+    out.add(*fields.bottom_text);
     out.add(after);
   }
 }

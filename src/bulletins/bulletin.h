@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "bulletins/dos_text.h"
+#include "bulletins/named_fields.h"
 #include "input/config.h"
 #include "input/log_stats.h"
 #include "input/totals.h"
@@ -36,15 +37,21 @@ inline constexpr std::string_view kPeriodPadding = "     ";
 // "From <start date> at <start time> to <end date> at <end time>".
 std::string period_text(const LogStats& stats);
 
-// The text of the row of total `row` of kTotals: the total in decimal, minus
-// sign included, then its label.
-std::string total_text(const LogStats& stats, std::size_t row);
+// The text of the row of total `row` of kTotals, whose value is `total`:
+// the total in decimal, minus sign included, then its label.
+std::string total_text(std::size_t row, std::int64_t total);
+inline std::string total_text(const LogStats& stats, std::size_t row) {
+  return total_text(row, stats.*kTotals[row].count);
+}
+inline std::string total_text(const NamedFields& fields, std::size_t row) {
+  return total_text(row, fields.totals[row]);
+}
 
 // The sysop's own lines above and below the screen, each left out when it is
 // NONE, with `lead` before it. The top text ends with a line end; the
 // bottom text gets `after` behind it. Both are written byte for byte.
-void add_top_text(DosText& out, const Config& config, std::string_view lead);
-void add_bottom_text(DosText& out, const Config& config, std::string_view lead,
+void add_top_text(DosText& out, const NamedFields& fields, std::string_view lead);
+void add_bottom_text(DosText& out, const NamedFields& fields, std::string_view lead,
                      std::string_view after);
 
 // Fills the conversions of a fixed template ("%s", "%ld", "%02X", ...), in

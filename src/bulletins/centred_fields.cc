@@ -14,14 +14,14 @@ std::string centred_text(const CentredField& field, std::string_view text) {
   return row;
 }
 
-CentredFields centre_fields(const Config& config, const LogStats& stats) {
-  CentredFields fields;
-  fields.title1 = centre(config.title1.size());
-  fields.title2 = centre(config.title2.size());
+CentredFields centre_fields(const NamedFields& fields) {
+  CentredFields centred;
+  centred.title1 = centre(fields.title1.size());
+  centred.title2 = centre(fields.title2.size());
   for (std::size_t row = 0; row < kTotals.size(); ++row) {
-    fields.totals[row] = centre(total_text(stats, row).size());
+    centred.totals[row] = centre(total_text(fields, row).size());
   }
-  return fields;
+  return centred;
 }
 
 }  // namespace quorveld

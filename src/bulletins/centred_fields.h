@@ -7,8 +7,7 @@
 #include <string_view>
 
 #include "bulletins/bulletin.h"
-#include "input/config.h"
-#include "input/log_stats.h"
+#include "bulletins/named_fields.h"
 #include "input/totals.h"
 
 namespace quorveld {
@@ -36,6 +35,6 @@ std::string centred_text(const CentredField& field, std::string_view text);
 
 // Centres the two titles and the total rows (each its total as printed,
 // minus sign included, followed by its label).
-CentredFields centre_fields(const Config& config, const LogStats& stats);
+CentredFields centre_fields(const NamedFields& fields);
 
 }  // namespace quorveld

@@ -79,8 +79,8 @@ std::string rip_button_text(std::string_view text) {
   return escaped;
 }
 
-std::string write_rip_bulletin(const Config& config, const LogStats& stats) {
-  const auto palette = rip_palette(config.colours);
+std::string write_rip_bulletin(const NamedFields& fields) {
+  const auto palette = rip_palette(fields.colours);
   auto colour_of = [&palette](int pair) { return palette[2 * pair + 1]; };
   auto hex_colour = [&](int pair) { return rip_hex(colour_of(pair)); };
   DosText file;
@@ -89,21 +89,21 @@ std::string write_rip_bulletin(const Config& config, const LogStats& stats) {
         kRipButton, {hex_colour(text_pair), hex_colour(kBox), place, rip_button_text(text)}));
   };
 
-  add_top_text(file, config, "");
+  add_top_text(file, fields, "");
   file.add(fill_template(kScreenStart, {hex_colour(kBand), hex_colour(kBox)}));
   file.add(fill_template(kFrameLines,
                          {hex_colour(kUpperFrameTopLeft), hex_colour(kUpperFrameBottomRight),
                           hex_colour(kLowerFrameTopLeft), hex_colour(kLowerFrameBottomRight)}));
-  button(kTitle1Text, kTitle1Place, config.title1);
-  button(kTitle2Text, kTitle2Place, config.title2);
-  button(kPeriodText, kPeriodPlace, period_text(stats));
+  button(kTitle1Text, kTitle1Place, fields.title1);
+  button(kTitle2Text, kTitle2Place, fields.title2);
+  button(kPeriodText, kPeriodPlace, fields.period);
   for (std::size_t row = 0; row < kTotals.size(); ++row) {
-    button(total_text_pair(row), kTotalPlaces[row], total_text(stats, row));
+    button(total_text_pair(row), kTotalPlaces[row], total_text(fields, row));
   }
   file.add(fill_template(
       kContinueButton,
       {hex_colour(kTitle1Text), rip_hex(colour_of(kBox) + kRipBrightHalf), hex_colour(kBox)}));
-  add_bottom_text(file, config, "", "\n" + std::string(kRipSceneEnd));
+  add_bottom_text(file, fields, "", "\n" + std::string(kRipSceneEnd));
   return file.take();
 }
 

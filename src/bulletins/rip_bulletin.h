@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "bulletins/named_fields.h"
 #include "input/config.h"
-#include "input/log_stats.h"
 
 namespace quorveld {
 
@@ -53,6 +53,6 @@ std::string rip_button_text(std::string_view text);
 // The whole file's bytes, DOS line ends included: the top text, the scene and
 // its buttons, ending with the "Enter to Continue" button; the closing command
 // that ends the scene comes only after a bottom text.
-std::string write_rip_bulletin(const Config& config, const LogStats& stats);
+std::string write_rip_bulletin(const NamedFields& fields);
 
 }  // namespace quorveld

@@ -83,17 +83,23 @@ struct Alignment {
   int lines_used = 0;
   static constexpr int kMaxEdits = 3;
 
-  // Whether every place gets its line or is one of the missing.
+  // Whether every place gets its line or is one of the missing; the places
+  // of values that may be missing, after the last line, need none.
   bool complete() const {
     int missing = 0;
     for (const Edit& edit : edits) {
       missing += edit.kind == EditKind::kMissing ? edit.count : 0;
     }
     int empty = 0;
-    for (int line : meant) {
-      empty += line == kNoLine ? 1 : 0;
+    int left_out = 0;
+    for (int position = 0; position < kConfigValueCount; ++position) {
+      bool none = meant[static_cast<std::size_t>(position)] == kNoLine;
+      empty += none ? 1 : 0;
+      left_out = none && kConfigPositions[static_cast<std::size_t>(position)].may_be_missing
+                     ? left_out + 1
+                     : 0;
     }
-    return empty == missing;
+    return empty - left_out == missing;
   }
 
   // Whether the value a run reads at `position` (value line `position`) is

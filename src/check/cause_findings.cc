@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "bulletins/bulletin_list.h"
-#include "bulletins/centred_fields.h"
+#include "bulletins/named_fields.h"
 #include "check/kind_findings.h"
 #include "check/value_findings.h"
 #include "check/words.h"
@@ -54,8 +54,7 @@ std::string bulletins_changed_by_swaps(const ConfigFacts& facts, int first, int 
     if (bulletin.path_in(config) == kNone) {
       continue;
     }
-    if (bulletin.write(config, stats, centre_fields(config, stats)) !=
-        bulletin.write(meant, stats, centre_fields(meant, stats))) {
+    if (bulletin.write(named_fields(config, stats)) != bulletin.write(named_fields(meant, stats))) {
       changed.push_back(std::string(bulletin.name));
     }
   }
@@ -101,8 +100,8 @@ std::vector<std::string> effects(const ConfigFacts& facts, const Shift& shift, i
           " as title line " + std::to_string(position + 1));
     }
   }
-  for (int position = kFirstColourValue; position < kTopTextValue; ++position) {
-    if (off(position) && !painted.empty()) {
+  for (const ConfigPosition& position : kConfigPositions) {
+    if (position.is_colour() && off(position.number) && !painted.empty()) {
       found.push_back("paint " + painted + " in other colours than meant");
       break;
     }
@@ -179,10 +178,11 @@ std::string consequence_of(const ConfigFacts& facts, const Alignment& alignment,
                      : cause.kind == FindingKind::kMissingLine ? " from the missing line on"
                                                                : " after the line too many"));
   }
-  if (last == kConfigValueCount - 1 && facts.sources.taken < kConfigValueCount &&
+  if (last == kConfigValueCount - 1 && facts.sources.taken < kRequiredValueCount &&
       alignment.complete()) {
-    parts.push_back(values_span(facts.sources.taken, kConfigValueCount - 1) +
-                    (facts.sources.taken + 1 == kConfigValueCount ? " stays" : " stay") + " empty");
+    parts.push_back(values_span(facts.sources.taken, kRequiredValueCount - 1) +
+                    (facts.sources.taken + 1 == kRequiredValueCount ? " stays" : " stay") +
+                    " empty");
   }
   std::string text = joined(parts);
   if (!failure.empty()) {

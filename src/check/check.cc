@@ -3,7 +3,7 @@
 #include "check/facts.h"
 #include "check/findings.h"
 #include "check/report.h"
-#include "run/run_inputs.h"
+#include "reading/config_facts.h"
 #include "run/status_screen.h"
 #include "system/environment.h"
 #include "system/native_console.h"

@@ -323,8 +323,9 @@ void judge_attribute(FindingList& found, Place at, std::int16_t attribute, const
   }
   std::string rip;
   if (config != nullptr && config->rip_path != kNone) {
-    rip = rip_effect_of_attribute(config->colours,
-                                  static_cast<std::size_t>(at.value - kFirstColourValue));
+    rip = rip_effect_of_attribute(
+        config->colours,
+        static_cast<std::size_t>(kConfigPositions[static_cast<std::size_t>(at.value)].colour));
   }
   found.warn(
       at.value, at.line,
@@ -337,7 +338,7 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
   bool foreground = kind == ValueKind::kForegroundCode;
   std::string wanted = foreground ? "30 to 37" : "40 to 47";
   std::string shown = std::to_string(code);
-  int pair = (at.value - kFirstColourValue) / 2;
+  int pair = kConfigPositions[static_cast<std::size_t>(at.value)].colour / 2;
   bool in_rip = config != nullptr && config->rip_path != kNone && rip_draws_pair(pair);
   std::string rip_digits = in_rip ? "; the RIP bulletin writes it as " + rip_hex(code) +
                                         ", more than its two hex digits hold"
@@ -368,15 +369,28 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
   }
 }
 
+// The colour values the file holds, in its order.
+std::vector<const ConfigPosition*> colours_taken(const ConfigFacts& facts) {
+  std::vector<const ConfigPosition*> colours;
+  for (const ConfigPosition& position : kConfigPositions) {
+    if (position.is_colour() && position.number < facts.sources.taken) {
+      colours.push_back(&position);
+    }
+  }
+  return colours;
+}
+
+const std::string& as_read(const ConfigFacts& facts, const ConfigPosition& position) {
+  return facts.sources.values[static_cast<std::size_t>(position.number)].as_read;
+}
+
 }  // namespace
 
 std::vector<int> colours_written_as_words(const ConfigFacts& facts) {
   std::vector<int> values;
-  for (int value = kFirstColourValue; value < kTopTextValue && value < facts.sources.taken;
-       ++value) {
-    ValueKind kind = kConfigPositions[static_cast<std::size_t>(value)].kind;
-    if (number_of_word(facts.sources.values[static_cast<std::size_t>(value)].as_read, kind)) {
-      values.push_back(value);
+  for (const ConfigPosition* position : colours_taken(facts)) {
+    if (number_of_word(as_read(facts, *position), position->kind)) {
+      values.push_back(position->number);
     }
   }
   return values;
@@ -401,13 +415,11 @@ void judge_colours_written_as_words(FindingList& found, const ConfigFacts& facts
 
 std::vector<int> colours_with_text_after(const ConfigFacts& facts) {
   std::vector<int> values;
-  for (int value = kFirstColourValue; value < kTopTextValue && value < facts.sources.taken;
-       ++value) {
-    std::string_view text =
-        without_blanks(facts.sources.values[static_cast<std::size_t>(value)].as_read);
+  for (const ConfigPosition* position : colours_taken(facts)) {
+    std::string_view text = without_blanks(as_read(facts, *position));
     std::size_t end = text.find_first_not_of("0123456789");
     if (end != 0 && end != std::string_view::npos) {
-      values.push_back(value);
+      values.push_back(position->number);
     }
   }
   return values;
@@ -431,13 +443,12 @@ void judge_colours_with_text_after(FindingList& found, const ConfigFacts& facts,
 std::vector<int> codes_of_the_wrong_kind(const ConfigFacts& facts) {
   std::vector<int> values;
   const ColourTable& colours = facts.loaded.config.colours;
-  for (int value = kFirstColourValue; value < kTopTextValue && value < facts.sources.taken;
-       ++value) {
-    ValueKind kind = kConfigPositions[static_cast<std::size_t>(value)].kind;
-    std::int16_t code = colours.values[static_cast<std::size_t>(value - kFirstColourValue)];
+  for (const ConfigPosition* position : colours_taken(facts)) {
+    ValueKind kind = position->kind;
+    std::int16_t code = colours.values[static_cast<std::size_t>(position->colour)];
     if ((kind == ValueKind::kForegroundCode && is_background_code(code)) ||
         (kind == ValueKind::kBackgroundCode && is_foreground_code(code))) {
-      values.push_back(value);
+      values.push_back(position->number);
     }
   }
   return values;

@@ -45,8 +45,17 @@ int missing_cost(int count) {
 // file runs one line long.
 constexpr int kLeftOverCost = 14;
 
+// The cost of the places from `position` on left empty: only those of the
+// required values count, as the others may be missing.
+int left_empty_cost(int position) {
+  return kLeftOverCost * std::max(0, kRequiredValueCount - position);
+}
+
+// A value that may be missing tells nothing of where the lines stand, so
+// only the required values' places score.
 int fit_score(int position, std::string_view text) {
-  return fits(kConfigPositions[static_cast<std::size_t>(position)].kind, text) ? kFit : 0;
+  const ConfigPosition& place = kConfigPositions[static_cast<std::size_t>(position)];
+  return !place.may_be_missing && fits(place.kind, text) ? kFit : 0;
 }
 
 // Where the file gives each value the same number of comment lines, as the
@@ -196,7 +205,7 @@ Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& 
     scored.meant[static_cast<std::size_t>(position)] = line;
     ++position;
   }
-  scored.score -= kLeftOverCost * (kConfigValueCount - position);
+  scored.score -= left_empty_cost(position);
   // Lines after the last place are left over; those accounted for cost nothing.
   int used = 0;
   for (int k = 0; k < kConfigValueCount; ++k) {
@@ -319,7 +328,7 @@ std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
           for (int rest = line; rest < count; ++rest) {
             left += lines[static_cast<std::size_t>(rest)].accounted_for ? 0 : 1;
           }
-          int total = score - kLeftOverCost * (kConfigValueCount - position + left);
+          int total = score - left_empty_cost(position) - kLeftOverCost * left;
           if (total > best || (total == best && edits < best_edits_used)) {
             best = total;
             best_line = line, best_position = position, best_edits_used = edits;

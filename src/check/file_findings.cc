@@ -58,19 +58,16 @@ void judge_short_file(FindingList& found, const ConfigFacts& facts,
   const ConfigSources& sources = facts.sources;
   int from = first_line_that_fits_later(lines, sources.taken);
   int first = from > 0 ? facts.value_lines[static_cast<std::size_t>(from - 1)].line + 1 : 1;
-  const std::string last = std::to_string(kConfigValueCount - 1);
   Finding finding;
   finding.kind = FindingKind::kFileEnds;
   finding.value = sources.taken;
   finding.line = std::min(first, facts.lines);
   finding.last_line = facts.lines > finding.line ? facts.lines : 0;
   finding.problem = "the file ends after " + std::to_string(sources.taken) + " values; " +
-                    (sources.taken + 1 == kConfigValueCount
-                         ? "value " + last + " stays"
-                         : "values " + std::to_string(sources.taken) + " to " + last + " stay") +
-                    " empty or 0";
+                    values_span(sources.taken, kRequiredValueCount - 1) +
+                    (sources.taken + 1 == kRequiredValueCount ? " stays" : " stay") + " empty or 0";
   finding.fix = "add the missing value lines (" + std::string(kValueList) + " lists all " +
-                std::to_string(kConfigValueCount) + ")";
+                std::to_string(kRequiredValueCount) + ")";
   found.add(std::move(finding));
 }
 
@@ -92,14 +89,16 @@ LostText lost_text(const ConfigFacts& facts) {
   return after > 0 ? LostText::kBottom : LostText::kEither;
 }
 
-// Whether the file ends one value short with a text in its last place, the
-// top text's, which would fit the bottom text's as well: one of the two text
-// lines is missing, and which one the values cannot tell.
+// Whether the file ends one value short of the required ones with a text in
+// its last place, the top text's, which would fit the bottom text's as
+// well: one of the two text lines is missing, and which one the values
+// cannot tell.
 bool lacks_a_text_line(const ConfigFacts& facts, const std::vector<AlignedLine>& lines) {
   int taken = facts.sources.taken;
-  return taken == kConfigValueCount - 1 && taken >= 3 &&
-         kConfigPositions[kTopTextValue].kind == ValueKind::kText &&
-         kConfigPositions[kBottomTextValue].kind == ValueKind::kText &&
+  auto text = [](int value) {
+    return kConfigPositions[static_cast<std::size_t>(value)].kind == ValueKind::kText;
+  };
+  return taken + 1 == kRequiredValueCount && taken >= 3 && text(taken - 1) && text(taken) &&
          first_line_that_fits_later(lines, taken) == taken - 1;
 }
 
@@ -239,7 +238,7 @@ void judge_file(FindingList& found, const CheckFacts& check, const std::vector<A
                    " bytes after it are never read",
                "remove the Ctrl-Z", FindingKind::kCtrlZ);
   }
-  if (sources.taken < kConfigValueCount && !(explained && alignment.complete())) {
+  if (sources.taken < kRequiredValueCount && !(explained && alignment.complete())) {
     if (alignment.edits.empty() && lacks_a_text_line(facts, lines)) {
       judge_lost_text(found, check);
     } else {

@@ -17,7 +17,7 @@
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/log_format.h"
-#include "run/console_texts.h"
+#include "reading/config_facts.h"
 #include "system/path_rules.h"
 
 namespace quorveld {
@@ -149,17 +149,20 @@ bool is_on(const BulletinFacts& bulletin) {
   return bulletin.outcome != BulletinOutcome::kSwitchedOff;
 }
 
-bool any_on_for(const CheckFacts& facts, Terminal terminal) {
-  return std::ranges::any_of(facts.bulletins, [terminal](const BulletinFacts& bulletin) {
-    return bulletin.kind->terminal == terminal && is_on(bulletin);
+// Whether a bulletin is switched on whose texts are written into it as
+// `escape` says.
+bool any_on_for(const CheckFacts& facts, ValueEscape escape) {
+  return std::ranges::any_of(facts.bulletins, [escape](const BulletinFacts& bulletin) {
+    return bulletin.kind->escape == escape && is_on(bulletin);
   });
 }
 
 // The period row stands between the inner frame's sides without being
-// centred: a period of another length than a full one moves the right side.
+// centred: where the texts stand as written, a period of another length
+// than a full one moves the right side.
 void judge_period(FindingList& found, const CheckFacts& facts) {
   const LogFacts& log = facts.log;
-  if (!log.counted() || !any_on_for(facts, Terminal::kAnsi)) {
+  if (!log.counted() || !any_on_for(facts, ValueEscape::kNone)) {
     return;
   }
   std::size_t width = period_text(log.stats).size() + 2 * kPeriodPadding.size();
@@ -227,11 +230,15 @@ void judge_bulletins(FindingList& found, const CheckFacts& facts) {
     }
   }
   if (!any_on) {
-    const int first = kBulletins.front().path_value;
+    std::vector<int> paths;
+    for (const BulletinKind& bulletin : kBulletins) {
+      paths.push_back(bulletin.path_value);
+    }
+    std::ranges::sort(paths);
+    const int first = paths.front();
     found.fail(first, facts.config.sources.values[static_cast<std::size_t>(first)].line,
-               "every bulletin is switched off (values " + std::to_string(first) + " to " +
-                   std::to_string(kBulletins.back().path_value) +
-                   " are NONE), so a run writes nothing",
+               "every bulletin is switched off (" + values_named(paths) +
+                   (paths.size() == 1 ? " is" : " are") + " NONE), so a run writes nothing",
                "give the path of at least one bulletin", FindingKind::kNoBulletin,
                "every bulletin is switched off");
   }
@@ -268,7 +275,7 @@ void judge_bulletins_beside(FindingList& found, const CheckFacts& facts) {
 void judge_rip_bottom_text(FindingList& found, const CheckFacts& facts) {
   const Config& config = facts.config.loaded.config;
   // An empty bottom text has a finding of its own, which says this too.
-  if (!any_on_for(facts, Terminal::kRip) || config.bottom_text == kNone ||
+  if (!any_on_for(facts, ValueEscape::kRip) || config.bottom_text == kNone ||
       without_blanks(config.bottom_text).empty() ||
       facts.config.sources.taken <= kBottomTextValue) {
     return;

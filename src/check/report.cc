@@ -83,6 +83,8 @@ class Report {
     }
     return "\x1b[" + std::string(sequence) + "m" + std::string(text) + "\x1b[0m";
   }
+  // Whole lines, each with its line feed.
+  void append(std::string_view lines) { text_.append(lines); }
   std::string take() { return std::move(text_); }
 
  private:
@@ -92,7 +94,7 @@ class Report {
 
 // A colour value's meaning is its pair's role and its kind.
 std::string meaning_of(const ConfigPosition& position) {
-  if (position.text != nullptr) {
+  if (!position.is_colour()) {
     return std::string(position.meaning);
   }
   return std::string(position.meaning) + ": " + std::string(kind_name(position.kind));
@@ -108,26 +110,30 @@ std::string shown_number(std::string_view as_read, std::int16_t stored, std::str
   return words.empty() ? shown : shown + " = " + std::string(words);
 }
 
-std::string shown_value(const ConfigFacts& facts, const ConfigPosition& position) {
-  const ValueSource& source = facts.sources.values[static_cast<std::size_t>(position.number)];
-  if (position.text != nullptr) {
+std::string shown_value(const ValueSource& source, const ColourTable& colours,
+                        const ConfigPosition& position) {
+  if (!position.is_colour()) {
     bool off = position.kind != ValueKind::kTitle && source.as_read == kNone;
     return quoted_escaped(source.as_read) + (off ? " (switched off)" : "");
   }
-  const auto& colours = facts.loaded.config.colours.values;
-  std::size_t index = static_cast<std::size_t>(position.number - kFirstColourValue);
+  std::size_t index = static_cast<std::size_t>(position.colour);
   if (position.kind == ValueKind::kAttribute) {
-    return shown_number(source.as_read, colours[index], attribute_word(colours[index]));
+    return shown_number(source.as_read, colours.values[index],
+                        attribute_word(colours.values[index]));
   }
-  return shown_number(source.as_read, colours[index],
-                      colour_words(colours[index - 1], colours[index]));
+  return shown_number(source.as_read, colours.values[index],
+                      colour_words(colours.values[index - 1], colours.values[index]));
 }
 
-void write_values(Report& report, const ConfigFacts& facts) {
+}  // namespace
+
+std::string values_text(const ConfigSources& sources, const ColourTable& colours,
+                        ConfigTable table) {
+  Report report(false);
   report.line("Value Line  Meaning, and the value as read");
-  for (const ConfigPosition& position : kConfigPositions) {
-    bool present = position.number < facts.sources.taken;
-    const ValueSource& source = facts.sources.values[static_cast<std::size_t>(position.number)];
+  for (const ConfigPosition& position : table) {
+    bool present = position.number < sources.taken;
+    const ValueSource& source = sources.values[static_cast<std::size_t>(position.number)];
     std::string place = present ? std::to_string(source.line) : "-";
     char head[32];  // two ints of any size fit
     std::snprintf(head, sizeof head, "%5d %4s  ", position.number, place.c_str());
@@ -135,13 +141,18 @@ void write_values(Report& report, const ConfigFacts& facts) {
                             ? " (piece " + std::to_string(source.piece) + " of line " + place + ")"
                             : "";
     report.words(head + meaning_of(position) + piece, kIndent.size() + 2);
-    for (const std::string& shown :
-         cut(std::string(kIndent) + (present ? shown_value(facts, position) : "(missing)"),
-             kValueIndent)) {
-      report.line(shown);
+    std::string shown = present ? shown_value(source, colours, position)
+                        : position.may_be_missing
+                            ? "(left out) " + shown_value(source, colours, position)
+                            : "(missing)";
+    for (const std::string& line : cut(std::string(kIndent) + shown, kValueIndent)) {
+      report.line(line);
     }
   }
+  return report.take();
 }
+
+namespace {
 
 void write_configuration(Report& report, const ConfigFacts& facts) {
   std::string title = "Configuration " + escaped_bytes(facts.loaded.path);
@@ -160,7 +171,7 @@ void write_configuration(Report& report, const ConfigFacts& facts) {
         0);
     return;
   }
-  write_values(report, facts);
+  report.append(values_text(facts.sources, facts.loaded.config.colours));
 }
 
 // A path as read from the file; from a file a run reads wrongly, only its

@@ -21,6 +21,12 @@ std::string finding_text(const Finding& finding);
 std::string finding_effect_text(const Finding& finding);
 std::string findings_summary(const std::vector<Finding>& findings);
 
+// The report's lines of the values of `table`, each with its number, its
+// line, its meaning and the value as read: "(missing)" where the file ends
+// before it, or, for a value that may be left out, its default.
+std::string values_text(const ConfigSources& sources, const ColourTable& colours,
+                        ConfigTable table = kConfigPositions);
+
 // `colour` adds terminal colour sequences to the headings and severities.
 std::string render_report(const CheckFacts& facts, const std::vector<Finding>& findings,
                           bool colour);

@@ -253,9 +253,10 @@ constexpr char kEscape = '\x1B';
 // The fix of what a title holds to colour itself: remove it (`one`) or
 // them, since the title's own colour pair colours it.
 std::string remove_from_title(int value, bool one) {
-  int pair = kFirstColourValue + 2 * (value == kTitle1Value ? kTitle1Text : kTitle2Text);
-  return std::string(one ? "remove it" : "remove them") + " (values " + std::to_string(pair) +
-         " and " + std::to_string(pair + 1) + " give " +
+  int pair = value == kTitle1Value ? kTitle1Text : kTitle2Text;
+  return std::string(one ? "remove it" : "remove them") + " (values " +
+         std::to_string(colour_value_number(2 * pair)) + " and " +
+         std::to_string(colour_value_number(2 * pair + 1)) + " give " +
          std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) + " its colours)";
 }
 

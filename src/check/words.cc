@@ -26,16 +26,6 @@ std::string escaped_bytes(std::string_view text) {
   return shown;
 }
 
-std::string_view without_blanks(std::string_view text) {
-  while (!text.empty() && is_blank(text.front())) {
-    text.remove_prefix(1);
-  }
-  while (!text.empty() && is_blank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 namespace {
 
 // "spaces", "a tab", "tabs" or "spaces and tabs", for a run of blanks.
@@ -178,6 +168,20 @@ std::string near_name_there(const std::string& found) {
 std::string values_span(int first, int last) {
   return first == last ? "value " + std::to_string(first)
                        : "values " + std::to_string(first) + " to " + std::to_string(last);
+}
+
+std::string values_named(const std::vector<int>& values) {
+  std::vector<std::string> spans;
+  for (std::size_t first = 0; first < values.size();) {
+    std::size_t last = first;
+    while (last + 1 < values.size() && values[last + 1] == values[last] + 1) {
+      ++last;
+    }
+    spans.push_back(std::to_string(values[first]) +
+                    (last > first ? " to " + std::to_string(values[last]) : ""));
+    first = last + 1;
+  }
+  return (values.size() == 1 ? "value " : "values ") + joined(spans);
 }
 
 std::string ordinal(int number) {

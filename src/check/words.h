@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/ascii_case.h"
+#include "base/blanks.h"
 #include "input/config.h"
 #include "input/config_positions.h"
 
@@ -20,14 +21,6 @@ namespace quorveld {
 // letters show as their bytes too, since the sysop's terminal is seldom set
 // to that code page.
 std::string escaped_bytes(std::string_view text);
-
-// A space or a tab, which a sysop's editor may leave around a value.
-constexpr bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// The text without the blanks before and after it.
-std::string_view without_blanks(std::string_view text);
 
 // The blanks before and after the text, which without_blanks() drops; in
 // a text of blanks alone, they all stand before it.
@@ -60,6 +53,10 @@ std::string short_quoted_visible(std::string_view text);
 
 // "value 3", "values 3 to 5".
 std::string values_span(int first, int last);
+
+// "value 3", "values 3 to 5", "values 3, 4 and 44": values in increasing
+// order, those that follow one another as one span.
+std::string values_named(const std::vector<int>& values);
 
 // "1st", "2nd", "3rd", "44th": a count in a sentence.
 std::string ordinal(int number);

@@ -1,6 +1,5 @@
-// A console that shows nothing: for a command that prints only its own
-// output (a report, a list) and still goes through the run's steps, which
-// paint their status on a console.
+// A console that shows nothing: for a run told to be quiet (--quiet), whose
+// steps paint their status on a console all the same.
 #pragma once
 
 #include <cstdint>

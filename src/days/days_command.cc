@@ -5,14 +5,13 @@
 #include "base/visible_text.h"
 #include "bulletins/bulletin_list.h"
 #include "bulletins/dos_text.h"
-#include "console/silent_console.h"
 #include "days/days_json.h"
 #include "days/days_table.h"
 #include "input/config.h"
-#include "run/bulletin_target.h"
-#include "run/run_inputs.h"
+#include "reading/bulletin_target.h"
+#include "reading/inputs.h"
+#include "run/command_end.h"
 #include "run/run_options.h"
-#include "run/session.h"
 #include "system/native_console.h"
 #include "system/native_file_system.h"
 #include "system/standard_error.h"
@@ -59,19 +58,34 @@ DaysOutcome ended(std::string output, int exit_code) {
 
 DaysOutcome show_days(FileSystem& files, const DaysRequest& request,
                       const ErrorSink& standard_error) {
-  SilentConsole console;
-  Session session(console, files, standard_error);
-  session.count(request.dates, request.days, request.group);
+  CommandEnd end(standard_error);
+  InputReader reader(files);
+  reader.count(request.dates, request.days, request.group);
   if (std::optional<std::string> note = many_arguments_note(request.operands)) {
-    session.note(*note);
+    end.note(*note);
   }
+  // The log is let go of before the file written is closed, as a run does.
+  auto finish = [&](int exit_code, BulletinFile* written = nullptr) {
+    reader.close_log();
+    if (written != nullptr) {
+      end.close(*written);
+    }
+    return end.tell(exit_code);
+  };
+  auto failed = [&end](const Status& status) {
+    if (!status.ok()) {
+      end.fail(status);
+    }
+    return !status.ok();
+  };
   std::string config_path = config_path_for(request.operands);
-  if (!session.start(config_path)) {
-    return ended("", session.finish(1));
+  if (failed(reader.read_config(config_path))) {
+    return ended("", finish(1));
   }
+  const LoadedConfig& config = reader.inputs().config.loaded;
   const std::optional<std::string>& output = request.output;
   if (output) {
-    std::vector<TakenFile> taken = files_of_a_run(files, session.config(), std::nullopt);
+    std::vector<TakenFile> taken = files_of_a_run(files, config, std::nullopt);
     if (std::optional<std::string> reason =
             why_not_a_bulletin(files, *output, id_at(files, *output), taken)) {
       return DaysOutcome{
@@ -79,37 +93,34 @@ DaysOutcome show_days(FileSystem& files, const DaysRequest& request,
           std::string(kOutputOption) + " " + visible_text(*output) + ": " + visible_text(*reason)};
     }
   }
-  if (!session.open_log()) {
-    if (session.config().config.log_path == kNone) {
-      session.note(config_path + ": the log is switched off (NONE): there are no days to show");
-    }
-    return ended("", session.finish(1));
+  if (failed(reader.open_log())) {
+    return ended("", finish(1));
+  }
+  if (reader.inputs().log.switched_off) {
+    end.note(config_path + ": the log is switched off (NONE): there are no days to show");
+    return ended("", finish(1));
   }
   std::unique_ptr<BulletinFile> file;
-  if (output) {
-    Status opened = open_checked_bulletin(
-        files, *output, files_of_a_run(files, session.config(), session.log().id()), &file);
-    if (!opened.ok()) {
-      session.fail(opened);
-      return ended("", session.finish(1));
-    }
+  if (output && failed(open_checked_bulletin(
+                    files, *output, files_of_a_run(files, config, reader.log().id()), &file))) {
+    return ended("", finish(1));
   }
-  if (!session.scan()) {
-    return ended("", session.finish(1));
+  if (failed(reader.scan())) {
+    return ended("", finish(1));
   }
-  DaysReport report{config_path, session.config().config, session.stats(), session.days()};
+  const Inputs& inputs = reader.inputs();
+  DaysReport report{config_path, config.config, inputs.log.stats, inputs.log.days};
   std::string text = request.form == DaysForm::kJson ? days_json(report) : days_table(report);
   if (!file) {
-    return ended(std::move(text), session.finish(0));
+    return ended(std::move(text), finish(0));
   }
   Status staged = file->stage(file_bytes(std::move(text)));
   if (staged.ok()) {
     BulletinFile* alone[] = {file.get()};
-    session.replace(alone);
-  } else {
-    session.fail(staged);
+    staged = end.replace(alone);
   }
-  return ended("", session.finish(0, [&session, &file] { session.close(*file); }));
+  failed(staged);
+  return ended("", finish(0, file.get()));
 }
 
 DaysOutcome days_command(const DaysRequest& request) {

@@ -8,8 +8,8 @@
 namespace quorveld {
 
 void store_config_value(Config& config, const ConfigPosition& position, std::string_view value) {
-  if (position.text == nullptr) {
-    config.colours.values[position.number - kFirstColourValue] = parse_decimal_16(value);
+  if (position.is_colour()) {
+    config.colours.values[static_cast<std::size_t>(position.colour)] = parse_decimal_16(value);
     return;
   }
   if (position.kind == ValueKind::kTitle && value.size() > Config::kTitleLimit) {
@@ -43,29 +43,37 @@ Status WithoutByteOrderMark::read(char* buffer, std::size_t capacity, std::size_
   return Status::success();
 }
 
-Status read_config(TextReader& file, Config* config, ConfigSources* sources) {
-  int taken = 0;
+Status read_values(TextReader& file, ConfigTable table, ConfigSources* sources) {
+  sources->values.assign(table.size(), ValueSource{});
+  std::size_t taken = 0;
   LineCounter counter;
   std::string_view line;
-  while (taken < kConfigValueCount && file.next(&line)) {
-    if (sources != nullptr) {
-      counter.count(line);
-    }
+  while (taken < table.size() && file.next(&line)) {
+    counter.count(line);
     if (!line.empty() && line.back() == '\n') {
       line.remove_suffix(1);
     }
     if (is_comment_line(line)) {
       continue;
     }
-    store_config_value(*config, kConfigPositions[static_cast<std::size_t>(taken)], line);
-    if (sources != nullptr) {
-      sources->values[static_cast<std::size_t>(taken)] = {counter.line(), counter.piece(),
-                                                          std::string(line)};
-      sources->taken = taken + 1;
-    }
-    ++taken;
+    sources->values[taken++] = {counter.line(), counter.piece(), std::string(line)};
+  }
+  sources->taken = static_cast<int>(taken);
+  for (; taken < table.size(); ++taken) {
+    sources->values[taken].as_read = table[taken].default_value;
   }
   return file.status();
+}
+
+Status read_config(TextReader& file, Config* config, ConfigSources* sources) {
+  ConfigSources own;
+  ConfigSources& read = sources != nullptr ? *sources : own;
+  Status status = read_values(file, kConfigPositions, &read);
+  for (const ConfigPosition& position : kConfigPositions) {
+    store_config_value(*config, position,
+                       read.values[static_cast<std::size_t>(position.number)].as_read);
+  }
+  return status;
 }
 
 }  // namespace quorveld

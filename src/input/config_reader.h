@@ -1,9 +1,9 @@
 // Reads the positional configuration file.
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/status.h"
 #include "input/config.h"
@@ -14,14 +14,17 @@ namespace quorveld {
 
 // Where one value of the file came from, for a caller that explains the file.
 struct ValueSource {
-  int line = 0;         // the line of the file, counted from 1
-  int piece = 1;        // which piece of that line, counted from 1: 2 and on only for long lines
-  std::string as_read;  // the value before a title is cut or a number converted
+  int line = 0;   // the line of the file, counted from 1; 0 where the file ends before it
+  int piece = 1;  // which piece of that line, counted from 1: 2 and on only for long lines
+  // The value before a title is cut or a number converted; where the file
+  // ends before it, its default.
+  std::string as_read;
 };
 
 struct ConfigSources {
-  int taken = 0;  // how many values the file held, at most kConfigValueCount
-  std::array<ValueSource, kConfigValueCount> values;
+  int taken = 0;  // how many values the file held, at most the table's
+  // One for each value of the table read.
+  std::vector<ValueSource> values = std::vector<ValueSource>(kConfigValueCount);
 };
 
 // Counts lines and pieces as the reader hands them out: a piece that does not
@@ -45,19 +48,23 @@ class LineCounter {
   int next_piece_ = 1;
 };
 
-// Fills *config from the value lines of the file: every line that does not
-// begin with ";" (an empty one included), in order, values taken as they
-// stand without their line feed, each stored as kConfigPositions says. Lines
-// come in the reader's pieces, so a line of TextReader::kPieceLimit
-// characters or more fills more than one position. A file that ends before
-// the last of the kConfigValueCount values leaves the remaining fields as
-// they were; the rest of the file after the last is never read. When `sources` is given, it is told
-// where each value stood. Fails only when the file cannot be read. A line that begins with ";" is a
-// comment, never a value.
+// A line that begins with ";" is a comment, never a value.
 inline bool is_comment_line(std::string_view line) {
   return !line.empty() && line.front() == ';';
 }
 
+// Takes the value lines of the file: every line that does not begin with ";"
+// (an empty one included), in order, values taken as they stand without
+// their line feed, one for each value of `table`. Lines come in the reader's
+// pieces, so a line of TextReader::kPieceLimit characters or more fills more
+// than one position. A value the file ends before takes its default; the
+// rest of the file after the last value of the table is never read. Fails
+// only when the file cannot be read.
+Status read_values(TextReader& file, ConfigTable table, ConfigSources* sources);
+
+// Reads the values of kConfigPositions (read_values) and stores each in
+// *config as its position says, one the file ends before as its default.
+// When `sources` is given, it is told where each value stood.
 Status read_config(TextReader& file, Config* config, ConfigSources* sources = nullptr);
 
 // What a UTF-8 editor (Notepad among them) may put at the start of a file.

@@ -10,6 +10,7 @@
 #include "input/ctrl_z.h"
 #include "input/decimal.h"
 #include "input/log_block_keywords.h"
+#include "input/log_block_lines.h"
 #include "input/log_format.h"
 #include "input/log_line_path.h"
 #include "input/log_words.h"
@@ -23,30 +24,9 @@ namespace {
 // carriage returns; the loop below visits only the pairs. A line that is one
 // piece of the reader and holds no carriage return but the one before its
 // line feed is examined in place; any other (a line of 256 characters or
-// more, a line with a stray carriage return) is read through the reader's
-// pieces and examined exactly as scan_line does, in its turn.
-
-constexpr std::size_t kWordBytes = 64;
-constexpr std::size_t kBlockLimit = 64 * 1024;
-constexpr std::size_t kBlockWords = kBlockLimit / kWordBytes;
-// Marks of the block's steps, one bit a step.
-constexpr std::size_t kStepMarkWords = kBlockWords / 64;
-
-std::uint64_t bits_from(std::size_t offset) {
-  return offset >= kWordBytes ? 0 : ~std::uint64_t{0} << offset;
-}
-
-std::uint64_t bits_below(std::size_t offset) {
-  return offset >= kWordBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << offset) - 1;
-}
-
-std::size_t lowest(std::uint64_t bits) {
-  return static_cast<std::size_t>(std::countr_zero(bits));
-}
-
-std::size_t after_highest(std::uint64_t bits) {
-  return kWordBytes - static_cast<std::size_t>(std::countl_zero(bits));
-}
+// more, a line with a stray carriage return, which BlockLines finds) is read
+// through the reader's pieces and examined exactly as scan_line does, in its
+// turn.
 
 bool ends_value(char c) {
   return c == ' ' || c == '\r' || c == '\n';
@@ -99,12 +79,6 @@ struct PeriodLines {
 constexpr std::uint32_t kBeginFound = std::uint32_t{1} << kBeginMarker;
 constexpr std::uint32_t kExitFound = std::uint32_t{1} << kExitMarker;
 
-// A line of the block: its start and the offset of its line feed.
-struct LineSpan {
-  std::size_t start;
-  std::size_t end;
-};
-
 // With kTellsDays, every begin line, exit line and count is told to the
 // tally's days too; a scan without them pays nothing for that.
 template <bool kTellsDays>
@@ -121,17 +95,6 @@ class BlockScanner {
 
  private:
   void visit_pairs();
-  // Where the line holding byte `at` starts, and where its line feed is.
-  std::size_t line_start_of(std::size_t at) const;
-  std::size_t line_end_of(std::size_t at) const;
-  // The first line starting at or after `from` (a line start) that must be
-  // read by pieces: one with a stray carriage return, or of 256 characters
-  // or more. Its start is the block's size when there is none.
-  LineSpan exact_line_from(std::size_t from);
-  LineSpan stray_cr_line_from(std::size_t from) const;
-  // Sets long_runs_ and stray_steps_ from line_feeds_ and stray_crs_.
-  void mark_steps();
-  LineSpan long_line_from(std::size_t from) const;
   // A pattern matched needs no check that it lies in one line: none holds a
   // line feed, and a line read by pieces is never looked at here.
   void add_count_at(std::size_t colon);
@@ -157,10 +120,6 @@ class BlockScanner {
   // their number, kBeginFound, kExitFound.
   std::uint32_t found_ = 0;
   std::size_t found_line_next_ = 0;
-  // The last answers of the two searches for exact lines, kept while they
-  // lie ahead: lines are visited in order.
-  LineSpan stray_cr_line_{0, 0};
-  LineSpan long_line_{0, 0};
   PeriodLines period_;
   // With days_: what the line being visited holds. Its pairs come in the
   // order they stand in the line, but a line's begin comes before its
@@ -181,14 +140,8 @@ class BlockScanner {
   // Where the current day's counts go, or null where days_ takes them one
   // by one (DayTally::counts_sink()).
   MessageCounts* sink_ = nullptr;
-  std::array<std::uint64_t, kBlockWords> line_feeds_;
+  BlockLines lines_;
   std::array<std::uint64_t, kBlockWords> pairs_;
-  std::array<std::uint64_t, kBlockWords> stray_crs_;
-  // Bit s (of the whole array) is set when steps s, s + 1 and s + 2 hold no
-  // line feed.
-  std::array<std::uint64_t, kStepMarkWords> long_runs_;
-  // Bit s is set when step s holds a stray carriage return.
-  std::array<std::uint64_t, kStepMarkWords> stray_steps_;
 };
 
 template <bool kTellsDays>
@@ -208,7 +161,7 @@ std::int64_t BlockScanner<kTellsDays>::scan(std::string_view block) {
   bool holds_ctrl_z = false;
   std::size_t line_feeds =
       pass_(data_, words_,
-            BlockMasks{line_feeds_.data(), pairs_.data(), stray_crs_.data(), &holds_ctrl_z});
+            BlockMasks{lines_.line_feeds(), pairs_.data(), lines_.stray_crs(), &holds_ctrl_z});
   // The pass may have met a Ctrl-Z past the block, which is no matter here.
   if (holds_ctrl_z) {
     if (const void* ctrl_z = std::memchr(data_, kCtrlZ, size_)) {
@@ -218,14 +171,8 @@ std::int64_t BlockScanner<kTellsDays>::scan(std::string_view block) {
   }
   log_.ctrl_z_free(size_);
   // The last step may reach past the block.
-  std::uint64_t inside = bits_below(size_ - (words_ - 1) * kWordBytes);
-  line_feeds -= static_cast<std::size_t>(std::popcount(line_feeds_[words_ - 1] & ~inside));
-  line_feeds_[words_ - 1] &= inside;
-  pairs_[words_ - 1] &= inside;
-  stray_crs_[words_ - 1] &= inside;
-  mark_steps();
-  stray_cr_line_ = stray_cr_line_from(0);
-  long_line_ = long_line_from(0);
+  pairs_[words_ - 1] &= bits_below(size_ - (words_ - 1) * kWordBytes);
+  line_feeds -= lines_.take(size_, words_);
   found_ = 0;
   found_line_next_ = 0;
   visit_pairs();
@@ -239,7 +186,7 @@ std::int64_t BlockScanner<kTellsDays>::scan(std::string_view block) {
 template <bool kTellsDays>
 void BlockScanner<kTellsDays>::visit_pairs() {
   static_assert(kShortestKeyword > kCountKeywordEnd.size() && kBeginX > 0 && kExitX > 0);
-  LineSpan exact = exact_line_from(0);
+  LineSpan exact = lines_.exact_line_from(0);
   std::size_t done = 0;  // every byte before this offset is scanned
   for (std::size_t word = 0; word < words_; ++word) {
     for (std::uint64_t pairs = pairs_[word]; pairs != 0; pairs &= pairs - 1) {
@@ -252,7 +199,7 @@ void BlockScanner<kTellsDays>::visit_pairs() {
       while (exact.start <= at) {
         scan_by_pieces(exact);
         done = exact.end + 1;
-        exact = exact_line_from(done);
+        exact = lines_.exact_line_from(done);
       }
       if (at < done) {
         continue;
@@ -269,119 +216,8 @@ void BlockScanner<kTellsDays>::visit_pairs() {
   }
   while (exact.start < size_) {
     scan_by_pieces(exact);
-    exact = exact_line_from(exact.end + 1);
+    exact = lines_.exact_line_from(exact.end + 1);
   }
-}
-
-template <bool kTellsDays>
-std::size_t BlockScanner<kTellsDays>::line_start_of(std::size_t at) const {
-  std::size_t word = at / kWordBytes;
-  std::uint64_t feeds = line_feeds_[word] & bits_below(at - word * kWordBytes);
-  while (feeds == 0) {
-    if (word == 0) {
-      return 0;
-    }
-    feeds = line_feeds_[--word];
-  }
-  return word * kWordBytes + after_highest(feeds);
-}
-
-template <bool kTellsDays>
-std::size_t BlockScanner<kTellsDays>::line_end_of(std::size_t at) const {
-  // The block ends with a line feed, so the search ends inside it.
-  std::size_t word = at / kWordBytes;
-  std::uint64_t feeds = line_feeds_[word] & bits_from(at - word * kWordBytes);
-  while (feeds == 0) {
-    feeds = line_feeds_[++word];
-  }
-  return word * kWordBytes + lowest(feeds);
-}
-
-template <bool kTellsDays>
-LineSpan BlockScanner<kTellsDays>::exact_line_from(std::size_t from) {
-  if (stray_cr_line_.start < from) {
-    stray_cr_line_ = stray_cr_line_from(from);
-  }
-  if (long_line_.start < from) {
-    long_line_ = long_line_from(from);
-  }
-  return stray_cr_line_.start <= long_line_.start ? stray_cr_line_ : long_line_;
-}
-
-template <bool kTellsDays>
-LineSpan BlockScanner<kTellsDays>::stray_cr_line_from(std::size_t from) const {
-  if (from >= size_) {
-    return LineSpan{size_, size_};
-  }
-  std::size_t word = from / kWordBytes;
-  std::uint64_t found = stray_crs_[word] & bits_from(from - word * kWordBytes);
-  if (found == 0) {
-    // The next step that holds one, from the marks of the steps.
-    std::size_t i = (word + 1) / 64;
-    std::uint64_t steps = i < kStepMarkWords ? stray_steps_[i] & bits_from((word + 1) % 64) : 0;
-    while (steps == 0 && ++i < kStepMarkWords) {
-      steps = stray_steps_[i];
-    }
-    if (steps == 0) {
-      return LineSpan{size_, size_};
-    }
-    word = i * 64 + lowest(steps);
-    found = stray_crs_[word];
-  }
-  std::size_t at = word * kWordBytes + lowest(found);
-  return LineSpan{std::max(from, line_start_of(at)), line_end_of(at)};
-}
-
-// A line of 256 characters or more holds at least three whole steps without
-// a line feed, so only the lines around such steps are measured. The steps
-// are marked without a branch, so the lines that are nearly long (a busy
-// board's chatter) cost no mispredicted jumps.
-template <bool kTellsDays>
-void BlockScanner<kTellsDays>::mark_steps() {
-  std::array<std::uint64_t, kStepMarkWords + 1> no_line_feed{};
-  stray_steps_.fill(0);
-  // 64 steps at a time, gathered in registers.
-  for (std::size_t i = 0; i * 64 < words_; ++i) {
-    std::size_t steps = std::min<std::size_t>(64, words_ - i * 64);
-    const std::uint64_t* feeds = line_feeds_.data() + i * 64;
-    const std::uint64_t* strays = stray_crs_.data() + i * 64;
-    std::uint64_t without_feed = 0;
-    std::uint64_t with_stray = 0;
-    for (std::size_t step = 0; step < steps; ++step) {
-      without_feed |= std::uint64_t{feeds[step] == 0} << step;
-      with_stray |= std::uint64_t{strays[step] != 0} << step;
-    }
-    no_line_feed[i] = without_feed;
-    stray_steps_[i] = with_stray;
-  }
-  for (std::size_t i = 0; i < kStepMarkWords; ++i) {
-    std::uint64_t here = no_line_feed[i];
-    std::uint64_t next = no_line_feed[i + 1];
-    long_runs_[i] = here & (here >> 1 | next << 63) & (here >> 2 | next << 62);
-  }
-}
-
-template <bool kTellsDays>
-LineSpan BlockScanner<kTellsDays>::long_line_from(std::size_t from) const {
-  std::size_t word = from / kWordBytes;
-  while (word < words_) {
-    std::size_t i = word / 64;
-    std::uint64_t runs = long_runs_[i] & bits_from(word % 64);
-    while (runs == 0 && ++i < kStepMarkWords) {
-      runs = long_runs_[i];
-    }
-    if (runs == 0) {
-      break;
-    }
-    word = i * 64 + lowest(runs);
-    std::size_t start = std::max(from, line_start_of(word * kWordBytes));
-    std::size_t end = line_end_of(word * kWordBytes);
-    if (end - start >= TextReader::kPieceLimit) {
-      return LineSpan{start, end};
-    }
-    word = end / kWordBytes + 1;
-  }
-  return LineSpan{size_, size_};
 }
 
 template <bool kTellsDays>
@@ -396,7 +232,7 @@ bool BlockScanner<kTellsDays>::first_in_line(std::size_t at, std::uint32_t bit) 
       }
     }
     found_ = 0;
-    found_line_next_ = line_end_of(at) + 1;
+    found_line_next_ = lines_.line_end_of(at) + 1;
   }
   if ((found_ & bit) != 0) {
     return false;
@@ -464,7 +300,7 @@ void BlockScanner<kTellsDays>::add_count_at(std::size_t colon) {
 template <bool kTellsDays>
 void BlockScanner<kTellsDays>::note_marker_at(std::size_t x) {
   auto text = [&] {
-    std::size_t start = line_start_of(x);
+    std::size_t start = lines_.line_start_of(x);
     std::size_t end = found_line_next_ - 1;
     std::size_t text_end = data_[end - 1] == '\r' ? end - 1 : end;
     return std::string_view(data_ + start, text_end - start);

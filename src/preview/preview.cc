@@ -1,6 +1,7 @@
-// The preview: reads the configuration and the log as a run does, builds the
-// bulletins' bytes with the run's writers, and writes pictures of them and a
-// page into the preview's folder. No bulletin is opened.
+// The preview: reads the configuration and the log once, as a run does and
+// with what the check tells besides, builds the bulletins' bytes with the
+// run's writers, and writes pictures of them and a page into the preview's
+// folder. No bulletin is opened.
 #include <algorithm>
 #include <array>
 #include <string>
@@ -17,9 +18,9 @@
 #include "preview/preview_page.h"
 #include "preview/preview_texts.h"
 #include "preview/rip_renderer.h"
-#include "run/bulletin_target.h"
+#include "reading/config_facts.h"
+#include "reading/inputs.h"
 #include "run/console_texts.h"
-#include "run/run_inputs.h"
 #include "run/run_options.h"
 #include "run/session.h"
 #include "run/status_screen.h"
@@ -35,7 +36,7 @@ namespace {
 
 struct Preview {
   Preview(Console& console, FileSystem& files, const ErrorSink& standard_error)
-      : session(console, files, standard_error, kPreviewTexts) {}
+      : session(console, files, standard_error, kPreviewTexts, InputLook::kWithFacts) {}
 
   Session session;
   std::string folder;
@@ -51,12 +52,18 @@ bool fail(Preview& preview, const Status& failure) {
   return false;
 }
 
-// Reads the configuration and scans the log as a run does. Returns false
-// when the preview ends here; a log switched off ends it, as it ends a run,
-// without a failure of any file.
+// Reads the configuration and scans the log as a run does, and looks at the
+// bulletins as --check does. Returns false when the preview ends here; a log
+// switched off ends it, as it ends a run, without a failure of any file.
 bool read_inputs(Preview& preview, const std::string& config_path) {
   Session& session = preview.session;
-  return session.start(config_path) && session.open_log() && session.scan();
+  if (!session.start(config_path) || !session.open_log() || !session.scan()) {
+    return false;
+  }
+  session.reader().look_at_bulletins();
+  preview.facts = CheckFacts(session.inputs());
+  preview.facts.today = local_date_today();
+  return true;
 }
 
 std::string path_in_folder(const Preview& preview, std::string_view name) {
@@ -106,7 +113,7 @@ std::vector<PageColourGuess::Source> colour_sources(const CheckFacts& facts, int
   std::vector<PageColourGuess::Source> sources;
   for (int pair = 0; pair < ColourTable::kValues / 2; ++pair) {
     int written = palette[static_cast<std::size_t>(2 * pair + 1)];
-    int value = kFirstColourValue + 2 * pair + 1;
+    int value = colour_value_number(2 * pair + 1);
     int line = facts.config.sources.values[static_cast<std::size_t>(value)].line;
     if (!rip_draws_pair(pair)) {
       continue;
@@ -137,32 +144,20 @@ bool write_rip_picture(Preview& preview, std::size_t k, const std::string& bulle
 
 // How a bulletin is drawn: as the terminal it is made for shows it.
 using PictureWriter = bool (*)(Preview& preview, std::size_t k, const std::string& bulletin);
-constexpr PictureWriter picture_writer(Terminal terminal) {
-  switch (terminal) {
-    case Terminal::kAnsi:
+constexpr PictureWriter picture_writer(Drawing drawing) {
+  switch (drawing) {
+    case Drawing::kTextRows:
       return write_ansi_picture;
-    case Terminal::kRip:
+    case Drawing::kRipscrip:
       return write_rip_picture;
   }
   return nullptr;
 }
 static_assert(std::ranges::all_of(kBulletins,
                                   [](const BulletinKind& bulletin) {
-                                    return picture_writer(bulletin.terminal) != nullptr;
+                                    return picture_writer(bulletin.drawing) != nullptr;
                                   }),
               "the preview draws every bulletin");
-
-// What a run would do with each bulletin, as --check tells it: the files it
-// reads are the configuration and the log.
-void forecast(Preview& preview) {
-  Session& session = preview.session;
-  const LoadedConfig& config = session.config();
-  const auto forecasts = forecast_bulletins(session.files(), config.config, session.stats(),
-                                            files_a_run_reads(config, session.log().id()));
-  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
-    preview.page[k].forecast = forecasts[k];
-  }
-}
 
 // The check's findings, in its words.
 PageFindings page_findings(const CheckFacts& facts) {
@@ -196,14 +191,14 @@ bool write_preview(Preview& preview) {
   Console& console = preview.session.console();
   const Config& config = preview.session.config().config;
   const LogStats& stats = preview.session.stats();
-  const CentredFields fields = centre_fields(config, stats);
+  const NamedFields& fields = preview.session.fields();
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     const BulletinKind& bulletin = kBulletins[k];
     if (bulletin.path_in(config) == kNone) {
       continue;
     }
     show_status(console, std::string(kDrawingBefore).append(bulletin.name).append(kDrawingAfter));
-    if (!picture_writer(bulletin.terminal)(preview, k, bulletin.write(config, stats, fields))) {
+    if (!picture_writer(bulletin.drawing)(preview, k, bulletin.write(fields))) {
       return false;
     }
   }
@@ -211,7 +206,10 @@ bool write_preview(Preview& preview) {
     return false;
   }
   show_status(console, kWritingPage);
-  forecast(preview);
+  // What a run would do with each bulletin, as --check tells it.
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    preview.page[k].forecast = preview.facts.bulletins[k];
+  }
   return write_file(preview, kPreviewPage,
                     preview_page(config, stats, preview.page, page_findings(preview.facts),
                                  preview.session.days()));
@@ -254,12 +252,7 @@ int run_preview(Console& console, FileSystem& files, const std::string& folder,
   Preview preview(console, files, standard_error);
   preview.folder = folder;
   preview.session.count(dates, kChartDays);
-  bool written = read_inputs(preview, config_path);
-  if (written) {
-    preview.facts = gather_facts(files, config_path, dates);
-    preview.facts.today = local_date_today();
-  }
-  written = written && write_preview(preview);
+  bool written = read_inputs(preview, config_path) && write_preview(preview);
   return preview.session.finish(written ? 0 : 1, {}, [&preview] { paint_closing(preview); });
 }
 

@@ -14,7 +14,7 @@
 #include "input/config.h"
 #include "input/log_days.h"
 #include "input/log_stats.h"
-#include "run/bulletin_target.h"
+#include "reading/bulletin_target.h"
 
 namespace quorveld {
 

@@ -10,7 +10,6 @@ namespace quorveld {
 // The version comes from the project's build description.
 inline constexpr std::string_view kVersion = QUORVELD_VERSION;
 inline constexpr std::string_view kProgramName = "quorveld";
-inline constexpr std::string_view kDefaultConfigPath = "QUORVELD.CFG";
 inline constexpr std::string_view kAuthorNode = "1:3801/38";
 
 inline constexpr int kBannerColour = 12;  // light red

@@ -12,9 +12,9 @@
 #include "input/config.h"
 #include "input/log_format.h"
 #include "input/log_stats.h"
-#include "run/bulletin_target.h"
+#include "reading/bulletin_target.h"
+#include "reading/config_facts.h"
 #include "run/console_texts.h"
-#include "run/run_inputs.h"
 #include "run/session.h"
 #include "run/status_screen.h"
 
@@ -111,14 +111,12 @@ void swap_in_bulletins(RunState& run) {
 // Then every bulletin is replaced at once (replace_bulletins), with
 // interrupts held off until it is done.
 void write_bulletins(RunState& run) {
-  const Config& config = run.session.config().config;
-  const LogStats& stats = run.session.stats();
-  const CentredFields fields = centre_fields(config, stats);
+  const NamedFields& fields = run.session.fields();
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     if (run.bulletins[k]) {
       show_status(run.session.console(),
                   std::string(kWritingBefore).append(kBulletins[k].name).append(kWritingAfter));
-      Status staged = run.bulletins[k]->stage(kBulletins[k].write(config, stats, fields));
+      Status staged = run.bulletins[k]->stage(kBulletins[k].write(fields));
       if (!staged.ok()) {
         run.session.fail(staged);
         return;

@@ -1,7 +1,5 @@
 #include "run/session.h"
 
-#include <algorithm>
-
 #include "run/console_texts.h"
 #include "run/status_screen.h"
 
@@ -21,9 +19,9 @@ void Session::show(std::string_view text) {
 bool Session::start(const std::string& path) {
   paint_banner(console_);
   show(texts_.reading_config);
-  Status loaded = load_config(files_, path, &config_);
-  if (!loaded.ok()) {
-    fail(loaded);
+  Status read = reader_.read_config(path);
+  if (!read.ok()) {
+    fail(read);
     return false;
   }
   return true;
@@ -31,32 +29,18 @@ bool Session::start(const std::string& path) {
 
 bool Session::open_log() {
   show(texts_.opening_log);
-  const std::string& path = config_.config.log_path;
-  if (path == kNone) {
-    return false;
-  }
-  Status opened = log_.open(files_, path, console_);
+  Status opened = reader_.open_log([this] { console_.flush(); });
   if (!opened.ok()) {
     fail(opened);
     return false;
   }
-  return true;
-}
-
-void Session::count(const DateRange& dates, std::size_t days_kept, DayGrouping group) {
-  if (dates.any() || days_kept > 0) {
-    day_settings_ = DaySettings{std::max<std::size_t>(days_kept, 1), dates, group};
-  } else {
-    day_settings_.reset();
-  }
+  return !inputs().log.switched_off;
 }
 
 bool Session::scan() {
   show(std::string(texts_.reading_log) + "1");
   int column = static_cast<int>(texts_.reading_log.size()) + 1;
-  ProgressHook progress = show_progress(console_, column);
-  Status scanned = day_settings_ ? log_.scan_days(progress, *day_settings_, &stats_, &days_)
-                                 : log_.scan(progress, &stats_);
+  Status scanned = reader_.scan(show_progress(console_, column));
   if (!scanned.ok()) {
     fail(scanned);
     return false;
@@ -64,61 +48,16 @@ bool Session::scan() {
   return true;
 }
 
-namespace {
-
-// What a bulletin holds after a failure that could not be undone in full,
-// for a line of its own on standard error.
-std::string night_of(const BulletinFile& bulletin) {
-  std::string text = bulletin.path() + ": ";
-  switch (bulletin.night()) {
-    case Night::kLast:
-      text += bulletin.was_missing() ? "still missing, as before the run" : "last night's bulletin";
-      break;
-    case Night::kTonight:
-      text += "tonight's bulletin";
-      break;
-    case Night::kNeither:
-      text += "neither night's bulletin whole";
-      break;
-  }
-  const Status& failure = bulletin.put_back_failure();
-  if (!failure.ok()) {
-    text += bulletin.night() == Night::kLast ? ", put back but not yet on the disk ("
-                                             : "; last night's could not be put back (";
-    text += failure.reason() + ")";
-  }
-  return text;
-}
-
-}  // namespace
-
-void Session::close(BulletinFile& file) {
-  file.close();
-  for (const std::string& left : file.left_behind()) {
-    warn(file.path() + ": left behind beside it: " + left + "; the next run removes it");
-  }
-}
-
 void Session::replace(std::span<BulletinFile* const> files) {
-  Status replaced = replace_bulletins(files);
-  if (replaced.ok()) {
-    return;
-  }
-  fail(replaced);
-  bool undone = std::all_of(files.begin(), files.end(), [](const BulletinFile* file) {
-    return file->night() == Night::kLast && file->put_back_failure().ok();
-  });
-  if (!undone) {
-    for (const BulletinFile* file : files) {
-      tell_after_failure(night_of(*file));
-    }
+  Status replaced = end_.replace(files);
+  if (!replaced.ok()) {
+    fail(replaced);
   }
 }
 
 void Session::fail(const Status& failure) {
-  if (!failure_) {
+  if (end_.fail(failure)) {
     show_failure(console_, failure);
-    failure_ = failure;
   }
 }
 
@@ -127,7 +66,7 @@ int Session::finish(int exit_code, const std::function<void()>& close_files,
   if (!texts_.closing_files.empty()) {
     show_status(console_, texts_.closing_files);
   }
-  log_ = OpenLog();
+  reader_.close_log();
   if (close_files) {
     close_files();
   }
@@ -137,19 +76,7 @@ int Session::finish(int exit_code, const std::function<void()>& close_files,
     show_closing_notice(console_);
   }
   console_.finish();
-  for (const std::string& note : notes_) {
-    standard_error_(note_line(note));
-  }
-  if (failure_) {
-    standard_error_(error_line(*failure_));
-    for (const std::string& line : after_failure_) {
-      standard_error_(note_line(line));
-    }
-  }
-  for (const std::string& line : warnings_) {
-    standard_error_(note_line(line));
-  }
-  return failure_ ? 1 : exit_code;
+  return end_.tell(exit_code);
 }
 
 }  // namespace quorveld

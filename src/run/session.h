@@ -1,23 +1,23 @@
 // What a run and a preview share from the banner to the shut-down: the
-// status screen, the configuration, the log and its totals, the first
-// failure, and the end, where the console is finished and the cause of a
-// failure goes to standard error below it.
+// status screen, painted around the steps of reading the configuration and
+// the log (reading/inputs.h), the first failure, and the end, where the
+// console is finished and the cause of a failure goes to standard error
+// below it.
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "console/console.h"
 #include "input/log_dates.h"
 #include "input/log_days.h"
 #include "input/log_stats.h"
+#include "reading/inputs.h"
+#include "run/command_end.h"
 #include "run/console_texts.h"
 #include "run/run.h"
-#include "run/run_inputs.h"
 #include "system/file_system.h"
 
 namespace quorveld {
@@ -42,59 +42,51 @@ inline constexpr SessionTexts kRunTexts = {kOpeningConfig, kOpeningFiles, kReadi
 class Session {
  public:
   Session(Console& console, FileSystem& files, const ErrorSink& standard_error,
-          const SessionTexts& texts = kRunTexts)
-      : console_(console), files_(files), standard_error_(standard_error), texts_(texts) {}
+          const SessionTexts& texts = kRunTexts, InputLook look = InputLook::kAsARun)
+      : console_(console), end_(standard_error), texts_(texts), reader_(files, look) {}
 
   Console& console() { return console_; }
-  FileSystem& files() { return files_; }
-  const LoadedConfig& config() const { return config_; }
-  const LogStats& stats() const { return stats_; }
-  const LogDays& days() const { return days_; }
-  const OpenLog& log() const { return log_; }
+  FileSystem& files() { return reader_.files(); }
+  InputReader& reader() { return reader_; }
+  const Inputs& inputs() const { return reader_.inputs(); }
+  const LoadedConfig& config() const { return inputs().config.loaded; }
+  const LogStats& stats() const { return inputs().log.stats; }
+  const LogDays& days() const { return inputs().log.days; }
+  const NamedFields& fields() const { return inputs().fields; }
+  const OpenLog& log() const { return reader_.log(); }
 
-  // What scan() counts: with `dates`, only the runs of those dates, whose
-  // totals and period stats() then holds; with `days_kept`, the last so many
-  // days (or weeks or months, by `group`) are kept in days() too. Without
-  // either, the scan is the run's.
+  // What scan() counts (InputReader::count).
   void count(const DateRange& dates, std::size_t days_kept = 0,
-             DayGrouping group = DayGrouping::kDay);
+             DayGrouping group = DayGrouping::kDay) {
+    reader_.count(dates, days_kept, group);
+  }
 
-  // Paints the banner and loads the configuration at `path`. Returns false
+  // Paints the banner and reads the configuration at `path`. Returns false
   // when that fails.
   bool start(const std::string& path);
   // Opens the log the configuration names. Returns false when that fails, or
   // when the log is switched off, which is no failure of any file.
   bool open_log();
-  // Reads the whole log into stats(), showing the progress number. Returns
-  // false when that fails.
+  // Reads the whole log, showing the progress number. Returns false when
+  // that fails.
   bool scan();
 
   // Swaps in what each of `files` has staged, all or none
-  // (replace_bulletins). On a failure, fail()s with it; where it could not
-  // be undone everywhere, each file's line after it says which night's
-  // content it holds.
+  // (CommandEnd::replace), and fail()s with what went wrong.
   void replace(std::span<BulletinFile* const> files);
-  // Closes `file`, which has flushed what it keeps before it was swapped
-  // in, and warns of each file it could not remove beside it, which the next
-  // run removes.
-  void close(BulletinFile& file);
+  void close(BulletinFile& file) { end_.close(file); }
 
   // Keeps `failure` as the one the session ends with, unless there is one
   // already, and shows it on the message row.
   void fail(const Status& failure);
-  bool failed() const { return failure_.has_value(); }
-  // A line for standard error, told before the failure's cause.
-  void note(std::string line) { notes_.push_back(std::move(line)); }
-  // A line for standard error, told after the failure's cause.
-  void tell_after_failure(std::string line) { after_failure_.push_back(std::move(line)); }
-  // A line for standard error, told last, whether the session failed or not.
-  void warn(std::string line) { warnings_.push_back(std::move(line)); }
+  bool failed() const { return end_.failed(); }
+  void note(std::string line) { end_.note(std::move(line)); }
+  void warn(std::string line) { end_.warn(std::move(line)); }
 
   // Shows the closing step, lets go of the log, runs `close_files` (which
   // may fail()), paints the closing (`paint_closing`, or the run's closing
-  // notice when there is none) and finishes the console; then tells the
-  // notes, the failure's cause and the lines after it, and the warnings on
-  // standard error.
+  // notice when there is none) and finishes the console; then tells what
+  // the command's end tells on standard error (CommandEnd::tell).
   // Returns 1 after a failure, else `exit_code`.
   int finish(int exit_code, const std::function<void()>& close_files = {},
              const std::function<void()>& paint_closing = {});
@@ -104,18 +96,9 @@ class Session {
   void show(std::string_view text);
 
   Console& console_;
-  FileSystem& files_;
-  const ErrorSink& standard_error_;
+  CommandEnd end_;
   SessionTexts texts_;
-  LoadedConfig config_;
-  std::optional<DaySettings> day_settings_;
-  LogStats stats_;
-  LogDays days_;
-  OpenLog log_;
-  std::optional<Status> failure_;
-  std::vector<std::string> notes_;
-  std::vector<std::string> after_failure_;
-  std::vector<std::string> warnings_;
+  InputReader reader_;
 };
 
 }  // namespace quorveld

@@ -6,12 +6,10 @@
 // with it: the swap is atomic, and last night's content stays under the
 // staged name until every bulletin is in. A missing bulletin appears only by
 // the rename (RENAME_NOREPLACE) of its complete staged file.
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,109 +22,13 @@
 #include "system/native_files.h"
 #include "system/posix_access.h"
 #include "system/posix_files.h"
+#include "system/posix_folders.h"
 #include "system/posix_locks.h"
 #include "system/posix_removals.h"
 #include "system/posix_write.h"
 
 namespace quorveld {
 namespace {
-
-// Removes what a run that was killed left of its staged files for the
-// bulletin `name`: only names of this program's pattern, only regular files,
-// only those of the user or of the bulletin's owner. The folder's lock is
-// held, so no other run is writing one of them now.
-void remove_leftovers(int folder, std::string_view name, uid_t bulletin_owner) {
-  int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (listing < 0) {
-    return;
-  }
-  DIR* entries = ::fdopendir(listing);
-  if (entries == nullptr) {
-    ::close(listing);
-    return;
-  }
-  while (struct dirent* entry = ::readdir(entries)) {
-    struct stat info;
-    if (is_staged_name(entry->d_name, name) &&
-        ::fstatat(folder, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(info.st_mode) && (info.st_uid == ::geteuid() || info.st_uid == bulletin_owner)) {
-      ::unlinkat(folder, entry->d_name, 0);
-    }
-  }
-  ::closedir(entries);
-}
-
-// Flushes the entries of the folder open for reading as `fd`; a file system
-// that cannot flush a folder, or is read-only, needs nothing flushed.
-int fsync_folder(int fd) {
-  return ::fsync(fd) != 0 && errno != EINVAL && errno != EROFS ? errno : 0;
-}
-
-int flush_folder(int folder) {
-  FileDescriptor readable(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (readable.get() < 0) {
-    return 0;  // a folder the user may not read: the system flushes it in its time
-  }
-  return fsync_folder(readable.get());
-}
-
-// A folder held with flock while bulletins are written in it. flock locks
-// conflict between two opens even in one process, so each folder is opened
-// and locked once, however many of the run's bulletins it holds.
-struct HeldFolder {
-  FileDescriptor fd{-1};
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-
-// Holds the folder open as `folder`; *held is null where the user may not
-// read the folder, which then goes without (a run that finds its bulletins
-// held, and the rename that never replaces a file that appeared, still keep
-// two runs apart). Returns 0 or the error number, EWOULDBLOCK for a folder
-// another holds.
-int hold_folder(int folder, std::shared_ptr<HeldFolder>* held) {
-  static std::vector<std::weak_ptr<HeldFolder>> held_folders;
-  struct stat info;
-  if (::fstat(folder, &info) != 0) {
-    return errno;
-  }
-  std::erase_if(held_folders, [](const std::weak_ptr<HeldFolder>& one) { return one.expired(); });
-  for (const std::weak_ptr<HeldFolder>& one : held_folders) {
-    std::shared_ptr<HeldFolder> same = one.lock();
-    if (same && same->device == info.st_dev && same->inode == info.st_ino) {
-      *held = std::move(same);
-      return 0;
-    }
-  }
-  auto fresh = std::make_shared<HeldFolder>();
-  fresh->fd = FileDescriptor(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fresh->fd.get() < 0) {
-    held->reset();
-    return 0;
-  }
-  if (int error = take_flock(fresh->fd.get())) {
-    return error;
-  }
-  fresh->device = info.st_dev;
-  fresh->inode = info.st_ino;
-  held_folders.push_back(fresh);
-  *held = std::move(fresh);
-  return 0;
-}
-
-// renameat2 with `flags`; a plain rename (no flags) goes by renameat, which
-// every file system has.
-int rename_files(int folder, const std::string& from, const std::string& to, unsigned flags) {
-  int done = flags == 0 ? ::renameat(folder, from.c_str(), folder, to.c_str())
-                        : static_cast<int>(::syscall(SYS_renameat2, folder, from.c_str(), folder,
-                                                     to.c_str(), flags));
-  return done == 0 ? 0 : errno;
-}
-
-// Whether a file system refused a rename's flags (or the kernel the call).
-bool cannot_rename_so(int error) {
-  return error == EINVAL || error == ENOSYS;
-}
 
 // How the staged file took the bulletin's place.
 enum class Swap {

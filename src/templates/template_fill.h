@@ -22,15 +22,14 @@
 #include <string>
 #include <string_view>
 
+#include "bulletins/value_escape.h"
 #include "templates/template_values.h"
 
 namespace quorveld {
 
-// How a value's text is written into the template: as it is, or escaped as
-// the RIP bulletin escapes the texts of its buttons.
-enum class ValueEscape { kNone, kRip };
-
-// The template `bytes` filled with `values`; linear in the template's size.
+// The template `bytes` filled with `values`, each value's text written as
+// `escape` says (a RIP template's as the RIP bulletin writes its texts);
+// linear in the template's size.
 std::string fill_template_codes(std::string_view bytes, const TemplateValues& values,
                                 ValueEscape escape);
 

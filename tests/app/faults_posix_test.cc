@@ -249,19 +249,6 @@ TEST(FaultsOnPosix, AnInterruptedRunLeavesLastNightsBulletins) {
   }
 }
 
-// Whether strace can run a program here and delay or fail its system calls;
-// the reason to skip when it cannot.
-std::string why_no_strace() {
-  if (!std::string(QUORVELD_EMULATOR).empty()) {
-    return "strace would delay the emulator's calls, not the program's";
-  }
-  if (std::system("strace -o /dev/null -e trace=none -e inject=getpid:delay_exit=1 true "
-                  ">/dev/null 2>&1") != 0) {
-    return "strace is missing or cannot trace here";
-  }
-  return "";
-}
-
 // The same, and whether the program under strace can be signalled.
 std::string why_no_signal_under_strace() {
   if (std::string why = why_no_strace(); !why.empty()) {

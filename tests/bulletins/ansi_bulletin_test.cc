@@ -21,7 +21,7 @@ LogStats ansi_stats() {
 }
 
 std::string ansi_of(const Config& config, const LogStats& stats) {
-  return write_ansi_bulletin(config, stats, centre_fields(config, stats));
+  return write_ansi_bulletin(named_fields(config, stats));
 }
 
 // The rows of a file without their line ends.

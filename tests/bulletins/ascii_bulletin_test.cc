@@ -10,7 +10,7 @@ namespace {
 using namespace testing_support;  // NOLINT: test helpers only
 
 std::string ascii_of(const Config& config, const LogStats& stats) {
-  return write_ascii_bulletin(config, stats, centre_fields(config, stats));
+  return write_ascii_bulletin(named_fields(config, stats));
 }
 
 // A row of an inner box: 8 spaces, the outer and the inner frame line, the

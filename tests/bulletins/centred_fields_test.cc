@@ -37,7 +37,7 @@ TEST(CentredFields, CentresTitlesAndTotals) {
     LogStats stats;
     stats.inbound = c.inbound;
     stats.dumped = c.dumped;
-    CentredFields fields = centre_fields(config, stats);
+    CentredFields fields = centre_fields(named_fields(config, stats));
     EXPECT_EQ(fields.title1.left, c.title1_field.left) << c.name;
     EXPECT_EQ(fields.title1.right, c.title1_field.right) << c.name;
     EXPECT_EQ(fields.title2.left, 28) << c.name;

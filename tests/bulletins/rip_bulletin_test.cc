@@ -141,7 +141,7 @@ Rows rip_rows(const std::string& text1, const std::string& text2, const std::str
 }
 
 std::string rip_of(const Config& config, const LogStats& stats) {
-  return write_rip_bulletin(config, stats);
+  return write_rip_bulletin(named_fields(config, stats));
 }
 
 TEST(RipScreen, WritesTheTemplatesWithTranslatedColoursAndEscapedTexts) {

@@ -21,8 +21,8 @@
 #include "check/findings.h"
 #include "check/report.h"
 #include "console/screen_model.h"
+#include "reading/inputs.h"
 #include "run/run.h"
-#include "run/run_inputs.h"
 #include "testing/memory_file_system.h"
 
 namespace quorveld {
@@ -437,9 +437,9 @@ std::optional<std::vector<std::string>> follow_fix(const Finding& finding,
 Config config_read(const std::vector<std::string>& lines) {
   MemoryFileSystem files;
   files.add_file("QUORVELD.CFG", file_of(lines));
-  LoadedConfig loaded;
-  EXPECT_TRUE(load_config(files, "QUORVELD.CFG", &loaded).ok());
-  return loaded.config;
+  InputReader reader(files);
+  EXPECT_TRUE(reader.read_config("QUORVELD.CFG").ok());
+  return reader.inputs().config.loaded.config;
 }
 
 bool same_values(const Config& a, const Config& b) {

@@ -217,10 +217,10 @@ void expect_same_bulletins(MemoryFileSystem& ran, MemoryFileSystem& checked, uns
   CheckFacts facts = gather_facts(checked, "QUORVELD.CFG");
   const Config& config = facts.config.loaded.config;
   const LogStats& stats = facts.log.stats;
-  CentredFields fields = centre_fields(config, stats);
+  const NamedFields fields = named_fields(config, stats);
   for (const BulletinFacts& bulletin : facts.bulletins) {
     if (bulletin.outcome != BulletinOutcome::kSwitchedOff) {
-      EXPECT_EQ(ran.contents(bulletin.path), bulletin.kind->write(config, stats, fields))
+      EXPECT_EQ(ran.contents(bulletin.path), bulletin.kind->write(fields))
           << "seed " << seed << ", " << bulletin.kind->name;
     }
   }

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 
+#include "check/report.h"
 #include "check/report_lines.h"
+#include "input/config_reader.h"
 #include "support/config_file.h"
 #include "system/console_text.h"
 #include "system/path_rules.h"
@@ -57,9 +60,8 @@ TEST(Check, ACleanConfigurationHasNoFindings) {
     EXPECT_EQ(outcome.exit_code, 0) << name << "\n" << outcome.report;
     EXPECT_TRUE(has_line(outcome.report, "Findings: none; a run would complete")) << name << "\n"
                                                                                   << outcome.report;
-    EXPECT_EQ(files.events(), (std::vector<std::string>{"config QUORVELD.CFG",
-                                                        "config QUORVELD.CFG", "log MAIL.LOG"}))
-        << name << ": only reading opens";
+    EXPECT_EQ(files.events(), (std::vector<std::string>{"config QUORVELD.CFG", "log MAIL.LOG"}))
+        << name << ": only reading opens, each file once";
   }
 }
 
@@ -207,6 +209,11 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        1},
       {"values after the 44th", bare() + ";c\r\nextra\r\nmore\r\n",
        "warning: value 43, line 46: 2 more value lines from line 46 on are never read: a run "
+       "stops after the 44th value. Fix: remove them, or find the value line too many above (a "
+       "comment without its \";\").",
+       1},
+      {"three NONE after the 44th", bare() + "NONE\r\nNONE\r\nNONE\r\n",
+       "warning: value 43, line 45: 3 more value lines from line 45 on are never read: a run "
        "stops after the 44th value. Fix: remove them, or find the value line too many above (a "
        "comment without its \";\").",
        1},
@@ -386,6 +393,42 @@ TEST(Check, ShowsEachValueWhereItStandsAndWhatItMeans) {
            std::string("            (missing)"),
        }) {
     EXPECT_TRUE(has_line(report, line)) << line << "\n" << report;
+  }
+}
+
+// A value appended to the table is explained after the others, which are
+// explained as they were: with its line where the file gives it, and as
+// left out, with its default, where the file ends before it.
+TEST(Check, ExplainsAValueAppendedToTheTable) {
+  std::vector<ConfigPosition> longer(kConfigPositions.begin(), kConfigPositions.end());
+  longer.push_back(text_position(kConfigValueCount, ValueKind::kPath, "a template the test adds",
+                                 nullptr, "NONE"));
+  // The lines that give the added value: its number and line, its meaning,
+  // then the value.
+  auto head = [](const std::string& place) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%5d %4s  ", kConfigValueCount, place.c_str());
+    return std::string(text) + "a template the test adds\n            ";
+  };
+  const std::pair<std::string, std::string> cases[] = {
+      {bare(), head("-") + "(left out) \"NONE\" (switched off)\n"},
+      {bare() + "T.ANS\r\n", head(std::to_string(kConfigValueCount + 1)) + "\"T.ANS\"\n"},
+  };
+  for (const auto& [file, added] : cases) {
+    MemoryFileSystem files;
+    files.add_file("QUORVELD.CFG", file);
+    std::unique_ptr<InputFile> first;
+    std::unique_ptr<InputFile> second;
+    ASSERT_TRUE(files.open_config("QUORVELD.CFG", &first).ok());
+    ASSERT_TRUE(files.open_config("QUORVELD.CFG", &second).ok());
+    TextReader read_now(*first);
+    TextReader read_later(*second);
+    Config config;
+    ConfigSources now;
+    ConfigSources later;
+    ASSERT_TRUE(read_config(read_now, &config, &now).ok());
+    ASSERT_TRUE(read_values(read_later, longer, &later).ok());
+    EXPECT_EQ(values_text(later, config.colours, longer), values_text(now, config.colours) + added);
   }
 }
 

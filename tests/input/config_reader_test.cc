@@ -192,6 +192,67 @@ TEST(ReadConfig, TellsWhereEachValueStood) {
   EXPECT_EQ(without.bottom_text, config.bottom_text);
 }
 
+// The table of this version with one more value appended, as a later
+// version appends its values.
+std::vector<ConfigPosition> table_with_one_more() {
+  std::vector<ConfigPosition> table(kConfigPositions.begin(), kConfigPositions.end());
+  table.push_back(text_position(kConfigValueCount, ValueKind::kPath, "a template the test adds",
+                                nullptr, "NONE"));
+  return table;
+}
+
+ConfigSources read_values_of(const std::string& bytes, ConfigTable table) {
+  MemoryFileSystem files;
+  files.add_file("QUORVELD.CFG", bytes);
+  std::unique_ptr<InputFile> file;
+  EXPECT_TRUE(files.open_config("QUORVELD.CFG", &file).ok());
+  TextReader reader(*file);
+  ConfigSources sources;
+  EXPECT_TRUE(read_values(reader, table, &sources).ok());
+  return sources;
+}
+
+// A value appended to the table leaves every value before it where it was,
+// and a file that ends before it (every file written for this version)
+// gives it its default; a file that ends earlier still leaves the required
+// values it lacks empty.
+TEST(ReadConfig, AValueAppendedToTheTableShiftsNothingAndTakesItsDefault) {
+  const std::vector<ConfigPosition> longer = table_with_one_more();
+  const std::size_t added = kConfigPositions.size();
+  const std::string file = config_file();
+  // config_file() has a comment line before each value: value k on line 2k + 3.
+  const int after_the_last = 2 * kConfigValueCount + 2;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int taken;  // with the longer table
+    int line;   // where the added value stands, 0 where the file ends before it
+    std::string as_read;
+  };
+  const Case cases[] = {
+      {"the values of this version", file, kConfigValueCount, 0, "NONE"},
+      {"the added value given", file + "T.ANS\r\n", kConfigValueCount + 1, after_the_last, "T.ANS"},
+      {"the added value empty", file + "\r\n", kConfigValueCount + 1, after_the_last, ""},
+      {"a file four values short", file.substr(0, file.find("; value line 40")), 40, 0, "NONE"},
+  };
+  for (const Case& c : cases) {
+    ConfigSources now = read_values_of(c.bytes, kConfigPositions);
+    ConfigSources later = read_values_of(c.bytes, longer);
+    EXPECT_EQ(now.taken, std::min(c.taken, kConfigValueCount)) << c.name;
+    EXPECT_EQ(later.taken, c.taken) << c.name;
+    for (std::size_t k = 0; k < added; ++k) {
+      EXPECT_EQ(later.values[k].line, now.values[k].line) << c.name << ", value " << k;
+      EXPECT_EQ(later.values[k].as_read, now.values[k].as_read) << c.name << ", value " << k;
+      if (static_cast<int>(k) >= c.taken) {
+        EXPECT_EQ(later.values[k].as_read, kConfigPositions[k].default_value)
+            << c.name << ", value " << k << ": its default (a required value's is empty)";
+      }
+    }
+    EXPECT_EQ(later.values[added].line, c.line) << c.name;
+    EXPECT_EQ(later.values[added].as_read, c.as_read) << c.name;
+  }
+}
+
 TEST(ReadConfig, AShortFileTellsHowManyValuesItHeld) {
   ReadConfig read_back = read_with_sources("A\r\n;x\r\nB");
   ASSERT_TRUE(read_back.status.ok());

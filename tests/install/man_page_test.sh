@@ -49,22 +49,33 @@ for option in $options; do
     status=1
   fi
 done
-# The table of values: "| 6, 7 | band around the box | ... |". The page
+# The table of values: "| 6, 7 | band around the box | ... | — |". The page
 # has ".B 6, 7" with the meaning at the start of the next line, and then
-# "In the example:" and the example's values on a line '.B "\%0, 44"'.
+# "In the example:" and the example's values on a line '.B "\%0, 44"'. A
+# value with a default (not "—") says it in its entry: "If left out: NONE".
 values=$(awk -F' [|] ' '/^[|] Value [|] Meaning [|]/ { table = 1; next }
   table && !/^[|]/ { exit }
-  table && $1 ~ /^[|] [0-9]/ { sub(/^[|] /, "", $1); print $1 "|" $2 }' "$table_doc")
+  table && $1 ~ /^[|] [0-9]/ {
+    sub(/^[|] /, "", $1); sub(/ [|]$/, "", $4); gsub(/`/, "", $4); print $1 "|" $2 "|" $4
+  }' "$table_doc")
 if [ -z "$values" ]; then
   echo "found no table of values in $table_doc"
   exit 1
 fi
-while IFS='|' read -r value meaning; do
+while IFS='|' read -r value meaning default; do
   if ! awk -v value="$value" -v meaning="$meaning" '
       found { exit !(tolower(substr($0, 1, length(meaning))) == tolower(meaning)) }
       $0 == ".B " value { found = 1 }
       END { if (!found) exit 1 }' "$config_page"; then
     echo "$config_page does not give value $value as \"$meaning\" ($table_doc)"
+    status=1
+  fi
+  if [ "$default" != "—" ] && ! awk -v value="$value" -v said="If left out: $default" '
+      found && /^\.TP/ { exit 1 }
+      found && index($0, said) { exit 0 }
+      $0 == ".B " value { found = 1 }
+      END { if (!found) exit 1 }' "$config_page"; then
+    echo "$config_page does not say of value $value \"If left out: $default\" ($table_doc)"
     status=1
   fi
 done <<EOF_VALUES

@@ -68,11 +68,9 @@ TEST(PreviewCommand, ReadsAsARunReadsAndOpensNoBulletin) {
   RecordingConsole screen;
   EXPECT_EQ(run_preview(screen, files, folder.path("out"), "QUORVELD.CFG", [](std::string_view) {}),
             0);
-  // The run's reading, then the check's for its findings on the page: the
-  // configuration twice (as a run, then for what a run does not look at)
-  // and the log.
-  EXPECT_EQ(files.events(), (Names{"config QUORVELD.CFG", "log MAIL.LOG", "config QUORVELD.CFG",
-                                   "config QUORVELD.CFG", "log MAIL.LOG"}));
+  // The run's reading, which is the check's for its findings on the page
+  // too: each file once.
+  EXPECT_EQ(files.events(), (Names{"config QUORVELD.CFG", "log MAIL.LOG"}));
   EXPECT_EQ(files.open_count(), 0);
   EXPECT_EQ(screen.statuses,
             (Names{"Reading Configuration File..........", "Opening Alexi/Mail Log..........",

@@ -88,6 +88,23 @@ TEST_F(Run, WithOnlyTheRipFileItWritesOnlyThat) {
   EXPECT_TRUE(files.contents("OUT.RIP").starts_with("!|1K|*|"));
 }
 
+// Value lines after the last value a run reads change no byte of any
+// bulletin.
+TEST_F(Run, LinesAfterTheLastValueChangeNoBulletin) {
+  const std::string config = config_file({{kBottomTextValue, "Bye"}});
+  start_over(config);
+  EXPECT_EQ(run_with(), 0);
+  std::vector<std::string> bulletins;
+  for (const BulletinKind& bulletin : kBulletins) {
+    bulletins.push_back(files.contents(default_path(bulletin)));
+  }
+  start_over(config + "NONE\r\nNONE\r\nNONE\r\n");
+  EXPECT_EQ(run_with(), 0);
+  for (std::size_t k = 0; k < kBulletins.size(); ++k) {
+    EXPECT_EQ(files.contents(default_path(kBulletins[k])), bulletins[k]) << kBulletins[k].name;
+  }
+}
+
 TEST_F(Run, NothingIsReplacedUntilEveryBulletinIsComplete) {
   files.fail_writes("OUT.ASC");
   EXPECT_EQ(run_with(), 1);

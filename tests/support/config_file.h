@@ -17,8 +17,12 @@ inline std::string default_path(const BulletinKind& bulletin) {
 }
 
 // The colours of the values not replaced: every pair (0, 30 + k % 8) but the
-// band (1, 44) and the box (0, 46).
+// band (1, 44) and the box (0, 46). A value appended after the required
+// ones is its default.
 inline std::string default_value(int line) {
+  if (line >= kRequiredValueCount) {
+    return std::string(kConfigPositions[static_cast<std::size_t>(line)].default_value);
+  }
   for (const BulletinKind& bulletin : kBulletins) {
     if (bulletin.path_value == line) {
       return default_path(bulletin);

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "input/log_scanner.h"
 #include "support/rows.h"
+#include "testing/memory_file_system.h"
+#include "testing/test_logs.h"
 
 namespace quorveld {
 namespace {
@@ -273,6 +276,49 @@ TEST(TemplateFill, ABarIsScaledToTheLargestValueAmongTheDaysItDraws) {
       values.latest_days.push_back({"24Dec26", 1, totals});
     }
     EXPECT_EQ(fill_template_codes(c.written, values, ValueEscape::kNone), c.filled) << c.name;
+  }
+}
+
+// The run's named fields fill a template as they stand: the totals and the
+// period of the runs counted, and the days the scan kept, the latest first.
+TEST(TemplateFill, TheNamedFieldsOfAScannedLogFillATemplate) {
+  const std::string written =
+      "@TITLE1@|@INBOUND@|@ECHOMAIL_IMPORTED@|@RUNS@|@DAYS@|@PERIOD@|"
+      "@DAY1_DATE@ @DAY1_INBOUND@|@DAY2_DATE@|@DAY3_DATE@ @DAY3_ECHOMAIL_IMPORTED@";
+  const struct {
+    const char* name;
+    DaySettings settings;
+    std::string filled;
+  } cases[] = {
+      {"every day kept",
+       {31, {}},
+       "Mail Report|149|23|7|5|From 21Dec26 at 03:15:02 to 22Dec26 at 03:15:09|"
+       "22Dec26 7|24Dec26|Xmas 26 20"},
+      {"the last two days kept, the others counted",
+       {2, {}},
+       "Mail Report|149|23|7|5|From 21Dec26 at 03:15:02 to 22Dec26 at 03:15:09|"
+       "22Dec26 7|24Dec26| "},
+      {"the runs --since keeps",
+       {31, {read_iso_date("2026-12-22"), std::nullopt}},
+       "Mail Report|7|0|3|3|From 22Dec26 at 03:15:01 to 22Dec26 at 03:15:09|"
+       "22Dec26 7|24Dec26|22Dec26 0"},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem files;
+    files.add_file("MAIL.LOG", testing_support::kKnownDaysLog);
+    std::unique_ptr<InputFile> file;
+    ASSERT_TRUE(files.open_log("MAIL.LOG", &file).ok());
+    TextReader reader(*file);
+    LogStats stats;
+    LogDays days;
+    ASSERT_TRUE(scan_log_days(
+                    reader, [](std::int64_t) {}, c.settings, &stats, &days)
+                    .ok());
+    Config config;
+    config.title1 = "Mail Report";
+    EXPECT_EQ(fill_template_codes(written, named_fields(config, stats, days), ValueEscape::kNone),
+              c.filled)
+        << c.name;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -233,6 +234,19 @@ inline bool has_pidfds() {
   }
   ::close(pidfd);
   return true;
+}
+
+// Whether strace can run the program here and delay or fail its system
+// calls; the reason to skip when it cannot.
+inline std::string why_no_strace() {
+  if (!std::string(QUORVELD_EMULATOR).empty()) {
+    return "strace would see the emulator's calls, not the program's";
+  }
+  if (std::system("strace -o /dev/null -e trace=none -e inject=getpid:delay_exit=1 true "
+                  ">/dev/null 2>&1") != 0) {
+    return "strace is missing or cannot trace here";
+  }
+  return "";
 }
 
 // Runs a shell command line to its end, within the time limit; returns its

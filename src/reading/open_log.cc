@@ -1,54 +1,37 @@
-#include "run/run_inputs.h"
-
-#include "input/config_reader.h"
-#include "run/console_texts.h"
+#include "reading/open_log.h"
 
 namespace quorveld {
-std::string config_path_for(const std::vector<std::string>& arguments) {
-  return arguments.size() == 1 ? arguments[0] : std::string(kDefaultConfigPath);
-}
 
-std::optional<std::string> many_arguments_note(const std::vector<std::string>& arguments) {
-  if (arguments.size() < 2) {
-    return std::nullopt;
-  }
-  return std::to_string(arguments.size()) +
-         " arguments given; a path with spaces needs quotes; reading " +
-         std::string(kDefaultConfigPath);
-}
-
-Status load_config(FileSystem& files, const std::string& path, LoadedConfig* loaded,
-                   ConfigSources* sources) {
-  loaded->path = path;
-  std::unique_ptr<InputFile> file;
-  Status opened = files.open_config(path, &file);
-  if (!opened.ok()) {
-    return opened;
-  }
-  loaded->id = file->id();
-  WithoutByteOrderMark text(*file);
-  TextReader reader(text, kConfigBufferSize);
-  return read_config(reader, &loaded->config, sources);
-}
-
-Status OpenLog::open(FileSystem& files, const std::string& path, Console& console) {
+Status OpenLog::open(FileSystem& files, const std::string& path, BeforeRead before_read,
+                     bool observe) {
   std::unique_ptr<InputFile> file;
   Status opened = files.open_log(path, &file);
   if (!opened.ok()) {
     return opened;
   }
-  file_ = std::make_unique<WatchedLog>(path, std::move(file), console);
+  if (observe) {
+    auto observed = std::make_unique<ObservedFile>(std::move(file));
+    observed_ = observed.get();
+    file = std::move(observed);
+  }
+  file_ = std::make_unique<WatchedLog>(path, std::move(file), std::move(before_read));
   reader_ = std::make_unique<TextReader>(*file_);
   return Status::success();
 }
 
-Status OpenLog::scan(const ProgressHook& progress, LogStats* stats) {
-  return check_unchanged(scan_log(*reader_, progress, stats));
+Status OpenLog::scan(const ProgressHook& progress, const DaySettings* settings, LogStats* stats,
+                     LogDays* days) {
+  Status scanned = settings != nullptr ? scan_log_days(*reader_, progress, *settings, stats, days)
+                                       : scan_log(*reader_, progress, stats);
+  scanned = check_unchanged(scanned);
+  if (scanned.ok() && observed_ != nullptr) {
+    observed_->count_to_end();
+  }
+  return scanned;
 }
 
-Status OpenLog::scan_days(const ProgressHook& progress, const DaySettings& settings,
-                          LogStats* stats, LogDays* days) {
-  return check_unchanged(scan_log_days(*reader_, progress, settings, stats, days));
+StoredBytes OpenLog::stored_bytes() const {
+  return observed_ != nullptr ? observed_->stored_bytes() : StoredBytes();
 }
 
 Status OpenLog::check_unchanged(Status scanned) const {
@@ -60,7 +43,9 @@ Status OpenLog::check_unchanged(Status scanned) const {
 }
 
 Status OpenLog::WatchedLog::read(char* buffer, std::size_t capacity, std::size_t* count) {
-  console_.flush();
+  if (before_read_) {
+    before_read_();
+  }
   Status status = file_->read(buffer, capacity, count);
   if (status.ok()) {
     status = check_end(position_, capacity, *count);

@@ -1,4 +1,4 @@
-#include "run/bulletin_target.h"
+#include "reading/bulletin_target.h"
 
 #include <vector>
 
@@ -221,11 +221,10 @@ void look_ahead(FileSystem& files, const std::string& path, RoomLeft& rooms,
 }  // namespace
 
 std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(
-    FileSystem& files, const Config& config, const LogStats& stats,
+    FileSystem& files, const Config& config, const NamedFields& fields,
     std::span<const TakenFile> read) {
   std::array<BulletinForecast, kBulletins.size()> forecasts;
   std::vector<TakenFile> taken(read.begin(), read.end());
-  const CentredFields fields = centre_fields(config, stats);
   RoomLeft rooms;
   for (std::size_t k = 0; k < kBulletins.size(); ++k) {
     const std::string& path = kBulletins[k].path_in(config);
@@ -236,7 +235,7 @@ std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(
     Status looked = files.inspect(path, &info);
     forecasts[k] = looked.ok() ? trouble_of(files, path, info, taken)
                                : fails(BulletinTrouble::kCannotLook, looked.reason());
-    forecasts[k].bytes = kBulletins[k].write(config, stats, fields).size();
+    forecasts[k].bytes = kBulletins[k].write(fields).size();
     if (forecasts[k].outcome != BulletinOutcome::kFails) {
       look_ahead(files, path, rooms, &forecasts[k]);
     }

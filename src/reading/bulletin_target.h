@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "bulletins/bulletin_list.h"
+#include "bulletins/named_fields.h"
 #include "input/config.h"
-#include "input/log_stats.h"
-#include "run/run_inputs.h"
+#include "reading/config_facts.h"
 #include "system/file_system.h"
 
 namespace quorveld {
@@ -101,14 +101,14 @@ struct BulletinForecast {
   std::uint64_t blocks_held = 0;  // the blocks of room.block_size the bulletin holds
 };
 
-// What a run would do with each bulletin of `config` and its content from
-// `stats`, in the order of kBulletins, looking at the paths without opening
-// anything for writing. `read` holds the files the run reads: the
+// What a run would do with each bulletin of `config` and its content drawn
+// from `fields`, in the order of kBulletins, looking at the paths without
+// opening anything for writing. `read` holds the files the run reads: the
 // configuration, and the log where it is switched on (with no id where it
 // does not open).
 std::array<BulletinForecast, kBulletins.size()> forecast_bulletins(FileSystem& files,
                                                                    const Config& config,
-                                                                   const LogStats& stats,
+                                                                   const NamedFields& fields,
                                                                    std::span<const TakenFile> read);
 
 }  // namespace quorveld
