@@ -316,23 +316,19 @@ class Explainer {
       finding.fix = "swap " + block + " with " + other;
       return finding;
     }
-    if (one) {
-      finding.last_line = 0;
-      finding.problem =
-          "the line seems to belong " + where + ": " +
-          (edit.told_by_comments ? "its comment says it is " + span(edit.position)
-                                 : "its value fits " + span(edit.position) +
-                                       ", and every value fits its place once it stands there") +
-          ", but a run takes it as " + span(edit.line);
-    } else {
-      finding.problem =
-          "these lines seem to belong " + where + ": " +
-          (edit.told_by_comments
-               ? "their comments say they are " + span(edit.position)
-               : "their " + std::to_string(edit.count) + " values fit " + span(edit.position) +
-                     ", and every value fits its place once they stand there") +
-          ", but a run takes them as " + span(edit.line);
-    }
+    // One line, or a block of them.
+    auto word = [one](std::string_view line, std::string_view lines) {
+      return std::string(one ? line : lines);
+    };
+    finding.last_line = one ? 0 : finding.last_line;
+    finding.problem =
+        word("the line seems", "these lines seem") + " to belong " + where + ": " +
+        (edit.told_by_comments
+             ? word("its comment says it is ", "their comments say they are ") + span(edit.position)
+             : word("its value fits ", "their " + std::to_string(edit.count) + " values fit ") +
+                   span(edit.position) + ", and every value fits its place once " +
+                   word("it stands", "they stand") + " there") +
+        ", but a run takes " + word("it", "them") + " as " + span(edit.line);
     finding.fix = "move " + block + " " + (edit.before == count ? "to the end of the file" : where);
     return finding;
   }
@@ -460,31 +456,6 @@ class Explainer {
 };
 
 }  // namespace
-
-Finding commented_out(int line, std::string_view comment, int position) {
-  const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
-  std::string where = "line " + std::to_string(line);
-  Finding finding;
-  finding.kind = FindingKind::kMissingLine;
-  finding.line = line;
-  finding.problem = "the line is a comment, " + quoted_escaped(comment) +
-                    ", which a run skips, so value " + std::to_string(position) + ", " +
-                    what_belongs(position) + ", is missing there";
-  std::string uncomment = "remove the \";\" at the start of " + where;
-  if (at.kind == ValueKind::kPath && position != kLogPathValue) {
-    finding.fix = "to switch " + std::string(at.meaning) + " off, write NONE on " + where +
-                  " in place of the comment; to keep it on, remove the \";\"";
-  } else if (at.kind == ValueKind::kText) {
-    finding.fix = "to leave the text out, write NONE on " + where +
-                  " in place of the comment; to keep it, remove the \";\"";
-  } else if (at.kind == ValueKind::kTitle) {
-    finding.fix = "for an empty title line, leave " + where +
-                  " empty in place of the comment; to keep the title, remove the \";\"";
-  } else {
-    finding.fix = uncomment;
-  }
-  return finding;
-}
 
 std::vector<int> explain_values(FindingList& found, const ConfigFacts& facts,
                                 const Alignment& alignment, const std::vector<AlignedLine>& lines,

@@ -28,10 +28,6 @@ struct PathMistake {
 // a shell would expand gives the path to write.
 std::optional<PathMistake> path_mistake(std::string_view path, const Environment& environment);
 
-// The variables a batch file or a shell would fill in (%DATE%, and where a
-// shell reads the paths, $NAME), each quoted.
-std::vector<std::string> variables_in(std::string_view text);
-
 // Where a comment stands after a value: a ";" after a blank, with the value
 // before it, and with `other_files_comments` a "#" or "//" too, as other
 // files' comments start (a title may well hold "#1"); npos when there is

@@ -34,4 +34,29 @@ std::string shown_text(std::string_view text) {
   return number ? std::string(text) : short_quoted_visible(text);
 }
 
+Finding commented_out(int line, std::string_view comment, int position) {
+  const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
+  std::string where = "line " + std::to_string(line);
+  Finding finding;
+  finding.kind = FindingKind::kMissingLine;
+  finding.line = line;
+  finding.problem = "the line is a comment, " + quoted_escaped(comment) +
+                    ", which a run skips, so value " + std::to_string(position) + ", " +
+                    what_belongs(position) + ", is missing there";
+  std::string uncomment = "remove the \";\" at the start of " + where;
+  if (at.kind == ValueKind::kPath && position != kLogPathValue) {
+    finding.fix = "to switch " + std::string(at.meaning) + " off, write NONE on " + where +
+                  " in place of the comment; to keep it on, remove the \";\"";
+  } else if (at.kind == ValueKind::kText) {
+    finding.fix = "to leave the text out, write NONE on " + where +
+                  " in place of the comment; to keep it, remove the \";\"";
+  } else if (at.kind == ValueKind::kTitle) {
+    finding.fix = "for an empty title line, leave " + where +
+                  " empty in place of the comment; to keep the title, remove the \";\"";
+  } else {
+    finding.fix = uncomment;
+  }
+  return finding;
+}
+
 }  // namespace quorveld

@@ -1,9 +1,11 @@
 // How the findings of a value out of its place name that value and what
-// belongs there.
+// belongs there, and the finding of a value commented out.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "check/findings.h"
 
 namespace quorveld {
 
@@ -17,5 +19,9 @@ std::string what_belongs(int position);
 
 // A value as a sentence shows it: a number as it stands, else quoted.
 std::string shown_text(std::string_view text);
+
+// Line `line`, `comment`, holds the value missing at `position`, which was
+// commented out: how to switch it off, or to keep it.
+Finding commented_out(int line, std::string_view comment, int position);
 
 }  // namespace quorveld
