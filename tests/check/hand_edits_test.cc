@@ -1308,14 +1308,6 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "values 1 to 42 are each one place off and value 43 stays empty; a run would fail: the log "
        "\"MAILSTAT.ANS\" does not open.",
        2},
-      {"a DOS short name for the log",
-       {set(10, "MAIL~1.LOG")},
-       "error: value 2, line 10: the log \"MAIL~1.LOG\" does not open: No such file or "
-       "directory; \"MAIL~1.LOG\" is a DOS short name, which Windows makes up for a longer one; "
-       "this system knows the file by its own name alone. Fix: write the file's own name, as ls "
-       "lists it.",
-       "",
-       2},
       {"a colour pair put in for what the bulletins do not have",
        {insert(43, "; Attribute of the shadow"), insert(44, "0"),
         insert(45, "; Colour code of the shadow"), insert(46, "30")},
@@ -1367,22 +1359,6 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "warning: value 0, line 6: the title is \"Title 1\", a label with no words after it, "
        "which the bulletins show as it stands. Fix: write the words of the title on line 6, "
        "or leave it empty for none.",
-       "",
-       1},
-      {"a Windows path in quotes for the log",
-       {set(10, "\"C:\\Program Files\\Alexi\\MAIL.LOG\"")},
-       "error: value 2, line 10: the log \"\"C:\\Program Files\\Alexi\\MAIL.LOG\"\" does "
-       "not open: No such file or directory; the path is in quotes, which a run takes as "
-       "part of the name, and the path is a Windows path, with a drive (C:) that this "
-       "system does not have. Fix: remove the quotes; this is a Windows path; give this "
-       "system's path of that file.",
-       "",
-       2},
-      {"a backslash after a bulletin's name",
-       {set(12, "MAILSTAT.ANS\\")},
-       "warning: value 3, line 12: the path ends with \"\\\", which is part of the name "
-       "here: it would write the ANSI bulletin to a file named \"MAILSTAT.ANS\\\". Fix: "
-       "remove the \"\\\" at the end.",
        "",
        1},
       {"a stray ~ before a bulletin's name",
@@ -1464,6 +1440,33 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        1},
   };
   if (!backslash_separates_folders()) {
+    cases.push_back(
+        {"a DOS short name for the log",
+         {set(10, "MAIL~1.LOG")},
+         "error: value 2, line 10: the log \"MAIL~1.LOG\" does not open: No such file or "
+         "directory; \"MAIL~1.LOG\" is a DOS short name, which Windows makes up for a longer one; "
+         "this system knows the file by its own name alone. Fix: write the file's own name, as ls "
+         "lists it.",
+         "",
+         2});
+    cases.push_back(
+        {"a Windows path in quotes for the log",
+         {set(10, "\"C:\\Program Files\\Alexi\\MAIL.LOG\"")},
+         "error: value 2, line 10: the log \"\"C:\\Program Files\\Alexi\\MAIL.LOG\"\" does "
+         "not open: No such file or directory; the path is in quotes, which a run takes as "
+         "part of the name, and the path is a Windows path, with a drive (C:) that this "
+         "system does not have. Fix: remove the quotes; this is a Windows path; give this "
+         "system's path of that file.",
+         "",
+         2});
+    cases.push_back(
+        {"a backslash after a bulletin's name",
+         {set(12, "MAILSTAT.ANS\\")},
+         "warning: value 3, line 12: the path ends with \"\\\", which is part of the name "
+         "here: it would write the ANSI bulletin to a file named \"MAILSTAT.ANS\\\". Fix: "
+         "remove the \"\\\" at the end.",
+         "",
+         1});
     cases.push_back(
         {"the log's Windows path",
          {set(10, "C:\\BBS\\MAIL.LOG")},
