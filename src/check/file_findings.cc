@@ -348,6 +348,42 @@ bool judge_broken_comments(FindingList& found, const ConfigFacts& facts,
   return true;
 }
 
+bool judge_quoted_lines(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes) {
+  constexpr std::size_t kMany = 3;
+  std::vector<int> lines;
+  std::string mark;
+  for (const ValueSource& source : facts.value_lines) {
+    std::string_view text = source.as_read;
+    if (text.starts_with('>')) {
+      mark = lines.empty() ? std::string(text.substr(0, text.starts_with("> ") ? 2 : 1)) : mark;
+      lines.push_back(source.line);
+    }
+  }
+  if (lines.size() < kMany) {
+    return false;
+  }
+  // Every line of a block pasted from a mail is quoted, its comments too.
+  bool block = lines.back() - lines.front() + 1 == static_cast<int>(lines.size()) ||
+               std::ranges::all_of(facts.value_lines, [&](const ValueSource& source) {
+                 return source.line < lines.front() || source.line > lines.back() ||
+                        source.as_read.starts_with('>');
+               });
+  std::vector<std::string> named;
+  for (int line : lines) {
+    named.push_back(std::to_string(line));
+  }
+  add_habit(found, causes, FindingKind::kExtraLine, lines.front(), lines.back(),
+            std::to_string(lines.size()) + " lines start with " + quoted_escaped(mark) + " (line " +
+                std::to_string(lines.front()) +
+                " the first), as a mail program quotes the lines of a mail they were copied "
+                "from: a run takes each as a value, its comments too",
+            "remove the " + quoted_escaped(mark) + " at the start of " +
+                (block ? "every line from line " + std::to_string(lines.front()) + " to line " +
+                             std::to_string(lines.back())
+                       : "lines " + joined(named)));
+  return true;
+}
+
 bool judge_other_comments(FindingList& found, const ConfigFacts& facts,
                           std::vector<Cause>& causes) {
   constexpr std::size_t kMany = 3;
@@ -401,6 +437,11 @@ bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Ca
               ", two bytes for each character; a run reads one byte as one character";
     consequence = "a run takes " + std::to_string(facts.sources.taken) +
                   " lines of NUL bytes and letters as the values, none of them as meant";
+  } else if (encoding.rich_text) {
+    problem =
+        "the file is saved as rich text (RTF, \"{\\rtf\" on its first line), as WordPad "
+        "saves by default: its lines hold RTF commands, and a run reads them as they stand";
+    consequence = "a run takes the RTF commands as part of the values, none of them as meant";
   } else {
     problem =
         "the lines of the file end with a carriage return alone (CR, as old Mac editors "

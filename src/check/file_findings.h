@@ -39,6 +39,12 @@ bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
 bool judge_broken_comments(FindingList& found, const ConfigFacts& facts,
                            std::vector<Cause>& causes);
 
+// Lines quoted as a mail program quotes them, "> " before each, as a block
+// copied from a mail has them, as many as make a habit of it: one finding,
+// and nothing about the values, which they shift. Returns whether the file
+// is written so.
+bool judge_quoted_lines(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
+
 // Comments written as other files write them ("#", "//", "::", "REM"), as
 // many as make a habit of it: one finding, and nothing about the values,
 // which they shift. Returns whether the file is written so.

@@ -335,7 +335,8 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   std::vector<Cause> causes;
   if (judge_encoding(found, config, causes) || judge_values_side_by_side(found, config, causes) ||
       judge_pairs_on_lines(found, config, causes) || judge_empty_lines(found, config, causes) ||
-      judge_other_comments(found, config, causes) || judge_broken_comments(found, config, causes)) {
+      judge_other_comments(found, config, causes) || judge_broken_comments(found, config, causes) ||
+      judge_quoted_lines(found, config, causes)) {
     judge_log_kind(found, facts);
     judge_log(found, facts);
     judge_bulletins(found, facts);

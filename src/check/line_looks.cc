@@ -255,7 +255,7 @@ bool goes_on_with_comment(const AlignedLine& line) {
 
 std::string_view other_comment_mark(std::string_view text) {
   text = without_blanks(text);
-  for (std::string_view start : {"#", "//", "::", "REM ", "rem ", "'"}) {
+  for (std::string_view start : {"#", "//", "::", "REM ", "rem ", "'", "--"}) {
     if (text.starts_with(start)) {
       return start;
     }
@@ -291,9 +291,10 @@ bool continues(const std::vector<AlignedLine>& lines, int line, int position) {
     return is_words(text) && without_blanks(text) != kNone &&
            (!looks_like_a_path(text) || text.find('.') == std::string_view::npos);
   };
+  // A line the same as the one before is a repeat, not the rest of it.
   return (kind == ValueKind::kTitle || kind == ValueKind::kText) && here.comments.empty() &&
-         !before.accounted_for && !here.accounted_for && words(before.text) &&
-         !reads_like_a_comment(before.text) && words(here.text);
+         before.text != here.text && !before.accounted_for && !here.accounted_for &&
+         words(before.text) && !reads_like_a_comment(before.text) && words(here.text);
 }
 
 LineLook look_of(const std::vector<AlignedLine>& lines, int line) {

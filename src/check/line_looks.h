@@ -37,7 +37,7 @@ enum class LineLook {
 };
 
 // How the line starts a comment as other files do ("#", "//", "::", "REM ",
-// "'"), blanks before it allowed; empty for none.
+// "'", "--" as SQL and Lua do), blanks before it allowed; empty for none.
 std::string_view other_comment_mark(std::string_view text);
 
 // Whether a line copied has the comments of the line it was copied from: the

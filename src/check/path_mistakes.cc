@@ -340,9 +340,14 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
                        "remove the \":\" at the end", true};
   }
   if (bare.size() > 1 && is_separator(bare.back())) {
-    return PathMistake{"the path ends with " + quoted_escaped(bare.substr(bare.size() - 1)) +
-                           ", as a folder's does, not a file's",
-                       "remove the " + quoted_escaped(bare.substr(bare.size() - 1)) + " at the end",
+    // "./", "../", "C:\": what stands before the separator names a folder.
+    std::string_view folder = bare.substr(0, bare.size() - 1);
+    std::string separator = quoted_escaped(bare.substr(bare.size() - 1));
+    bool only_a_folder = folder == "." || folder == ".." || folder.ends_with(':') ||
+                         (!folder.empty() && is_separator(folder.back()));
+    return PathMistake{"the path ends with " + separator + ", as a folder's does, not a file's",
+                       only_a_folder ? "write the file's name after the " + separator
+                                     : "remove the " + separator + " at the end",
                        false};
   }
   // Windows drops a dot at the end of a name, as it drops spaces there.

@@ -235,6 +235,22 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
   }
 }
 
+// UTF-8 in a title or text, which the bulletins send byte by byte to
+// callers whose terminals read code page 437.
+void judge_utf8(FindingList& found, Place at, std::string_view text) {
+  bool title = kConfigPositions[static_cast<std::size_t>(at.value)].kind == ValueKind::kTitle;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (std::size_t length = utf8_length_at(text, k)) {
+      found.warn(at.value, at.line,
+                 std::string(title ? "the title" : "the text") + " holds UTF-8 text (" +
+                     escaped_bytes(text.substr(k, length)) + " at column " + std::to_string(k + 1) +
+                     "), which callers see as other characters",
+                 "write it in code page 437 or plain ASCII");
+      return;
+    }
+  }
+}
+
 void judge_title(FindingList& found, Place at, std::string_view text) {
   const std::string_view meaning = kConfigPositions[static_cast<std::size_t>(at.value)].meaning;
   if (upper_case(without_blanks(text)) == kNone || none_look(text) == NoneLook::kMisspelt) {
@@ -275,16 +291,7 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
                    " at column " + std::to_string(control + 1),
                "remove it");
   }
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (std::size_t length = utf8_length_at(text, k)) {
-      found.warn(at.value, at.line,
-                 "the title holds UTF-8 text (" + escaped_bytes(text.substr(k, length)) +
-                     " at column " + std::to_string(k + 1) +
-                     "), which callers see as other characters",
-                 "write it in code page 437 or plain ASCII");
-      return;
-    }
-  }
+  judge_utf8(found, at, text);
 }
 
 // An empty text is a line of its own in every bulletin; the RIP bulletin
@@ -331,6 +338,7 @@ void judge_text(FindingList& found, Place at, std::string_view text, const Confi
     judge_written_as_a_path(found, at, text, "every bulletin shows");
     judge_written_commands(found, at.value, at.line, text);
     judge_other_boards_codes(found, at.value, at.line, text);
+    judge_utf8(found, at, text);
   }
   // A caller's screen has 80 columns; terminal commands take none.
   constexpr std::size_t kScreenColumns = 80;

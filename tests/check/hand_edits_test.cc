@@ -68,6 +68,25 @@ Edit move_lines(int first, int last, int before) {
     lines.insert(lines.begin() + at, block.begin(), block.end());
   };
 }
+// Lines `first` to `last` each with `start` before them, as a mail program
+// quotes a mail's lines.
+Edit prefix(int first, int last, std::string start) {
+  return [first, last, start](std::vector<std::string>& lines) {
+    for (int line = first; line <= last; ++line) {
+      lines[static_cast<std::size_t>(line - 1)].insert(0, start);
+    }
+  };
+}
+// The file as WordPad saves it by default: rich text, "\par" after each line.
+Edit rich_text() {
+  return [](std::vector<std::string>& lines) {
+    for (std::string& line : lines) {
+      line += "\\par";
+    }
+    lines.front().insert(0, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Courier New;}}\\f0\\fs20 ");
+    lines.push_back("}");
+  };
+}
 // Every value on the last comment line's next line, blanks between them.
 Edit every_value_on_one_line() {
   return [](std::vector<std::string>& lines) {
@@ -1430,6 +1449,52 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "as a value. Fix: put \";\" at the start of lines 2, 4, 20, 39 and 42.",
        "a run reads the values from line 2 on out of their places; it would fail on the paths it "
        "reads from the file.",
+       2},
+      {"a file saved as rich text by WordPad",
+       {rich_text()},
+       "error: line 1: the file is saved as rich text (RTF, \"{\\rtf\" on its first line), as "
+       "WordPad saves by default: its lines hold RTF commands, and a run reads them as they stand. "
+       "Fix: save it as plain text, code page 437 or ASCII, with DOS or Unix line ends.",
+       "a run takes the RTF commands as part of the values, none of them as meant; it would fail "
+       "on the paths it reads from the file.",
+       2},
+      {"UTF-8 beyond code page 437 in a text",
+       {set(92, "Welcome to the Rusty Modem! \xF0\x9F\x93\xAC")},
+       "warning: value 42, line 92: the text holds UTF-8 text (<F0><9F><93><AC> at column 29), "
+       "which callers see as other characters. Fix: write it in code page 437 or plain ASCII.",
+       "",
+       1},
+      {"comments started with -- at the top",
+       {insert(1, "-- edited by the sysop"), insert(2, "-- 2026-12-30: new colours"),
+        insert(3, "--")},
+       "error: lines 1 to 3: 3 lines start with \"--\" (line 1 the first), as comments of other "
+       "files do: here only \";\" starts a comment, so a run takes each as a value. Fix: start "
+       "each of these lines with \";\".",
+       "a run reads the values from line 1 on out of their places; it would fail on the paths it "
+       "reads from the file.",
+       2},
+      {"a title written twice",
+       {insert(9, "Echomail and netmail moved by Alexi/Mail")},
+       "error: line 9: the line gives value 1, title line 2 of the box, a second time, just after "
+       "line 8 with no comment between them: a run takes it as value 2, a path, and every value "
+       "after it one place later. Fix: keep the one of lines 8 and 9 you mean, and remove the "
+       "other.",
+       "values 2 to 43 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"the colours pasted from a mail, each line quoted",
+       {prefix(17, 90, "> ")},
+       "warning: lines 17 to 90: 74 lines start with \"> \" (line 17 the first), as a mail program "
+       "quotes the lines of a mail they were copied from: a run takes each as a value, its "
+       "comments too. Fix: remove the \"> \" at the start of every line from line 17 to line 90.",
+       "a run reads the values from line 17 on out of their places.",
+       1},
+      {"the folder a run starts in as a bulletin",
+       {set(12, "./")},
+       "error: value 3, line 12: the ANSI bulletin \"./\" would fail to open: its folder does not "
+       "exist; the path ends with \"/\", as a folder's does, not a file's. Fix: write the file's "
+       "name after the \"/\".",
+       "",
        2},
       {"the configuration as the log",
        {set(10, "QUORVELD.CFG")},
