@@ -34,11 +34,17 @@ class Explainer {
     if (std::optional<Finding> finding = commented_out(edit.line, edit.position)) {
       return finding;
     }
-    if (std::optional<Finding> finding = at_comment_end(edit.line, edit.position)) {
-      return finding;
+    // Two numbers on the line before the missing one, or on the line that
+    // stands in its place, tell more than a number at a comment's end, which
+    // may be the comment's own ("title line 1").
+    for (int before : {1, 0}) {
+      if (std::optional<Finding> finding =
+              two_values_on(edit.line - before, edit.position - before)) {
+        told.push_back(finding->line);
+        return finding;
+      }
     }
-    if (std::optional<Finding> finding = two_values_on(edit.line - 1, edit.position - 1)) {
-      told.push_back(finding->line);
+    if (std::optional<Finding> finding = at_comment_end(edit.line, edit.position)) {
       return finding;
     }
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include "bulletins/rip_bulletin.h"
 #include "check/edit_findings.h"
 #include "check/encoding.h"
+#include "check/line_looks.h"
 #include "check/value_words.h"
 #include "check/words.h"
 #include "input/text_file.h"
@@ -66,8 +67,20 @@ void judge_short_file(FindingList& found, const ConfigFacts& facts,
   finding.problem = "the file ends after " + std::to_string(sources.taken) + " values; " +
                     values_span(sources.taken, kRequiredValueCount - 1) +
                     (sources.taken + 1 == kRequiredValueCount ? " stays" : " stay") + " empty or 0";
-  finding.fix = "add the missing value lines (" + std::string(kValueList) + " lists all " +
-                std::to_string(kRequiredValueCount) + ")";
+  const int missing = kRequiredValueCount - sources.taken;
+  // Only texts missing, where the texts read are no numbers (a colour value
+  // lost above shifts one there): what to write for them is plain.
+  bool only_texts = sources.taken >= kTopTextValue;
+  for (int value = kTopTextValue; value < sources.taken; ++value) {
+    only_texts = only_texts && !is_number(sources.values[static_cast<std::size_t>(value)].as_read);
+  }
+  finding.fix = only_texts ? std::string(missing == 1 ? "add a line" : "add a line for each") +
+                                 " at the end of the file: NONE for no text, or the line of text "
+                                 "itself (" +
+                                 std::string(kValueList) + " lists all " +
+                                 std::to_string(kRequiredValueCount) + " values)"
+                           : "add the missing value lines (" + std::string(kValueList) +
+                                 " lists all " + std::to_string(kRequiredValueCount) + ")";
   found.add(std::move(finding));
 }
 

@@ -1,6 +1,7 @@
 #include "check/findings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bulletins/bulletin.h"
 #include "bulletins/bulletin_list.h"
@@ -309,8 +310,13 @@ void FindingList::fail(int value, int line, std::string problem, std::string fix
 }
 
 std::vector<Finding> FindingList::take() {
+  // What the log holds (its age, its last run) tells of the mail processor,
+  // not of the lines the sysop wrote: it comes after them.
+  auto order = [](const Finding& finding) {
+    return std::pair(finding.kind == FindingKind::kFeed, finding.value);
+  };
   std::stable_sort(list_.begin(), list_.end(),
-                   [](const Finding& a, const Finding& b) { return a.value < b.value; });
+                   [&order](const Finding& a, const Finding& b) { return order(a) < order(b); });
   return std::move(list_);
 }
 

@@ -8,9 +8,7 @@
 #include "input/decimal.h"
 
 namespace quorveld {
-namespace {
 
-// A plain decimal number, blanks around it allowed.
 bool is_number(std::string_view text) {
   text = without_blanks(text);
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -18,6 +16,8 @@ bool is_number(std::string_view text) {
   }
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
+
+namespace {
 
 bool has_blank(std::string_view text) {
   return std::any_of(text.begin(), text.end(), is_blank);
@@ -291,10 +291,15 @@ bool continues(const std::vector<AlignedLine>& lines, int line, int position) {
     return is_words(text) && without_blanks(text) != kNone &&
            (!looks_like_a_path(text) || text.find('.') == std::string_view::npos);
   };
-  // A line the same as the one before is a repeat, not the rest of it.
-  return (kind == ValueKind::kTitle || kind == ValueKind::kText) && here.comments.empty() &&
-         before.text != here.text && !before.accounted_for && !here.accounted_for &&
-         words(before.text) && !reads_like_a_comment(before.text) && words(here.text);
+  // A line the same as the one before is a repeat, not the rest of it; two
+  // titles too long for one together are two titles.
+  bool fits_joined = kind != ValueKind::kTitle ||
+                     without_blanks(before.text).size() + 1 + without_blanks(here.text).size() <=
+                         Config::kTitleLimit;
+  return (kind == ValueKind::kTitle || kind == ValueKind::kText) && fits_joined &&
+         here.comments.empty() && before.text != here.text && !before.accounted_for &&
+         !here.accounted_for && words(before.text) && !reads_like_a_comment(before.text) &&
+         words(here.text);
 }
 
 LineLook look_of(const std::vector<AlignedLine>& lines, int line) {

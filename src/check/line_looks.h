@@ -36,6 +36,9 @@ enum class LineLook {
   kSecondValue,  // a second value for the place of the line before, right after it
 };
 
+// A plain decimal number, blanks around it allowed.
+bool is_number(std::string_view text);
+
 // How the line starts a comment as other files do ("#", "//", "::", "REM ",
 // "'", "--" as SQL and Lua do), blanks before it allowed; empty for none.
 std::string_view other_comment_mark(std::string_view text);

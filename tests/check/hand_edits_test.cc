@@ -1496,6 +1496,39 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "name after the \"/\".",
        "",
        2},
+      {"a colour pair on one line with a blank, its code's lines deleted",
+       {set(52, "1 33"), erase(54), erase(53)},
+       "warning: line 52: the line holds two values, \"1 33\": a run reads value 22 from it and "
+       "drops the rest, so value 23 is missing after it. Fix: leave 1 on line 52 and put 33 on a "
+       "line of its own after it.",
+       "values 22 to 42 are each one place off and value 43 stays empty; a run would paint the "
+       "bulletins in other colours than meant.",
+       1},
+      {"a title's comment typed over with another title",
+       {set(5, "Rusty Modem - Mail Bulletin")},
+       "error: line 6: the line gives value 0, title line 1 of the box, a second time, just after "
+       "line 5 with no comment between them: a run takes it as value 1, a title, and every value "
+       "after it one place later. Fix: keep the one of lines 5 and 6 you mean, and remove the "
+       "other.",
+       "values 1 to 43 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"the two texts deleted with their comments",
+       {erase(94), erase(93), erase(92), erase(91)},
+       "warning: value 42, line 90: the file ends after 42 values; values 42 to 43 stay empty or "
+       "0. Fix: add a line for each at the end of the file: NONE for no text, or the line of text "
+       "itself (man 5 quorveld.cfg lists all 44 values).",
+       "",
+       1},
+      {"the top text written twice",
+       {set(92, "Welcome to the Rusty Modem"), insert(93, "Welcome to the Rusty Modem")},
+       "warning: line 93: the line gives value 42, the line above the screen in every bulletin (or "
+       "NONE), a second time, just after line 92 with no comment between them: a run takes it as "
+       "value 43, a text, and every value after it one place later. Fix: keep the one of lines 92 "
+       "and 93 you mean, and remove the other.",
+       "value 43 is out of place; a run would show \"Welcome to the Rusty Modem\" below every "
+       "bulletin.",
+       1},
       {"the configuration as the log",
        {set(10, "QUORVELD.CFG")},
        "warning: value 2, line 10: the log's path names this configuration file itself: the log "
