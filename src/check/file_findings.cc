@@ -67,6 +67,24 @@ void judge_short_file(FindingList& found, const ConfigFacts& facts,
   finding.problem = "the file ends after " + std::to_string(sources.taken) + " values; " +
                     values_span(sources.taken, kRequiredValueCount - 1) +
                     (sources.taken + 1 == kRequiredValueCount ? " stays" : " stay") + " empty or 0";
+  // A last line with no line end that fits its place no more tells of a
+  // file cut in the middle of it, as a copy broken off leaves it: that
+  // comes first. Only a file short enough to be seen whole can tell.
+  const std::string& whole = facts.bytes.head;
+  bool no_line_end = facts.bytes.size == whole.size() && !whole.empty() && whole.back() != '\n' &&
+                     whole.back() != '\r';
+  const int last = sources.taken - 1;
+  const ValueSource& end = sources.values[static_cast<std::size_t>(std::max(last, 0))];
+  bool cut = no_line_end && last >= 0 && end.line == facts.lines &&
+             !fits(kConfigPositions[static_cast<std::size_t>(last)].kind, end.as_read);
+  if (cut) {
+    finding.value = last;
+    finding.problem =
+        "the file ends in the middle of line " + std::to_string(end.line) +
+        ", as a copy broken off leaves it: its " + shown_text(end.as_read) + " is not " +
+        kind_with_article(last) + ", and " + values_span(sources.taken, kRequiredValueCount - 1) +
+        (sources.taken + 1 == kRequiredValueCount ? " stays" : " stay") + " empty or 0";
+  }
   const int missing = kRequiredValueCount - sources.taken;
   // Only texts missing, where the texts read are no numbers (a colour value
   // lost above shifts one there): what to write for them is plain.
@@ -74,13 +92,17 @@ void judge_short_file(FindingList& found, const ConfigFacts& facts,
   for (int value = kTopTextValue; value < sources.taken; ++value) {
     only_texts = only_texts && !is_number(sources.values[static_cast<std::size_t>(value)].as_read);
   }
-  finding.fix = only_texts ? std::string(missing == 1 ? "add a line" : "add a line for each") +
-                                 " at the end of the file: NONE for no text, or the line of text "
-                                 "itself (" +
-                                 std::string(kValueList) + " lists all " +
-                                 std::to_string(kRequiredValueCount) + " values)"
-                           : "add the missing value lines (" + std::string(kValueList) +
-                                 " lists all " + std::to_string(kRequiredValueCount) + ")";
+  finding.fix = cut ? "write line " + std::to_string(end.line) +
+                          " whole again, and add the missing value lines after it (" +
+                          std::string(kValueList) + " lists all " +
+                          std::to_string(kRequiredValueCount) + ")"
+                : only_texts ? std::string(missing == 1 ? "add a line" : "add a line for each") +
+                                   " at the end of the file: NONE for no text, or the line of text "
+                                   "itself (" +
+                                   std::string(kValueList) + " lists all " +
+                                   std::to_string(kRequiredValueCount) + " values)"
+                             : "add the missing value lines (" + std::string(kValueList) +
+                                   " lists all " + std::to_string(kRequiredValueCount) + ")";
   found.add(std::move(finding));
 }
 

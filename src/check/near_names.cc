@@ -22,8 +22,9 @@ std::vector<std::string> slips_of(const std::string& name) {
   }
   names.push_back(name + ".txt");
   names.push_back(name + ".TXT");
-  // "MAIL.LOG.bak": a backup's ending after the name.
-  for (std::string_view backup : {".BAK", ".OLD", ".ORIG", ".SAV", ".1", "~"}) {
+  // "MAIL.LOG.bak": a backup's ending after the name, or the ".txt" that a
+  // Windows editor adds and Explorer hides, written out.
+  for (std::string_view backup : {".BAK", ".OLD", ".ORIG", ".SAV", ".1", "~", ".TXT"}) {
     if (name.size() > backup.size() && upper_case(name).ends_with(backup)) {
       names.push_back(name.substr(0, name.size() - backup.size()));
     }

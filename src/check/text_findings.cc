@@ -155,6 +155,35 @@ std::optional<std::string_view> printf_placeholder(std::string_view text) {
   return std::nullopt;
 }
 
+// A command a shell would run and put its output in place of, "$(date)" or
+// "`date`", or nothing.
+std::optional<std::string_view> shell_command(std::string_view text) {
+  for (std::string_view open : {"$(", "`"}) {
+    std::size_t at = text.find(open);
+    std::size_t close =
+        at == std::string_view::npos ? at : text.find(open == "`" ? '`' : ')', at + open.size());
+    if (close != std::string_view::npos && close > at + open.size()) {
+      return text.substr(at, close - at + 1);
+    }
+  }
+  return std::nullopt;
+}
+
+// A comment joined to a title too long for one, as deleting the line end
+// between them leaves it: "Report; Title line 2 of the bulletin"; npos where
+// there is none.
+std::size_t glued_comment(std::string_view text) {
+  std::size_t at = text.find(';');
+  if (text.size() <= Config::kTitleLimit || at == std::string_view::npos || at == 0 ||
+      at > Config::kTitleLimit || is_blank(text[at - 1])) {
+    return std::string_view::npos;
+  }
+  std::string_view rest = text.substr(at + 1);
+  bool words = rest.size() > 1 && is_blank(rest[0]) && !is_blank(rest[1]) &&
+               without_blanks(rest).find(' ') != std::string_view::npos;
+  return words ? at : std::string_view::npos;
+}
+
 // A title or text written as a path would be: with a comment after it, or in
 // quotes, which the bulletins show as they stand.
 void judge_written_as_a_path(FindingList& found, Place at, std::string_view text,
@@ -183,7 +212,19 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
                    (one ? " it as it stands" : " them as they stand"),
                "write the words themselves in " + std::string(one ? "its" : "their") + " place");
   }
-  if (std::size_t comment = comment_after(text); comment != std::string_view::npos) {
+  std::optional<std::string_view> command = shell_command(text);
+  if (command) {
+    found.warn(at.value, at.line,
+               what + " holds " + quoted_escaped(*command) +
+                   ", a command that a shell would run and put its output in place of; " +
+                   std::string(shows) + " it as it stands",
+               "write the words themselves in its place (the period row gives the dates)");
+  }
+  std::size_t comment = comment_after(text);
+  if (comment == std::string_view::npos && title) {
+    comment = glued_comment(text);
+  }
+  if (comment != std::string_view::npos) {
     found.warn(at.value, at.line,
                what + " ends with a comment (" +
                    quoted_escaped(without_blanks(text.substr(comment))) + "), which " +
@@ -202,8 +243,10 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
                what + " holds \"\\t\", which is no tab here: " + std::string(shows) +
                    " the two characters",
                "write a space in place of the \"\\t\"");
-  } else if (std::optional<std::string_view> field =
-                 placeholder(text) ? placeholder(text) : printf_placeholder(text)) {
+  } else if (std::optional<std::string_view> field = command ? std::nullopt
+                                                     : placeholder(text)
+                                                         ? placeholder(text)
+                                                         : printf_placeholder(text)) {
     found.warn(at.value, at.line,
                what + " holds " + quoted_escaped(*field) +
                    ", a placeholder of other programs, which " + std::string(shows) +

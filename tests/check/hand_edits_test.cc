@@ -1529,6 +1529,32 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "value 43 is out of place; a run would show \"Welcome to the Rusty Modem\" below every "
        "bulletin.",
        1},
+      {"the ending .txt written after a bulletin's name",
+       {set(14, "MAILSTAT.ASC.txt")},
+       "warning: value 4, line 14: the ASCII bulletin \"MAILSTAT.ASC.txt\" would be made anew; a "
+       "file named \"MAILSTAT.ASC\" is there, one slip of the hand from that name, which the board "
+       "may show instead. Fix: write MAILSTAT.ASC, unless the board shows the ASCII bulletin under "
+       "the name given.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {"MAILSTAT.ASC"}},
+      {"a title joined with the comment after it",
+       {replace_lines(6, 7,
+                      "The Rusty Modem BBS - Nightly Mail Report; Title line 2 of the "
+                      "bulletin (at most 57 characters)")},
+       "warning: value 0, line 6: the title ends with a comment (\"; Title line 2 of the bulletin "
+       "(at most 57 characters)\"), which the bulletins show as part of it. Fix: remove the "
+       "comment, or put it on a line of its own that starts with \";\".",
+       "",
+       1},
+      {"a shell's command in the top text",
+       {set(92, "Mail report for $(date +%d.%m.%Y)")},
+       "warning: value 42, line 92: the text holds \"$(date +%d.%m.%Y)\", a command that a shell "
+       "would run and put its output in place of; every bulletin shows it as it stands. Fix: write "
+       "the words themselves in its place (the period row gives the dates).",
+       "",
+       1},
       {"the configuration as the log",
        {set(10, "QUORVELD.CFG")},
        "warning: value 2, line 10: the log's path names this configuration file itself: the log "
@@ -1651,6 +1677,31 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
 
 // A letter too many, too few, another, two swapped or the ending written
 // twice in the log's name: the error names the file that is there.
+// A copy broken off in the middle of a line leaves the last value cut
+// short, with no line end after it: that is the first finding. With its
+// line end, the line is a value of its own, and the file merely short.
+TEST(HandEdits, AFileCutInTheMiddleOfALineSaysSoFirst) {
+  std::vector<std::string> lines = example_lines();
+  lines.resize(38);
+  lines.back() = "3";
+  const std::string whole = file_of(lines);
+  auto first_finding = [](const std::string& file) {
+    MemoryFileSystem files;
+    files.add_file("QUORVELD.CFG", file);
+    files.add_file("MAIL.LOG", example("MAIL.LOG"));
+    std::vector<std::string> findings =
+        findings_lines(check_configuration(files, {}, false, "/bbs", {}, std::nullopt, {}).report);
+    return findings.size() > 1 ? findings[1] : "";
+  };
+  EXPECT_EQ(first_finding(whole.substr(0, whole.size() - 2)),
+            "warning: value 15, line 38: the file ends in the middle of line 38, as a copy broken "
+            "off leaves it: its 3 is not a foreground colour code, and values 16 to 43 stay empty "
+            "or 0. Fix: write line 38 whole again, and add the missing value lines after it (man 5 "
+            "quorveld.cfg lists all 44).");
+  EXPECT_EQ(first_finding(whole),
+            "warning: value 15, line 38: 3 is no colour code. Fix: use 30 to 37 here.");
+}
+
 TEST(HandEdits, ALogNameOneSlipAwayNamesTheFileThatIsThere) {
   const std::string name = "MAIL.LOG";
   std::vector<std::string> slips = {name + ".LOG", name + "X"};
