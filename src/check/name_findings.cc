@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "check/reading_findings.h"
 #include "check/value_findings.h"
@@ -76,16 +77,23 @@ bool usual_ending_made_longer(std::string_view file, const std::string& own) {
   return ending.size() > own.size() && ending.starts_with(own);
 }
 
-// A bulletin made anew beside one whose name differs only by case, which is
-// likely the one the board shows.
-void judge_other_case(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
+// A bulletin made anew beside another file, which the board may show
+// instead: `beside` tells of that file.
+void judge_made_anew(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin,
+                     const std::string& beside, std::string fix) {
   int value = bulletin.kind->path_value;
   found.warn(value, line_of(facts, value),
              "the " + std::string(bulletin.kind->name) + " bulletin " +
-                 quoted_escaped(bulletin.path) + " would be made anew beside " +
-                 quoted_escaped(bulletin.name_in_other_case) + ", which the board may show instead",
-             other_case_fix(bulletin.name_in_other_case, "write", bulletin.path),
-             FindingKind::kBulletin);
+                 quoted_escaped(bulletin.path) + " would be made anew" + beside +
+                 ", which the board may show instead",
+             std::move(fix), FindingKind::kBulletin);
+}
+
+// A bulletin made anew beside one whose name differs only by case, which is
+// likely the one the board shows.
+void judge_other_case(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
+  judge_made_anew(found, facts, bulletin, " beside " + quoted_escaped(bulletin.name_in_other_case),
+                  other_case_fix(bulletin.name_in_other_case, "write", bulletin.path));
 }
 
 // The bulletin whose usual ending `path` has, other than `besides`.
@@ -114,14 +122,9 @@ void judge_swapped(FindingList& found, const CheckFacts& facts, int value, const
 
 // A bulletin made anew beside one whose name is a slip of the hand away.
 void judge_near_name(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
-  int value = bulletin.kind->path_value;
-  found.warn(value, line_of(facts, value),
-             "the " + std::string(bulletin.kind->name) + " bulletin " +
-                 quoted_escaped(bulletin.path) + " would be made anew; " +
-                 near_name_there(bulletin.near_name) + ", which the board may show instead",
-             "write " + escaped_bytes(bulletin.near_name) + ", unless the board shows the " +
-                 std::string(bulletin.kind->name) + " bulletin under the name given",
-             FindingKind::kBulletin);
+  judge_made_anew(found, facts, bulletin, "; " + near_name_there(bulletin.near_name),
+                  "write " + escaped_bytes(bulletin.near_name) + ", unless the board shows the " +
+                      std::string(bulletin.kind->name) + " bulletin under the name given");
 }
 
 // A bulletin's path named as boards do not name it. Returns whether it is.
