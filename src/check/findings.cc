@@ -10,6 +10,7 @@
 #include "check/blank_findings.h"
 #include "check/cause_findings.h"
 #include "check/colour_findings.h"
+#include "check/colour_habits.h"
 #include "check/edit_findings.h"
 #include "check/feed_findings.h"
 #include "check/file_findings.h"
