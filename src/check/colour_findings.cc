@@ -364,6 +364,20 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
                "write " + same +
                    (foreground ? ", and 1 (bright) as the attribute before it"
                                : " (a background has no bright colours here)"));
+  } else if (code >= 8 && code <= 15) {
+    // DOS numbers its sixteen colours 0 to 15, the bright ones from 8 on;
+    // 0 to 7 might be the order of either, so only these tell.
+    constexpr int kDosToAnsi[] = {0, 4, 2, 6, 1, 5, 3, 7};
+    constexpr std::string_view kDosNames[] = {"dark grey",  "light blue", "light green",
+                                              "light cyan", "light red",  "light magenta",
+                                              "yellow",     "white"};
+    std::string same = std::to_string((foreground ? 30 : 40) + kDosToAnsi[code - 8]);
+    found.warn(at.value, at.line,
+               shown + " is " + std::string(kDosNames[code - 8]) +
+                   " in the colour numbers of DOS, no colour code here",
+               "write " + same +
+                   (foreground ? ", and 1 (bright) as the attribute before it"
+                               : " (a background has no bright colours here)"));
   } else if (!(foreground ? is_foreground_code(code) : is_background_code(code))) {
     found.warn(at.value, at.line, shown + " is no colour code", "use " + wanted + " here");
   }

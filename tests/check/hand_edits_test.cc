@@ -1555,6 +1555,18 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "the words themselves in its place (the period row gives the dates).",
        "",
        1},
+      {"a DOS colour number for a foreground",
+       {set(54, "14")},
+       "warning: value 23, line 54: 14 is yellow in the colour numbers of DOS, no colour code "
+       "here. Fix: write 33, and 1 (bright) as the attribute before it.",
+       "",
+       1},
+      {"a DOS colour number for a background",
+       {set(22, "9")},
+       "warning: value 7, line 22: 9 is light blue in the colour numbers of DOS, no colour code "
+       "here. Fix: write 44 (a background has no bright colours here).",
+       "",
+       1},
       {"the configuration as the log",
        {set(10, "QUORVELD.CFG")},
        "warning: value 2, line 10: the log's path names this configuration file itself: the log "
