@@ -2,6 +2,7 @@
 // Ctrl-Z in it, its long lines, and where it ends too early or runs on.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "check/alignment.h"
@@ -15,6 +16,12 @@ namespace quorveld {
 // short or long file.
 void judge_file(FindingList& found, const CheckFacts& check, const std::vector<AlignedLine>& lines,
                 const Alignment& alignment, std::vector<Cause>& causes);
+
+// A habit of many lines, from line `first` to line `last`: one finding for
+// the file, a cause, whose consequence says from where the values are off,
+// unless `consequence` says more.
+void add_habit(FindingList& found, std::vector<Cause>& causes, FindingKind kind, int first,
+               int last, std::string problem, std::string fix, std::string consequence = "");
 
 // The wrong ways of saving the file: one finding, and nothing about the
 // values, which a run reads as nothing like what was meant. Returns whether
@@ -31,24 +38,6 @@ bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts, std::vec
 // reads as meant from there on. Returns whether the file is written so.
 bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
                                std::vector<Cause>& causes);
-
-// Long comments broken off onto lines of their own without ";", as an
-// editor that wraps long lines leaves them (nano), as many as make a habit
-// of it: one finding, and nothing about the values, which they shift.
-// Returns whether the file is written so.
-bool judge_broken_comments(FindingList& found, const ConfigFacts& facts,
-                           std::vector<Cause>& causes);
-
-// Lines quoted as a mail program quotes them, "> " before each, as a block
-// copied from a mail has them, as many as make a habit of it: one finding,
-// and nothing about the values, which they shift. Returns whether the file
-// is written so.
-bool judge_quoted_lines(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
-
-// Comments written as other files write them ("#", "//", "::", "REM"), as
-// many as make a habit of it: one finding, and nothing about the values,
-// which they shift. Returns whether the file is written so.
-bool judge_other_comments(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
 
 // Empty lines between many values, as one leaves them to space a file out:
 // one finding, and nothing about the values, which they shift from the first

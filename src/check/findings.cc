@@ -11,6 +11,7 @@
 #include "check/cause_findings.h"
 #include "check/colour_findings.h"
 #include "check/colour_habits.h"
+#include "check/comment_habits.h"
 #include "check/edit_findings.h"
 #include "check/feed_findings.h"
 #include "check/file_findings.h"
@@ -343,7 +344,7 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
   if (judge_encoding(found, config, causes) || judge_values_side_by_side(found, config, causes) ||
       judge_pairs_on_lines(found, config, causes) || judge_empty_lines(found, config, causes) ||
       judge_other_comments(found, config, causes) || judge_broken_comments(found, config, causes) ||
-      judge_quoted_lines(found, config, causes)) {
+      judge_quoted_lines(found, config, causes) || judge_indented_comments(found, config, causes)) {
     judge_log_kind(found, facts);
     judge_log(found, facts);
     judge_bulletins(found, facts);

@@ -154,6 +154,25 @@ std::optional<std::string_view> before_a_switch(std::string_view text) {
   return path;
 }
 
+// A note after a file's name, as a sysop writes one beside it: "MAIL.LOG
+// (Alexi)", "MAILSTAT.ANS -- ansi screen": where the note starts. `text` has
+// no blanks at its ends.
+std::optional<std::size_t> note_after(std::string_view text) {
+  std::size_t blank = text.find_first_of(" \t");
+  if (blank == std::string_view::npos || !has_ending(text.substr(0, blank))) {
+    return std::nullopt;
+  }
+  std::string_view note = without_blanks(text.substr(blank));
+  bool in_brackets = note.size() > 2 && note.front() == '(' && note.back() == ')';
+  bool after_a_dash =
+      (note.starts_with("- ") || note.starts_with("-- ") || note.starts_with("<-")) &&
+      note.find_first_not_of("-<> \t") != std::string_view::npos;
+  if (!in_brackets && !after_a_dash) {
+    return std::nullopt;
+  }
+  return text.find_first_not_of(" \t", blank);
+}
+
 }  // namespace
 
 std::size_t comment_after(std::string_view text, bool other_files_comments) {
@@ -288,6 +307,14 @@ std::optional<PathMistake> path_mistake(std::string_view path, const Environment
       bare.find('\\') == bare.size() - 1) {
     return PathMistake{"the path ends with \"\\\", which is part of the name here",
                        "remove the \"\\\" at the end", true};
+  }
+  if (std::optional<std::size_t> note = note_after(bare)) {
+    return PathMistake{
+        "the path has a note after it, " + quoted_escaped(bare.substr(*note)) +
+            ", which a run takes as part of the name",
+        "write only the path: " + escaped_bytes(without_blanks(bare.substr(0, *note))) +
+            "; a note goes on a line of its own that starts with \";\"",
+        true};
   }
   if (std::optional<std::string_view> before = before_a_switch(bare)) {
     return PathMistake{"the path has a command line's switch after it, " +

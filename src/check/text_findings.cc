@@ -231,8 +231,10 @@ void judge_written_as_a_path(FindingList& found, Place at, std::string_view text
                    std::string(shows) + " as part of it",
                "remove the comment, or put it on a line of its own that starts with \";\"");
   } else if (in_quotes(text)) {
+    // Two quotes alone, as other files write an empty text: here NONE is.
+    bool empty = without_blanks(text).size() == 2;
     found.warn(at.value, at.line, what + " is in quotes, which " + std::string(shows),
-               "remove the quotes");
+               empty && !title ? "write NONE for no text" : "remove the quotes");
   } else if (std::size_t newline = text.find("\\n"); newline != std::string_view::npos) {
     found.warn(at.value, at.line,
                what + " holds \"\\n\", which starts no new line here: " + std::string(shows) +
