@@ -109,6 +109,12 @@ std::optional<int> number_of_word(std::string_view word, ValueKind kind) {
       blank != std::string::npos && is_brightness_word(upper.substr(0, blank))) {
     upper = std::string(without_blanks(upper.substr(blank + 1)));
   }
+  // "black background", "cyan fg": the place already says which.
+  for (std::string_view which : {" BACKGROUND", " FOREGROUND", " BG", " FG"}) {
+    if (upper.ends_with(which)) {
+      upper = std::string(without_blanks(upper.substr(0, upper.size() - which.size())));
+    }
+  }
   // Other names for the eight, as paint programs and the PC's palette give
   // them.
   constexpr std::pair<std::string_view, int> kOtherNames[] = {

@@ -1779,6 +1779,12 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
            "write NONE for no text.",
            "",
            1},
+          {"a colour's name with the word background",
+           {set(26, "black background")},
+           "warning: value 9, line 26: \"black background\" is not a number, so a run reads 0. "
+           "Fix: write 40, the number of black background here.",
+           "",
+           1},
           {"the configuration as the log",
            {set(10, "QUORVELD.CFG")},
            "warning: value 2, line 10: the log's path names this configuration file itself: the "
