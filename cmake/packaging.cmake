@@ -100,6 +100,13 @@ quorveld_install_component(quorveld quorveld)
 quorveld_install_page(quorveld.cfg 5 quorveld)
 install(FILES examples/QUORVELD.CFG examples/MAIL.LOG
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld/examples COMPONENT quorveld)
+# The example's screens drawn as templates, with the configuration that names
+# them, which runs in a copy of the examples folder.
+install(FILES examples/templates/QUORVELD.CFG examples/templates/MAIN.ANS
+              examples/templates/MAIN.ASC examples/templates/MAIN.RIP
+              examples/templates/NIGHTS.ANS examples/templates/NIGHTS.ASC
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld/examples/templates
+        COMPONENT quorveld)
 # The nightly job as a board's event, a crontab, a systemd service and
 # timer, and a Windows task.
 install(FILES examples/nightly/NIGHTLY.BAT examples/nightly/crontab
@@ -107,8 +114,8 @@ install(FILES examples/nightly/NIGHTLY.BAT examples/nightly/crontab
               examples/nightly/quorveld-failed@.service
               examples/nightly/quorveld-task.ps1
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld/examples/nightly COMPONENT quorveld)
-# The behaviour notes, which the manual page points to.
-install(FILES docs/behaviour-notes.md
+# The behaviour notes and the templates' page, which the manual pages point to.
+install(FILES docs/behaviour-notes.md docs/templates.md
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/quorveld COMPONENT quorveld)
 set(CPACK_COMPONENTS_ALL quorveld)
 if(QUORVELD_HAVE_PREVIEW)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/rows.h"
+#include "support/terminal_columns.h"
 
 namespace quorveld {
 namespace {
@@ -35,25 +36,6 @@ std::vector<std::string> rows_of(const std::string& file) {
     rows.push_back(file.substr(at));
   }
   return rows;
-}
-
-// The columns a row spans on an 80-column terminal: every byte but those of
-// an escape sequence takes one, and a cursor move forward takes as many as it
-// passes.
-int columns_of(const std::string& row) {
-  int columns = 0;
-  for (std::size_t at = 0; at < row.size(); ++at) {
-    if (row[at] != '\x1b') {
-      ++columns;
-      continue;
-    }
-    std::size_t end = row.find_first_of("mC", at);
-    if (row[end] == 'C') {
-      columns += std::stoi(row.substr(at + 2, end - at - 2));
-    }
-    at = end;
-  }
-  return columns;
 }
 
 // Every colour sequence of a file, in order.

@@ -29,7 +29,14 @@ share/doc/quorveld/examples/nightly/quorveld-failed@.service
 share/doc/quorveld/examples/nightly/quorveld-task.ps1
 share/doc/quorveld/examples/nightly/quorveld.service
 share/doc/quorveld/examples/nightly/quorveld.timer
+share/doc/quorveld/examples/templates/MAIN.ANS
+share/doc/quorveld/examples/templates/MAIN.ASC
+share/doc/quorveld/examples/templates/MAIN.RIP
+share/doc/quorveld/examples/templates/NIGHTS.ANS
+share/doc/quorveld/examples/templates/NIGHTS.ASC
+share/doc/quorveld/examples/templates/QUORVELD.CFG
 share/doc/quorveld/installed-files.txt
+share/doc/quorveld/templates.md
 share/man/man1/quorveld.1.gz
 share/man/man5/quorveld.cfg.5.gz"
 if [ "$with_preview" = ON ]; then
