@@ -1,330 +1,17 @@
 #include "check/alignment.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <optional>
 
+#include "check/comment_places.h"
+#include "check/edit_search.h"
+#include "check/moved_lines.h"
 #include "check/words.h"
 #include "input/config.h"
 
 namespace quorveld {
 namespace {
-
-// The weights of an explanation: a value line that fits its place against
-// the cost of each mistake assumed. An edit must make at least two lines fit
-// to be worth assuming, so a single wrong value stays a wrong value; a line
-// that looks like a slip (empty, repeated, a comment) is the cheaper line to
-// call one too many.
-constexpr int kFit = 10;
-constexpr int kMissingCost = 15;
-constexpr int kSlipCost = 13;
-constexpr int kExtraCost = 16;
-// Two neighbouring lines in each other's places: worth assuming only where
-// neither fits as it stands and both fit swapped.
-constexpr int kSwapCost = 12;
-// A block of value lines that repeats the ones just before it: one slip of
-// the hand (a copy pasted twice), however long.
-constexpr int kRepeatCost = kSlipCost;
-// Colour pairs each written code first: one habit, however many pairs.
-constexpr int kReversedPairsCost = kSwapCost;
-// A place left empty at the end of the file, or a line after the last value:
-// no edit, but not free, so that a line too many above is found when the
-// file runs one line long.
-constexpr int kLeftOverCost = 14;
-
-// The cost of the places from `position` on left empty: only those of the
-// required values count, as the others may be missing.
-int left_empty_cost(int position) {
-  return kLeftOverCost * std::max(0, kRequiredValueCount - position);
-}
-
-// A value that may be missing tells nothing of where the lines stand, so
-// only the required values' places score.
-int fit_score(int position, std::string_view text) {
-  const ConfigPosition& place = kConfigPositions[static_cast<std::size_t>(position)];
-  return !place.may_be_missing && fits(place.kind, text) ? kFit : 0;
-}
-
-int extra_cost(LineLook look) {
-  return look == LineLook::kOther ? kExtraCost : kSlipCost;
-}
-
-// Whether line `line` fits place `position`, or stands beyond either end.
-bool fits_or_beyond(const std::vector<AlignedLine>& lines, int line, int position) {
-  return line < 0 || position < 0 || line >= static_cast<int>(lines.size()) ||
-         position >= kConfigValueCount ||
-         fit_score(position, lines[static_cast<std::size_t>(line)].text) > 0;
-}
-
-// Whether lines `line` and `line` + 1 may be taken as swapped into places
-// `position` and `position` + 1: only where the lines on either side stand
-// in their places. Where they do not, the lines are shifted, and in a run
-// of colour values, whose attributes and codes alternate, every two of
-// them would look swapped.
-bool may_swap(const std::vector<AlignedLine>& lines, int line, int position) {
-  int count = static_cast<int>(lines.size());
-  return line + 1 < count && position + 1 < kConfigValueCount &&
-         !lines[static_cast<std::size_t>(line)].accounted_for &&
-         !lines[static_cast<std::size_t>(line + 1)].accounted_for &&
-         fits_or_beyond(lines, line - 1, position - 1) &&
-         fits_or_beyond(lines, line + 2, position + 2);
-}
-
-// The score of lines `line` and `line` + 1 swapped into places `position`
-// and `position` + 1, the swap's cost taken off.
-int swapped_score(const std::vector<AlignedLine>& lines, int line, int position) {
-  return fit_score(position, lines[static_cast<std::size_t>(line + 1)].text) +
-         fit_score(position + 1, lines[static_cast<std::size_t>(line)].text) - kSwapCost;
-}
-
-// Whether lines `line` and `line` + 1 are a colour pair written code first
-// for the pair at `position`: they fit its places swapped, not as they stand.
-bool reversed_pair(const std::vector<AlignedLine>& lines, int line, int position) {
-  if (position + 1 >= kConfigValueCount || line + 1 >= static_cast<int>(lines.size()) ||
-      kConfigPositions[static_cast<std::size_t>(position)].kind != ValueKind::kAttribute ||
-      lines[static_cast<std::size_t>(line)].accounted_for ||
-      lines[static_cast<std::size_t>(line + 1)].accounted_for) {
-    return false;
-  }
-  auto fit = [&](int place, int at) {
-    return fit_score(place, lines[static_cast<std::size_t>(at)].text) > 0;
-  };
-  return fit(position, line + 1) && fit(position + 1, line) &&
-         !(fit(position, line) && fit(position + 1, line + 1));
-}
-
-struct Scored {
-  int score = 0;
-  std::array<int, kConfigValueCount> meant{};
-  int lines_used = 0;
-};
-
-// The score of the file under the edits (sorted by line; missing ones before
-// a line too many at the same line), and which line each place gets.
-Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& edits) {
-  Scored scored;
-  scored.meant.fill(kNoLine);
-  int count = static_cast<int>(lines.size());
-  int position = 0;
-  std::size_t next = 0;
-  for (int line = 0;; ++line) {
-    while (next < edits.size() && edits[next].line == line &&
-           edits[next].kind == EditKind::kMissing) {
-      int missing = std::min(edits[next].count, kConfigValueCount - position);
-      scored.score -= kMissingCost * missing;
-      position += missing;
-      ++next;
-    }
-    // The one end of the walk: after the lines missing at the end of the
-    // file, or once every place is filled.
-    if (line == count || position == kConfigValueCount) {
-      // After the last value, only lines written twice are an edit.
-      while (line < count && next < edits.size() && edits[next].line == line &&
-             edits[next].kind == EditKind::kRepeat) {
-        scored.score -= kRepeatCost;
-        line += edits[next].count;
-        ++next;
-      }
-      break;
-    }
-    if (next < edits.size() && edits[next].line == line && edits[next].kind == EditKind::kSwap) {
-      scored.score += swapped_score(lines, line, position);
-      scored.meant[static_cast<std::size_t>(position)] = line + 1;
-      scored.meant[static_cast<std::size_t>(position + 1)] = line;
-      position += 2;
-      ++line;
-      ++next;
-      continue;
-    }
-    if (next < edits.size() && edits[next].line == line &&
-        edits[next].kind == EditKind::kReversedPairs) {
-      scored.score -= kReversedPairsCost;
-      for (int pair = 0; pair < edits[next].count && position + 1 < kConfigValueCount; ++pair) {
-        scored.score += swapped_score(lines, line, position) + kSwapCost;
-        scored.meant[static_cast<std::size_t>(position)] = line + 1;
-        scored.meant[static_cast<std::size_t>(position + 1)] = line;
-        position += 2;
-        line += 2;
-      }
-      --line;
-      ++next;
-      continue;
-    }
-    if (next < edits.size() && edits[next].line == line && edits[next].kind == EditKind::kRepeat) {
-      scored.score -= kRepeatCost;
-      line += edits[next].count - 1;
-      ++next;
-      continue;
-    }
-    if (next < edits.size() && edits[next].line == line) {
-      scored.score -= extra_cost(look_of(lines, line));
-      ++next;
-      continue;
-    }
-    if (lines[static_cast<std::size_t>(line)].accounted_for) {
-      continue;
-    }
-    scored.score += fit_score(position, lines[static_cast<std::size_t>(line)].text);
-    scored.meant[static_cast<std::size_t>(position)] = line;
-    ++position;
-  }
-  scored.score -= left_empty_cost(position);
-  // Lines after the last place are left over; those accounted for cost nothing.
-  int used = 0;
-  for (int k = 0; k < kConfigValueCount; ++k) {
-    used = std::max(used, scored.meant[static_cast<std::size_t>(k)] + 1);
-  }
-  for (const Edit& edit : edits) {
-    used = std::max(used, edit.line + edit.lines_taken());
-  }
-  scored.lines_used = used;
-  for (int line = used; line < count; ++line) {
-    scored.score -= lines[static_cast<std::size_t>(line)].accounted_for ? 0 : kLeftOverCost;
-  }
-  return scored;
-}
-
-// Value lines missing one after the other are one edit: they can only move
-// together.
-std::vector<Edit> together(const std::vector<Edit>& edits) {
-  std::vector<Edit> joined;
-  for (const Edit& edit : edits) {
-    if (!joined.empty() && edit.kind == EditKind::kMissing &&
-        joined.back().kind == EditKind::kMissing && joined.back().line == edit.line) {
-      ++joined.back().count;
-    } else {
-      joined.push_back(edit);
-    }
-  }
-  return joined;
-}
-
-// The best edits by dynamic programming over (lines read, places filled,
-// edits used). Ties keep the explanation with fewer edits, then the one that
-// takes the file as it stands for as long as it can: its edits stand as late
-// as they may.
-std::vector<Edit> best_edits(const std::vector<AlignedLine>& lines) {
-  constexpr int kEdits = Alignment::kMaxEdits + 1;
-  constexpr int kPlaces = kConfigValueCount + 1;
-  constexpr int kNone = INT_MIN / 2;
-  int count = static_cast<int>(lines.size());
-  struct State {
-    int score = kNone;
-    int from_line = 0, from_position = 0, from_edits = 0;
-    // The edit the step to here made; none where it took or skipped a line.
-    std::optional<EditKind> edit;
-  };
-  std::vector<State> states(static_cast<std::size_t>((count + 1) * kPlaces * kEdits));
-  auto at = [&](int line, int position, int edits) -> State& {
-    return states[static_cast<std::size_t>((line * kPlaces + position) * kEdits + edits)];
-  };
-  auto relax = [&](int line, int position, int edits, int score, int from_line, int from_position,
-                   int from_edits, std::optional<EditKind> edit) {
-    State& state = at(line, position, edits);
-    if (score >= state.score) {
-      state = {score, from_line, from_position, from_edits, edit};
-    }
-  };
-  // The lengths of the repeats that start at each line.
-  std::vector<std::vector<int>> repeat_lengths(static_cast<std::size_t>(count));
-  for (int line = 0; line < count; ++line) {
-    for (int length = 2; length <= line && line + length <= count; ++length) {
-      if (repeats(lines, line, length)) {
-        repeat_lengths[static_cast<std::size_t>(line)].push_back(length);
-      }
-    }
-  }
-  at(0, 0, 0).score = 0;
-  int best = kNone;
-  int best_line = 0, best_position = 0, best_edits_used = 0;
-  for (int line = 0; line <= count; ++line) {
-    for (int position = 0; position < kPlaces; ++position) {
-      for (int edits = 0; edits < kEdits; ++edits) {
-        const State& state = at(line, position, edits);
-        if (state.score == kNone) {
-          continue;
-        }
-        int score = state.score;
-        if (line == count || position == kConfigValueCount) {
-          // Lines written twice after the last value, which a run never
-          // reads, are one mistake rather than as many lines left over.
-          for (int length : line < count && edits + 1 < kEdits
-                                ? repeat_lengths[static_cast<std::size_t>(line)]
-                                : std::vector<int>()) {
-            relax(line + length, position, edits + 1, score - kRepeatCost, line, position, edits,
-                  EditKind::kRepeat);
-          }
-          int left = 0;
-          for (int rest = line; rest < count; ++rest) {
-            left += lines[static_cast<std::size_t>(rest)].accounted_for ? 0 : 1;
-          }
-          int total = score - left_empty_cost(position) - kLeftOverCost * left;
-          if (total > best || (total == best && edits < best_edits_used)) {
-            best = total;
-            best_line = line, best_position = position, best_edits_used = edits;
-          }
-          continue;
-        }
-        const AlignedLine& text = lines[static_cast<std::size_t>(line)];
-        if (text.accounted_for) {
-          relax(line + 1, position, edits, score, line, position, edits, std::nullopt);
-          continue;
-        }
-        relax(line + 1, position + 1, edits, score + fit_score(position, text.text), line, position,
-              edits, std::nullopt);
-        if (edits + 1 < kEdits) {
-          relax(line, position + 1, edits + 1, score - kMissingCost, line, position, edits,
-                EditKind::kMissing);
-          relax(line + 1, position, edits + 1, score - extra_cost(look_of(lines, line)), line,
-                position, edits, EditKind::kExtra);
-          if (may_swap(lines, line, position)) {
-            relax(line + 2, position + 2, edits + 1, score + swapped_score(lines, line, position),
-                  line, position, edits, EditKind::kSwap);
-          }
-          for (int length : repeat_lengths[static_cast<std::size_t>(line)]) {
-            relax(line + length, position, edits + 1, score - kRepeatCost, line, position, edits,
-                  EditKind::kRepeat);
-          }
-          // As for a swap, the lines on either side stand in their places:
-          // lines shifted by one look like pairs written code first.
-          int pairs_score = -kReversedPairsCost;
-          bool after_its_place = fits_or_beyond(lines, line - 1, position - 1);
-          for (int pairs = 1; after_its_place && reversed_pair(lines, line + 2 * (pairs - 1),
-                                                               position + 2 * (pairs - 1));
-               ++pairs) {
-            pairs_score += 2 * kFit;
-            if (pairs >= 2 && fits_or_beyond(lines, line + 2 * pairs, position + 2 * pairs)) {
-              relax(line + 2 * pairs, position + 2 * pairs, edits + 1, score + pairs_score, line,
-                    position, edits, EditKind::kReversedPairs);
-            }
-          }
-        }
-      }
-    }
-  }
-  std::vector<Edit> edits;
-  for (int line = best_line, position = best_position, used = best_edits_used;
-       line != 0 || position != 0;) {
-    const State& state = at(line, position, used);
-    if (state.edit) {
-      Edit edit;
-      edit.kind = *state.edit;
-      edit.line = state.from_line;
-      edit.position = state.from_position;
-      edit.count = edit.kind == EditKind::kRepeat          ? line - state.from_line
-                   : edit.kind == EditKind::kReversedPairs ? (line - state.from_line) / 2
-                                                           : 1;
-      if (edit.kind == EditKind::kRepeat) {
-        edit.copy_of = *copied_from(lines, edit.line, edit.count);
-      }
-      edits.push_back(edit);
-    }
-    line = state.from_line, position = state.from_position, used = state.from_edits;
-  }
-  std::reverse(edits.begin(), edits.end());
-  return together(edits);
-}
 
 // How far each edit may move, the others held, without changing the score:
 // where a few values of one kind stand together (the three bulletin paths),
@@ -426,7 +113,7 @@ void pin_missing_lines(const std::vector<AlignedLine>& lines, std::string_view c
       std::string_view comments =
           line < count ? lines[static_cast<std::size_t>(line)].comments : comments_at_end;
       const AlignedLine* before = line > 0 ? &lines[static_cast<std::size_t>(line - 1)] : nullptr;
-      if (commented_value(comments, position) ||
+      if (commented_value(comments, position) || value_at_comment_end(comments, position) ||
           (before != nullptr && !before->accounted_for &&
            two_values(without_blanks(before->text), position - 1))) {
         edit.line = edit.first_line = edit.last_line = line;
@@ -435,6 +122,88 @@ void pin_missing_lines(const std::vector<AlignedLine>& lines, std::string_view c
       }
     }
   }
+}
+
+// Puts a line too many in a span where it goes on with the title or text
+// before it, as a title continued on the next line does, or gives the place
+// before it a second value.
+void pin_continued_lines(const std::vector<AlignedLine>& lines, std::vector<Edit>& edits) {
+  for (Edit& edit : edits) {
+    if (edit.kind != EditKind::kExtra) {
+      continue;
+    }
+    for (int line = edit.first_line; line <= edit.last_line; ++line) {
+      int position = edit.position - (edit.line - line);
+      if (continues(lines, line, position - 1) || second_value(lines, line, position - 1)) {
+        edit.line = edit.first_line = edit.last_line = line;
+        edit.position = position;
+        break;
+      }
+    }
+  }
+}
+
+// Whether the edits leave a value out of its place's kind, a place empty or
+// a line over, or are more than one.
+bool leaves_doubt(const std::vector<AlignedLine>& lines, const std::vector<Edit>& edits,
+                  const Scored& scored) {
+  if (edits.size() > 1 || scored.lines_used < static_cast<int>(lines.size())) {
+    return true;
+  }
+  for (int position = 0; position < kConfigValueCount; ++position) {
+    int line = scored.meant[static_cast<std::size_t>(position)];
+    if (line == kNoLine && position >= kRequiredValueCount) {
+      continue;  // a value that may be missing
+    }
+    if (line == kNoLine || !fits(kConfigPositions[static_cast<std::size_t>(position)].kind,
+                                 lines[static_cast<std::size_t>(line)].text)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The explanation of a block moved away from its place.
+Alignment moved(const MovedBlock& block, int count, bool told_by_comments) {
+  Alignment alignment;
+  Edit edit;
+  edit.kind = EditKind::kMoved;
+  edit.line = edit.first_line = edit.last_line = block.first;
+  edit.count = block.count;
+  edit.before = block.before;
+  edit.told_by_comments = told_by_comments;
+  edit.swapped = block.swapped;
+  std::vector<int> order = lines_in_their_places(block, count);
+  alignment.meant.fill(kNoLine);
+  for (int position = 0; position < std::min(count, kConfigValueCount); ++position) {
+    alignment.meant[static_cast<std::size_t>(position)] = order[static_cast<std::size_t>(position)];
+  }
+  edit.position = alignment.place_of(block.first);
+  // The values off their places start where the block was or where it
+  // belongs, whichever is first.
+  edit.first_line = std::min(block.first, block.before);
+  alignment.edits.push_back(edit);
+  alignment.lines_used = count;
+  return alignment;
+}
+
+// The explanation of a block of lines too many that the comments name no
+// value of.
+Alignment unnamed(const UnnamedBlock& block, int count) {
+  Alignment alignment;
+  Edit edit;
+  edit.kind = EditKind::kUnnamed;
+  edit.line = edit.first_line = edit.last_line = block.first;
+  edit.position = block.first;
+  edit.count = block.count;
+  alignment.meant.fill(kNoLine);
+  for (int position = 0; position < kConfigValueCount; ++position) {
+    int line = position < block.first ? position : position + block.count;
+    alignment.meant[static_cast<std::size_t>(position)] = line < count ? line : kNoLine;
+  }
+  alignment.edits.push_back(edit);
+  alignment.lines_used = count;
+  return alignment;
 }
 
 }  // namespace
@@ -454,13 +223,27 @@ Alignment align_values(const std::vector<AlignedLine>& lines, std::string_view c
   Alignment alignment;
   alignment.edits = best_edits(lines);
   Scored scored = score_of(lines, alignment.edits);
+  if (std::optional<MovedBlock> block = moved_block(lines);
+      block && leaves_doubt(lines, alignment.edits, scored)) {
+    return moved(*block, static_cast<int>(lines.size()), false);
+  }
+  if (std::optional<MovedBlock> block = moved_by_comments(lines);
+      block && alignment.edits.empty()) {
+    return moved(*block, static_cast<int>(lines.size()), true);
+  }
+  if (std::optional<UnnamedBlock> block = lines_named_nowhere(lines)) {
+    return unnamed(*block, static_cast<int>(lines.size()));
+  }
   place_repeats(lines, alignment.edits, scored.score);
   find_ranges(lines, alignment.edits, scored.score);
   pin_missing_lines(lines, comments_at_end, alignment.edits);
+  pin_continued_lines(lines, alignment.edits);
   scored = score_of(lines, alignment.edits);
   for (Edit& edit : alignment.edits) {
     if (edit.kind == EditKind::kExtra) {
-      edit.look = look_of(lines, edit.line);
+      edit.look = continues(lines, edit.line, edit.position - 1)      ? LineLook::kContinuation
+                  : second_value(lines, edit.line, edit.position - 1) ? LineLook::kSecondValue
+                                                                      : look_of(lines, edit.line);
     }
   }
   alignment.meant = scored.meant;

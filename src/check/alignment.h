@@ -19,8 +19,10 @@ namespace quorveld {
 
 // A value line missing, a value line too many, two neighbouring value lines
 // in each other's places, value lines that repeat as many just before them
-// (a block copied twice), or colour pairs each written code first.
-enum class EditKind { kMissing, kExtra, kSwap, kRepeat, kReversedPairs };
+// (a block copied twice), colour pairs each written code first, a block of
+// value lines moved away from its place, or a block of value lines too many
+// whose comments name no value.
+enum class EditKind { kMissing, kExtra, kSwap, kRepeat, kReversedPairs, kMoved, kUnnamed };
 
 inline constexpr int kNoLine = -1;
 
@@ -44,6 +46,13 @@ struct Edit {
   LineLook look = LineLook::kOther;  // of the line too many
   // For lines that repeat others, the first of those.
   int copy_of = kNoLine;
+  // For a block moved, the value line it belongs just before, or the count
+  // of value lines where it belongs at the end; and whether its comments
+  // tell so, where every value fits its kind either way.
+  int before = kNoLine;
+  bool told_by_comments = false;
+  // Whether it trades places with as many value lines from `before` on.
+  bool swapped = false;
 
   // How many value lines it takes up in the file.
   int lines_taken() const {
@@ -56,6 +65,9 @@ struct Edit {
         return count;
       case EditKind::kReversedPairs:
         return 2 * count;
+      case EditKind::kMoved:
+      case EditKind::kUnnamed:
+        return count;
       default:
         return 1;
     }

@@ -4,6 +4,7 @@
 
 #include "bulletins/bulletin_list.h"
 #include "bulletins/named_fields.h"
+#include "check/kind_findings.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "input/config_reader.h"
@@ -302,6 +303,9 @@ void judge_values(FindingList& found, const ConfigFacts& facts, const Alignment&
     std::string_view text = lines[static_cast<std::size_t>(meant)].text;
     int line = facts.value_lines[static_cast<std::size_t>(meant)].line;
     if (std::ranges::find(told, line) != told.end()) {
+      continue;
+    }
+    if (judge_comment_as_value(found, facts, position, line, text)) {
       continue;
     }
     if (position < facts.sources.taken && meant == position) {

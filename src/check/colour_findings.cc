@@ -1,13 +1,15 @@
 #include "check/colour_findings.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
-
 #include <vector>
+
 #include "bulletins/rip_bulletin.h"
 #include "check/line_looks.h"
 #include "check/path_mistakes.h"
+#include "check/value_findings.h"
 #include "check/words.h"
 #include "input/config_positions.h"
 #include "input/decimal.h"
@@ -75,6 +77,103 @@ std::optional<long> hexadecimal(std::string_view text) {
   return text.empty() ? std::nullopt : std::optional<long>(number);
 }
 
+// The number a text means where it was typed with shift held, "!" for 1:
+// the symbols above the digits of a US keyboard, as the place takes them.
+std::optional<std::string> shifted_number(std::string_view text, ValueKind kind) {
+  constexpr std::string_view kShifted = ")!@#$%^&*(";
+  std::string meant(text);
+  bool shifted = false;
+  for (char& c : meant) {
+    if (std::size_t digit = kShifted.find(c); digit != std::string_view::npos) {
+      c = static_cast<char>('0' + digit);
+      shifted = true;
+    }
+  }
+  return shifted && fits(kind, meant) ? std::optional<std::string>(meant) : std::nullopt;
+}
+
+// The number a text means where it is written in full-width digits, as an
+// East Asian input method types them (UTF-8 EF BC 90 to EF BC 99).
+std::optional<std::string> full_width_number(std::string_view text, ValueKind kind) {
+  std::string meant;
+  for (std::size_t at = 0; at < text.size(); at += 3) {
+    if (!text.substr(at).starts_with("\xEF\xBC") || at + 2 >= text.size() ||
+        static_cast<unsigned char>(text[at + 2]) < 0x90 ||
+        static_cast<unsigned char>(text[at + 2]) > 0x99) {
+      return std::nullopt;
+    }
+    meant += static_cast<char>('0' + static_cast<unsigned char>(text[at + 2]) - 0x90);
+  }
+  return !meant.empty() && fits(kind, meant) ? std::optional<std::string>(meant) : std::nullopt;
+}
+
+// What a value of `kind` may be, for a fix: "0 (normal) or 1 (bright)".
+std::string what_fits(ValueKind kind) {
+  return kind == ValueKind::kAttribute        ? "0 (normal) or 1 (bright)"
+         : kind == ValueKind::kForegroundCode ? "a foreground code, 30 to 37"
+                                              : "a background code, 40 to 47";
+}
+
+// The first number in the text, after `from`, that fits a value of `kind`:
+// the 36 of "#36", "[36m" or "0;36".
+std::optional<std::string> number_that_fits(std::string_view text, ValueKind kind,
+                                            std::size_t from = 0) {
+  for (std::size_t at = text.find_first_of("0123456789", from); at != std::string_view::npos;) {
+    std::size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
+    std::string number(text.substr(at, end - at));
+    if (fits(kind, number)) {
+      return number;
+    }
+    at = text.find_first_of("0123456789", end);
+  }
+  return std::nullopt;
+}
+
+// The ANSI colour (0 black to 7 white) nearest an RGB colour as web pages
+// and paint programs write one: "#0000AA", "#0AA", "rgb(0,0,170)" or
+// "0,0,170". Each of red, green and blue counts where it is over a quarter.
+std::optional<int> rgb_colour(std::string_view text) {
+  std::vector<int> channels;
+  auto hex = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  if (text.starts_with('#') && (text.size() == 7 || text.size() == 4)) {
+    std::size_t width = text.size() == 7 ? 2 : 1;
+    for (std::size_t at = 1; at < text.size(); at += width) {
+      int high = hex(text[at]);
+      int low = hex(text[at + width - 1]);
+      if (high < 0 || low < 0) {
+        return std::nullopt;
+      }
+      channels.push_back(16 * high + low);
+    }
+  } else {
+    std::string_view numbers = text;
+    if (upper_case(text.substr(0, 4)) == "RGB(" && text.ends_with(')')) {
+      numbers = text.substr(4, text.size() - 5);
+    }
+    for (std::size_t at = 0; at <= numbers.size();) {
+      std::size_t end = std::min(numbers.find(',', at), numbers.size());
+      std::string_view part = without_blanks(numbers.substr(at, end - at));
+      if (part.empty() || part.size() > 3 ||
+          part.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+      }
+      channels.push_back(static_cast<int>(parse_decimal_64(part)));
+      at = end + 1;
+    }
+  }
+  if (channels.size() != 3 || std::ranges::any_of(channels, [](int c) { return c > 255; })) {
+    return std::nullopt;
+  }
+  constexpr int kQuarter = 0x40;
+  return (channels[0] > kQuarter ? 1 : 0) + (channels[1] > kQuarter ? 2 : 0) +
+         (channels[2] > kQuarter ? 4 : 0);
+}
+
 // How the decimal conversion took the text, if not as the plain number it
 // looks like. Returns false when the finding already says what is wrong
 // with the number a run reads.
@@ -90,6 +189,38 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
                    ", not the digit " + (meant->letter == 'O' || meant->letter == 'o' ? "0" : "1") +
                    ": " + reads,
                "write " + meant->number);
+    return false;
+  }
+  if (std::optional<std::string> meant = full_width_number(text, kind)) {
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " is " + *meant +
+                   " in full-width digits, which are UTF-8, not digits: " + reads,
+               "write " + *meant);
+    return false;
+  }
+  if (std::optional<std::string> meant = shifted_number(text, kind)) {
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " is " + *meant + " typed with shift held: " + reads,
+               "write " + *meant);
+    return false;
+  }
+  if (NoneLook look = none_look(text);
+      text == kNone || look == NoneLook::kOtherCase || look == NoneLook::kOtherWord) {
+    // No colour is no value here: a code for the terminal's own colours.
+    found.warn(at.value, at.line, quoted_escaped(as_read) + " switches no colour off: " + reads,
+               kind == ValueKind::kAttribute        ? "write 0 (normal)"
+               : kind == ValueKind::kForegroundCode ? "write 37 (white), the usual colour of text"
+                                                    : "write 40 (black), the usual background");
+    return false;
+  }
+  if (std::optional<int> colour = rgb_colour(text); colour && kind != ValueKind::kAttribute) {
+    int code = (kind == ValueKind::kForegroundCode ? kFirstForegroundCode : kFirstBackgroundCode) +
+               *colour;
+    found.warn(at.value, at.line,
+               quoted_escaped(as_read) + " is an RGB colour, which a run reads as " +
+                   std::to_string(stored),
+               "write " + std::to_string(code) + ", the nearest of the eight ANSI colours (" +
+                   colour_words(0, static_cast<std::int16_t>(code)) + ")");
     return false;
   }
   if (std::optional<long> hex = hexadecimal(text); hex && fits(kind, std::to_string(*hex))) {
@@ -108,10 +239,16 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
   }
   if (end == digits) {
     std::optional<int> number = number_of_word(text, kind);
+    std::optional<std::string> inside = number_that_fits(text, kind);
     found.warn(at.value, at.line, quoted_escaped(as_read) + " is not a number, so a run reads 0",
                number ? "write " + std::to_string(*number) + ", the number of " +
-                            escaped_bytes(without_blanks(text)) + " here"
-                      : std::string("write a number"));
+                            escaped_bytes(without_blanks(text)) + " here" +
+                            (kind == ValueKind::kForegroundCode &&
+                                     is_brightness_word(text.substr(0, text.find(' ')))
+                                 ? ", and 1 (bright) as the attribute before it"
+                                 : "")
+               : inside ? "write only the number, " + *inside
+                        : std::string("write a number"));
     return false;
   }
   if (std::optional<std::string> joined_up = number_with_a_blank(text, kind)) {
@@ -129,11 +266,15 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
   }
   if (end < text.size()) {
     std::string number = std::to_string(stored);
+    std::optional<std::string> later = number_that_fits(text, kind, end);
     found.warn(at.value, at.line,
                "the number has text after it, " + quoted_escaped(text.substr(end)) +
                    ", which a run drops: it reads " + number,
                fits(kind, number) ? "write only the number, " + number
-                                  : std::string("write only the number"));
+               : later            ? "write only the number that fits here, " + *later
+                                  : "write only the number: " + what_fits(kind));
+    // What is wrong with the number it reads is told: what fits here.
+    return fits(kind, number) || !later;
   } else if (parse_decimal_64(text) != stored) {
     found.warn(at.value, at.line,
                "the number does not fit 16 bits, so a run keeps its low 16 bits, " +
@@ -214,115 +355,35 @@ void judge_code(FindingList& found, Place at, ValueKind kind, std::int16_t code,
                shown + " is a " + (foreground ? "background" : "foreground") + " code where a " +
                    (foreground ? "foreground" : "background") + " is expected",
                "use " + wanted + " here (" + std::to_string(same_colour) + " for the same colour)");
+  } else if (int first = foreground ? 90 : 100; code >= first && code <= first + 7) {
+    // Newer terminals' bright colours, which the bulletins' callers may not
+    // have: the attribute makes a colour bright here.
+    std::string same = std::to_string(code - 60);
+    found.warn(at.value, at.line,
+               shown + " is a bright colour code of newer terminals, no colour code here",
+               "write " + same +
+                   (foreground ? ", and 1 (bright) as the attribute before it"
+                               : " (a background has no bright colours here)"));
+  } else if (code >= 8 && code <= 15) {
+    // DOS numbers its sixteen colours 0 to 15, the bright ones from 8 on;
+    // 0 to 7 might be the order of either, so only these tell.
+    constexpr int kDosToAnsi[] = {0, 4, 2, 6, 1, 5, 3, 7};
+    constexpr std::string_view kDosNames[] = {"dark grey",  "light blue", "light green",
+                                              "light cyan", "light red",  "light magenta",
+                                              "yellow",     "white"};
+    std::string same = std::to_string((foreground ? 30 : 40) + kDosToAnsi[code - 8]);
+    found.warn(at.value, at.line,
+               shown + " is " + std::string(kDosNames[code - 8]) +
+                   " in the colour numbers of DOS, no colour code here",
+               "write " + same +
+                   (foreground ? ", and 1 (bright) as the attribute before it"
+                               : " (a background has no bright colours here)"));
   } else if (!(foreground ? is_foreground_code(code) : is_background_code(code))) {
     found.warn(at.value, at.line, shown + " is no colour code", "use " + wanted + " here");
   }
 }
 
-// The colour values the file holds, in its order.
-std::vector<const ConfigPosition*> colours_taken(const ConfigFacts& facts) {
-  std::vector<const ConfigPosition*> colours;
-  for (const ConfigPosition& position : kConfigPositions) {
-    if (position.is_colour() && position.number < facts.sources.taken) {
-      colours.push_back(&position);
-    }
-  }
-  return colours;
-}
-
-const std::string& as_read(const ConfigFacts& facts, const ConfigPosition& position) {
-  return facts.sources.values[static_cast<std::size_t>(position.number)].as_read;
-}
-
 }  // namespace
-
-std::vector<int> colours_written_as_words(const ConfigFacts& facts) {
-  std::vector<int> values;
-  for (const ConfigPosition* position : colours_taken(facts)) {
-    if (number_of_word(as_read(facts, *position), position->kind)) {
-      values.push_back(position->number);
-    }
-  }
-  return values;
-}
-
-void judge_colours_written_as_words(FindingList& found, const ConfigFacts& facts,
-                                    const std::vector<int>& values) {
-  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(values.front())];
-  Finding finding;
-  finding.kind = FindingKind::kColourWords;
-  finding.line = first.line;
-  finding.last_line = facts.sources.values[static_cast<std::size_t>(values.back())].line;
-  finding.problem = std::to_string(values.size()) + " colour values are written as words (" +
-                    quoted_escaped(first.as_read) + " on line " + std::to_string(first.line) +
-                    "), which a run reads as 0";
-  finding.fix =
-      "write each as its number: an attribute 0 (normal) or 1 (bright); a foreground code 30 to "
-      "37 and a background code 40 to 47, for black, red, green, yellow, blue, magenta, cyan and "
-      "white in that order";
-  found.add(std::move(finding));
-}
-
-std::vector<int> colours_with_text_after(const ConfigFacts& facts) {
-  std::vector<int> values;
-  for (const ConfigPosition* position : colours_taken(facts)) {
-    std::string_view text = without_blanks(as_read(facts, *position));
-    std::size_t end = text.find_first_not_of("0123456789");
-    if (end != 0 && end != std::string_view::npos) {
-      values.push_back(position->number);
-    }
-  }
-  return values;
-}
-
-void judge_colours_with_text_after(FindingList& found, const ConfigFacts& facts,
-                                   const std::vector<int>& values) {
-  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(values.front())];
-  std::string_view text = without_blanks(first.as_read);
-  Finding finding;
-  finding.kind = FindingKind::kColourWords;
-  finding.line = first.line;
-  finding.last_line = facts.sources.values[static_cast<std::size_t>(values.back())].line;
-  finding.problem = std::to_string(values.size()) + " colour values have text after the number (" +
-                    quoted_escaped(text.substr(text.find_first_not_of("0123456789"))) +
-                    " on line " + std::to_string(first.line) + "), which a run drops";
-  finding.fix = "write only the number on each of these lines";
-  found.add(std::move(finding));
-}
-
-std::vector<int> codes_of_the_wrong_kind(const ConfigFacts& facts) {
-  std::vector<int> values;
-  const ColourTable& colours = facts.loaded.config.colours;
-  for (const ConfigPosition* position : colours_taken(facts)) {
-    ValueKind kind = position->kind;
-    std::int16_t code = colours.values[static_cast<std::size_t>(position->colour)];
-    if ((kind == ValueKind::kForegroundCode && is_background_code(code)) ||
-        (kind == ValueKind::kBackgroundCode && is_foreground_code(code))) {
-      values.push_back(position->number);
-    }
-  }
-  return values;
-}
-
-void judge_codes_of_the_wrong_kind(FindingList& found, const ConfigFacts& facts,
-                                   const std::vector<int>& values) {
-  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(values.front())];
-  bool foreground =
-      kConfigPositions[static_cast<std::size_t>(values.front())].kind == ValueKind::kForegroundCode;
-  Finding finding;
-  finding.kind = FindingKind::kColourWords;
-  finding.line = first.line;
-  finding.last_line = facts.sources.values[static_cast<std::size_t>(values.back())].line;
-  finding.problem = std::to_string(values.size()) +
-                    " colour codes are of the wrong kind for their places (" + first.as_read +
-                    " on line " + std::to_string(first.line) + ", a " +
-                    (foreground ? "background" : "foreground") + " code where a " +
-                    (foreground ? "foreground" : "background") + " belongs)";
-  finding.fix =
-      "write the code of the other kind for the same colour on each of these lines: less 10 "
-      "where a foreground (30 to 37) belongs, 10 more where a background (40 to 47) does";
-  found.add(std::move(finding));
-}
 
 void judge_colour_value(FindingList& found, int value, int line, std::string_view text,
                         const Config* config) {

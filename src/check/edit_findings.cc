@@ -5,45 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "check/value_words.h"
 #include "check/words.h"
 #include "input/config_positions.h"
 
 namespace quorveld {
 namespace {
-
-// "a foreground colour code", "an attribute", "a path".
-std::string kind_with_article(int position) {
-  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
-  return (kind == ValueKind::kAttribute ? "an " : "a ") + std::string(kind_name(kind));
-}
-
-// "the foreground colour code of the outer frame, top and left edges (30 to
-// 37)", "the path of the ANSI bulletin (or NONE)".
-std::string what_belongs(int position) {
-  const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
-  switch (at.kind) {
-    case ValueKind::kTitle:
-      return std::string(at.meaning);
-    case ValueKind::kPath:
-    case ValueKind::kTemplate:
-      return "the path of " + std::string(at.meaning) + " (or NONE)";
-    case ValueKind::kText:
-      return "the " + std::string(at.meaning) + " (or NONE)";
-    case ValueKind::kAttribute:
-      return "the attribute of the " + std::string(at.meaning) + " (0 or 1)";
-    case ValueKind::kForegroundCode:
-      return "the foreground colour code of the " + std::string(at.meaning) + " (30 to 37)";
-    case ValueKind::kBackgroundCode:
-      return "the background colour code of the " + std::string(at.meaning) + " (40 to 47)";
-  }
-  return "";
-}
-
-// A value as a sentence shows it: a number as it stands, else quoted.
-std::string shown_text(std::string_view text) {
-  bool number = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-  return number ? std::string(text) : short_quoted_visible(text);
-}
 
 class Explainer {
  public:
@@ -67,15 +34,57 @@ class Explainer {
     if (std::optional<Finding> finding = commented_out(edit.line, edit.position)) {
       return finding;
     }
-    if (std::optional<Finding> finding = two_values_on(edit.line - 1, edit.position - 1)) {
-      told.push_back(finding->line);
+    // Two numbers on the line before the missing one, or on the line that
+    // stands in its place, tell more than a number at a comment's end, which
+    // may be the comment's own ("title line 1").
+    for (int before : {1, 0}) {
+      if (std::optional<Finding> finding =
+              two_values_on(edit.line - before, edit.position - before)) {
+        told.push_back(finding->line);
+        return finding;
+      }
+    }
+    if (std::optional<Finding> finding = at_comment_end(edit.line, edit.position)) {
       return finding;
     }
     return std::nullopt;
   }
 
+  // A block of value lines missing where a line stands that fits none of
+  // the places around it: that line took the block's place, as a word
+  // written in place of every colour value does. The line, in `told`.
+  std::optional<Finding> replaced_block(const Edit& edit, std::vector<int>& told) const {
+    if (edit.count < 4 || edit.last_line != edit.first_line + 1) {
+      return std::nullopt;
+    }
+    int index = edit.first_line;
+    int first = edit.position - (edit.line - edit.first_line);
+    int last = first + edit.count;
+    std::string_view text = lines_[static_cast<std::size_t>(index)].text;
+    if (fits(kConfigPositions[static_cast<std::size_t>(first)].kind, text) ||
+        fits(kConfigPositions[static_cast<std::size_t>(last)].kind, text)) {
+      return std::nullopt;
+    }
+    Finding finding;
+    finding.kind = FindingKind::kMissingLine;
+    finding.line = line_of(index);
+    told.push_back(finding.line);
+    std::string values = values_span(first, last);
+    finding.problem = "the line holds " + shown_text(text) + " where " + values + " belong, " +
+                      std::to_string(edit.count + 1) +
+                      " lines of one value each: a run takes it as value " + std::to_string(first) +
+                      ", " + kind_with_article(first) +
+                      ", and the lines after it as the values after that";
+    finding.fix = "in place of line " + std::to_string(finding.line) + ", write " + values +
+                  ", one to a line (" + std::string(kValueList) + " lists them)";
+    return finding;
+  }
+
   Finding missing(const Edit& edit, std::vector<int>& told) const {
     if (std::optional<Finding> finding = missing_on_a_line(edit, told)) {
+      return *finding;
+    }
+    if (std::optional<Finding> finding = replaced_block(edit, told)) {
       return *finding;
     }
     Finding finding;
@@ -174,6 +183,22 @@ class Explainer {
             "the line reads like a comment that lost its \";\": a run takes it as " + taken_as;
         finding.fix = "put \";\" back at the start of " + line;
         break;
+      case LineLook::kOtherComment:
+        finding.problem = "the line starts with " +
+                          quoted_escaped(without_blanks(other_comment_mark(text))) +
+                          ", as comments of other files do, but here only \";\" starts a "
+                          "comment: a run takes it as " +
+                          taken_as;
+        finding.fix = "put \";\" at the start of " + line;
+        break;
+      case LineLook::kCommentRest:
+        finding.problem = "the line seems to be the rest of the comment on line " +
+                          std::to_string(finding.line - 1) +
+                          ", broken off as an editor that wraps long lines leaves it: a run takes "
+                          "it as " +
+                          taken_as;
+        finding.fix = "put \";\" at the start of " + line;
+        break;
       case LineLook::kSection:
         finding.problem =
             "the line is the heading of a section of an INI file, which this file "
@@ -186,6 +211,19 @@ class Explainer {
             "the line repeats the value line before it: a run takes the repeat as " + taken_as;
         finding.fix = "remove " + line;
         break;
+      case LineLook::kContinuation:
+        continued(edit, finding);
+        break;
+      case LineLook::kSecondValue: {
+        std::string before = "line " + std::to_string(line_of(edit.line - 1));
+        finding.problem = "the line gives value " + std::to_string(edit.position - 1) + ", " +
+                          what_belongs(edit.position - 1) + ", a second time, just after " +
+                          before + " with no comment between them: a run takes it as " + taken_as +
+                          ", and every value after it one place later";
+        finding.fix = "keep the one of lines " + std::to_string(line_of(edit.line - 1)) + " and " +
+                      std::to_string(finding.line) + " you mean, and remove the other";
+        break;
+      }
       case LineLook::kOther:
         finding.problem = "a value line too many: a run takes " + shown_text(text) + " as " +
                           taken_as + ", though the lines after it fit one place earlier";
@@ -193,6 +231,30 @@ class Explainer {
         break;
     }
     return finding;
+  }
+
+  // The rest of a title or text, on a line of its own after it.
+  void continued(const Edit& edit, Finding& finding) const {
+    const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(edit.position - 1)];
+    std::string_view before = lines_[static_cast<std::size_t>(edit.line - 1)].text;
+    std::string_view text = lines_[static_cast<std::size_t>(edit.line)].text;
+    std::string joined =
+        std::string(without_blanks(before)) + " " + std::string(without_blanks(text));
+    bool title = at.kind == ValueKind::kTitle;
+    std::string lines =
+        "lines " + std::to_string(line_of(edit.line - 1)) + " and " + std::to_string(finding.line);
+    finding.problem =
+        "the line seems to go on with " + std::string(title ? "" : "the ") +
+        std::string(at.meaning) + " on line " + std::to_string(line_of(edit.line - 1)) +
+        ", but a run reads every line as a value of its own: it takes " + shown_text(text) +
+        " as " +
+        (edit.line < kConfigValueCount
+             ? "value " + std::to_string(edit.line) + ", " + kind_with_article(edit.line)
+             : "a value line after the " + ordinal(kConfigValueCount));
+    finding.fix = "join " + lines + " into one line, " + quoted_escaped(joined) +
+                  (title && joined.size() > Config::kTitleLimit
+                       ? ", of at most " + std::to_string(Config::kTitleLimit) + " characters"
+                       : "");
   }
 
   // Lines that repeat as many just before them: a block copied twice.
@@ -223,6 +285,75 @@ class Explainer {
     }
     finding.fix =
         "remove lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
+    return finding;
+  }
+
+  // A block of value lines that belongs elsewhere, with the comments
+  // before its first line.
+  Finding moved(const Edit& edit) const {
+    auto comments = [this](int index) {
+      return static_cast<int>(std::ranges::count(comments_before(index), '\n'));
+    };
+    int count = static_cast<int>(lines_.size());
+    Finding finding;
+    finding.kind = FindingKind::kMovedLines;
+    finding.line = line_of(edit.line) - comments(edit.line);
+    finding.last_line = line_of(edit.line + edit.count - 1);
+    bool one = finding.line == finding.last_line;
+    std::string block =
+        one ? "line " + std::to_string(finding.line)
+            : "lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
+    std::string where =
+        edit.before == count
+            ? "at the end of the file"
+            : "just before line " + std::to_string(line_of(edit.before) - comments(edit.before));
+    auto span = [&edit](int first) {
+      return edit.count == 2
+                 ? "values " + std::to_string(first) + " and " + std::to_string(first + 1)
+                 : values_span(first, first + edit.count - 1);
+    };
+    if (edit.swapped) {
+      std::string other = "lines " + std::to_string(line_of(edit.before) - comments(edit.before)) +
+                          " to " + std::to_string(line_of(edit.before + edit.count - 1));
+      finding.last_line = line_of(edit.before + edit.count - 1);
+      finding.problem = "these lines seem swapped with " + other +
+                        ": their comments say they are " + span(edit.position) + " and " +
+                        span(edit.line) + ", but a run takes them the other way round";
+      finding.fix = "swap " + block + " with " + other;
+      return finding;
+    }
+    // One line, or a block of them.
+    auto word = [one](std::string_view line, std::string_view lines) {
+      return std::string(one ? line : lines);
+    };
+    finding.last_line = one ? 0 : finding.last_line;
+    finding.problem =
+        word("the line seems", "these lines seem") + " to belong " + where + ": " +
+        (edit.told_by_comments
+             ? word("its comment says it is ", "their comments say they are ") + span(edit.position)
+             : word("its value fits ", "their " + std::to_string(edit.count) + " values fit ") +
+                   span(edit.position) + ", and every value fits its place once " +
+                   word("it stands", "they stand") + " there") +
+        ", but a run takes " + word("it", "them") + " as " + span(edit.line);
+    finding.fix = "move " + block + " " + (edit.before == count ? "to the end of the file" : where);
+    return finding;
+  }
+
+  // Value lines too many, whose comments name no value.
+  Finding unnamed(const Edit& edit) const {
+    Finding finding;
+    finding.kind = FindingKind::kUnnamedLines;
+    finding.line =
+        line_of(edit.line) - static_cast<int>(std::ranges::count(comments_before(edit.line), '\n'));
+    finding.last_line = line_of(edit.line + edit.count - 1);
+    std::string lines =
+        "lines " + std::to_string(finding.line) + " to " + std::to_string(finding.last_line);
+    finding.problem =
+        "these lines seem to be too many: their comments name no value, and every "
+        "other colour value stands where its comment says once they are gone; a "
+        "run takes them as " +
+        values_span(edit.line, edit.line + edit.count - 1);
+    finding.fix = "remove " + lines;
     return finding;
   }
 
@@ -278,6 +409,26 @@ class Explainer {
                                    position);
   }
 
+  // A comment just before value line `index` that ends with the value
+  // missing at `position`: the value was written on its comment's line.
+  std::optional<Finding> at_comment_end(int index, int position) const {
+    std::string_view comments = comments_before(index);
+    std::optional<ValueAtEnd> value = value_at_comment_end(comments, position);
+    if (!value) {
+      return std::nullopt;
+    }
+    Finding finding;
+    finding.kind = FindingKind::kMissingLine;
+    finding.line =
+        line_of(index) - static_cast<int>(std::ranges::count(comments, '\n')) + value->which;
+    std::string where = "line " + std::to_string(finding.line);
+    finding.problem = "the comment ends with " + shown_text(value->value) +
+                      ", which a run skips with it, so value " + std::to_string(position) + ", " +
+                      what_belongs(position) + ", is missing after it";
+    finding.fix = "move " + shown_text(value->value) + " to a line of its own just after " + where;
+    return finding;
+  }
+
   // Value line `index`, which a run reads as the value at `position`,
   // holding that value and the next one, "1,37" or "1 37": the line after
   // it is then missing.
@@ -294,10 +445,12 @@ class Explainer {
     finding.kind = FindingKind::kMissingLine;
     finding.line = line_of(index);
     std::string where = "line " + std::to_string(finding.line);
+    bool words = kConfigPositions[static_cast<std::size_t>(position)].kind == ValueKind::kTitle ||
+                 kConfigPositions[static_cast<std::size_t>(position)].kind == ValueKind::kText;
     finding.problem = "the line holds two values, " + quoted_escaped(text) +
                       ": a run reads value " + std::to_string(position) +
-                      " from it and drops the rest, so value " + std::to_string(position + 1) +
-                      " is missing after it";
+                      (words ? " from the whole line" : " from it and drops the rest") +
+                      ", so value " + std::to_string(position + 1) + " is missing after it";
     finding.fix = "leave " + shown_text(values->first) + " on " + where + " and put " +
                   shown_text(values->second) + " on a line of its own after it";
     return finding;
@@ -310,31 +463,6 @@ class Explainer {
 
 }  // namespace
 
-Finding commented_out(int line, std::string_view comment, int position) {
-  const ConfigPosition& at = kConfigPositions[static_cast<std::size_t>(position)];
-  std::string where = "line " + std::to_string(line);
-  Finding finding;
-  finding.kind = FindingKind::kMissingLine;
-  finding.line = line;
-  finding.problem = "the line is a comment, " + quoted_escaped(comment) +
-                    ", which a run skips, so value " + std::to_string(position) + ", " +
-                    what_belongs(position) + ", is missing there";
-  std::string uncomment = "remove the \";\" at the start of " + where;
-  if (at.kind == ValueKind::kPath && position != kLogPathValue) {
-    finding.fix = "to switch " + std::string(at.meaning) + " off, write NONE on " + where +
-                  " in place of the comment; to keep it on, remove the \";\"";
-  } else if (at.kind == ValueKind::kText) {
-    finding.fix = "to leave the text out, write NONE on " + where +
-                  " in place of the comment; to keep it, remove the \";\"";
-  } else if (at.kind == ValueKind::kTitle) {
-    finding.fix = "for an empty title line, leave " + where +
-                  " empty in place of the comment; to keep the title, remove the \";\"";
-  } else {
-    finding.fix = uncomment;
-  }
-  return finding;
-}
-
 std::vector<int> explain_values(FindingList& found, const ConfigFacts& facts,
                                 const Alignment& alignment, const std::vector<AlignedLine>& lines,
                                 std::vector<Cause>& causes) {
@@ -342,11 +470,13 @@ std::vector<int> explain_values(FindingList& found, const ConfigFacts& facts,
   std::vector<int> told;
   for (const Edit& edit : alignment.edits) {
     causes.push_back({found.list().size(), std::min(edit.first_line, kConfigValueCount - 1)});
-    found.add(edit.kind == EditKind::kMissing  ? explainer.missing(edit, told)
-              : edit.kind == EditKind::kExtra  ? explainer.extra(edit)
-              : edit.kind == EditKind::kSwap   ? explainer.swapped(edit)
-              : edit.kind == EditKind::kRepeat ? explainer.repeated(edit)
-                                               : explainer.reversed(edit));
+    found.add(edit.kind == EditKind::kMissing   ? explainer.missing(edit, told)
+              : edit.kind == EditKind::kExtra   ? explainer.extra(edit)
+              : edit.kind == EditKind::kSwap    ? explainer.swapped(edit)
+              : edit.kind == EditKind::kRepeat  ? explainer.repeated(edit)
+              : edit.kind == EditKind::kMoved   ? explainer.moved(edit)
+              : edit.kind == EditKind::kUnnamed ? explainer.unnamed(edit)
+                                                : explainer.reversed(edit));
   }
   return told;
 }

@@ -4,7 +4,6 @@
 // to.
 #pragma once
 
-#include <string_view>
 #include <vector>
 
 #include "check/alignment.h"
@@ -13,10 +12,6 @@
 #include "check/findings.h"
 
 namespace quorveld {
-
-// Line `line`, `comment`, holds the value missing at `position`, which was
-// commented out: how to switch it off, or to keep it.
-Finding commented_out(int line, std::string_view comment, int position);
 
 // Returns the lines whose values the findings tell of whole, which are not
 // judged one by one.

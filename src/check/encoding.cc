@@ -40,6 +40,11 @@ Encoding encoding_of(std::string_view head) {
     encoding.by_byte_order_mark = true;
     return encoding;
   }
+  std::string_view text = head.starts_with("\xEF\xBB\xBF") ? head.substr(3) : head;
+  encoding.rich_text = text.starts_with("{\\rtf");
+  if (encoding.rich_text) {
+    return encoding;
+  }
   encoding.utf16 = utf16_by_nuls(head);
   if (encoding.utf16 != Utf16::kNone) {
     return encoding;

@@ -1,5 +1,6 @@
 #include "check/facts.h"
 
+#include "check/near_names.h"
 #include "system/path_rules.h"
 
 namespace quorveld {
@@ -48,8 +49,32 @@ void look_beside_the_configuration(FileSystem& files, CheckFacts& facts) {
   }
 }
 
+namespace {
+
+// The names one slip of the hand from those of the log and the bulletins
+// that a run would not find.
+void look_for_near_names(FileSystem& files, CheckFacts& facts) {
+  LogFacts& log = facts.log;
+  if (!log.switched_off && !log.unread && !log.opened.ok()) {
+    const std::string& path = facts.config.loaded.config.log_path;
+    log.near_name = log.name_in_other_case.empty() ? near_name(files, path) : "";
+    log.name_here = name_here(files, path);
+  }
+  for (BulletinFacts& bulletin : facts.bulletins) {
+    if (bulletin.outcome == BulletinOutcome::kCreated && bulletin.name_in_other_case.empty()) {
+      bulletin.near_name = near_name(files, bulletin.path);
+    }
+  }
+}
+
+}  // namespace
+
 CheckFacts gather_facts(FileSystem& files, const std::string& config_path, const DateRange& dates) {
-  return CheckFacts(read_inputs(files, config_path, dates));
+  CheckFacts facts(read_inputs(files, config_path, dates));
+  if (facts.config.status.ok()) {
+    look_for_near_names(files, facts);
+  }
+  return facts;
 }
 
 }  // namespace quorveld

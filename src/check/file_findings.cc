@@ -7,6 +7,8 @@
 #include "bulletins/rip_bulletin.h"
 #include "check/edit_findings.h"
 #include "check/encoding.h"
+#include "check/line_looks.h"
+#include "check/value_words.h"
 #include "check/words.h"
 #include "input/text_file.h"
 
@@ -65,8 +67,42 @@ void judge_short_file(FindingList& found, const ConfigFacts& facts,
   finding.problem = "the file ends after " + std::to_string(sources.taken) + " values; " +
                     values_span(sources.taken, kRequiredValueCount - 1) +
                     (sources.taken + 1 == kRequiredValueCount ? " stays" : " stay") + " empty or 0";
-  finding.fix = "add the missing value lines (" + std::string(kValueList) + " lists all " +
-                std::to_string(kRequiredValueCount) + ")";
+  // A last line with no line end that fits its place no more tells of a
+  // file cut in the middle of it, as a copy broken off leaves it: that
+  // comes first. Only a file short enough to be seen whole can tell.
+  const std::string& whole = facts.bytes.head;
+  bool no_line_end = facts.bytes.size == whole.size() && !whole.empty() && whole.back() != '\n' &&
+                     whole.back() != '\r';
+  const int last = sources.taken - 1;
+  const ValueSource& end = sources.values[static_cast<std::size_t>(std::max(last, 0))];
+  bool cut = no_line_end && last >= 0 && end.line == facts.lines &&
+             !fits(kConfigPositions[static_cast<std::size_t>(last)].kind, end.as_read);
+  if (cut) {
+    finding.value = last;
+    finding.problem =
+        "the file ends in the middle of line " + std::to_string(end.line) +
+        ", as a copy broken off leaves it: its " + shown_text(end.as_read) + " is not " +
+        kind_with_article(last) + ", and " + values_span(sources.taken, kRequiredValueCount - 1) +
+        (sources.taken + 1 == kRequiredValueCount ? " stays" : " stay") + " empty or 0";
+  }
+  const int missing = kRequiredValueCount - sources.taken;
+  // Only texts missing, where the texts read are no numbers (a colour value
+  // lost above shifts one there): what to write for them is plain.
+  bool only_texts = sources.taken >= kTopTextValue;
+  for (int value = kTopTextValue; value < sources.taken; ++value) {
+    only_texts = only_texts && !is_number(sources.values[static_cast<std::size_t>(value)].as_read);
+  }
+  finding.fix = cut ? "write line " + std::to_string(end.line) +
+                          " whole again, and add the missing value lines after it (" +
+                          std::string(kValueList) + " lists all " +
+                          std::to_string(kRequiredValueCount) + ")"
+                : only_texts ? std::string(missing == 1 ? "add a line" : "add a line for each") +
+                                   " at the end of the file: NONE for no text, or the line of text "
+                                   "itself (" +
+                                   std::string(kValueList) + " lists all " +
+                                   std::to_string(kRequiredValueCount) + " values)"
+                             : "add the missing value lines (" + std::string(kValueList) +
+                                   " lists all " + std::to_string(kRequiredValueCount) + ")";
   found.add(std::move(finding));
 }
 
@@ -206,11 +242,10 @@ void judge_lost_text(FindingList& found, const CheckFacts& facts) {
   found.add(std::move(finding));
 }
 
-// A habit of many lines, from line `first` to line `last`: one finding for
-// the file, a cause, whose consequence says from where the values are off,
-// unless `consequence` says more.
+}  // namespace
+
 void add_habit(FindingList& found, std::vector<Cause>& causes, FindingKind kind, int first,
-               int last, std::string problem, std::string fix, std::string consequence = "") {
+               int last, std::string problem, std::string fix, std::string consequence) {
   causes.push_back({found.list().size(), 0});
   found.warn(-1, first, std::move(problem), std::move(fix), kind);
   Finding& finding = found.list().back();
@@ -219,8 +254,6 @@ void add_habit(FindingList& found, std::vector<Cause>& causes, FindingKind kind,
                                                   std::to_string(first) + " on out of their places"
                                             : std::move(consequence);
 }
-
-}  // namespace
 
 void judge_file(FindingList& found, const CheckFacts& check, const std::vector<AlignedLine>& lines,
                 const Alignment& alignment, std::vector<Cause>& causes) {
@@ -284,30 +317,39 @@ bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts,
   return true;
 }
 
-bool judge_other_comments(FindingList& found, const ConfigFacts& facts,
-                          std::vector<Cause>& causes) {
-  constexpr std::size_t kMany = 3;
-  std::vector<int> lines;
-  std::string_view mark;
-  for (const ValueSource& source : facts.value_lines) {
-    std::string_view text = without_blanks(source.as_read);
-    for (std::string_view start : {"#", "//", "::", "REM ", "rem ", "'"}) {
-      if (text.starts_with(start)) {
-        mark = lines.empty() ? start : mark;
-        lines.push_back(source.line);
-        break;
-      }
+bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
+                               std::vector<Cause>& causes) {
+  std::vector<int> crowded;
+  int most = 0;
+  for (int value = 0; value < facts.sources.taken; ++value) {
+    const ValueSource& source = facts.sources.values[static_cast<std::size_t>(value)];
+    if (int values = values_side_by_side(source.as_read); values > 0) {
+      crowded.push_back(value);
+      most = std::max(most, values);
     }
   }
-  if (lines.size() < kMany) {
+  if (crowded.empty()) {
     return false;
   }
-  add_habit(found, causes, FindingKind::kExtraLine, lines.front(), lines.back(),
-            std::to_string(lines.size()) + " lines start with " +
-                quoted_escaped(without_blanks(mark)) + " (line " + std::to_string(lines.front()) +
-                " the first), as comments of other files do: here only \";\" starts a comment, "
-                "so a run takes each as a value",
-            "start each of these lines with \";\"");
+  const int value = crowded.front();
+  const ValueSource& first = facts.sources.values[static_cast<std::size_t>(value)];
+  const int last = facts.sources.values[static_cast<std::size_t>(crowded.back())].line;
+  const std::string line = std::to_string(first.line);
+  add_habit(
+      found, causes, FindingKind::kPairsOnLines, first.line, last,
+      (crowded.size() == 1
+           ? "the line holds many values side by side (" + std::to_string(most) +
+                 " numbers, paths or NONE), but a run reads one value from each line: it "
+                 "takes the whole line as value "
+           : std::to_string(crowded.size()) + " lines hold many values side by side (line " + line +
+                 " the first), but a run reads one value from each line: it takes the "
+                 "whole of line " +
+                 line + " as value ") +
+          std::to_string(value) + ", " + kind_with_article(value),
+      "put each value on a line of its own, in the order " + std::string(kValueList) +
+          " lists them",
+      "a run reads " + counted(static_cast<std::uint64_t>(facts.sources.taken), "value", "values") +
+          " in all, and none from line " + line + " on as meant");
   return true;
 }
 
@@ -341,6 +383,11 @@ bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Ca
               ", two bytes for each character; a run reads one byte as one character";
     consequence = "a run takes " + std::to_string(facts.sources.taken) +
                   " lines of NUL bytes and letters as the values, none of them as meant";
+  } else if (encoding.rich_text) {
+    problem =
+        "the file is saved as rich text (RTF, \"{\\rtf\" on its first line), as WordPad "
+        "saves by default: its lines hold RTF commands, and a run reads them as they stand";
+    consequence = "a run takes the RTF commands as part of the values, none of them as meant";
   } else {
     problem =
         "the lines of the file end with a carriage return alone (CR, as old Mac editors "

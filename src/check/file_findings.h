@@ -2,6 +2,7 @@
 // Ctrl-Z in it, its long lines, and where it ends too early or runs on.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "check/alignment.h"
@@ -16,6 +17,12 @@ namespace quorveld {
 void judge_file(FindingList& found, const CheckFacts& check, const std::vector<AlignedLine>& lines,
                 const Alignment& alignment, std::vector<Cause>& causes);
 
+// A habit of many lines, from line `first` to line `last`: one finding for
+// the file, a cause, whose consequence says from where the values are off,
+// unless `consequence` says more.
+void add_habit(FindingList& found, std::vector<Cause>& causes, FindingKind kind, int first,
+               int last, std::string problem, std::string fix, std::string consequence = "");
+
 // The wrong ways of saving the file: one finding, and nothing about the
 // values, which a run reads as nothing like what was meant. Returns whether
 // the file was saved so.
@@ -26,10 +33,11 @@ bool judge_encoding(FindingList& found, const ConfigFacts& facts, std::vector<Ca
 // as meant from there on. Returns whether the file is written so.
 bool judge_pairs_on_lines(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
 
-// Comments written as other files write them ("#", "//", "::", "REM"), as
-// many as make a habit of it: one finding, and nothing about the values,
-// which they shift. Returns whether the file is written so.
-bool judge_other_comments(FindingList& found, const ConfigFacts& facts, std::vector<Cause>& causes);
+// Many values written side by side on a line, as other programs' files
+// list them: one finding, and nothing about the values, none of which a run
+// reads as meant from there on. Returns whether the file is written so.
+bool judge_values_side_by_side(FindingList& found, const ConfigFacts& facts,
+                               std::vector<Cause>& causes);
 
 // Empty lines between many values, as one leaves them to space a file out:
 // one finding, and nothing about the values, which they shift from the first

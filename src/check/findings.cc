@@ -1,6 +1,7 @@
 #include "check/findings.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "bulletins/bulletin.h"
 #include "bulletins/bulletin_list.h"
@@ -9,6 +10,8 @@
 #include "check/blank_findings.h"
 #include "check/cause_findings.h"
 #include "check/colour_findings.h"
+#include "check/colour_habits.h"
+#include "check/comment_habits.h"
 #include "check/edit_findings.h"
 #include "check/feed_findings.h"
 #include "check/file_findings.h"
@@ -93,6 +96,13 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
       fix = mistake->fix;
     } else if (!log.name_in_other_case.empty()) {
       fix = other_case_fix(log.name_in_other_case, "write", path);
+    } else if (!log.near_name.empty()) {
+      problem += "; " + near_name_there(log.near_name);
+      fix = "write " + escaped_bytes(log.near_name) + ", if that is the log";
+    } else if (!log.name_here.empty()) {
+      problem += "; a file of its name, " + quoted_escaped(log.name_here) +
+                 ", is in the folder a run starts in, " + escaped_bytes(facts.start_folder);
+      fix = "write " + escaped_bytes(log.name_here) + ", if that is the log";
     }
     found.fail(kLogPathValue, line, problem, fix, FindingKind::kLog,
                "the log " + short_quoted_visible(path) + " does not open");
@@ -106,7 +116,12 @@ void judge_log(FindingList& found, const CheckFacts& facts) {
                "the log cannot be read to its end");
     return;
   }
-  if (log.stats.begin_lines == 0) {
+  if (log.stats.begin_lines == 0 && path == facts.config.loaded.path) {
+    found.warn(kLogPathValue, line,
+               "the log's path names this configuration file itself: " + no_begin_line_text(),
+               "give the path of the log Alexi/Mail writes (its own configuration names it)",
+               FindingKind::kLog);
+  } else if (log.stats.begin_lines == 0) {
     found.warn(kLogPathValue, line, no_begin_line_text(),
                "check that the path names the log Alexi/Mail writes", FindingKind::kLog);
   }
@@ -298,8 +313,13 @@ void FindingList::fail(int value, int line, std::string problem, std::string fix
 }
 
 std::vector<Finding> FindingList::take() {
+  // What the log holds (its age, its last run) tells of the mail processor,
+  // not of the lines the sysop wrote: it comes after them.
+  auto order = [](const Finding& finding) {
+    return std::pair(finding.kind == FindingKind::kFeed, finding.value);
+  };
   std::stable_sort(list_.begin(), list_.end(),
-                   [](const Finding& a, const Finding& b) { return a.value < b.value; });
+                   [&order](const Finding& a, const Finding& b) { return order(a) < order(b); });
   return std::move(list_);
 }
 
@@ -322,8 +342,10 @@ std::vector<Finding> find_problems(const CheckFacts& facts) {
     return found.take();
   }
   std::vector<Cause> causes;
-  if (judge_encoding(found, config, causes) || judge_pairs_on_lines(found, config, causes) ||
-      judge_empty_lines(found, config, causes) || judge_other_comments(found, config, causes)) {
+  if (judge_encoding(found, config, causes) || judge_values_side_by_side(found, config, causes) ||
+      judge_pairs_on_lines(found, config, causes) || judge_empty_lines(found, config, causes) ||
+      judge_other_comments(found, config, causes) || judge_broken_comments(found, config, causes) ||
+      judge_quoted_lines(found, config, causes) || judge_indented_comments(found, config, causes)) {
     judge_log_kind(found, facts);
     judge_log(found, facts);
     judge_bulletins(found, facts);

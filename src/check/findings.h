@@ -23,6 +23,8 @@ enum class FindingKind {
   kSwappedLines,   // two neighbouring value lines in each other's places
   kRepeatedLines,  // a block of lines written twice
   kReversedPairs,  // colour pairs each written code first
+  kMovedLines,     // a block of value lines away from its place
+  kUnnamedLines,   // a block of value lines too many, which the comments name no value of
   kPairsOnLines,   // colour pairs each written on one line
   kColourWords,    // many colour values written as words
   kMissingText,    // one of the two text lines, the last values, seems to be missing

@@ -8,9 +8,7 @@
 #include "input/decimal.h"
 
 namespace quorveld {
-namespace {
 
-// A plain decimal number, blanks around it allowed.
 bool is_number(std::string_view text) {
   text = without_blanks(text);
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
@@ -18,6 +16,8 @@ bool is_number(std::string_view text) {
   }
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
+
+namespace {
 
 bool has_blank(std::string_view text) {
   return std::any_of(text.begin(), text.end(), is_blank);
@@ -131,6 +131,38 @@ std::optional<int> commented_value(std::string_view comments, int position) {
   return std::nullopt;
 }
 
+std::optional<ValueAtEnd> value_at_comment_end(std::string_view comments, int position) {
+  if (position < 0 || position >= kConfigValueCount) {
+    return std::nullopt;
+  }
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
+  if (kind == ValueKind::kTitle || kind == ValueKind::kText) {
+    return std::nullopt;
+  }
+  int which = 0;
+  for (std::size_t end = comments.find('\n'); end != std::string_view::npos;
+       comments.remove_prefix(end + 1), end = comments.find('\n'), ++which) {
+    std::string_view line = without_blanks(comments.substr(0, end));
+    std::size_t cut = line.find_last_of(" \t");
+    if (cut == std::string_view::npos || !has_blank(without_blanks(line.substr(1, cut)))) {
+      continue;  // a value needs words before it
+    }
+    std::string_view last = line.substr(cut + 1);
+    // A path ends with an ending, "MAIL.LOG", not with a sentence's full stop.
+    std::size_t dot = last.rfind('.');
+    bool ending =
+        dot != std::string_view::npos && dot + 1 < last.size() && last.size() - dot - 1 <= 3 &&
+        std::ranges::all_of(last.substr(dot + 1), [](char c) {
+          return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        });
+    bool holds = kind == ValueKind::kPath ? ending && fits(kind, last) : fits(kind, last);
+    if (holds) {
+      return ValueAtEnd{which, last};
+    }
+  }
+  return std::nullopt;
+}
+
 bool holds_two_numbers(std::string_view text) {
   constexpr std::string_view kBetween = " \t,;";
   text = without_blanks(text);
@@ -140,12 +172,40 @@ bool holds_two_numbers(std::string_view text) {
          is_number(text.substr(next));
 }
 
+int values_side_by_side(std::string_view text) {
+  constexpr std::string_view kBetween = " \t,;";
+  int words = 0;
+  int values = 0;
+  for (std::size_t at = text.find_first_not_of(kBetween); at != std::string_view::npos;) {
+    std::size_t end = std::min(text.find_first_of(kBetween, at), text.size());
+    std::string_view word = text.substr(at, end - at);
+    ++words;
+    values += is_number(word) || word == kNone || looks_like_a_path(word) ? 1 : 0;
+    at = text.find_first_not_of(kBetween, end);
+  }
+  return values >= 4 && 2 * values >= words ? values : 0;
+}
+
 std::optional<TwoValues> two_values(std::string_view text, int position) {
   auto words = [](int place) {
     ValueKind kind = kConfigPositions[static_cast<std::size_t>(place)].kind;
     return kind == ValueKind::kTitle || kind == ValueKind::kText;
   };
-  if (position < 0 || position + 1 >= kConfigValueCount || words(position) || words(position + 1)) {
+  if (position < 0 || position + 1 >= kConfigValueCount) {
+    return std::nullopt;
+  }
+  if (words(position) && words(position + 1)) {
+    // Two titles or texts split by "|", as one writes two lines on one.
+    std::size_t bar = text.find(" | ");
+    if (bar == std::string_view::npos) {
+      return std::nullopt;
+    }
+    TwoValues values{without_blanks(text.substr(0, bar)), without_blanks(text.substr(bar + 3))};
+    bool both = fits(kConfigPositions[static_cast<std::size_t>(position)].kind, values.first) &&
+                fits(kConfigPositions[static_cast<std::size_t>(position + 1)].kind, values.second);
+    return both ? std::optional<TwoValues>(values) : std::nullopt;
+  }
+  if (words(position) || words(position + 1)) {
     return std::nullopt;
   }
   constexpr std::string_view kBetween = " \t,;";
@@ -182,6 +242,72 @@ bool fits(ValueKind kind, std::string_view text) {
   return false;
 }
 
+bool goes_on_with_comment(const AlignedLine& line) {
+  constexpr std::size_t kWrapColumn = 70;
+  constexpr std::size_t kLongComment = 50;
+  if (line.comments.empty() || line.accounted_for || is_number(line.text) ||
+      looks_like_a_path(without_blanks(line.text)) || without_blanks(line.text).empty() ||
+      without_blanks(line.text).size() > 40) {
+    return false;
+  }
+  std::string_view comments = line.comments.substr(0, line.comments.size() - 1);
+  std::string_view last = comments.substr(comments.rfind('\n') + 1);
+  std::string_view text = without_blanks(line.text);
+  std::size_t first_word = std::min(text.find_first_of(" \t"), text.size());
+  return last.size() >= kLongComment &&
+         std::string_view(".!?").find(last.back()) == std::string_view::npos &&
+         last.size() + 1 + first_word > kWrapColumn;
+}
+
+std::string_view other_comment_mark(std::string_view text) {
+  text = without_blanks(text);
+  for (std::string_view start : {"#", "//", "::", "REM ", "rem ", "'", "--"}) {
+    if (text.starts_with(start)) {
+      return start;
+    }
+  }
+  return {};
+}
+
+bool second_value(const std::vector<AlignedLine>& lines, int line, int position) {
+  if (line < 1 || line >= static_cast<int>(lines.size()) || position < 0 ||
+      position >= kConfigValueCount) {
+    return false;
+  }
+  auto commented =
+      std::ranges::count_if(lines, [](const AlignedLine& at) { return !at.comments.empty(); });
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
+  const AlignedLine& before = lines[static_cast<std::size_t>(line - 1)];
+  const AlignedLine& here = lines[static_cast<std::size_t>(line)];
+  return 2 * commented > static_cast<long>(lines.size()) && here.comments.empty() &&
+         !before.accounted_for && !here.accounted_for && fits(kind, before.text) &&
+         fits(kind, here.text);
+}
+
+bool continues(const std::vector<AlignedLine>& lines, int line, int position) {
+  if (line < 1 || line >= static_cast<int>(lines.size()) || position < 0 ||
+      position >= kConfigValueCount) {
+    return false;
+  }
+  ValueKind kind = kConfigPositions[static_cast<std::size_t>(position)].kind;
+  const AlignedLine& before = lines[static_cast<std::size_t>(line - 1)];
+  const AlignedLine& here = lines[static_cast<std::size_t>(line)];
+  // The rest may be a name, "Alexi/Mail", but not a number, NONE or a file.
+  auto words = [](std::string_view text) {
+    return is_words(text) && without_blanks(text) != kNone &&
+           (!looks_like_a_path(text) || text.find('.') == std::string_view::npos);
+  };
+  // A line the same as the one before is a repeat, not the rest of it; two
+  // titles too long for one together are two titles.
+  bool fits_joined = kind != ValueKind::kTitle ||
+                     without_blanks(before.text).size() + 1 + without_blanks(here.text).size() <=
+                         Config::kTitleLimit;
+  return (kind == ValueKind::kTitle || kind == ValueKind::kText) && fits_joined &&
+         here.comments.empty() && before.text != here.text && !before.accounted_for &&
+         !here.accounted_for && words(before.text) && !reads_like_a_comment(before.text) &&
+         words(here.text);
+}
+
 LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
   std::string_view text = lines[static_cast<std::size_t>(line)].text;
   if (without_blanks(text).empty()) {
@@ -189,6 +315,12 @@ LineLook look_of(const std::vector<AlignedLine>& lines, int line) {
   }
   if (reads_like_a_comment(text)) {
     return LineLook::kComment;
+  }
+  if (!other_comment_mark(text).empty()) {
+    return LineLook::kOtherComment;
+  }
+  if (goes_on_with_comment(lines[static_cast<std::size_t>(line)])) {
+    return LineLook::kCommentRest;
   }
   // "[QUORVELD]", the heading of a section of an INI file.
   std::string_view bare = without_blanks(text);

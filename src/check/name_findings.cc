@@ -1,7 +1,9 @@
 #include "check/name_findings.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "check/reading_findings.h"
 #include "check/value_findings.h"
@@ -75,16 +77,23 @@ bool usual_ending_made_longer(std::string_view file, const std::string& own) {
   return ending.size() > own.size() && ending.starts_with(own);
 }
 
-// A bulletin made anew beside one whose name differs only by case, which is
-// likely the one the board shows.
-void judge_other_case(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
+// A bulletin made anew beside another file, which the board may show
+// instead: `beside` tells of that file.
+void judge_made_anew(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin,
+                     const std::string& beside, std::string fix) {
   int value = bulletin.kind->path_value;
   found.warn(value, line_of(facts, value),
              "the " + std::string(bulletin.kind->name) + " bulletin " +
-                 quoted_escaped(bulletin.path) + " would be made anew beside " +
-                 quoted_escaped(bulletin.name_in_other_case) + ", which the board may show instead",
-             other_case_fix(bulletin.name_in_other_case, "write", bulletin.path),
-             FindingKind::kBulletin);
+                 quoted_escaped(bulletin.path) + " would be made anew" + beside +
+                 ", which the board may show instead",
+             std::move(fix), FindingKind::kBulletin);
+}
+
+// A bulletin made anew beside one whose name differs only by case, which is
+// likely the one the board shows.
+void judge_other_case(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
+  judge_made_anew(found, facts, bulletin, " beside " + quoted_escaped(bulletin.name_in_other_case),
+                  other_case_fix(bulletin.name_in_other_case, "write", bulletin.path));
 }
 
 // The bulletin whose usual ending `path` has, other than `besides`.
@@ -111,8 +120,15 @@ void judge_swapped(FindingList& found, const CheckFacts& facts, int value, const
              FindingKind::kPath);
 }
 
-// A bulletin's path named as boards do not name it.
-void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
+// A bulletin made anew beside one whose name is a slip of the hand away.
+void judge_near_name(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
+  judge_made_anew(found, facts, bulletin, "; " + near_name_there(bulletin.near_name),
+                  "write " + escaped_bytes(bulletin.near_name) + ", unless the board shows the " +
+                      std::string(bulletin.kind->name) + " bulletin under the name given");
+}
+
+// A bulletin's path named as boards do not name it. Returns whether it is.
+bool judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts& bulletin) {
   const int value = bulletin.kind->path_value;
   const std::string name(bulletin.kind->name);
   const std::string own = usual_ending(*bulletin.kind);
@@ -151,12 +167,14 @@ void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts
                       "write the " + name + " bulletin to " + quoted_escaped(path) + " and the " +
                           other + " bulletin to " + quoted_escaped(owner->path));
       }
-      return;
+      return true;
     }
     std::string ending = usual_ending(*owner->kind);
     warn(writes + ", a name with the " + std::string(owner->kind->name) + " bulletin's ending, " +
              ending,
          with_ending(path, ending.size(), own));
+  } else if (upper_case(file).ends_with(own + own)) {
+    warn(writes + ", a name with its ending twice", path.substr(0, path.size() - own.size()));
   } else if (file.find('.') == std::string_view::npos) {
     // "MAILSTATANS": the ending's letters are there, its dot is not.
     bool dot_left_out = file.size() > own.size() && upper_case(file).ends_with(own.substr(1));
@@ -195,7 +213,19 @@ void judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts
   } else if (std::string_view old = backup_ending(file, own); !old.empty()) {
     warn(writes + ", a name with a backup's ending, " + escaped_bytes(old),
          path.substr(0, path.size() - old.size()));
+  } else {
+    return false;
   }
+  return true;
+}
+
+// Whether a run reads or writes the file of that path already: no bulletin
+// may be named so.
+bool a_run_takes(const CheckFacts& facts, const std::string& path) {
+  const LoadedConfig& loaded = facts.config.loaded;
+  return path == loaded.config.log_path || path == loaded.path ||
+         std::ranges::any_of(facts.bulletins,
+                             [&path](const BulletinFacts& other) { return other.path == path; });
 }
 
 }  // namespace
@@ -216,8 +246,10 @@ void judge_bulletin_names(FindingList& found, const CheckFacts& facts) {
       judge_other_case(found, facts, bulletin);
     } else if (!switch_mistake(bulletin.kind->path_value, bulletin.path) &&
                !path_mistake(bulletin.path, facts.environment) &&
-               without_blanks(bulletin.path) == bulletin.path) {
-      judge_name(found, facts, bulletin);
+               without_blanks(bulletin.path) == bulletin.path &&
+               !judge_name(found, facts, bulletin) && !bulletin.near_name.empty() &&
+               !a_run_takes(facts, bulletin.near_name)) {
+      judge_near_name(found, facts, bulletin);
     }
   }
 }

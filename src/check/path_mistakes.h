@@ -28,10 +28,6 @@ struct PathMistake {
 // a shell would expand gives the path to write.
 std::optional<PathMistake> path_mistake(std::string_view path, const Environment& environment);
 
-// The variables a batch file or a shell would fill in (%DATE%, and where a
-// shell reads the paths, $NAME), each quoted.
-std::vector<std::string> variables_in(std::string_view text);
-
 // Where a comment stands after a value: a ";" after a blank, with the value
 // before it, and with `other_files_comments` a "#" or "//" too, as other
 // files' comments start (a title may well hold "#1"); npos when there is
@@ -42,11 +38,15 @@ std::size_t comment_after(std::string_view text, bool other_files_comments = fal
 bool in_quotes(std::string_view text);
 
 // A value written as a setting of an INI file, "ANSI=MAILSTAT.ANS": the
-// value after the "=", where the text before it is one name.
-std::optional<std::string_view> setting_value(std::string_view text);
+// value after the "=", where the text before it is one name. With `path`,
+// also a file's name after a name and ":" or blanks, as other files label
+// a path ("log: MAIL.LOG").
+std::optional<std::string_view> setting_value(std::string_view text, bool path = false);
 
 // What to say of a value written as a setting, where `what` says what a run
-// does with the whole line; nothing for a value that is not.
-std::optional<PathMistake> setting_mistake(std::string_view text, std::string_view what);
+// does with the whole line; nothing for a value that is not. `path` as for
+// setting_value().
+std::optional<PathMistake> setting_mistake(std::string_view text, std::string_view what,
+                                           bool path = false);
 
 }  // namespace quorveld

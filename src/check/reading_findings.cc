@@ -1,6 +1,7 @@
 #include "check/reading_findings.h"
 
 #include <array>
+#include <vector>
 
 #include "base/code_page_437.h"
 #include "check/words.h"
@@ -87,6 +88,147 @@ bool holds_a_437_letter(std::string_view text) {
   return false;
 }
 
+// The quotes, dashes and signs a Windows editor puts in as one types (code
+// page 1252's), and what plain ASCII writes for them. Code page 437 reads
+// these bytes as letters (an o or a u with an accent, an ae) or other
+// signs, so only where they stand tells them apart: quotes paired around
+// words, an apostrophe between lower-case letters, a dash between blanks or
+// digits, a copyright sign apart from letters, a pound sign by a price.
+enum class Punctuation {
+  kNone,
+  kDoubleQuote,
+  kSingleQuote,
+  kDash,
+  kSpace,
+  kCopyright,
+  kRegistered,
+  kTrademark,
+  kPound,
+  kEuro,
+  kBullet,
+  kEllipsis,
+};
+
+// What plain ASCII writes for each, in the order of Punctuation.
+constexpr std::string_view kInAscii[] = {
+    "",
+    "\" for the double quotes",
+    "' for the single quotes",
+    "- for the dashes",
+    "a space for the no-break spaces",
+    "(c) for the copyright sign",
+    "(R) for the registered sign",
+    "(TM) for the trade mark sign",
+    "GBP for the pound sign",
+    "EUR for the euro sign",
+    "* for the bullets",
+    "... for the ellipsis",
+};
+
+Punctuation punctuation_at(std::string_view text, std::size_t at) {
+  auto byte = [&text](std::size_t k) {
+    return k < text.size() ? static_cast<unsigned char>(text[k]) : 0;
+  };
+  auto blank_or_edge = [&](std::size_t k, bool before) {
+    return (before && k == 0) || (!before && k + 1 >= text.size()) ||
+           is_blank(static_cast<char>(byte(before ? k - 1 : k + 1)));
+  };
+  auto digit = [](unsigned char c) { return c >= '0' && c <= '9'; };
+  auto lower = [](unsigned char c) { return c >= 'a' && c <= 'z'; };
+  // An opening quote at a word's start, closed by its pair at a word's end
+  // further on.
+  auto paired = [&](unsigned char close) {
+    if (!blank_or_edge(at, true) || blank_or_edge(at, false)) {
+      return false;
+    }
+    for (std::size_t k = at + 2; k < text.size(); ++k) {
+      if (byte(k) == close && !is_blank(static_cast<char>(byte(k - 1)))) {
+        return true;
+      }
+    }
+    return false;
+  };
+  auto closes = [&](unsigned char open) {
+    for (std::size_t k = 0; k + 1 < at; ++k) {
+      if (byte(k) == open && punctuation_at(text, k) != Punctuation::kNone) {
+        return true;
+      }
+    }
+    return false;
+  };
+  switch (byte(at)) {
+    case 0x93:  // a left double quote, and 0x94 its right one
+    case 0x84:  // a low double quote, as German opens a quote
+      return paired(0x94) || paired(0x93) ? Punctuation::kDoubleQuote : Punctuation::kNone;
+    case 0x94:
+      return closes(0x93) || closes(0x84) ? Punctuation::kDoubleQuote : Punctuation::kNone;
+    case 0x91:
+      return paired(0x92) ? Punctuation::kSingleQuote : Punctuation::kNone;
+    case 0x92:
+      return (at > 0 && is_ascii_letter(byte(at - 1)) && lower(byte(at + 1))) || closes(0x91)
+                 ? Punctuation::kSingleQuote
+                 : Punctuation::kNone;
+    case 0x96:  // an en dash and an em dash
+    case 0x97:
+      return (blank_or_edge(at, true) && blank_or_edge(at, false)) ||
+                     (at > 0 && digit(byte(at - 1)) && digit(byte(at + 1)))
+                 ? Punctuation::kDash
+                 : Punctuation::kNone;
+    case 0xA9:  // the copyright and registered signs, apart from letters
+    case 0xAE: {
+      bool apart = !is_ascii_letter(at > 0 ? byte(at - 1) : ' ') ||
+                   !is_ascii_letter(at + 1 < text.size() ? byte(at + 1) : ' ');
+      return !apart             ? Punctuation::kNone
+             : byte(at) == 0xA9 ? Punctuation::kCopyright
+                                : Punctuation::kRegistered;
+    }
+    case 0x99:  // the trade mark sign, after a word
+      return at > 0 && is_ascii_letter(byte(at - 1)) && !is_ascii_letter(byte(at + 1))
+                 ? Punctuation::kTrademark
+                 : Punctuation::kNone;
+    case 0xA3:  // the pound and euro signs, beside a price
+    case 0x80:
+      return (at > 0 && digit(byte(at - 1))) || digit(byte(at + 1))
+                 ? (byte(at) == 0xA3 ? Punctuation::kPound : Punctuation::kEuro)
+                 : Punctuation::kNone;
+    case 0x85:  // an ellipsis after a word, before a blank or the end
+      return at > 0 && (is_ascii_letter(byte(at - 1)) || byte(at - 1) == '.') &&
+                     (blank_or_edge(at, false) || byte(at + 1) == '"' || byte(at + 1) == ')')
+                 ? Punctuation::kEllipsis
+                 : Punctuation::kNone;
+    case 0x95:  // a bullet between blanks
+      return blank_or_edge(at, true) && blank_or_edge(at, false) ? Punctuation::kBullet
+                                                                 : Punctuation::kNone;
+    case 0xA0: {  // a no-break space, as a web page copied gives it
+      auto letter = [](unsigned char c) { return is_ascii_letter(c); };
+      unsigned char before = at > 0 ? byte(at - 1) : ' ';
+      unsigned char after = at + 1 < text.size() ? byte(at + 1) : ' ';
+      bool ascii = before < 0x80 && after < 0x80;
+      bool between_words = before >= 'a' && before <= 'z' && after >= 'A' && after <= 'Z';
+      return ascii && (between_words || (!letter(before) && !letter(after))) ? Punctuation::kSpace
+                                                                             : Punctuation::kNone;
+    }
+    default:
+      return Punctuation::kNone;
+  }
+}
+
+// How to write in ASCII the punctuation of code page 1252 that `text`
+// holds: "\" for the double quotes and - for the dashes"; empty for none.
+std::string punctuation_in_ascii(std::string_view text) {
+  std::vector<bool> seen(std::size(kInAscii), false);
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    seen[static_cast<std::size_t>(punctuation_at(text, at))] = true;
+  }
+  std::vector<std::string> parts;
+  for (std::size_t kind = 1; kind < seen.size(); ++kind) {
+    if (seen[kind]) {
+      parts.push_back(std::string(kInAscii[kind]));
+    }
+  }
+  return parts.empty() ? "" : joined(parts);
+}
+
 std::string reading(std::string_view text, char32_t (*code_page)(unsigned char)) {
   std::u32string characters;
   for (char c : text) {
@@ -117,22 +259,26 @@ std::size_t utf8_length_at(std::string_view text, std::size_t at) {
 
 void judge_code_page(FindingList& found, int value, int line, std::string_view text,
                      std::string_view what) {
-  if (holds_utf8(text) || holds_a_437_letter(text)) {
+  if (holds_utf8(text)) {
     return;
   }
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (reads_as_a_1252_letter(static_cast<unsigned char>(text[at])) &&
-        stands_in_a_word(text, at)) {
-      found.warn(value, line,
-                 "the " + std::string(what) + " " + quoted_escaped(text) + " reads \"" +
-                     reading(text, code_page_437) +
-                     "\" in code page 437, as the bulletins and DOS read it, but \"" +
-                     reading(text, code_page_1252) +
-                     "\" in code page 1252, in which Windows editors such as Notepad save",
-                 "save the configuration in the OEM code page (437), or use plain ASCII");
-      return;
-    }
+  std::string punctuation = punctuation_in_ascii(text);
+  bool letters = false;
+  for (std::size_t at = 0; at < text.size() && !holds_a_437_letter(text); ++at) {
+    letters = letters || (reads_as_a_1252_letter(static_cast<unsigned char>(text[at])) &&
+                          stands_in_a_word(text, at));
   }
+  if (!letters && punctuation.empty()) {
+    return;
+  }
+  found.warn(value, line,
+             "the " + std::string(what) + " " + quoted_escaped(text) + " reads \"" +
+                 reading(text, code_page_437) +
+                 "\" in code page 437, as the bulletins and DOS read it, but \"" +
+                 reading(text, code_page_1252) +
+                 "\" in code page 1252, in which Windows editors such as Notepad save",
+             letters ? "save the configuration in the OEM code page (437), or use plain ASCII"
+                     : "write plain ASCII in their place: " + punctuation);
 }
 
 std::string spaces_around_path(std::string_view path, bool names_keep_trailing_spaces) {

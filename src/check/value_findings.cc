@@ -5,12 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "base/visible_text.h"
 #include "bulletins/bulletin_list.h"
-#include "bulletins/rip_bulletin.h"
-#include "check/alignment.h"
 #include "check/colour_findings.h"
+#include "check/kind_findings.h"
 #include "check/reading_findings.h"
+#include "check/text_findings.h"
 #include "check/words.h"
 #include "input/config_positions.h"
 #include "system/file_system.h"
@@ -18,42 +17,6 @@
 
 namespace quorveld {
 namespace {
-
-// The first control byte inside the blanks at the ends, or npos: a tab at
-// either end is named as a blank. With `besides`, a byte another finding
-// names is passed over.
-std::size_t find_control(std::string_view text, char besides = '\0') {
-  BlankEnds ends = blank_ends(text);
-  for (std::size_t at = ends.before.size(); at < text.size() - ends.after.size(); ++at) {
-    if (is_control_byte(static_cast<unsigned char>(text[at])) &&
-        (text[at] != besides || besides == '\0')) {
-      return at;
-    }
-  }
-  return std::string_view::npos;
-}
-
-// Whether the cut after Config::kTitleLimit falls inside a UTF-8 sequence.
-bool cuts_a_character(std::string_view text) {
-  constexpr std::size_t kLimit = Config::kTitleLimit;
-  for (std::size_t k = kLimit - 3; k < kLimit; ++k) {
-    if (utf8_length_at(text, k) > kLimit - k) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// How a value that is not NONE comes close to it.
-enum class NoneLook {
-  kFar,        // nothing like it, or NONE itself
-  kOtherCase,  // "none", "None"
-  kBlanks,     // NONE with blanks at its ends
-  kOtherWord,  // a word that switches a setting off elsewhere: "OFF", "FALSE"
-  kDevice,     // the name of a DOS device: "NUL", "CON", "PRN"
-  kOnWord,     // a word that switches a setting on elsewhere: "YES", "ON"
-  kMisspelt,   // NONE with a blank inside or a zero for its O: "NO NE", "N0NE"
-};
 
 // DOS takes these names as its devices in every folder, with any extension.
 bool is_dos_device(std::string_view upper) {
@@ -64,10 +27,13 @@ bool is_dos_device(std::string_view upper) {
   return numbered || std::ranges::find(kDevices, name) != std::end(kDevices);
 }
 
+}  // namespace
+
 NoneLook none_look(std::string_view text) {
   std::string_view bare = without_blanks(text);
   std::string upper = upper_case(bare);
-  constexpr std::string_view kOffWords[] = {"OFF", "NO", "FALSE", "DISABLED", "NULL", "-"};
+  constexpr std::string_view kOffWords[] = {"OFF",  "NO", "FALSE", "DISABLED", "DISABLE",
+                                            "NULL", "-",  "N/A",   "NA",       "NIL"};
   constexpr std::string_view kOnWords[] = {"ON", "YES", "TRUE", "ENABLED", "1"};
   if (text == kNone) {
     return NoneLook::kFar;
@@ -78,14 +44,19 @@ NoneLook none_look(std::string_view text) {
   if (upper == kNone) {
     return NoneLook::kOtherCase;
   }
-  // Blanks inside, a zero for the O, a full stop after it.
+  // Blanks inside, a zero for the O, a full stop after it, brackets around
+  // it as a manual writes a value ("<none>").
   std::string letters;
   for (char c : upper) {
     letters += is_blank(c) ? "" : std::string(1, c == '0' ? 'O' : c);
   }
   while (!letters.empty() &&
-         std::string_view(".,:;!").find(letters.back()) != std::string_view::npos) {
+         std::string_view(".,:;!>])}").find(letters.back()) != std::string_view::npos) {
     letters.pop_back();
+  }
+  while (!letters.empty() &&
+         std::string_view("<[({").find(letters.front()) != std::string_view::npos) {
+    letters.erase(0, 1);
   }
   if (letters == kNone) {
     return NoneLook::kMisspelt;
@@ -100,245 +71,12 @@ NoneLook none_look(std::string_view text) {
                                                                     : NoneLook::kFar;
 }
 
-// The line is written as an INI file's setting, "TITLE=...", and a run
-// takes all of it; `what` says what a run does with it.
-void judge_setting(FindingList& found, int value, int line, std::string_view text,
-                   std::string_view what) {
-  if (std::optional<PathMistake> mistake = setting_mistake(text, what)) {
-    found.warn(value, line, mistake->problem, mistake->fix);
-  }
-}
+namespace {
 
 struct Place {
   int value;
   int line;
 };
-
-// The first HTML tag in a text, "<b>" or "</font>", or nothing.
-std::optional<std::string_view> html_tag(std::string_view text) {
-  for (std::size_t open = text.find('<'); open != std::string_view::npos;
-       open = text.find('<', open + 1)) {
-    std::size_t close = text.find('>', open);
-    std::string_view inside =
-        close == std::string_view::npos ? "" : text.substr(open + 1, close - open - 1);
-    inside = inside.starts_with('/') ? inside.substr(1) : inside;
-    bool name = !inside.empty() && inside.size() <= 10 && std::ranges::all_of(inside, [](char c) {
-      return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    });
-    if (name) {
-      return text.substr(open, close - open + 1);
-    }
-  }
-  return std::nullopt;
-}
-
-// A title or text written as a path would be: with a comment after it, or in
-// quotes, which the bulletins show as they stand.
-void judge_written_as_a_path(FindingList& found, Place at, std::string_view text,
-                             std::string_view shows) {
-  bool title = kConfigPositions[static_cast<std::size_t>(at.value)].kind == ValueKind::kTitle;
-  std::string what = title ? "the title" : "the text";
-  if (std::vector<std::string> variables = variables_in(text); !variables.empty()) {
-    bool one = variables.size() == 1;
-    found.warn(at.value, at.line,
-               what + " holds " + joined(variables) +
-                   ", which a batch file or a shell would fill " + "in; " + std::string(shows) +
-                   (one ? " it as it stands" : " them as they stand"),
-               "write the words themselves in " + std::string(one ? "its" : "their") + " place");
-  }
-  if (std::size_t comment = comment_after(text); comment != std::string_view::npos) {
-    found.warn(at.value, at.line,
-               what + " ends with a comment (" +
-                   quoted_escaped(without_blanks(text.substr(comment))) + "), which " +
-                   std::string(shows) + " as part of it",
-               "remove the comment, or put it on a line of its own that starts with \";\"");
-  } else if (in_quotes(text)) {
-    found.warn(at.value, at.line, what + " is in quotes, which " + std::string(shows),
-               "remove the quotes");
-  } else if (std::size_t newline = text.find("\\n"); newline != std::string_view::npos) {
-    found.warn(at.value, at.line,
-               what + " holds \"\\n\", which starts no new line here: " + std::string(shows) +
-                   " the two characters",
-               "remove the \"\\n\": " + what + " is one line");
-  } else if (std::optional<std::string_view> tag = html_tag(text)) {
-    found.warn(at.value, at.line,
-               what + " holds the HTML tag " + quoted_escaped(*tag) + ", which " +
-                   std::string(shows) + " as it stands",
-               "remove the tags; the colour values give " + what + " its colours");
-  } else if (without_blanks(text).ends_with('\\') && without_blanks(text).size() > 1) {
-    found.warn(at.value, at.line,
-               what + " ends with \"\\\", which carries nothing over to the next line here; " +
-                   std::string(shows) + " it",
-               "remove the \"\\\" at the end");
-  } else if (std::string_view bare = without_blanks(text);
-             bare.size() > 1 && std::ranges::count(bare, '"') == 1 &&
-             (bare.front() == '"' || bare.back() == '"')) {
-    found.warn(at.value, at.line,
-               what + (bare.front() == '"' ? " starts" : " ends") +
-                   " with a quote that no other quote pairs, which " + std::string(shows),
-               "remove the quote");
-  }
-}
-
-// The length of the terminal command that starts with the ESC at `at`: a
-// control sequence (ESC, "[", parameters, then a final byte from "@" to
-// "~"), or ESC and the byte after it.
-std::size_t command_length(std::string_view text, std::size_t at) {
-  std::size_t end = at + 1;
-  if (end < text.size() && text[end] == '[') {
-    ++end;
-    while (end < text.size() && text[end] >= 0x20 && text[end] <= 0x3F) {
-      ++end;
-    }
-    return (end < text.size() && text[end] >= 0x40 && text[end] <= 0x7E ? end + 1 : end) - at;
-  }
-  return std::min(text.size(), end + 1) - at;
-}
-
-constexpr char kEscape = '\x1B';
-
-// The fix of what a title holds to colour itself: remove it (`one`) or
-// them, since the title's own colour pair colours it.
-std::string remove_from_title(int value, bool one) {
-  int pair = value == kTitle1Value ? kTitle1Text : kTitle2Text;
-  return std::string(one ? "remove it" : "remove them") + " (values " +
-         std::to_string(colour_value_number(2 * pair)) + " and " +
-         std::to_string(colour_value_number(2 * pair + 1)) + " give " +
-         std::string(kConfigPositions[static_cast<std::size_t>(value)].meaning) + " its colours)";
-}
-
-// The colour codes of other board programs in a title: "|12" (pipe codes)
-// and "@X1F" (PCBoard's), which these bulletins show as they stand.
-void judge_other_boards_codes(FindingList& found, int value, int line, std::string_view text) {
-  auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  auto hex = [&digit](char c) {
-    return digit(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-  };
-  std::vector<std::string> codes;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    std::string_view rest = text.substr(at);
-    std::size_t length = rest.size() >= 3 && rest[0] == '|' && digit(rest[1]) && digit(rest[2]) ? 3
-                         : rest.size() >= 4 && (rest.starts_with("@X") || rest.starts_with("@x")) &&
-                                 hex(rest[2]) && hex(rest[3])
-                             ? 4
-                             : 0;
-    if (length > 0) {
-      codes.push_back(quoted_escaped(rest.substr(0, length)));
-      at += length - 1;
-    }
-  }
-  if (codes.empty()) {
-    return;
-  }
-  bool one = codes.size() == 1;
-  found.warn(value, line,
-             "the title holds " + joined(codes) + ", " + (one ? "a colour code" : "colour codes") +
-                 " of other board programs, which the bulletins show as " +
-                 (one ? "it stands" : "they stand"),
-             remove_from_title(value, one));
-}
-
-// Terminal commands written as an editor shows them, "^[[1;31m" with "^["
-// for the escape byte: the bulletins show the characters.
-void judge_caret_commands(FindingList& found, int value, int line, std::string_view text) {
-  std::vector<std::string> commands;
-  for (std::size_t at = text.find("^["); at != std::string_view::npos;
-       at = text.find("^[", at + 1)) {
-    commands.push_back(quoted_escaped(text.substr(at, 1 + command_length(text, at + 1))));
-  }
-  if (commands.empty()) {
-    return;
-  }
-  bool one = commands.size() == 1;
-  found.warn(value, line,
-             "the title holds " + joined(commands) + ", " +
-                 (one ? "a terminal command" : "terminal commands") +
-                 " written as an editor shows them, with \"^[\" for the escape byte: the "
-                 "bulletins show the characters",
-             remove_from_title(value, one));
-}
-
-// Terminal commands in a title: every bulletin sends them as they stand,
-// and the centring counts them as characters that show.
-void judge_terminal_commands(FindingList& found, int value, int line, std::string_view text) {
-  std::vector<std::string> commands;
-  std::size_t bytes = 0;
-  for (std::size_t at = text.find(kEscape); at < text.size(); at = text.find(kEscape, at)) {
-    std::size_t length = command_length(text, at);
-    commands.push_back(quoted_escaped(text.substr(at, length)) + " at column " +
-                       std::to_string(at + 1));
-    bytes += length;
-    at += length;
-  }
-  if (commands.empty()) {
-    judge_caret_commands(found, value, line, text);
-    return;
-  }
-  bool one = commands.size() == 1;
-  std::string columns = std::to_string(bytes) + (bytes == 1 ? " column" : " columns");
-  found.warn(value, line,
-             "the title holds " +
-                 (one ? std::string("the terminal command ")
-                      : std::to_string(commands.size()) + " terminal commands, ") +
-                 joined(commands) + ", which every bulletin sends to callers as " +
-                 (one ? "it stands" : "they stand") + ": the centring counts " +
-                 (one ? "its " : "their ") + std::to_string(bytes) +
-                 " characters, which show none, so the box's right edge on that row moves " +
-                 columns + " to the left",
-             remove_from_title(value, one));
-}
-
-void judge_title(FindingList& found, Place at, std::string_view text) {
-  const std::string_view meaning = kConfigPositions[static_cast<std::size_t>(at.value)].meaning;
-  if (upper_case(without_blanks(text)) == kNone) {
-    found.warn(at.value, at.line,
-               quoted_escaped(text) + " switches no title off: the bulletins show it as " +
-                   std::string(meaning),
-               "for an empty title line, leave line " + std::to_string(at.line) + " empty");
-    return;
-  }
-  judge_setting(found, at.value, at.line, text,
-                "the bulletins show the whole line as " + std::string(meaning));
-  judge_written_as_a_path(found, at, text, "the bulletins show");
-  if (std::string blanks = blanks_around(text); !blanks.empty()) {
-    found.warn(at.value, at.line,
-               "the title has " + blanks + ", which " + (one_tab_around(text) ? "moves" : "move") +
-                   " it off the centre",
-               "remove " + them(text));
-  }
-  if (text.size() > Config::kTitleLimit) {
-    std::string_view dropped = text.substr(Config::kTitleLimit);
-    std::string shown = quoted_escaped(dropped.substr(0, 20));
-    if (dropped.size() > 20) {
-      shown += " and " + std::to_string(dropped.size() - 20) + " characters more";
-    }
-    found.warn(
-        at.value, at.line,
-        "the title has " + std::to_string(text.size()) +
-            " characters; the bulletins cut it after " + std::to_string(Config::kTitleLimit) +
-            (cuts_a_character(text) ? " (inside a UTF-8 character)" : "") + ", dropping " + shown,
-        "shorten it to " + std::to_string(Config::kTitleLimit) + " characters");
-  }
-  judge_terminal_commands(found, at.value, at.line, text);
-  judge_other_boards_codes(found, at.value, at.line, text);
-  std::size_t control = find_control(text, kEscape);
-  if (control != std::string_view::npos) {
-    found.warn(at.value, at.line,
-               "the title holds the control byte " + escaped_bytes(text.substr(control, 1)) +
-                   " at column " + std::to_string(control + 1),
-               "remove it");
-  }
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (std::size_t length = utf8_length_at(text, k)) {
-      found.warn(at.value, at.line,
-                 "the title holds UTF-8 text (" + escaped_bytes(text.substr(k, length)) +
-                     " at column " + std::to_string(k + 1) +
-                     "), which callers see as other characters",
-                 "write it in code page 437 or plain ASCII");
-      return;
-    }
-  }
-}
 
 // What a run does with a path that names another file than meant.
 std::string what_a_run_does(Place at, std::string_view path) {
@@ -369,6 +107,11 @@ std::optional<PathMistake> switch_mistake(int value, std::string_view path) {
         "the line starts with " + quoted_escaped(bare.substr(0, bare[0] == '#' ? 1 : 2)) +
             ", which starts a comment in other files but not here" + writes,
         "to switch " + meaning + " off, write NONE; a comment here starts with \";\""};
+  }
+  if (bare == "/dev/null") {
+    return PathMistake{quoted_escaped(path) + " is the null device, not NONE: a run writes " +
+                           meaning + " to it, and nothing keeps what it writes",
+                       "write NONE to switch it off"};
   }
   switch (none_look(path)) {
     case NoneLook::kDevice:
@@ -424,56 +167,6 @@ void judge_path(FindingList& found, Place at, std::string_view path,
   }
 }
 
-// An empty text is a line of its own in every bulletin; the RIP bulletin
-// ends with the command that clears the caller's screen after a bottom text.
-void judge_empty_text(FindingList& found, Place at, std::string_view text, const Config* config) {
-  bool top = at.value == kTopTextValue;
-  bool clears = !top && config != nullptr && config->rip_path != kNone;
-  found.warn(at.value, at.line,
-             std::string(top ? "the top text" : "the bottom text") +
-                 (text.empty() ? " is empty" : " holds blanks alone") + ", so every bulletin " +
-                 (top ? "starts" : "ends") + " with an empty line" +
-                 (clears ? ", and the RIP bulletin after it with " + quoted_escaped(kRipSceneEnd) +
-                               ", which clears the caller's screen"
-                         : ""),
-             "write NONE for no line " + std::string(top ? "above" : "below") + " the screen");
-}
-
-void judge_text(FindingList& found, Place at, std::string_view text, const Config* config) {
-  NoneLook look = none_look(text);
-  if (without_blanks(text).empty()) {
-    return judge_empty_text(found, at, text, config);
-  }
-  if (look != NoneLook::kFar && look != NoneLook::kBlanks) {
-    found.warn(at.value, at.line,
-               quoted_escaped(text) + " is not NONE: every bulletin shows it as a line of text",
-               look == NoneLook::kOtherCase ? "write NONE in upper case to switch it off"
-                                            : "write NONE to switch it off");
-  } else if (look == NoneLook::kBlanks) {
-    found.warn(at.value, at.line,
-               quoted_escaped(text) + " has " + blanks_around(text) +
-                   ", so it is a text, not NONE: every bulletin shows it as a line of text",
-               "remove " + them(text));
-  } else if (std::string blanks = blanks_around(text); blanks.find("tab") != std::string::npos) {
-    // Spaces around a text may be meant as they stand; a tab seldom is.
-    found.warn(at.value, at.line,
-               "the text has " + blanks + ", which every bulletin sends to callers as it stands",
-               "remove " + them(text) + ", unless you mean to send " + them(text));
-  } else {
-    judge_setting(found, at.value, at.line, text,
-                  "every bulletin shows the whole line as a line of text");
-    judge_written_as_a_path(found, at, text, "every bulletin shows");
-  }
-  std::size_t control = find_control(text);
-  if (control != std::string_view::npos) {
-    found.warn(at.value, at.line,
-               "the text holds terminal control bytes (" + escaped_bytes(text.substr(control, 1)) +
-                   " at column " + std::to_string(control + 1) +
-                   "), which every bulletin sends to callers as they stand",
-               "remove them, unless they are terminal commands you mean to send");
-  }
-}
-
 }  // namespace
 
 void judge_value(FindingList& found, int value, int line, std::string_view text,
@@ -482,14 +175,17 @@ void judge_value(FindingList& found, int value, int line, std::string_view text,
   Place at{value, line};
   if (!position.is_colour()) {
     judge_code_page(found, value, line, text, kind_name(position.kind));
+    if (position.kind == ValueKind::kTitle || position.kind == ValueKind::kText) {
+      judge_file_name_in_words(found, value, line, text, config);
+    }
     switch (position.kind) {
       case ValueKind::kTitle:
-        return judge_title(found, at, text);
+        return judge_title(found, value, line, text);
       case ValueKind::kPath:
       case ValueKind::kTemplate:
         return judge_path(found, at, text, environment);
       default:
-        return judge_text(found, at, text, config);
+        return judge_text(found, value, line, text, config);
     }
   }
   judge_colour_value(found, value, line, text, config);

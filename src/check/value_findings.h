@@ -20,6 +20,20 @@ namespace quorveld {
 void judge_value(FindingList& found, int value, int line, std::string_view text,
                  const Config* config, const Environment& environment);
 
+// How a value that is not NONE comes close to it.
+enum class NoneLook {
+  kFar,        // nothing like it, or NONE itself
+  kOtherCase,  // "none", "None"
+  kBlanks,     // NONE with blanks at its ends
+  kOtherWord,  // a word that switches a setting off elsewhere: "OFF", "FALSE"
+  kDevice,     // the name of a DOS device: "NUL", "CON", "PRN"
+  kOnWord,     // a word that switches a setting on elsewhere: "YES", "ON"
+  kMisspelt,   // NONE with a blank inside or a zero for its O: "NO NE", "N0NE"
+};
+
+// How close `text` comes to NONE.
+NoneLook none_look(std::string_view text);
+
 // The ending boards give a bulletin's file: the first three letters of its
 // name, ".ANS", ".ASC", ".RIP".
 std::string usual_ending(const BulletinKind& bulletin);

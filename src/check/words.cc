@@ -93,8 +93,10 @@ std::string_view attribute_word(std::int16_t attribute) {
 std::optional<int> number_of_word(std::string_view word, ValueKind kind) {
   std::string upper = upper_case(without_blanks(word));
   if (kind == ValueKind::kAttribute) {
-    constexpr std::string_view kNormal[] = {"NORMAL", "DIM", "LOW", "DARK"};
-    constexpr std::string_view kBright[] = {"BRIGHT", "BOLD", "HIGH", "HI", "LIGHT"};
+    constexpr std::string_view kNormal[] = {"NORMAL", "DIM", "LOW", "DARK",
+                                            "NO",     "N",   "OFF", "FALSE"};
+    constexpr std::string_view kBright[] = {"BRIGHT", "BOLD", "HIGH", "HI",  "LIGHT",
+                                            "YES",    "Y",    "ON",   "TRUE"};
     return std::ranges::find(kNormal, upper) != std::end(kNormal)   ? std::optional<int>(0)
            : std::ranges::find(kBright, upper) != std::end(kBright) ? std::optional<int>(1)
                                                                     : std::nullopt;
@@ -102,12 +104,41 @@ std::optional<int> number_of_word(std::string_view word, ValueKind kind) {
   int first = kind == ValueKind::kForegroundCode   ? kFirstForegroundCode
               : kind == ValueKind::kBackgroundCode ? kFirstBackgroundCode
                                                    : -1;
+  // "bright cyan", "light blue": the brightness is the attribute's.
+  if (std::size_t blank = upper.find(' ');
+      blank != std::string::npos && is_brightness_word(upper.substr(0, blank))) {
+    upper = std::string(without_blanks(upper.substr(blank + 1)));
+  }
+  // "black background", "cyan fg": the place already says which.
+  for (std::string_view which : {" BACKGROUND", " FOREGROUND", " BG", " FG"}) {
+    if (upper.ends_with(which)) {
+      upper = std::string(without_blanks(upper.substr(0, upper.size() - which.size())));
+    }
+  }
+  // Other names for the eight, as paint programs and the PC's palette give
+  // them.
+  constexpr std::pair<std::string_view, int> kOtherNames[] = {
+      {"BROWN", 3},  {"ORANGE", 3}, {"NAVY", 4},   {"PURPLE", 5}, {"VIOLET", 5},
+      {"PINK", 5},   {"TEAL", 6},   {"AQUA", 6},   {"GREY", 7},   {"GRAY", 7},
+      {"SILVER", 7}, {"LIME", 2},   {"MAROON", 1},
+  };
   for (std::size_t k = 0; first >= 0 && k < kColourNames.size(); ++k) {
     if (upper == upper_case(kColourNames[k])) {
       return first + static_cast<int>(k);
     }
   }
+  for (const auto& [name, index] : kOtherNames) {
+    if (first >= 0 && upper == name) {
+      return first + index;
+    }
+  }
   return std::nullopt;
+}
+
+bool is_brightness_word(std::string_view word) {
+  std::string upper = upper_case(word);
+  return upper == "BRIGHT" || upper == "LIGHT" || upper == "BOLD" || upper == "HI" ||
+         upper == "HIGH";
 }
 
 std::string colour_words(std::int16_t attribute, std::int16_t code) {
@@ -134,6 +165,10 @@ std::string other_case_fix(const std::string& found, std::string_view give,
   return escaped_bytes(found) +
          " is here; names differ by case on this system: " + std::string(give) +
          " that name, or rename the file to " + escaped_bytes(wanted);
+}
+
+std::string near_name_there(const std::string& found) {
+  return "a file named " + quoted_escaped(found) + " is there, one slip of the hand from that name";
 }
 
 std::string values_span(int first, int last) {

@@ -72,6 +72,10 @@ std::string joined(const std::vector<std::string>& parts);
 std::string other_case_fix(const std::string& found, std::string_view give,
                            const std::string& wanted);
 
+// A file is there under a name one slip of the hand from the one given, in
+// a sentence.
+std::string near_name_there(const std::string& found);
+
 // Where a sysop finds every value of the configuration in order, for a fix
 // that asks for lines put back.
 inline constexpr std::string_view kValueList = "man 5 quorveld.cfg";
@@ -81,8 +85,11 @@ std::string_view attribute_word(std::int16_t attribute);
 
 // The number a word stands for at a place of `kind`: "bright" (or "bold")
 // 1 and "normal" 0 for an attribute, "blue" 34 for a foreground and 44 for a
-// background; nothing for another word.
+// background, "bright blue" or "navy" too; nothing for another word.
 std::optional<int> number_of_word(std::string_view word, ValueKind kind);
+
+// Whether the word makes a colour bright, as in "bright cyan".
+bool is_brightness_word(std::string_view word);
 
 // "bright, cyan foreground", "cyan foreground" (attribute 0 or another value),
 // "blue background"; empty for a number that is no colour code.

@@ -45,8 +45,13 @@ struct LogFacts {
   // As a run counts the log: with --since or --until, the totals and period
   // of the runs they keep.
   LogStats stats;
-  // Where the log does not open: a file whose name differs only by case.
+  // Where the log does not open: a file whose name differs only by case, or
+  // else one a slip of the hand away, and its name alone where a file of
+  // that name is in the folder a run starts in (for the check, which looks
+  // for them).
   std::string name_in_other_case;
+  std::string near_name;
+  std::string name_here;
   // Where it does not open, whether a file of its relative path is beside
   // the configuration (for the check, which looks there).
   bool beside_config = false;
@@ -63,8 +68,10 @@ struct BulletinFacts : BulletinForecast {
   // its relative path is beside the configuration (for the check, which
   // looks there).
   bool beside_config = false;
-  // Where it would be made anew: a file whose name differs only by case.
+  // Where it would be made anew: a file whose name differs only by case, or
+  // else one a slip of the hand away (for the check, which looks for it).
   std::string name_in_other_case;
+  std::string near_name;
 };
 
 // An extra bulletin's target, as BulletinFacts is a built-in one's.

@@ -312,11 +312,13 @@ TEST(Alignment, OfExplanationsThatFitAsWellTakesTheOneWithFewerEditsThenTheFirst
       // of its place too.
       {"a path among the last colours, the file a line short", short_by_one, {}},
       // As good as lines 7 and 34 too many, with the two lines after the
-      // last value taken as the texts.
+      // last value taken as the texts; the comment after the last value is
+      // a line too many, as a run would take it as the ANSI bulletin's
+      // template.
       {"value 7 deleted, value 34 written twice, a comment without its \";\" and an empty "
        "line after the last value",
        four_mistakes,
-       {{EditKind::kMissing, 7}, {EditKind::kExtra, 34}}},
+       {{EditKind::kMissing, 7}, {EditKind::kExtra, 34}, {EditKind::kExtra, 44}}},
   };
   for (const Case& c : cases) {
     std::vector<AlignedLine> lines;
@@ -394,6 +396,44 @@ std::optional<std::vector<std::string>> follow_fix(const Finding& finding,
     for (std::size_t k = 0; k + 1 < values.size(); k += 2) {
       std::swap(lines[values[k]], lines[values[k + 1]]);
     }
+  } else if (fix.starts_with("join lines ")) {
+    // "join lines 6 and 7 into one line, "...""
+    std::size_t open = fix.find('"');
+    at(line_after("join lines ")) = fix.substr(open + 1, fix.rfind('"') - open - 1);
+    lines.erase(lines.begin() + (line_after(" and ") - 1));
+  } else if (fix.starts_with("move lines ")) {
+    // "move lines 17 to 20 to the end of the file", "... just before line 30"
+    int first = line_after("move lines ");
+    int last = line_after(" to ");
+    int before = fix.ends_with("to the end of the file") ? static_cast<int>(lines.size()) + 1
+                                                         : line_after("just before line ");
+    std::vector<std::string> block(lines.begin() + (first - 1), lines.begin() + last);
+    lines.insert(lines.begin() + (before - 1), block.begin(), block.end());
+    int shift = before < first ? last - first + 1 : 0;
+    lines.erase(lines.begin() + (first - 1 + shift), lines.begin() + (last + shift));
+  } else if (fix.starts_with("move \"") ||
+             (fix.starts_with("move ") &&
+              fix.find(" to a line of its own just after line ") != std::string::npos)) {
+    // "move "MAIL.LOG" to a line of its own just after line 9": from the
+    // end of that line.
+    int line = line_after("just after line ");
+    std::size_t open = fix.find('"');
+    std::string value =
+        open == 5 ? fix.substr(6, fix.find('"', 6) - 6) : fix.substr(5, fix.find(' ', 5) - 5);
+    std::string& comment = at(line);
+    comment.erase(comment.rfind(value));
+    while (!comment.empty() && comment.back() == ' ') {
+      comment.pop_back();
+    }
+    lines.insert(lines.begin() + line, value);
+  } else if (fix.starts_with("swap lines ")) {
+    // "swap lines 35 to 38 with lines 55 to 58", each block with its comments.
+    int first = line_after("swap lines ");
+    int last = line_after(" to ");
+    int other = line_after(" with lines ");
+    for (int k = 0; k <= last - first; ++k) {
+      std::swap(at(first + k), at(other + k));
+    }
   } else if (fix.starts_with("remove line ")) {
     lines.erase(lines.begin() + (line_after("remove line ") - 1));
   } else if (fix.starts_with("write only the value: ")) {
@@ -438,14 +478,14 @@ bool only_runs_into_the_templates(const std::vector<std::string>& lines,
 // be followed word for word, gives the file back as a run reads the
 // example.
 void expect_mended(const std::string& what, const std::vector<std::string>& changed, int first,
-                   int last) {
+                   int last, const std::vector<std::string>& meant = example_lines()) {
   Checked checked = expect_named(what, changed, first, last);
   if (checked.findings.empty()) {
     return;
   }
   std::optional<std::vector<std::string>> followed = follow_fix(checked.findings.front(), changed);
   ASSERT_TRUE(followed) << what << ": a fix to follow\n" << checked.report;
-  EXPECT_TRUE(same_values(config_read(*followed), config_read(example_lines())))
+  EXPECT_TRUE(same_values(config_read(*followed), config_read(meant)))
       << what << ": the fix followed does not give the example back\n"
       << checked.report;
 }
@@ -510,6 +550,136 @@ TEST(Alignment, FindsEveryRunOfColourPairsWrittenCodeFirst) {
       EXPECT_EQ(checked.findings.front().kind, FindingKind::kReversedPairs) << what << "\n"
                                                                             << checked.report;
       EXPECT_EQ(checked.findings.size(), 1u) << what << "\n" << checked.report;
+    }
+  }
+}
+
+// A title or text goes on to the next line at every blank in it: the first
+// finding names that line, and joining the two as it says mends the file.
+TEST(Alignment, JoinsEveryTitleOrTextContinuedOnTheNextLine) {
+  std::vector<std::string> meant = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(meant);
+  meant[values[kTopTextValue]] = "Welcome to the Rusty Modem";
+  meant[values[kBottomTextValue]] = "Call again soon";
+  for (int value : {kTitle1Value, kTitle2Value, kTopTextValue, kBottomTextValue}) {
+    std::size_t index = values[static_cast<std::size_t>(value)];
+    const std::string& text = meant[index];
+    for (std::size_t blank = text.find(' '); blank != std::string::npos;
+         blank = text.find(' ', blank + 1)) {
+      std::vector<std::string> changed = meant;
+      changed[index] = text.substr(0, blank);
+      changed.insert(changed.begin() + static_cast<std::ptrdiff_t>(index + 1),
+                     text.substr(blank + 1));
+      int line = static_cast<int>(index) + 2;
+      expect_mended(
+          "value " + std::to_string(value) + " continued after \"" + text.substr(0, blank) + "\"",
+          changed, line, line, meant);
+    }
+  }
+}
+
+// The two text lines with their comments moved above each colour value's
+// comment: one finding names the lines moved, and moving them back as it
+// says mends the file. (Above the last colour value alone, the texts leave
+// only that value and one of theirs out of place, which their own findings
+// tell.)
+TEST(Alignment, FindsTheTextsMovedAboveAnyColourValue) {
+  const std::vector<std::string> lines = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  const int texts = static_cast<int>(values[kTopTextValue]);  // the top text's comment, from 1
+  const int count = static_cast<int>(lines.size());
+  for (int value = kFirstColourValue; value < kTopTextValue - 1; ++value) {
+    int before = static_cast<int>(values[static_cast<std::size_t>(value)]);  // its comment
+    std::vector<std::string> changed(lines.begin(), lines.begin() + (before - 1));
+    changed.insert(changed.end(), lines.begin() + (texts - 1), lines.end());
+    changed.insert(changed.end(), lines.begin() + (before - 1), lines.begin() + (texts - 1));
+    ASSERT_EQ(static_cast<int>(changed.size()), count);
+    std::string what = "the texts moved above value " + std::to_string(value);
+    expect_mended(what, changed, before, before + (count - texts));
+    Checked checked = check_file(file_of(changed));
+    ASSERT_FALSE(checked.findings.empty()) << what;
+    EXPECT_EQ(checked.findings.front().kind, FindingKind::kMovedLines) << what << "\n"
+                                                                       << checked.report;
+  }
+}
+
+// Each path or colour value written at the end of its comment, its own
+// line gone: the first finding names that comment, and moving the value as
+// it says mends the file.
+TEST(Alignment, FindsEveryValueWrittenAtTheEndOfItsComment) {
+  const std::vector<std::string> lines = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  for (int value = kLogPathValue; value < kTopTextValue; ++value) {
+    std::size_t index = values[static_cast<std::size_t>(value)];
+    std::vector<std::string> changed = lines;
+    changed[index - 1] += " " + lines[index];
+    changed.erase(changed.begin() + static_cast<std::ptrdiff_t>(index));
+    int line = static_cast<int>(index);
+    expect_mended("value " + std::to_string(value) + " after its comment", changed, line, line);
+  }
+}
+
+// Each colour pair moved with its comments above another pair's: where it
+// changes the colours, one finding names the lines moved, as their comments
+// tell, and moving them as it says mends the file.
+TEST(Alignment, FindsEveryColourPairMovedWithItsComments) {
+  const std::vector<std::string> lines = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  // The first line of pair k, its attribute's comment, counted from 1.
+  auto pair_start = [&values](int pair) {
+    return static_cast<int>(values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)]);
+  };
+  for (int pair = 1; pair < kColourPairs; ++pair) {  // pair 0 has the colours' heading too
+    for (int to = 1; to <= kColourPairs; ++to) {
+      if (to == pair || to == pair + 1) {
+        continue;
+      }
+      int first = pair_start(pair);
+      int before = to < kColourPairs ? pair_start(to) : static_cast<int>(values[kTopTextValue]);
+      std::vector<std::string> changed = lines;
+      std::vector<std::string> block(changed.begin() + (first - 1), changed.begin() + first + 3);
+      changed.insert(changed.begin() + (before - 1), block.begin(), block.end());
+      int shift = before < first ? 4 : 0;
+      changed.erase(changed.begin() + (first - 1 + shift), changed.begin() + (first + 3 + shift));
+      std::string what = "pair " + std::to_string(pair) + " moved above pair " + std::to_string(to);
+      if (same_values(config_read(changed), config_read(lines))) {
+        EXPECT_TRUE(check_file(file_of(changed)).findings.empty()) << what;
+        continue;
+      }
+      Checked checked = check_file(file_of(changed));
+      ASSERT_FALSE(checked.findings.empty()) << what;
+      EXPECT_EQ(checked.findings.front().kind, FindingKind::kMovedLines) << what << "\n"
+                                                                         << checked.report;
+      expect_mended(what, changed, std::min(first, before) - 1, std::max(first, before) + 4);
+    }
+  }
+}
+
+// Two colour pairs apart swapped with their comments: one finding names
+// them, and swapping them back as it says mends the file.
+TEST(Alignment, FindsColourPairsSwappedWithTheirComments) {
+  const std::vector<std::string> lines = example_lines();
+  std::vector<std::size_t> values = value_line_indexes(lines);
+  auto pair_start = [&values](int pair) {
+    return static_cast<int>(values[static_cast<std::size_t>(kFirstColourValue + 2 * pair)]);
+  };
+  for (int pair = 1; pair < kColourPairs; ++pair) {
+    for (int other = pair + 2; other < kColourPairs; ++other) {
+      std::vector<std::string> changed = lines;
+      for (int k = 0; k < 4; ++k) {
+        std::swap(changed[static_cast<std::size_t>(pair_start(pair) - 1 + k)],
+                  changed[static_cast<std::size_t>(pair_start(other) - 1 + k)]);
+      }
+      std::string what = "pairs " + std::to_string(pair) + " and " + std::to_string(other);
+      if (same_values(config_read(changed), config_read(lines))) {
+        EXPECT_TRUE(check_file(file_of(changed)).findings.empty()) << what;
+        continue;
+      }
+      expect_mended(what, changed, pair_start(pair) - 1, pair_start(other) + 3);
+      Checked checked = check_file(file_of(changed));
+      ASSERT_FALSE(checked.findings.empty()) << what;
+      EXPECT_EQ(checked.findings.front().kind, FindingKind::kMovedLines) << what << "\n"
+                                                                         << checked.report;
     }
   }
 }

@@ -30,9 +30,10 @@ std::string night(const std::string& date, int inbound, bool exits = true,
 
 // The report's warnings and errors, each as one line.
 std::vector<std::string> findings_of(const std::string& log, const DateRange& dates,
-                                     std::optional<CalendarDate> today) {
+                                     std::optional<CalendarDate> today,
+                                     const std::string& config = config_file()) {
   MemoryFileSystem files;
-  files.add_file("QUORVELD.CFG", config_file());
+  files.add_file("QUORVELD.CFG", config);
   files.add_file("MAIL.LOG", log);
   CheckOutcome outcome = check_configuration(files, {}, false, "/bbs", dates, today);
   std::vector<std::string> findings;
@@ -95,6 +96,19 @@ TEST(FeedFindings, SayWhereTheMailMayHaveStoppedAndWhatToLookAt) {
     }
     EXPECT_EQ(findings_of(c.log, {}, today), c.warnings) << c.name;
   }
+}
+
+// What the log holds tells of the mail processor, not of the lines the
+// sysop wrote: a mistake in a later value comes first all the same.
+TEST(FeedFindings, ComeAfterTheFindingsOfTheFilesLines) {
+  std::vector<std::string> findings =
+      findings_of(night("21Dec26", 142) + night("22Dec26", 0), {}, read_iso_date("2026-12-25"),
+                  config_file({{kAnsiPathValue, "MAILSTAT.ANS ; the ANSI screen"}}));
+  ASSERT_EQ(findings.size(), 3u);
+  EXPECT_TRUE(findings[0].starts_with("warning: value 3, line 9: the path ends with a comment"))
+      << findings[0];
+  EXPECT_EQ(findings[1], kMovedNothing);
+  EXPECT_EQ(findings[2], kThreeDaysOld);
 }
 
 // A run with that --since would fail, having nothing to count: so the check

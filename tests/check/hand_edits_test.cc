@@ -13,6 +13,7 @@
 #include "check/example_lines.h"
 #include "check/report_lines.h"
 #include "input/config_positions.h"
+#include "system/console_text.h"
 #include "system/path_rules.h"
 #include "testing/memory_file_system.h"
 
@@ -50,6 +51,75 @@ Edit copy(int first, int last, int after) {
     lines.insert(lines.begin() + after, block.begin(), block.end());
   };
 }
+// Lines `first` to `last` become the one line `text`.
+Edit replace_lines(int first, int last, std::string text) {
+  return [first, last, text](std::vector<std::string>& lines) {
+    lines.erase(lines.begin() + (first - 1), lines.begin() + last);
+    lines.insert(lines.begin() + (first - 1), text);
+  };
+}
+// Lines `first` to `last` taken out and put back just before line `before`
+// (counted before they were taken out).
+Edit move_lines(int first, int last, int before) {
+  return [first, last, before](std::vector<std::string>& lines) {
+    std::vector<std::string> block(lines.begin() + (first - 1), lines.begin() + last);
+    lines.erase(lines.begin() + (first - 1), lines.begin() + last);
+    int at = before > last ? before - 1 - (last - first + 1) : before - 1;
+    lines.insert(lines.begin() + at, block.begin(), block.end());
+  };
+}
+// Lines `first` to `last` each with `start` before them, as a mail program
+// quotes a mail's lines.
+Edit prefix(int first, int last, std::string start) {
+  return [first, last, start](std::vector<std::string>& lines) {
+    for (int line = first; line <= last; ++line) {
+      lines[static_cast<std::size_t>(line - 1)].insert(0, start);
+    }
+  };
+}
+// The file as WordPad saves it by default: rich text, "\par" after each line.
+Edit rich_text() {
+  return [](std::vector<std::string>& lines) {
+    for (std::string& line : lines) {
+      line += "\\par";
+    }
+    lines.front().insert(0, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Courier New;}}\\f0\\fs20 ");
+    lines.push_back("}");
+  };
+}
+// Every value on the last comment line's next line, blanks between them.
+Edit every_value_on_one_line() {
+  return [](std::vector<std::string>& lines) {
+    std::string values;
+    std::vector<std::string> comments;
+    for (const std::string& line : lines) {
+      if (line.starts_with(";")) {
+        comments.push_back(line);
+      } else {
+        values += (values.empty() ? "" : " ") + line;
+      }
+    }
+    comments.resize(4);
+    lines = comments;
+    lines.push_back(values);
+  };
+}
+// Every line longer than `width` broken at its last blank within it, as an
+// editor that wraps long lines when it saves does.
+Edit hard_wrap(std::size_t width) {
+  return [width](std::vector<std::string>& lines) {
+    std::vector<std::string> wrapped;
+    for (std::string line : lines) {
+      while (line.size() > width) {
+        std::size_t blank = line.rfind(' ', width);
+        wrapped.push_back(line.substr(0, blank));
+        line = line.substr(blank + 1);
+      }
+      wrapped.push_back(line);
+    }
+    lines = wrapped;
+  };
+}
 // Each colour pair's code line before its attribute line.
 Edit colour_pairs_code_first() {
   return [](std::vector<std::string>& lines) {
@@ -77,6 +147,15 @@ Edit indent_every_value() {
   return [](std::vector<std::string>& lines) {
     for (std::string& line : lines) {
       line = line.starts_with(";") ? line : "  " + line;
+    }
+  };
+}
+// Every line with blanks before it, comments too, as a copy from a manual's
+// page indents them.
+Edit indent_every_line() {
+  return [](std::vector<std::string>& lines) {
+    for (std::string& line : lines) {
+      line.insert(0, "    ");
     }
   };
 }
@@ -1019,8 +1098,564 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "the file to mail.log.",
        "",
        2},
+      {"a title continued on the next line",
+       {set(6, "The Rusty Modem BBS - Nightly"), insert(7, "Mail Report")},
+       "error: line 7: the line seems to go on with title line 1 of the box on line 6, but a run "
+       "reads every line as a value of its own: it takes \"Mail Report\" as value 1, a title. "
+       "Fix: join lines 6 and 7 into one line, \"The Rusty Modem BBS - Nightly Mail Report\".",
+       "values 1 to 44 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"a title continued on the next line in a file without comments",
+       {[](std::vector<std::string>& lines) {
+          std::erase_if(lines, [](const std::string& line) { return line.starts_with(";"); });
+        },
+        set(1, "The Rusty Modem BBS - Nightly"), insert(2, "Mail Report")},
+       "error: line 2: the line seems to go on with title line 1 of the box on line 1, but a run "
+       "reads every line as a value of its own: it takes \"Mail Report\" as value 1, a title. "
+       "Fix: join lines 1 and 2 into one line, \"The Rusty Modem BBS - Nightly Mail Report\".",
+       "values 1 to 44 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"an attribute and a code written as a terminal command's numbers",
+       {set(38, "0;36")},
+       "warning: value 15, line 38: the number has text after it, \";36\", which a run drops: "
+       "it reads 0. Fix: write only the number that fits here, 36.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {},
+       1},
+      {"the whole colour block replaced by one word",
+       {replace_lines(17, 90, "DEFAULT")},
+       "warning: line 17: the line holds \"DEFAULT\" where values 6 to 41 belong, 36 lines of "
+       "one value each: a run takes it as value 6, an attribute, and the lines after it as the "
+       "values after that. Fix: in place of line 17, write values 6 to 41, one to a line (man 5 "
+       "quorveld.cfg lists them).",
+       "values 6 to 8 are each 35 places off and values 9 to 43 stay empty; a run would paint the "
+       "bulletins in other colours than meant.",
+       1},
+      {"the texts moved above the colours",
+       {move_lines(91, 94, 17)},
+       "warning: lines 17 to 20: these lines seem to belong at the end of the file: their 2 "
+       "values fit values 42 and 43, and every value fits its place once they stand there, but "
+       "a run takes them as values 6 and 7. Fix: move lines 17 to 20 to the end of the file.",
+       "values 6 to 43 are each out of place; a run would show \"1\" above every bulletin, show "
+       "\"34\" below every bulletin and paint the bulletins in other colours than meant.",
+       1},
+      {"a comment that lost its ; and a value deleted near it",
+       {set(23, " Attribute of the box"), erase(28)},
+       "warning: line 23: the line reads like a comment that lost its \";\": a run takes it as "
+       "value 8, an attribute. Fix: put \";\" back at the start of line 23.",
+       "values 8 to 10 are each one place off; a run would paint the bulletins in other colours "
+       "than meant.",
+       1},
+      {"the log's path pasted over title 2",
+       {set(8, "MAIL.LOG")},
+       "warning: value 1, line 8: the title is \"MAIL.LOG\", a file's name (the log's path), not "
+       "words: the bulletins show it as title line 2 of the box. Fix: write the words of title "
+       "line 2 of the box on line 8, or leave line 8 empty for none.",
+       "",
+       1},
+      {"every value on one line",
+       {every_value_on_one_line()},
+       "error: line 5: the line holds many values side by side (43 numbers, paths or NONE), but "
+       "a run reads one value from each line: it takes the whole line as value 0, a title. Fix: "
+       "put each value on a line of its own, in the order man 5 quorveld.cfg lists them.",
+       "a run reads 1 value in all, and none from line 5 on as meant; it would fail on the paths "
+       "it reads from the file.",
+       2},
+      {"a batch file's parameter in the log's path",
+       {set(10, "%~dp0MAIL.LOG")},
+       "error: value 2, line 10: the log \"%~dp0MAIL.LOG\" does not open: No such file or "
+       "directory; the path holds \"%~dp0\", which a shell or a batch file would expand; a run "
+       "takes it as it stands. Fix: write the whole path, with the folder it stands for in place "
+       "of \"%~dp0\".",
+       "",
+       2},
+      {"code page 1252's quotes in a title",
+       {set(6, "The \x93Rusty Modem\x94 BBS - Nightly Mail Report")},
+       "warning: value 0, line 6: the title \"The <93>Rusty Modem<94> BBS - Nightly Mail "
+       "Report\" reads \"" +
+           console_text(U"The \u00F4Rusty Modem\u00F6 BBS - Nightly Mail Report") +
+           "\" in code page 437, as the bulletins and DOS read it, but \"" +
+           console_text(U"The \u201CRusty Modem\u201D BBS - Nightly Mail Report") +
+           "\" in code page 1252, in which Windows editors such as Notepad save. Fix: write "
+           "plain ASCII in their place: \" for the double quotes.",
+       "",
+       1},
+      {"the log's ending written twice",
+       {set(10, "MAIL.LOG.LOG")},
+       "error: value 2, line 10: the log \"MAIL.LOG.LOG\" does not open: No such file or "
+       "directory; a file named \"MAIL.LOG\" is there, one slip of the hand from that name. "
+       "Fix: write MAIL.LOG, if that is the log.",
+       "",
+       2},
+      {"the comment's words written as the value",
+       {set(8, "Title line 2 of the bulletin (at most 57 characters)")},
+       "warning: value 1, line 8: the line holds the words of the comment on line 7, not title "
+       "line 2 of the box: a run takes them as value 1. Fix: write the words of title line 2 of "
+       "the box on line 8, or leave it empty for none.",
+       "",
+       1},
+      {"a placeholder in a title",
+       {set(6, "Nightly Mail Report for {date}")},
+       "warning: value 0, line 6: the title holds \"{date}\", a placeholder of other programs, "
+       "which the bulletins show as it stands: nothing here fills it in. Fix: write the words "
+       "themselves in its place (the period row gives the dates).",
+       "",
+       1},
+      {"an HTML entity in a title",
+       {set(8, "Echomail &amp; netmail moved by Alexi/Mail")},
+       "warning: value 1, line 8: the title holds the HTML entity \"&amp;\", which the "
+       "bulletins show as it stands. Fix: write \"&\" in its place.",
+       "",
+       1},
+      {"terminal commands in a text as a shell writes them",
+       {set(92, "\\e[1;33mWelcome!\\e[0m")},
+       "warning: value 42, line 92: the text holds \"\\e[1;33m\" and \"\\e[0m\", terminal "
+       "commands written as a shell writes them, with \"\\e\" for the escape byte: the "
+       "bulletins show the characters. Fix: remove them: the bulletins send a terminal command "
+       "only where the text holds the escape byte itself.",
+       "",
+       1},
+      {"a terminal command in a title as C writes it",
+       {set(6, "\\033[1;31mThe Rusty Modem BBS")},
+       "warning: value 0, line 6: the title holds \"\\033[1;31m\", a terminal command written "
+       "as a shell writes them, with \"\\033\" for the escape byte: the bulletins show the "
+       "characters. Fix: remove it (values 22 and 23 give title line 1 of the box its colours).",
+       "",
+       1},
+      {"a batch file's comment at the top",
+       {insert(1, "REM QUORVELD settings")},
+       "error: line 1: the line starts with \"REM\", as comments of other files do, but here "
+       "only \";\" starts a comment: a run takes it as value 0, a title. Fix: put \";\" at the "
+       "start of line 1.",
+       "values 0 to 44 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"the log's path in angle brackets",
+       {set(10, "<MAIL.LOG>")},
+       "error: value 2, line 10: the log \"<MAIL.LOG>\" does not open: No such file or "
+       "directory; the path is in brackets, as a manual shows where a path goes; a run takes "
+       "them as part of the name. Fix: write only the path: MAIL.LOG.",
+       "",
+       2},
+      {"the log's path after a label and a colon",
+       {set(10, "log: MAIL.LOG")},
+       "error: value 2, line 10: the log \"log: MAIL.LOG\" does not open: No such file or "
+       "directory; the line is written as a setting, \"log: MAIL.LOG\", but a value's place "
+       "alone says what it is: a run takes the whole line as the path. Fix: write only the "
+       "value: MAIL.LOG.",
+       "",
+       2},
+      {"a bulletin's path after a label and a blank",
+       {set(12, "AnsiFile MAILSTAT.ANS")},
+       "warning: value 3, line 12: the line is written as a setting, \"AnsiFile MAILSTAT.ANS\", "
+       "but a value's place alone says what it is: a run takes the whole line as the path: it "
+       "would write the ANSI bulletin to a file named \"AnsiFile MAILSTAT.ANS\". Fix: write "
+       "only the value: MAILSTAT.ANS.",
+       "",
+       1},
+      {"a command line's switch after the log's path",
+       {set(10, "MAIL.LOG /V")},
+       "error: value 2, line 10: the log \"MAIL.LOG /V\" does not open: No such file or "
+       "directory; the path has a command line's switch after it, \"/V\", which a run takes as "
+       "part of the name. Fix: write only the path: MAIL.LOG.",
+       "",
+       2},
+      {"a pattern for the log's path",
+       {set(10, "MAIL.*")},
+       "error: value 2, line 10: the log \"MAIL.*\" does not open: No such file or directory; "
+       "the path holds \"*\", a pattern that a shell would match to names; a run takes it as it "
+       "stands. Fix: write the whole name of the one file.",
+       "",
+       2},
+      {"three bulletins' paths on one line",
+       {set(12, "MAILSTAT.ANS MAILSTAT.ASC MAILSTAT.RIP")},
+       "warning: value 3, line 12: the line holds 3 paths, \"MAILSTAT.ANS\", \"MAILSTAT.ASC\" "
+       "and \"MAILSTAT.RIP\", where a run takes one: it would write the ANSI bulletin to a file "
+       "named \"MAILSTAT.ANS MAILSTAT.ASC MAILSTAT.RIP\". Fix: write one path: MAILSTAT.ANS.",
+       "",
+       1},
+      {"a label before a title",
+       {set(8, "Title 2: Echomail and netmail moved by Alexi/Mail")},
+       "warning: value 1, line 8: the title starts with \"Title 2:\", a label, which the "
+       "bulletins show as part of it: a value's place alone says what it is. Fix: write only the "
+       "words after it: \"Echomail and netmail moved by Alexi/Mail\".",
+       "",
+       1},
+      {"a guessed folder for a log that is right here",
+       {set(10, "/var/log/alexi/MAIL.LOG")},
+       "error: value 2, line 10: the log \"/var/log/alexi/MAIL.LOG\" does not open: No such "
+       "file or directory; a file of its name, \"MAIL.LOG\", is in the folder a run starts in, "
+       "/bbs. Fix: write MAIL.LOG, if that is the log.",
+       "",
+       2},
+      {"a comma for the dot of a bulletin's ending",
+       {set(14, "MAILSTAT,ASC")},
+       "warning: value 4, line 14: the path has \",\" where the dot of its ending belongs: it "
+       "would write the ASCII bulletin to a file named \"MAILSTAT,ASC\". Fix: write "
+       "MAILSTAT.ASC.",
+       "",
+       1},
+      {"NONE with a comment after it",
+       {set(16, "NONE   ; no RIP")},
+       "warning: value 5, line 16: the path ends with a comment (\"; no RIP\"), which a run "
+       "takes as part of the name: it would write the RIP bulletin to a file named \"NONE   ; no "
+       "RIP\". Fix: write NONE alone on the line, with no blank after it; put the comment on a "
+       "line of its own that starts with \";\".",
+       "",
+       1},
+      {"a top text wider than the screen",
+       {set(92, std::string(81, '='))},
+       "warning: value 42, line 92: the text has 81 characters, more than the 80 columns of a "
+       "caller's screen: it runs on to a second line. Fix: shorten it to 80 characters.",
+       "",
+       1},
+      {"NONE in brackets",
+       {set(92, "<none>")},
+       "warning: value 42, line 92: \"<none>\" is not NONE: every bulletin shows it as a line of "
+       "text. Fix: write NONE to switch it off.",
+       "",
+       1},
+      {"an RGB colour for a background",
+       {set(22, "#0000AA")},
+       "warning: value 7, line 22: \"#0000AA\" is an RGB colour, which a run reads as 0. Fix: "
+       "write 44, the nearest of the eight ANSI colours (blue background).",
+       "",
+       1},
+      {"a \\t in a title",
+       {set(6, "The Rusty Modem BBS\\tNightly Mail Report")},
+       "warning: value 0, line 6: the title holds \"\\t\", which is no tab here: the bulletins "
+       "show the two characters. Fix: write a space in place of the \"\\t\".",
+       "",
+       1},
+      {"both titles on one line split by a bar",
+       {set(6, "The Rusty Modem BBS | Echomail and netmail"), erase(8)},
+       "error: line 6: the line holds two values, \"The Rusty Modem BBS | Echomail and "
+       "netmail\": a run reads value 0 from the whole line, so value 1 is missing after it. Fix: "
+       "leave \"The Rusty Modem BBS\" on line 6 and put \"Echomail and netmail\" on a line of "
+       "its own after it.",
+       "values 1 to 42 are each one place off and value 43 stays empty; a run would fail: the log "
+       "\"MAILSTAT.ANS\" does not open.",
+       2},
+      {"a colour pair put in for what the bulletins do not have",
+       {insert(43, "; Attribute of the shadow"), insert(44, "0"),
+        insert(45, "; Colour code of the shadow"), insert(46, "30")},
+       "warning: lines 43 to 46: these lines seem to be too many: their comments name no value, "
+       "and every other colour value stands where its comment says once they are gone; a run "
+       "takes them as values 18 to 19. Fix: remove lines 43 to 46.",
+       "values 18 to 45 are each two places off; a run would show \"1\" above every bulletin, "
+       "show \"34\" below every bulletin and paint the bulletins in other colours than meant.",
+       1},
+      {"another board's colour code in a text",
+       {set(92, "@X0FWelcome to the Rusty Modem!")},
+       "warning: value 42, line 92: the text holds \"@X0F\", a colour code of other board "
+       "programs, which the bulletins show as it stands. Fix: remove it.",
+       "",
+       1},
+      {"N/A for a bulletin",
+       {set(16, "N/A")},
+       "error: value 5, line 16: the RIP bulletin \"N/A\" would fail to open: its folder does "
+       "not exist; \"N/A\" is not NONE: a run does not switch the RIP bulletin off but writes "
+       "it to \"N/A\". Fix: write NONE to switch it off.",
+       "",
+       2},
+      {"code page 1252's ellipsis after a title",
+       {set(6, "The Rusty Modem BBS - Nightly Mail Report\x85")},
+       "warning: value 0, line 6: the title \"The Rusty Modem BBS - Nightly Mail Report<85>\" "
+       "reads \"" +
+           console_text(U"The Rusty Modem BBS - Nightly Mail Report\u00E0") +
+           "\" in code page 437, as the bulletins and DOS read it, but \"" +
+           console_text(U"The Rusty Modem BBS - Nightly Mail Report\u2026") +
+           "\" in code page 1252, in which Windows editors such as Notepad save. Fix: write "
+           "plain ASCII in their place: ... for the ellipsis.",
+       "",
+       1},
+      {"printf's placeholder in a title",
+       {set(8, "Mail moved for %s by Alexi/Mail")},
+       "warning: value 1, line 8: the title holds \"%s\", a placeholder of other programs, "
+       "which the bulletins show as it stands: nothing here fills it in. Fix: write the "
+       "words themselves in its place (the period row gives the dates).",
+       "",
+       1},
+      {"NONE in brackets as a title",
+       {set(6, "(none)")},
+       "warning: value 0, line 6: \"(none)\" switches no title off: the bulletins show it "
+       "as title line 1 of the box. Fix: for an empty title line, leave line 6 empty.",
+       "",
+       1},
+      {"a title's label left as the title",
+       {set(6, "Title 1")},
+       "warning: value 0, line 6: the title is \"Title 1\", a label with no words after it, "
+       "which the bulletins show as it stands. Fix: write the words of the title on line 6, "
+       "or leave it empty for none.",
+       "",
+       1},
+      {"a stray ~ before a bulletin's name",
+       {set(14, "~MAILSTAT.ASC")},
+       "warning: value 4, line 14: the path starts with \"~\", which only a shell expands, "
+       "to a home folder; a run takes it as part of the name: it would write the ASCII "
+       "bulletin to a file named \"~MAILSTAT.ASC\". Fix: remove the \"~\": write "
+       "MAILSTAT.ASC.",
+       "",
+       1},
+      {"a zero-width space inside the log's name",
+       {set(10, "MAIL\xE2\x80\x8B.LOG")},
+       "error: value 2, line 10: the log \"MAIL<E2><80><8B>.LOG\" does not open: No such "
+       "file or directory; the path holds a character that shows as nothing (a zero-width "
+       "space, <E2><80><8B> at column 5), as text copied from a web page or a document may; "
+       "a run takes it as part of the name. Fix: write the path again by hand: MAIL.LOG.",
+       "",
+       2},
+      {"a backup's ending after the log's name",
+       {set(10, "MAIL.LOG.bak")},
+       "error: value 2, line 10: the log \"MAIL.LOG.bak\" does not open: No such file or "
+       "directory; a file named \"MAIL.LOG\" is there, one slip of the hand from that name. "
+       "Fix: write MAIL.LOG, if that is the log.",
+       "",
+       2},
+      {"a code's line moved to the end",
+       {erase(22), insert(94, "44")},
+       "warning: line 94: the line seems to belong just before line 21: its value fits "
+       "value 7, and every value fits its place once it stands there, but a run takes it as "
+       "value 43. Fix: move line 94 just before line 21.",
+       "values 7 to 43 are each out of place; a run would show \"44\" below every bulletin "
+       "and paint the bulletins in other colours than meant.",
+       1},
+      {"YES as the top text",
+       {set(92, "YES")},
+       "warning: value 42, line 92: \"YES\" is not NONE: every bulletin shows it as a line "
+       "of text. Fix: a text is on where it is given: write the line of text itself, or "
+       "NONE for none.",
+       "",
+       1},
+      {"terminal commands in a text as a manual writes them",
+       {set(92, "ESC[1;33mWelcome!ESC[0m")},
+       "warning: value 42, line 92: the text holds \"ESC[1;33m\" and \"ESC[0m\", terminal "
+       "commands written as a manual writes them, with \"ESC\" for the escape byte: the "
+       "bulletins show the characters. Fix: remove them: the bulletins send a terminal "
+       "command only where the text holds the escape byte itself.",
+       "",
+       1},
+      {"another board's pause code as the bottom text",
+       {set(94, "@PAUSE@")},
+       "warning: value 43, line 94: the text holds \"@PAUSE@\", a code of other board "
+       "programs, which the bulletins show as it stands. Fix: write NONE in place of the "
+       "line: the bulletins have no such codes.",
+       "",
+       1},
+      {"a second log path on the line after the first",
+       {insert(11, "/var/log/alexi/MAIL.LOG")},
+       "error: line 11: the line gives value 2, the path of the Alexi/Mail log (or NONE), a "
+       "second time, just after line 10 with no comment between them: a run takes it as "
+       "value 3, a path, and every value after it one place later. Fix: keep the one of "
+       "lines 10 and 11 you mean, and remove the other.",
+       "values 3 to 44 are each one place off; a run would fail: the ANSI bulletin "
+       "\"/var/log/alexi/MAIL.LOG\" would not open.",
+       2},
+      {"long comments broken by an editor that wraps lines",
+       {hard_wrap(72)},
+       "error: lines 2 to 42: 5 lines seem to be the rest of the comment before each, broken "
+       "off as an editor that wraps long lines leaves them (line 2 the first): a run takes each "
+       "as a value. Fix: put \";\" at the start of lines 2, 4, 20, 39 and 42.",
+       "a run reads the values from line 2 on out of their places; it would fail on the paths it "
+       "reads from the file.",
+       2},
+      {"a file saved as rich text by WordPad",
+       {rich_text()},
+       "error: line 1: the file is saved as rich text (RTF, \"{\\rtf\" on its first line), as "
+       "WordPad saves by default: its lines hold RTF commands, and a run reads them as they stand. "
+       "Fix: save it as plain text, code page 437 or ASCII, with DOS or Unix line ends.",
+       "a run takes the RTF commands as part of the values, none of them as meant; it would fail "
+       "on the paths it reads from the file.",
+       2},
+      {"UTF-8 beyond code page 437 in a text",
+       {set(92, "Welcome to the Rusty Modem! \xF0\x9F\x93\xAC")},
+       "warning: value 42, line 92: the text holds UTF-8 text (<F0><9F><93><AC> at column 29), "
+       "which callers see as other characters. Fix: write it in code page 437 or plain ASCII.",
+       "",
+       1},
+      {"comments started with -- at the top",
+       {insert(1, "-- edited by the sysop"), insert(2, "-- 2026-12-30: new colours"),
+        insert(3, "--")},
+       "error: lines 1 to 3: 3 lines start with \"--\" (line 1 the first), as comments of other "
+       "files do: here only \";\" starts a comment, so a run takes each as a value. Fix: start "
+       "each of these lines with \";\".",
+       "a run reads the values from line 1 on out of their places; it would fail on the paths it "
+       "reads from the file.",
+       2},
+      {"a title written twice",
+       {insert(9, "Echomail and netmail moved by Alexi/Mail")},
+       "error: line 9: the line gives value 1, title line 2 of the box, a second time, just after "
+       "line 8 with no comment between them: a run takes it as value 2, a path, and every value "
+       "after it one place later. Fix: keep the one of lines 8 and 9 you mean, and remove the "
+       "other.",
+       "values 2 to 44 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"the colours pasted from a mail, each line quoted",
+       {prefix(17, 90, "> ")},
+       "error: lines 17 to 90: 74 lines start with \"> \" (line 17 the first), as a mail program "
+       "quotes the lines of a mail they were copied from: a run takes each as a value, its "
+       "comments too. Fix: remove the \"> \" at the start of every line from line 17 to line 90.",
+       "a run reads the values from line 17 on out of their places; it would fail on the paths it "
+       "reads from the file.",
+       2},
+      {"the folder a run starts in as a bulletin",
+       {set(12, "./")},
+       "error: value 3, line 12: the ANSI bulletin \"./\" would fail to open: its folder does not "
+       "exist; the path ends with \"/\", as a folder's does, not a file's. Fix: write the file's "
+       "name after the \"/\".",
+       "",
+       2},
+      {"a colour pair on one line with a blank, its code's lines deleted",
+       {set(52, "1 33"), erase(54), erase(53)},
+       "warning: line 52: the line holds two values, \"1 33\": a run reads value 22 from it and "
+       "drops the rest, so value 23 is missing after it. Fix: leave 1 on line 52 and put 33 on a "
+       "line of its own after it.",
+       "values 22 to 42 are each one place off and value 43 stays empty; a run would paint the "
+       "bulletins in other colours than meant.",
+       1},
+      {"a title's comment typed over with another title",
+       {set(5, "Rusty Modem - Mail Bulletin")},
+       "error: line 6: the line gives value 0, title line 1 of the box, a second time, just after "
+       "line 5 with no comment between them: a run takes it as value 1, a title, and every value "
+       "after it one place later. Fix: keep the one of lines 5 and 6 you mean, and remove the "
+       "other.",
+       "values 1 to 44 are each one place off; a run would fail: the log \"Echomail and netmail "
+       "moved by Alexi/Mail\" does not open.",
+       2},
+      {"the two texts deleted with their comments",
+       {erase(94), erase(93), erase(92), erase(91)},
+       "warning: value 42, line 90: the file ends after 42 values; values 42 to 43 stay empty or "
+       "0. Fix: add a line for each at the end of the file: NONE for no text, or the line of text "
+       "itself (man 5 quorveld.cfg lists all 44 values).",
+       "",
+       1},
+      // The bottom text's NONE goes on to the ANSI bulletin's template, where
+      // NONE keeps the built-in screen: the second line is the bottom text,
+      // and writing NONE there, as the fix says, gives what was meant.
+      {"the top text written twice",
+       {set(92, "Welcome to the Rusty Modem"), insert(93, "Welcome to the Rusty Modem")},
+       "warning: value 43, line 93: with a bottom text the RIP bulletin ends with "
+       "\"!|1K|*|#|#|#\", which clears the caller's screen: RIP callers see the bulletin vanish "
+       "as soon as it is drawn, unless the bottom text makes the board pause. Fix: write NONE, or "
+       "make the bottom text a command that pauses the board.",
+       "",
+       1},
+      {"the ending .txt written after a bulletin's name",
+       {set(14, "MAILSTAT.ASC.txt")},
+       "warning: value 4, line 14: the ASCII bulletin \"MAILSTAT.ASC.txt\" would be made anew; a "
+       "file named \"MAILSTAT.ASC\" is there, one slip of the hand from that name, which the board "
+       "may show instead. Fix: write MAILSTAT.ASC, unless the board shows the ASCII bulletin under "
+       "the name given.",
+       "",
+       1,
+       "QUORVELD.CFG",
+       {"MAILSTAT.ASC"}},
+      {"a title joined with the comment after it",
+       {replace_lines(6, 7,
+                      "The Rusty Modem BBS - Nightly Mail Report; Title line 2 of the "
+                      "bulletin (at most 57 characters)")},
+       "warning: value 0, line 6: the title ends with a comment (\"; Title line 2 of the bulletin "
+       "(at most 57 characters)\"), which the bulletins show as part of it. Fix: remove the "
+       "comment, or put it on a line of its own that starts with \";\".",
+       "",
+       1},
+      {"a shell's command in the top text",
+       {set(92, "Mail report for $(date +%d.%m.%Y)")},
+       "warning: value 42, line 92: the text holds \"$(date +%d.%m.%Y)\", a command that a shell "
+       "would run and put its output in place of; every bulletin shows it as it stands. Fix: write "
+       "the words themselves in its place (the period row gives the dates).",
+       "",
+       1},
+      {"a DOS colour number for a foreground",
+       {set(54, "14")},
+       "warning: value 23, line 54: 14 is yellow in the colour numbers of DOS, no colour code "
+       "here. Fix: write 33, and 1 (bright) as the attribute before it.",
+       "",
+       1},
+      {"a DOS colour number for a background",
+       {set(22, "9")},
+       "warning: value 7, line 22: 9 is light blue in the colour numbers of DOS, no colour code "
+       "here. Fix: write 44 (a background has no bright colours here).",
+       "",
+       1},
+      {"a note in brackets after the log's name",
+       {set(10, "MAIL.LOG (Alexi)")},
+       "error: value 2, line 10: the log \"MAIL.LOG (Alexi)\" does not open: No such file or "
+       "directory; the path has a note after it, \"(Alexi)\", which a run takes as part of the "
+       "name. Fix: write only the path: MAIL.LOG; a note goes on a line of its own that starts "
+       "with \";\".",
+       "",
+       2},
+      {"a note after a dash after a bulletin's name",
+       {set(12, "MAILSTAT.ANS -- ansi")},
+       "warning: value 3, line 12: the path has a note after it, \"-- ansi\", which a run "
+       "takes as part of the name: it would write the ANSI bulletin to a file named "
+       "\"MAILSTAT.ANS -- ansi\". Fix: write only the path: MAILSTAT.ANS; a note goes on a "
+       "line of its own that starts with \";\".",
+       "",
+       1},
+      {"every line indented, as copied from a manual's page",
+       {indent_every_line()},
+       "error: lines 1 to 93: 50 comments have blanks before their \";\" (line 1 the first), "
+       "as a copy from a manual's page indents them: only a line that starts with \";\" is a "
+       "comment, so a run takes each as a value. Fix: remove the blanks at the start of every "
+       "line.",
+       "a run reads the values from line 1 on out of their places; it would fail on the paths "
+       "it reads from the file.",
+       2},
+      {"two quotes alone for no top text",
+       {set(92, "\"\"")},
+       "warning: value 42, line 92: the text is in quotes, which every bulletin shows. Fix: "
+       "write NONE for no text.",
+       "",
+       1},
+      {"a colour's name with the word background",
+       {set(26, "black background")},
+       "warning: value 9, line 26: \"black background\" is not a number, so a run reads 0. "
+       "Fix: write 40, the number of black background here.",
+       "",
+       1},
+      {"the configuration as the log",
+       {set(10, "QUORVELD.CFG")},
+       "warning: value 2, line 10: the log's path names this configuration file itself: the log "
+       "holds no begin line (\"  Begin Alexi/Mail \"), so the bulletins show no period. Fix: "
+       "give the path of the log Alexi/Mail writes (its own configuration names it).",
+       "",
+       1},
   };
   if (!backslash_separates_folders()) {
+    cases.push_back(
+        {"a DOS short name for the log",
+         {set(10, "MAIL~1.LOG")},
+         "error: value 2, line 10: the log \"MAIL~1.LOG\" does not open: No such file or "
+         "directory; \"MAIL~1.LOG\" is a DOS short name, which Windows makes up for a longer one; "
+         "this system knows the file by its own name alone. Fix: write the file's own name, as ls "
+         "lists it.",
+         "",
+         2});
+    cases.push_back(
+        {"a Windows path in quotes for the log",
+         {set(10, "\"C:\\Program Files\\Alexi\\MAIL.LOG\"")},
+         "error: value 2, line 10: the log \"\"C:\\Program Files\\Alexi\\MAIL.LOG\"\" does "
+         "not open: No such file or directory; the path is in quotes, which a run takes as "
+         "part of the name, and the path is a Windows path, with a drive (C:) that this "
+         "system does not have. Fix: remove the quotes; this is a Windows path; give this "
+         "system's path of that file.",
+         "",
+         2});
+    cases.push_back(
+        {"a backslash after a bulletin's name",
+         {set(12, "MAILSTAT.ANS\\")},
+         "warning: value 3, line 12: the path ends with \"\\\", which is part of the name "
+         "here: it would write the ANSI bulletin to a file named \"MAILSTAT.ANS\\\". Fix: "
+         "remove the \"\\\" at the end.",
+         "",
+         1});
     cases.push_back(
         {"the log's Windows path",
          {set(10, "C:\\BBS\\MAIL.LOG")},
@@ -1082,6 +1717,15 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
          "remove the \":\" at the end.",
          "",
          2});
+    cases.push_back({"the null device for a bulletin",
+                     {set(16, "/dev/null")},
+                     "warning: value 5, line 16: \"/dev/null\" is the null device, not NONE: a "
+                     "run writes the RIP bulletin to it, and nothing keeps what it writes. Fix: "
+                     "write NONE to switch it off.",
+                     "",
+                     1,
+                     "QUORVELD.CFG",
+                     {"/dev/null"}});
     // Windows drops a dot at the end of a name; POSIX keeps it.
     cases.push_back({"a dot after a bulletin's path",
                      {set(14, "MAILSTAT.ASC.")},
@@ -1094,6 +1738,69 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
   for (const Case& c : cases) {
     expect_first(c);
   }
+}
+
+// A letter too many, too few, another, two swapped or the ending written
+// twice in the log's name: the error names the file that is there.
+// A copy broken off in the middle of a line leaves the last value cut
+// short, with no line end after it: that is the first finding. With its
+// line end, the line is a value of its own, and the file merely short.
+TEST(HandEdits, AFileCutInTheMiddleOfALineSaysSoFirst) {
+  std::vector<std::string> lines = example_lines();
+  lines.resize(38);
+  lines.back() = "3";
+  const std::string whole = file_of(lines);
+  auto first_finding = [](const std::string& file) {
+    MemoryFileSystem files;
+    files.add_file("QUORVELD.CFG", file);
+    files.add_file("MAIL.LOG", example("MAIL.LOG"));
+    std::vector<std::string> findings =
+        findings_lines(check_configuration(files, {}, false, "/bbs", {}, std::nullopt, {}).report);
+    return findings.size() > 1 ? findings[1] : "";
+  };
+  EXPECT_EQ(first_finding(whole.substr(0, whole.size() - 2)),
+            "warning: value 15, line 38: the file ends in the middle of line 38, as a copy broken "
+            "off leaves it: its 3 is not a foreground colour code, and values 16 to 43 stay empty "
+            "or 0. Fix: write line 38 whole again, and add the missing value lines after it (man 5 "
+            "quorveld.cfg lists all 44).");
+  EXPECT_EQ(first_finding(whole),
+            "warning: value 15, line 38: 3 is no colour code. Fix: use 30 to 37 here.");
+}
+
+TEST(HandEdits, ALogNameOneSlipAwayNamesTheFileThatIsThere) {
+  const std::string name = "MAIL.LOG";
+  std::vector<std::string> slips = {name + ".LOG", name + "X"};
+  for (std::size_t at = 0; at < name.size(); ++at) {
+    slips.push_back(name.substr(0, at) + name.substr(at + 1));
+    slips.push_back(name.substr(0, at) + "X" + name.substr(at));
+    slips.push_back(name.substr(0, at) + (name[at] == 'Q' ? "X" : "Q") + name.substr(at + 1));
+    if (at + 1 < name.size() && name[at] != name[at + 1]) {
+      std::string swapped = name;
+      std::swap(swapped[at], swapped[at + 1]);
+      slips.push_back(swapped);
+    }
+  }
+  for (const std::string& slip : slips) {
+    Report report = check_example({set(10, slip)}, "QUORVELD.CFG");
+    ASSERT_GE(report.findings.size(), 2u) << slip << "\n" << report.text;
+    EXPECT_TRUE(report.findings[1].starts_with("error: value 2, line 10: the log \"" + slip))
+        << slip << "\n"
+        << report.text;
+    EXPECT_TRUE(report.findings[1].ends_with(
+        "a file named \"MAIL.LOG\" is there, one slip of the hand from that name. Fix: write "
+        "MAIL.LOG, if that is the log."))
+        << slip << "\n"
+        << report.text;
+  }
+  // A bulletin that would be made anew beside last night's, of a name one
+  // slip away.
+  Report report = check_example({set(12, "MAILSTAT.AN")}, "QUORVELD.CFG", {"MAILSTAT.ANS"});
+  ASSERT_GE(report.findings.size(), 2u) << report.text;
+  EXPECT_EQ(report.findings[1],
+            "warning: value 3, line 12: the ANSI bulletin \"MAILSTAT.AN\" would be made anew; a "
+            "file named \"MAILSTAT.ANS\" is there, one slip of the hand from that name, which the "
+            "board may show instead. Fix: write MAILSTAT.ANS, unless the board shows the ANSI "
+            "bulletin under the name given.");
 }
 
 // Cron starts a job in the home folder: the check of the configuration in
@@ -1185,6 +1892,40 @@ TEST(HandEdits, TheLimitsOfEachKindOfValue) {
       {30, "256",
        "warning: value 11, line 30: the colour value 256 is over 255, no colour code. Fix: use 30 "
        "to 37 here."},
+      // A number inside what is no number, and other terminals' codes.
+      {38, "#36",
+       "warning: value 15, line 38: \"#36\" is not a number, so a run reads 0. Fix: write only "
+       "the number, 36."},
+      {38, "[36m",
+       "warning: value 15, line 38: \"[36m\" is not a number, so a run reads 0. Fix: write only "
+       "the number, 36."},
+      {38, "96",
+       "warning: value 15, line 38: 96 is a bright colour code of newer terminals, no colour "
+       "code here. Fix: write 36, and 1 (bright) as the attribute before it."},
+      {22, "104",
+       "warning: value 7, line 22: 104 is a bright colour code of newer terminals, no colour code "
+       "here. Fix: write 44 (a background has no bright colours here)."},
+      {28, "!",
+       "warning: value 10, line 28: \"!\" is 1 typed with shift held: a run reads 0. Fix: write "
+       "1."},
+      {28, "true",
+       "warning: value 10, line 28: \"true\" is not a number, so a run reads 0. Fix: write 1, "
+       "the number of true here."},
+      {22, "NONE",
+       "warning: value 7, line 22: \"NONE\" switches no colour off: a run reads 0. Fix: write 40 "
+       "(black), the usual background."},
+      {30, "off",
+       "warning: value 11, line 30: \"off\" switches no colour off: a run reads 0. Fix: write 37 "
+       "(white), the usual colour of text."},
+      {38, "bright cyan",
+       "warning: value 15, line 38: \"bright cyan\" is not a number, so a run reads 0. Fix: "
+       "write 36, the number of bright cyan here, and 1 (bright) as the attribute before it."},
+      {22, "navy",
+       "warning: value 7, line 22: \"navy\" is not a number, so a run reads 0. Fix: write 44, "
+       "the number of navy here."},
+      {28, "Y",
+       "warning: value 10, line 28: \"Y\" is not a number, so a run reads 0. Fix: write 1, the "
+       "number of Y here."},
       // Pair 0, the band, which the RIP bulletin draws.
       {22, "39", "warning: value 7, line 22: 39 is no colour code. Fix: use 40 to 47 here."},
       {22, "40", ""},

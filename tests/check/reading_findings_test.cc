@@ -24,6 +24,21 @@ TEST(ReadingFindings, WarnsOfCodePage1252LettersOnly) {
       {"Caf\xC3\xA9", false},             // UTF-8, which has its own finding
       {"R\x82sum\x82 \xE9t\xE9", false},  // a letter only 437 has: the text is in 437
       {"Mail Report", false},
+      // Code page 1252's quotes and dashes, which 437 reads as letters, by
+      // where they stand.
+      {"The \x93Rusty Modem\x94 BBS", true},  // paired double quotes
+      {"The \x91Modem\x92 BBS", true},        // paired single quotes
+      {"The Sysop\x92s BBS", true},            // an apostrophe
+      {"Mail \x96 Report", true},              // a dash between blanks
+      {"Nodes 1\x96" "3", true},               // a dash between digits
+      {"H\x93tel \x94" "d", false},           // code page 437 letters inside words
+      {"\x93ter", false},                      // an opening quote nothing closes
+      {"The Rusty\xA0Modem", true},             // a no-break space between words
+      {"Ol\xA0 amigo", false},                  // code page 437's a with an accent
+      {"\xA9 2027 Rusty Modem", true},          // a copyright sign
+      {"Rusty Modem\x99 BBS", true},            // a trade mark sign
+      {"Calls cost \xA3" "1", true},            // a pound sign by a price
+      {"Mail \x95 Files", true},                // a bullet between blanks
   };
   for (const Case& c : cases) {
     FindingList found;
