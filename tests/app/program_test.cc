@@ -42,6 +42,28 @@ TEST(Program, RunsTheBundledExample) {
   }
 }
 
+// The example board's own screens (examples/templates/), run as a sysop
+// runs them: in a copy of the examples folder. Each bulletin is its template
+// filled and nothing more, byte for byte as recorded when its picture was
+// checked by eye (docs/templates/).
+TEST(Program, RunsTheExampleTemplates) {
+  ScratchFolder folder;
+  copy_example(folder);
+  std::filesystem::copy(std::filesystem::path(QUORVELD_EXAMPLES) / "templates",
+                        std::filesystem::path(folder.path()) / "templates");
+  ProgramResult result = run_program(folder, {"templates/QUORVELD.CFG"});
+  EXPECT_EQ(result.exit_code, 0) << result.errors;
+  EXPECT_EQ(result.output, closing_screen());
+  for (const char* name :
+       {"MAILSTAT.ANS", "MAILSTAT.ASC", "MAILSTAT.RIP", "MAILNITE.ANS", "MAILNITE.ASC"}) {
+    std::ifstream golden(std::string(QUORVELD_GOLDEN) + "/templates/" + name, std::ios::binary);
+    std::stringstream expected;
+    expected << golden.rdbuf();
+    EXPECT_FALSE(expected.str().empty()) << name;
+    EXPECT_EQ(folder.get(name), expected.str()) << name;
+  }
+}
+
 TEST(Program, WritesOnlyTheRipBulletinWhenOnlyThatIsOn) {
   ScratchFolder folder;
   folder.put("QUORVELD.CFG", config_file({{kAnsiPathValue, "NONE"}, {kAsciiPathValue, "NONE"}}));
