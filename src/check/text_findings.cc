@@ -296,6 +296,12 @@ void judge_utf8(FindingList& found, Place at, std::string_view text) {
   }
 }
 
+// A tab between two words, where a blank was meant.
+bool tab_between_words(std::string_view text, std::size_t at) {
+  return text[at] == '\t' && at > 0 && at + 1 < text.size() && !is_blank(text[at - 1]) &&
+         !is_blank(text[at + 1]);
+}
+
 void judge_title(FindingList& found, Place at, std::string_view text) {
   const std::string_view meaning = kConfigPositions[static_cast<std::size_t>(at.value)].meaning;
   if (upper_case(without_blanks(text)) == kNone || none_look(text) == NoneLook::kMisspelt) {
@@ -334,7 +340,7 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
     found.warn(at.value, at.line,
                "the title holds the control byte " + escaped_bytes(text.substr(control, 1)) +
                    " at column " + std::to_string(control + 1),
-               "remove it");
+               tab_between_words(text, control) ? "replace it with a blank" : "remove it");
   }
   judge_utf8(found, at, text);
 }
