@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,34 @@ TEST(SlipFindings, ALoneDigitAsABulletinsPathSaysNoneSwitchesItOff) {
     EXPECT_NE(findings_with(example_line(bulletin.path_value), "1")[0].find(
                   "a bulletin is on where its path is given"),
               std::string::npos);
+  }
+}
+
+// Each colour value joined onto the end of its comment, the line end between
+// them lost: the finding names the comment's line and the value on it.
+TEST(SlipFindings, AValueJoinedToItsCommentNamesTheLineToSplit) {
+  std::vector<std::size_t> values = value_line_indexes(example_lines());
+  for (int value = kFirstColourValue; value < kTopTextValue; ++value) {
+    std::vector<std::string> lines = example_lines();
+    const std::size_t index = values[static_cast<std::size_t>(value)];
+    ASSERT_TRUE(lines[index - 1].starts_with(";")) << value;
+    if (std::isdigit(static_cast<unsigned char>(lines[index - 1].back())) != 0) {
+      continue;  // "title line 1" joined with 1 is "title line 11", which no one can tell
+    }
+    const std::string number = lines[index];
+    lines[index - 1] += number;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    std::vector<std::string> found = findings_after(lines);
+    ASSERT_FALSE(found.empty()) << value;
+    const std::string line = std::to_string(index);
+    EXPECT_TRUE(found[0].starts_with("warning: line " + line + ": the comment ends with " + number +
+                                     " joined to its last word"))
+        << value << "\n"
+        << found[0];
+    EXPECT_TRUE(found[0].ends_with("Fix: split line " + line + ": put " + number +
+                                   " on a line of its own just after it."))
+        << value << "\n"
+        << found[0];
   }
 }
 
