@@ -422,10 +422,14 @@ class Explainer {
     finding.line =
         line_of(index) - static_cast<int>(std::ranges::count(comments, '\n')) + value->which;
     std::string where = "line " + std::to_string(finding.line);
-    finding.problem = "the comment ends with " + shown_text(value->value) +
+    std::string joined = value->joined ? " joined to its last word" : "";
+    finding.problem = "the comment ends with " + shown_text(value->value) + joined +
                       ", which a run skips with it, so value " + std::to_string(position) + ", " +
                       what_belongs(position) + ", is missing after it";
-    finding.fix = "move " + shown_text(value->value) + " to a line of its own just after " + where;
+    finding.fix = value->joined ? "split " + where + ": put " + shown_text(value->value) +
+                                      " on a line of its own just after it"
+                                : "move " + shown_text(value->value) +
+                                      " to a line of its own just after " + where;
     return finding;
   }
 

@@ -159,6 +159,14 @@ std::optional<ValueAtEnd> value_at_comment_end(std::string_view comments, int po
     if (holds) {
       return ValueAtEnd{which, last};
     }
+    // "edges0": the line's end lost, the number joined to the last word.
+    std::size_t digits = last.find_last_not_of("0123456789") + 1;
+    char before = digits > 0 ? last[digits - 1] : ' ';
+    bool after_a_letter = (before >= 'A' && before <= 'Z') || (before >= 'a' && before <= 'z');
+    if (kind != ValueKind::kPath && after_a_letter && digits < last.size() &&
+        fits(kind, last.substr(digits))) {
+      return ValueAtEnd{which, last.substr(digits), true};
+    }
   }
   return std::nullopt;
 }

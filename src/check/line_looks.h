@@ -92,10 +92,12 @@ std::optional<int> commented_value(std::string_view comments, int position);
 // after its words, "; Path of the log to read MAIL.LOG": the value written
 // on its comment's line. Only a path (one with a dot or a folder) or a
 // number of the place's range, as a title or a text cannot be told from
-// the comment's own words. The line, counted from 0, and the value.
+// the comment's own words; a number also joined to the comment's last word,
+// as a lost line end leaves it. The line, counted from 0, and the value.
 struct ValueAtEnd {
   int which = 0;
   std::string_view value;
+  bool joined = false;  // a number joined to the last word, "edges0"
 };
 std::optional<ValueAtEnd> value_at_comment_end(std::string_view comments, int position);
 

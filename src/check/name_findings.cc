@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "check/reading_findings.h"
+#include "check/slips.h"
 #include "check/value_findings.h"
 #include "check/words.h"
 #include "system/path_rules.h"
@@ -213,6 +214,12 @@ bool judge_name(FindingList& found, const CheckFacts& facts, const BulletinFacts
   } else if (std::string_view old = backup_ending(file, own); !old.empty()) {
     warn(writes + ", a name with a backup's ending, " + escaped_bytes(old),
          path.substr(0, path.size() - old.size()));
+  } else if (std::string_view ending = file.substr(file.rfind('.'));
+             bulletin.near_name.empty() && one_slip_from(ending.substr(1), own.substr(1))) {
+    // A file of the meant name that is there has a finding of its own.
+    warn(writes + ", a name whose ending " + escaped_bytes(ending) + " is a slip from " + own +
+             ", the " + name + " bulletin's",
+         with_ending(path, ending.size(), own));
   } else {
     return false;
   }

@@ -296,13 +296,22 @@ void judge_utf8(FindingList& found, Place at, std::string_view text) {
   }
 }
 
+// A tab between two words, where a blank was meant.
+bool tab_between_words(std::string_view text, std::size_t at) {
+  return text[at] == '\t' && at > 0 && at + 1 < text.size() && !is_blank(text[at - 1]) &&
+         !is_blank(text[at + 1]);
+}
+
 void judge_title(FindingList& found, Place at, std::string_view text) {
   const std::string_view meaning = kConfigPositions[static_cast<std::size_t>(at.value)].meaning;
-  if (upper_case(without_blanks(text)) == kNone || none_look(text) == NoneLook::kMisspelt) {
+  NoneLook look = none_look(text);
+  if (upper_case(without_blanks(text)) == kNone || look == NoneLook::kMisspelt ||
+      look == NoneLook::kSlip) {
     found.warn(at.value, at.line,
                quoted_escaped(text) + " switches no title off: the bulletins show it as " +
                    std::string(meaning),
-               "for an empty title line, leave line " + std::to_string(at.line) + " empty");
+               "for an empty title line, leave line " + std::to_string(at.line) + " empty" +
+                   (look == NoneLook::kSlip ? ", or keep it if it is meant" : ""));
     return;
   }
   judge_setting(found, at.value, at.line, text,
@@ -334,7 +343,7 @@ void judge_title(FindingList& found, Place at, std::string_view text) {
     found.warn(at.value, at.line,
                "the title holds the control byte " + escaped_bytes(text.substr(control, 1)) +
                    " at column " + std::to_string(control + 1),
-               "remove it");
+               tab_between_words(text, control) ? "replace it with a blank" : "remove it");
   }
   judge_utf8(found, at, text);
 }
@@ -363,6 +372,7 @@ void judge_text(FindingList& found, Place at, std::string_view text, const Confi
     found.warn(at.value, at.line,
                quoted_escaped(text) + " is not NONE: every bulletin shows it as a line of text",
                look == NoneLook::kOtherCase ? "write NONE in upper case to switch it off"
+               : look == NoneLook::kSlip    ? "write NONE for no text, or keep it if it is meant"
                : look == NoneLook::kOnWord
                    ? "a text is on where it is given: write the line of text itself, or NONE "
                      "for none"

@@ -9,6 +9,7 @@
 #include "check/colour_findings.h"
 #include "check/kind_findings.h"
 #include "check/reading_findings.h"
+#include "check/slips.h"
 #include "check/text_findings.h"
 #include "check/words.h"
 #include "input/config_positions.h"
@@ -67,8 +68,10 @@ NoneLook none_look(std::string_view text) {
   if (std::ranges::find(kOnWords, upper) != std::end(kOnWords)) {
     return NoneLook::kOnWord;
   }
-  return std::ranges::find(kOffWords, upper) != std::end(kOffWords) ? NoneLook::kOtherWord
-                                                                    : NoneLook::kFar;
+  if (std::ranges::find(kOffWords, upper) != std::end(kOffWords)) {
+    return NoneLook::kOtherWord;
+  }
+  return one_slip_from(letters, kNone) ? NoneLook::kSlip : NoneLook::kFar;
 }
 
 namespace {
@@ -94,6 +97,16 @@ std::string usual_ending(const BulletinKind& bulletin) {
   return "." + std::string(bulletin.name.substr(0, 3));
 }
 
+namespace {
+
+// The name boards give the bulletin whose path is value `value`.
+std::string usual_path(int value) {
+  auto bulletin = std::ranges::find(kBulletins, value, &BulletinKind::path_value);
+  return "MAILSTAT" + usual_ending(*bulletin);
+}
+
+}  // namespace
+
 std::optional<PathMistake> switch_mistake(int value, std::string_view path) {
   if (value == kLogPathValue) {
     return std::nullopt;
@@ -113,6 +126,13 @@ std::optional<PathMistake> switch_mistake(int value, std::string_view path) {
                            meaning + " to it, and nothing keeps what it writes",
                        "write NONE to switch it off"};
   }
+  // A lone digit, as other programs switch a setting off with 0; 1 is an on
+  // word.
+  if (bare.size() == 1 && bare[0] >= '0' && bare[0] <= '9' && bare != "1") {
+    return PathMistake{"NONE switches " + meaning + " off, not " + quoted_escaped(path) +
+                           ": a run writes it to a file named " + quoted_escaped(path),
+                       "write NONE to switch it off, or its path, such as " + usual_path(value)};
+  }
   switch (none_look(path)) {
     case NoneLook::kDevice:
       return PathMistake{quoted_escaped(path) + " is a DOS device's name, not NONE" + writes,
@@ -121,9 +141,11 @@ std::optional<PathMistake> switch_mistake(int value, std::string_view path) {
     case NoneLook::kMisspelt:
       return PathMistake{quoted_escaped(path) + " is not NONE" + writes,
                          "write NONE to switch it off"};
+    case NoneLook::kSlip:
+      return PathMistake{quoted_escaped(path) + " is not NONE" + writes,
+                         "write NONE to switch it off, or keep it if it is meant"};
     case NoneLook::kOnWord: {
-      auto bulletin = std::ranges::find(kBulletins, value, &BulletinKind::path_value);
-      std::string usual = "MAILSTAT" + usual_ending(*bulletin);
+      std::string usual = usual_path(value);
       return PathMistake{
           quoted_escaped(path) +
               " is no path: a bulletin is on where its path is given, so a run "

@@ -29,6 +29,7 @@ enum class NoneLook {
   kDevice,     // the name of a DOS device: "NUL", "CON", "PRN"
   kOnWord,     // a word that switches a setting on elsewhere: "YES", "ON"
   kMisspelt,   // NONE with a blank inside or a zero for its O: "NO NE", "N0NE"
+  kSlip,       // NONE with a slip of the hand: "NOEN", "NON", "NONEE", "NOME"
 };
 
 // How close `text` comes to NONE.

@@ -194,8 +194,13 @@ TEST(Check, WarnsOfWhatRunsButIsProbablyNotMeant) {
        "warning: value 9, line 10: 34 is a foreground code where a background is expected. Fix: "
        "use 40 to 47 here (44 for the same colour).",
        1},
+      // A tab between two words stands for a blank; beside one, it goes.
       {"control byte in a title", bare({{kTitle1Value, "Mail\tReport"}}),
-       "warning: value 0, line 1: the title holds the control byte <09> at column 5. Fix: remove "
+       "warning: value 0, line 1: the title holds the control byte <09> at column 5. Fix: "
+       "replace it with a blank.",
+       1},
+      {"a tab beside a blank in a title", bare({{kTitle1Value, "Mail \tReport"}}),
+       "warning: value 0, line 1: the title holds the control byte <09> at column 6. Fix: remove "
        "it.",
        1},
       // DEL is a control byte too, and shown by its number like the others.
