@@ -243,8 +243,7 @@ bool judge_number(FindingList& found, Place at, std::string_view as_read, std::i
     found.warn(at.value, at.line, quoted_escaped(as_read) + " is not a number, so a run reads 0",
                number ? "write " + std::to_string(*number) + ", the number of " +
                             escaped_bytes(without_blanks(text)) + " here" +
-                            (kind == ValueKind::kForegroundCode &&
-                                     is_brightness_word(text.substr(0, text.find(' ')))
+                            (kind == ValueKind::kForegroundCode && names_a_bright_colour(text)
                                  ? ", and 1 (bright) as the attribute before it"
                                  : "")
                : inside ? "write only the number, " + *inside

@@ -101,7 +101,11 @@ int placed_score(const std::vector<AlignedLine>& lines, int line, int position, 
   const ConfigPosition& place = kConfigPositions[static_cast<std::size_t>(position)];
   std::string_view text = lines[static_cast<std::size_t>(line)].text;
   if (!place.may_be_missing) {
-    return fit_score(position, text);
+    // The rest of a text, where the comments tell of it, is a value only at
+    // a cost, so that it is found where the bottom text's NONE after it
+    // goes on to the first template's place, which it fits.
+    bool continued = edits == 0 && usual > 0 && continues(lines, line, position - 1);
+    return fit_score(position, text) - (continued ? kToldExtraCost + 1 : 0);
   }
   bool continued = edits == 0 && usual > 0 && continues(lines, line, position - 1);
   return fits(place.kind, text) && !continued ? 0 : -kLeftOverCost;

@@ -40,6 +40,23 @@ std::string blanks_named(std::string_view blanks) {
   return "spaces and tabs";
 }
 
+// What follows a brightness word at the start of `upper`, an upper-case
+// name: after a blank ("BRIGHT CYAN"), a hyphen or an underscore
+// ("LIGHT-BLUE", "BRIGHT_RED") or nothing at all ("LIGHTCYAN", as Pascal's
+// and DOS programs' names of the colours run).
+std::optional<std::string> after_brightness(std::string_view upper) {
+  for (std::string_view word : {"BRIGHT", "LIGHT", "BOLD", "HIGH", "HI"}) {
+    if (upper.size() > word.size() && upper.starts_with(word)) {
+      std::string_view rest = upper.substr(word.size());
+      if (rest.front() == ' ' || rest.front() == '-' || rest.front() == '_') {
+        rest.remove_prefix(1);
+      }
+      return std::string(without_blanks(rest));
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 BlankEnds blank_ends(std::string_view text) {
@@ -104,10 +121,10 @@ std::optional<int> number_of_word(std::string_view word, ValueKind kind) {
   int first = kind == ValueKind::kForegroundCode   ? kFirstForegroundCode
               : kind == ValueKind::kBackgroundCode ? kFirstBackgroundCode
                                                    : -1;
-  // "bright cyan", "light blue": the brightness is the attribute's.
-  if (std::size_t blank = upper.find(' ');
-      blank != std::string::npos && is_brightness_word(upper.substr(0, blank))) {
-    upper = std::string(without_blanks(upper.substr(blank + 1)));
+  // "bright cyan", "light blue", "LightCyan": the brightness is the
+  // attribute's.
+  if (std::optional<std::string> rest = after_brightness(upper)) {
+    upper = *rest;
   }
   // "black background", "cyan fg": the place already says which.
   for (std::string_view which : {" BACKGROUND", " FOREGROUND", " BG", " FG"}) {
@@ -133,6 +150,10 @@ std::optional<int> number_of_word(std::string_view word, ValueKind kind) {
     }
   }
   return std::nullopt;
+}
+
+bool names_a_bright_colour(std::string_view text) {
+  return after_brightness(upper_case(without_blanks(text))).has_value();
 }
 
 bool is_brightness_word(std::string_view word) {

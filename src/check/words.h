@@ -90,6 +90,9 @@ std::optional<int> number_of_word(std::string_view word, ValueKind kind);
 
 // Whether the word makes a colour bright, as in "bright cyan".
 bool is_brightness_word(std::string_view word);
+// Whether `text` starts with a brightness word before a name, as "bright
+// cyan", "light-blue" or "LightCyan" do.
+bool names_a_bright_colour(std::string_view text);
 
 // "bright, cyan foreground", "cyan foreground" (attribute 0 or another value),
 // "blue background"; empty for a number that is no colour code.

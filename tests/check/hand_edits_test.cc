@@ -1534,6 +1534,18 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "itself (man 5 quorveld.cfg lists all 44 values).",
        "",
        1},
+      // The bottom text's NONE after it fits the ANSI bulletin's template's
+      // place, which does not hide the rest of the top text.
+      {"the top text written on two lines, the bottom text NONE",
+       {set(92, "Welcome to The Rusty Modem BBS!"),
+        insert(93, "Mail totals since the last reset:")},
+       "warning: line 93: the line seems to go on with the line above the screen in every "
+       "bulletin on line 92, but a run reads every line as a value of its own: it takes \"Mail "
+       "totals since the last reset:\" as value 43, a text. Fix: join lines 92 and 93 into one "
+       "line, \"Welcome to The Rusty Modem BBS! Mail totals since the last reset:\".",
+       "values 43 to 44 are each one place off; a run would show \"Mail totals since the last "
+       "reset:\" below every bulletin.",
+       1},
       // The bottom text's NONE goes on to the ANSI bulletin's template, where
       // NONE keeps the built-in screen: the second line is the bottom text,
       // and writing NONE there, as the fix says, gives what was meant.
@@ -1920,6 +1932,12 @@ TEST(HandEdits, TheLimitsOfEachKindOfValue) {
       {38, "bright cyan",
        "warning: value 15, line 38: \"bright cyan\" is not a number, so a run reads 0. Fix: "
        "write 36, the number of bright cyan here, and 1 (bright) as the attribute before it."},
+      {38, "LightCyan",
+       "warning: value 15, line 38: \"LightCyan\" is not a number, so a run reads 0. Fix: "
+       "write 36, the number of LightCyan here, and 1 (bright) as the attribute before it."},
+      {54, "light-red",
+       "warning: value 23, line 54: \"light-red\" is not a number, so a run reads 0. Fix: "
+       "write 31, the number of light-red here, and 1 (bright) as the attribute before it."},
       {22, "navy",
        "warning: value 7, line 22: \"navy\" is not a number, so a run reads 0. Fix: write 44, "
        "the number of navy here."},
