@@ -155,6 +155,13 @@ std::optional<ValueAtEnd> value_at_comment_end(std::string_view comments, int po
         std::ranges::all_of(last.substr(dot + 1), [](char c) {
           return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         });
+    // "or NONEMAILSTAT.ANS": a path joined to the NONE that the comments of
+    // paths end with.
+    constexpr std::string_view kNoneWord = kNone;
+    if (kind == ValueKind::kPath && ending && last.size() > kNoneWord.size() &&
+        last.starts_with(kNoneWord) && fits(kind, last.substr(kNoneWord.size()))) {
+      return ValueAtEnd{which, last.substr(kNoneWord.size()), true};
+    }
     bool holds = kind == ValueKind::kPath ? ending && fits(kind, last) : fits(kind, last);
     if (holds) {
       return ValueAtEnd{which, last};

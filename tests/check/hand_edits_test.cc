@@ -1534,6 +1534,15 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "itself (man 5 quorveld.cfg lists all 44 values).",
        "",
        1},
+      {"a bulletin's path joined to the NONE its comment ends with",
+       {set(11, "; Path of the ANSI screen file to write, or NONEMAILSTAT.ANS"), erase(12)},
+       "warning: line 11: the comment ends with \"MAILSTAT.ANS\" joined to its last word, which "
+       "a run skips with it, so value 3, the path of the ANSI bulletin (or NONE), is missing "
+       "after it. Fix: split line 11: put \"MAILSTAT.ANS\" on a line of its own just after it.",
+       "values 3 to 42 are each one place off and value 43 stays empty; a run would write the "
+       "ANSI bulletin to \"MAILSTAT.ASC\", write the ASCII bulletin to \"MAILSTAT.RIP\" and "
+       "write the RIP bulletin to \"0\".",
+       1},
       // The bottom text's NONE after it fits the ANSI bulletin's template's
       // place, which does not hide the rest of the top text.
       {"the top text written on two lines, the bottom text NONE",
