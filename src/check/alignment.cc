@@ -99,13 +99,29 @@ void place_repeats(const std::vector<AlignedLine>& lines, std::vector<Edit>& edi
   }
 }
 
+// Whether the comments before line `line` tell that the `missing` value
+// lines from `position` on are missing just before it: where the file gives
+// each value `usual` comment lines, the line has the comments of the
+// missing ones too; or its comment names the colour value after them.
+bool comments_tell_missing(const std::vector<AlignedLine>& lines, int line, int position,
+                           int missing, int usual) {
+  if (line >= static_cast<int>(lines.size())) {
+    return false;
+  }
+  const AlignedLine& here = lines[static_cast<std::size_t>(line)];
+  return (usual > 0 && line > 0 && comment_count(here) == (missing + 1) * usual) ||
+         colour_value_named(here.comments) == position + missing;
+}
+
 // Puts each value line missing in a span where the lines tell that it is
-// missing: a comment holds it, or the line before holds it too.
+// missing: a comment holds it, the line before holds it too, or the
+// comments tell.
 void pin_missing_lines(const std::vector<AlignedLine>& lines, std::string_view comments_at_end,
                        std::vector<Edit>& edits) {
   int count = static_cast<int>(lines.size());
+  const int usual = usual_comments(lines);
   for (Edit& edit : edits) {
-    if (edit.kind != EditKind::kMissing || edit.count != 1) {
+    if (edit.kind != EditKind::kMissing || edit.first_line == edit.last_line) {
       continue;
     }
     for (int line = edit.first_line; line <= edit.last_line; ++line) {
@@ -113,9 +129,12 @@ void pin_missing_lines(const std::vector<AlignedLine>& lines, std::string_view c
       std::string_view comments =
           line < count ? lines[static_cast<std::size_t>(line)].comments : comments_at_end;
       const AlignedLine* before = line > 0 ? &lines[static_cast<std::size_t>(line - 1)] : nullptr;
-      if (commented_value(comments, position) || value_at_comment_end(comments, position) ||
-          (before != nullptr && !before->accounted_for &&
-           two_values(without_blanks(before->text), position - 1))) {
+      bool one = edit.count == 1;
+      if ((one &&
+           (commented_value(comments, position) || value_at_comment_end(comments, position) ||
+            (before != nullptr && !before->accounted_for &&
+             two_values(without_blanks(before->text), position - 1)))) ||
+          comments_tell_missing(lines, line, position, edit.count, usual)) {
         edit.line = edit.first_line = edit.last_line = line;
         edit.position = position;
         break;

@@ -67,20 +67,6 @@ int fit_score(int position, std::string_view text) {
 // went missing near it too, or where it is the last line.
 constexpr int kToldExtraCost = 4;
 
-int comment_count(const AlignedLine& line) {
-  return static_cast<int>(std::ranges::count(line.comments, '\n'));
-}
-
-// The number of comment lines most value lines have before them.
-int usual_comments(const std::vector<AlignedLine>& lines) {
-  std::array<int, 4> counts{};
-  for (const AlignedLine& line : lines) {
-    int count = comment_count(line);
-    counts[static_cast<std::size_t>(std::min(count, 3))] += 1;
-  }
-  return static_cast<int>(std::ranges::max_element(counts) - counts.begin());
-}
-
 int extra_cost(const std::vector<AlignedLine>& lines, int line, int usual) {
   LineLook look = look_of(lines, line);
   bool lost_semicolon = look == LineLook::kComment && line + 1 < static_cast<int>(lines.size()) &&
@@ -157,6 +143,19 @@ bool reversed_pair(const std::vector<AlignedLine>& lines, int line, int position
 }
 
 }  // namespace
+
+int comment_count(const AlignedLine& line) {
+  return static_cast<int>(std::ranges::count(line.comments, '\n'));
+}
+
+int usual_comments(const std::vector<AlignedLine>& lines) {
+  std::array<int, 4> counts{};
+  for (const AlignedLine& line : lines) {
+    int count = comment_count(line);
+    counts[static_cast<std::size_t>(std::min(count, 3))] += 1;
+  }
+  return static_cast<int>(std::ranges::max_element(counts) - counts.begin());
+}
 
 Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& edits) {
   Scored scored;

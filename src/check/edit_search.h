@@ -16,6 +16,12 @@ struct Scored {
   int lines_used = 0;
 };
 
+// How many comment lines stand before the value line.
+int comment_count(const AlignedLine& line);
+
+// The number of comment lines most value lines have before them.
+int usual_comments(const std::vector<AlignedLine>& lines);
+
 // The score of the file under the edits (sorted by line; missing ones before
 // a line too many at the same line), and which line each place gets.
 Scored score_of(const std::vector<AlignedLine>& lines, const std::vector<Edit>& edits);

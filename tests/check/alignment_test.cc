@@ -244,14 +244,16 @@ TEST(Alignment, FindsTwoMistakesAtOnce) {
 
 TEST(Alignment, FindsAColourPairDeletedAsOneMistake) {
   // Value 16 and value 17 with the comment between them, lines 40 to 42: the
-  // pairs around are alike, so the finding can only give the span.
+  // pairs around are alike, but value 16's comment is left, so the line
+  // after it has two comments where each value has one: the values are
+  // missing just before that line, line 41 now.
   std::vector<std::string> lines = example_lines();
   lines.erase(lines.begin() + 39, lines.begin() + 42);
   Checked checked = check_file(file_of(lines));
   ASSERT_EQ(checked.findings.size(), 1u) << checked.report;
   const Finding& pair = checked.findings[0];
   EXPECT_EQ(pair.kind, FindingKind::kMissingLine);
-  EXPECT_TRUE(pair.line <= 40 && pair.last_line >= 40) << checked.report;
+  EXPECT_EQ(pair.line, 41) << checked.report;
   EXPECT_NE(pair.problem.find("2 value lines seem to be missing"), std::string::npos)
       << checked.report;
 }

@@ -417,37 +417,37 @@ TEST(HandEdits, EachMistakeIsTheFirstFindingAtItsLine) {
        "values 6 to 44 are each one place off; a run would show \"34\" above every bulletin and "
        "paint the bulletins in other colours than meant.",
        1},
+      // The path's comment is left, so the line after it has two comments
+      // where each value has one: the path is missing just before it.
       {"a bulletin's path deleted",
        {erase(12)},
-       "warning: lines 9 to 19: a value line seems to be missing here: the lines fit as well "
-       "with any one of values 2 to 5 left out. Fix: put back the missing one of values 2 to 5 "
-       "(man 5 quorveld.cfg lists them in order).",
-       // The effects are those of the latest place the line may stand at.
-       "values 2 to 42 are each one place off from the missing line on and value 43 stays empty; "
-       "a run would write the RIP bulletin to \"0\" and paint the bulletins in other colours "
-       "than meant.",
+       "warning: line 13: a value line seems to be missing just before this line: it holds "
+       "\"MAILSTAT.ASC\", a path, where value 3, a path, belongs. Fix: put back value 3, the "
+       "path of the ANSI bulletin (or NONE), just before line 13.",
+       "values 3 to 42 are each one place off and value 43 stays empty; a run would write the "
+       "ANSI bulletin to \"MAILSTAT.ASC\", write the ASCII bulletin to \"MAILSTAT.RIP\" and "
+       "write the RIP bulletin to \"0\".",
        1},
       // Four things a run would do otherwise, of which the first three are
       // named.
       {"a bulletin's path deleted and a line put after the texts",
        {set(92, "Welcome!"), set(94, "Press a key"), erase(16), insert(94, "Bye")},
-       "warning: lines 9 to 19: a value line seems to be missing here: the lines fit as well "
-       "with any one of values 2 to 5 left out. Fix: put back the missing one of values 2 to 5 "
-       "(man 5 quorveld.cfg lists them in order).",
-       "values 2 to 43 are each one place off from the missing line on; a run would show \"Press "
-       "a key\" above every bulletin, show \"Bye\" below every bulletin and write the RIP "
-       "bulletin to \"0\".",
+       "warning: line 19: a value line seems to be missing just before this line: it holds 0, an "
+       "attribute, where value 5, a path, belongs. Fix: put back value 5, the path of the RIP "
+       "bulletin (or NONE), just before line 19.",
+       "values 5 to 43 are each one place off; a run would show \"Press a key\" above every "
+       "bulletin, show \"Bye\" below every bulletin and write the RIP bulletin to \"0\".",
        1},
       {"a title's line deleted, the log's name that of a file",
        {erase(8)},
-       "warning: lines 1 to 9: a value line seems to be missing here: the lines fit as well with "
-       "any one of values 0 to 1 left out. Fix: put back the missing one of values 0 to 1 (man 5 "
-       "quorveld.cfg lists them in order).",
+       "warning: line 9: a value line seems to be missing just before this line: it holds "
+       "\"MAIL.LOG\", a path, where value 1, a title, belongs. Fix: put back value 1, title line "
+       "2 of the box, just before line 9.",
        // A run takes the first file for the log, which it reads, and names
        // no more than three of the things it would do otherwise.
-       "values 0 to 42 are each one place off from the missing line on and value 43 stays empty; "
-       "a run would write the ANSI bulletin to \"MAILSTAT.ASC\", write the ASCII bulletin to "
-       "\"MAILSTAT.RIP\" and write the RIP bulletin to \"0\".",
+       "values 1 to 42 are each one place off and value 43 stays empty; a run would write the "
+       "ANSI bulletin to \"MAILSTAT.ASC\", write the ASCII bulletin to \"MAILSTAT.RIP\" and "
+       "write the RIP bulletin to \"0\".",
        1,
        "QUORVELD.CFG",
        {"MAILSTAT.ANS"}},
