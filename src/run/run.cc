@@ -17,6 +17,7 @@
 #include "run/console_texts.h"
 #include "run/session.h"
 #include "run/status_screen.h"
+#include "system/interrupts.h"
 
 namespace quorveld {
 namespace {
@@ -85,6 +86,10 @@ void swap_in_bulletins(RunState& run) {
   }
   run.session.replace(bulletins);
 }
+
+// An interrupt removes what each bulletin has staged, and what keeps last
+// night's content, for every bulletin a run can write and --output's file.
+static_assert(2 * (TemplatePaths::kBuiltIn + TemplatePaths::kExtraBulletins + 1) <= kRemovalSlots);
 
 // Builds every bulletin's content first, then stages each (a staged file
 // written whole beside it), so that nothing is changed unless all of them

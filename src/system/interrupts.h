@@ -29,6 +29,12 @@ void install_interrupt_handlers(std::string_view program_name);
 // "... leaves every bulletin as it was." on the same line.
 extern const std::string_view kInterruptionHelp;
 
+// How many files an interrupt can remove: each bulletin's staged file and
+// the name that keeps last night's content, for every bulletin a run can
+// write (the built-in ones, the extra ones and --output's file), with room
+// to spare. The run's build holds its bulletins to it.
+inline constexpr int kRemovalSlots = 48;
+
 // While one lives, interrupts wait; they take effect when the last one goes.
 class DeferredInterrupts {
  public:

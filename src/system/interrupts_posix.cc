@@ -33,9 +33,8 @@ constexpr int kInterrupts[] = {SIGINT, SIGTERM, SIGHUP};
 sigset_t mask_before_deferral;
 int deferral_depth = 0;
 
-// Three bulletins, each with its staged file and a name that keeps last
-// night's content where the file system cannot swap two files; a few more
-// for good measure.
+// Each bulletin's staged file, and the name that keeps last night's content
+// where the file system cannot swap two files (kRemovalSlots).
 struct RemovalSlot {
   std::atomic<bool> marked{false};
   int folder = -1;
@@ -44,7 +43,7 @@ struct RemovalSlot {
   char name[NAME_MAX + 1] = {};
 };
 static_assert(std::atomic<bool>::is_always_lock_free, "read by a signal handler");
-RemovalSlot removal_slots[8];
+RemovalSlot removal_slots[kRemovalSlots];
 
 void put_terminal_back() {
   // write_all calls only write(2), which a signal handler may.

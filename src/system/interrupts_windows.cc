@@ -29,14 +29,14 @@ namespace {
 SRWLOCK deferral = SRWLOCK_INIT;
 int deferral_depth = 0;  // touched only by the run's own thread
 
-// Three bulletins, each with its staged file and its backup; a few more for
-// good measure. Guarded by `removals`.
+// Each bulletin's staged file and its backup (kRemovalSlots). Guarded by
+// `removals`.
 struct RemovalSlot {
   bool marked = false;
   std::wstring path;
 };
 SRWLOCK removals = SRWLOCK_INIT;
-RemovalSlot removal_slots[8];
+RemovalSlot removal_slots[kRemovalSlots];
 
 void put_terminal_back() {
   // The event's thread may write as the run's thread does.

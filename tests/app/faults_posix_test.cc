@@ -938,9 +938,12 @@ TEST(FaultsOnPosix, AnInterruptAtAnyMomentLeavesNoStagedFile) {
     EXPECT_TRUE(all_new || after == kLastNight) << "moment " << moment << ": a mixed set";
     EXPECT_EQ(staged_files_in(folder), Names{}) << "moment " << moment;
     // Before the program has set its handlers, the signal ends it as it
-    // ends any program, with nothing made yet.
-    EXPECT_TRUE(WIFEXITED(status) ? WEXITSTATUS(status) == (signalled ? 143 : 0)
-                                  : signalled && WTERMSIG(status) == SIGTERM)
+    // ends any program, with nothing made yet. On a busy machine a signal
+    // sent as the run ends may come after its last step, when every
+    // bulletin is already tonight's: then the run ends as it would have.
+    bool ended_first = WIFEXITED(status) && WEXITSTATUS(status) == 0 && all_new;
+    EXPECT_TRUE(ended_first || (WIFEXITED(status) ? WEXITSTATUS(status) == (signalled ? 143 : 0)
+                                                  : signalled && WTERMSIG(status) == SIGTERM))
         << "moment " << moment << ": wait status " << status;
     ++seen[std::string(all_new ? "all new" : "all old") + (signalled ? "" : ", not signalled")];
   }
@@ -969,6 +972,35 @@ TEST(FaultsOnPosix, AnInterruptRemovesTheStagedFileOfAMissingBulletin) {
   for (const auto& [name, bytes] : kLastNight) {
     EXPECT_FALSE(folder.exists(name)) << name;
   }
+}
+
+// Every bulletin a configuration can name, the sixteen extra ones too, has
+// its staged file removed by an interrupt that comes once all are staged.
+TEST(FaultsOnPosix, AnInterruptRemovesTheStagedFilesOfEveryExtraBulletin) {
+  if (std::string why = why_no_signal_under_strace(); !why.empty()) {
+    GTEST_SKIP() << why;
+  }
+  ScratchFolder folder;
+  std::map<int, std::string> values;
+  for (int pair = 0; pair < TemplatePaths::kExtraBulletins; ++pair) {
+    values[kFirstPairValue + 2 * pair] = "NIGHT.TPL";
+    values[kFirstPairValue + 2 * pair + 1] = "EXTRA" + std::to_string(pair) + ".BBS";
+  }
+  folder.put("QUORVELD.CFG", config_file(values));
+  folder.put("MAIL.LOG", kLog);
+  folder.put("NIGHT.TPL", "@INBOUND@ in, @OUTBOUND@ out\r\n");
+  put_last_night(folder);
+  const std::size_t bulletins = 3 + TemplatePaths::kExtraBulletins;
+  // The swaps wait until every bulletin is staged; the interrupt comes while
+  // the last staged file is flushed, before any swap.
+  Started program(folder, {.tracer = stretched("fsync", 40)});
+  EXPECT_TRUE(
+      wait_until([&] { return staged_files_in(folder).size() >= bulletins || program.ended(); }));
+  EXPECT_TRUE(program.signal_traced(SIGTERM)) << "the run had ended";
+  program.wait();
+  EXPECT_EQ(staged_files_in(folder), Names{});
+  expect_last_night(folder, "interrupted while staged");
+  EXPECT_FALSE(folder.exists("EXTRA0.BBS"));
 }
 
 // Whether this machine can run the program as another user: root, and
