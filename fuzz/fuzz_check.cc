@@ -1,8 +1,8 @@
 // `--check` beside a run, in memory, on a fuzzed configuration and a fuzzed
 // log separated by a NUL byte: the check must say a run would fail exactly
 // when the run does fail, end with one of its three exit codes, show every
-// one of the 44 values, present or missing, unless it names the file as
-// saved the wrong way, and keep every line within 80 columns.
+// one of its values, present or missing (those left out together in one row), unless it names the
+// file as saved the wrong way, and keep every line within 80 columns.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +30,26 @@ void add_files(quorveld::MemoryFileSystem& files, const std::string& config,
   files.add_directory("DIR");
 }
 
+// Whether the report's table has a row of `value`: its own, or one of the
+// values a file leaves out together ("51-78").
+bool shows_value(const std::string& report, int value) {
+  char head[16];
+  std::snprintf(head, sizeof head, "\n%5d ", value);
+  if (report.find(head) != std::string::npos) {
+    return true;
+  }
+  for (std::size_t at = report.find('\n'); at != std::string::npos;
+       at = report.find('\n', at + 1)) {
+    int first = 0;
+    int last = 0;
+    if (std::sscanf(report.c_str() + at + 1, "%d-%d ", &first, &last) == 2 && first <= value &&
+        value <= last) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,9 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // as such, and its values are not shown.
   bool misread = outcome.report.find("The values are not shown one by one") != std::string::npos;
   for (int value = 0; value < quorveld::kConfigValueCount && !misread; ++value) {
-    char head[16];
-    std::snprintf(head, sizeof head, "\n%5d ", value);
-    check(outcome.report.find(head) != std::string::npos);
+    check(shows_value(outcome.report, value));
   }
   check(checked.events().size() >= 1 && checked.contents("OLD.ASC") == "last night's\r\n");
   // Every line of the report fits 80 columns.

@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "templates/template_fill.h"
 #include "templates/template_scan.h"
@@ -44,27 +45,21 @@ TemplateValues three_days() {
   return values;
 }
 
-// The offset of a place in `content`: its line's start, then its column.
-std::size_t offset_of(const std::vector<std::size_t>& line_starts, const TemplatePlace& place) {
-  check(place.line >= 1 && place.line <= line_starts.size() && place.column >= 1);
-  return line_starts[place.line - 1] + place.column - 1;
-}
-
+// Every code and near miss the scan lists stands where an @ of the
+// template's content stands, as the scan counts lines and columns.
 void check_places(std::string_view bytes, const quorveld::TemplateScan& scan) {
-  std::vector<std::size_t> line_starts = {0};
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    if (bytes[at] == '\n') {
-      line_starts.push_back(at + 1);
-    }
+  std::string_view content = bytes.substr(0, bytes.find('\x1a'));
+  std::set<std::pair<std::size_t, std::size_t>> at_signs;
+  for (std::size_t at = content.find('@'); at != std::string_view::npos;
+       at = content.find('@', at + 1)) {
+    TemplatePlace place = quorveld::place_in(content, at);
+    at_signs.insert({place.line, place.column});
   }
-  std::size_t content = bytes.find('\x1a');
   for (const quorveld::FoundCode& found : scan.codes) {
-    std::size_t at = offset_of(line_starts, found.place);
-    check(at < content && at < bytes.size() && bytes[at] == '@');
+    check(at_signs.contains({found.place.line, found.place.column}));
   }
   for (const quorveld::NearMiss& miss : scan.near_misses) {
-    std::size_t at = offset_of(line_starts, miss.place);
-    check(at < content && at < bytes.size() && bytes[at] == '@');
+    check(at_signs.contains({miss.place.line, miss.place.column}));
   }
 }
 
