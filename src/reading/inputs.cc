@@ -33,6 +33,15 @@ void InputReader::read_templates() {
   const Config& config = inputs_.config.loaded.config;
   for (int value : template_values(config)) {
     const std::string& path = templated_path(config, value);
+    // A template that fills more than one bulletin is read once, so that
+    // all of them are filled from the same bytes.
+    auto same = std::ranges::find(inputs_.templates, path, &TemplateFacts::path);
+    if (same != inputs_.templates.end()) {
+      TemplateFacts again = *same;
+      again.value = value;
+      inputs_.templates.push_back(std::move(again));
+      continue;
+    }
     PathInfo info;
     if (look_ == InputLook::kLookingOnly && files_.inspect(path, &info).ok() && info.stream) {
       // Reading a FIFO or a terminal would take what a run reads, or wait.

@@ -27,13 +27,15 @@ struct Opens {
 
 // The opens of the configuration, the log and the templates by the
 // program, and by every program it starts, given `arguments` (shell words)
-// in a folder of its own; the command must complete.
+// in a folder of its own; the command must complete. The nights' template
+// fills two extra bulletins, and is read once for both.
 Opens opens_of(const std::string& arguments) {
   ScratchFolder folder;
-  folder.put("QUORVELD.CFG",
-             config_file({{kAnsiTemplateValue, "T.ANS"},
-                          {kFirstPairValue, "NIGHTS.TPL"},
-                          {kFirstPairValue + 1, "NIGHTS.ANS"}}));
+  folder.put("QUORVELD.CFG", config_file({{kAnsiTemplateValue, "T.ANS"},
+                                          {kFirstPairValue, "NIGHTS.TPL"},
+                                          {kFirstPairValue + 1, "NIGHTS.ANS"},
+                                          {kFirstPairValue + 2, "NIGHTS.TPL"},
+                                          {kFirstPairValue + 3, "NIGHTS.ASC"}}));
   folder.put("MAIL.LOG", kLog);
   folder.put("T.ANS", "@INBOUND-R6@\r\n");
   folder.put("NIGHTS.TPL", "@DAY1_DATE@ @DAY1_INBOUND_BAR-L10@\r\n");
